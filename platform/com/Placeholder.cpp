@@ -1,0 +1,1 @@
+int vp_com_placeholder;
