@@ -1,0 +1,110 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/vcl/Exception.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/MessageBox.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <system_error>
+
+TApplication* Application = nullptr;
+
+class TApplicationPrivate {
+public:
+    int* argc = nullptr;
+    char** argv = nullptr;
+    std::unique_ptr<QApplication> ownQApp;
+    std::string title;
+    std::string exeName;
+    TForm* mainForm = nullptr;
+    bool terminated = false;
+};
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), d(std::make_unique<TApplicationPrivate>())
+{
+    d->argc = &argc;
+    d->argv = argv;
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // Forms and modules go first, while the QApplication they were made under still exists.
+    DestroyComponents();
+    d->ownQApp.reset();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (!QApplication::instance()) d->ownQApp = std::make_unique<QApplication>(*d->argc, d->argv);
+    if (!d->title.empty()) QApplication::setApplicationDisplayName(QString::fromStdString(d->title));
+}
+
+const std::string& TApplication::Title() const { return d->title; }
+
+void TApplication::SetTitle(const std::string& title)
+{
+    d->title = title;
+    if (QApplication::instance()) QApplication::setApplicationDisplayName(QString::fromStdString(title));
+}
+
+TForm* TApplication::MainForm() const { return d->mainForm; }
+
+void TApplication::FormCreated(TComponent* instance)
+{
+    if (d->mainForm) return;
+    if (auto* form = dynamic_cast<TForm*>(instance)) d->mainForm = form;
+}
+
+void TApplication::Run()
+{
+    if (d->terminated) return;
+    if (d->mainForm) d->mainForm->Show();
+    if (!d->terminated && QApplication::instance()) QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    d->terminated = true;
+    if (QApplication::instance()) QApplication::quit();
+}
+
+bool TApplication::Terminated() const { return d->terminated; }
+
+void TApplication::ProcessMessages()
+{
+    if (QApplication::instance()) QApplication::processEvents();
+}
+
+void TApplication::ShowException(const std::exception& e)
+{
+    std::string message;
+    if (auto* libraryException = dynamic_cast<const Exception*>(&e))
+        message = libraryException->Message();
+    else
+        message = e.what();
+    if (!message.empty()) {
+        // The class library's rule: a full stop after any last character that sorts after '.'.
+        if (static_cast<unsigned char>(message.back()) > '.') message += '.';
+    }
+    MessageBox(message, d->title, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags)
+{
+    return vcl::ShowMessageBox(text, caption, flags);
+}
+
+std::string TApplication::ExeName() const
+{
+    if (!d->exeName.empty()) return d->exeName;
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return path.string();
+    return d->argv && *d->argc > 0 && d->argv[0] ? std::string(d->argv[0]) : std::string();
+}
+
+void TApplication::SetExeName(const std::string& path) { d->exeName = path; }

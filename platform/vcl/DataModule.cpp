@@ -1,0 +1,4 @@
+#include "platform/vcl/DataModule.h"
+
+TDataModule::TDataModule(TComponent* owner) : TComponent(owner) {}
+TDataModule::~TDataModule() = default;
