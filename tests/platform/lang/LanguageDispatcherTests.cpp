@@ -1,0 +1,110 @@
+#include "platform/lang/LanguageDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Scratch(const std::string& name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path dir = fs::path(tmp ? tmp : "/tmp") / "lang-tests";
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+fs::path WriteFile(const std::string& name, const std::string& text)
+{
+    fs::path path = Scratch(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+}  // namespace
+
+TEST(LanguageDispatcher, StartsWithTheDesignedLanguagesAndEnglish)
+{
+    TLanguageDispatcher dispatcher(nullptr);
+    const std::vector<std::string> expected = {"English", "Russian", "German",  "French",     "Spanish", "Italian",
+                                               "Japanese", "Dutch",  "Korean", "Portuguese", "Polish"};
+    EXPECT_EQ(dispatcher.Languages(), expected);
+    EXPECT_EQ(dispatcher.ActiveLanguage(), 1);
+    EXPECT_EQ(dispatcher.GetTextOrDefault("frmMain", "btnConvert", "Convert Now!"), "Convert Now!");
+}
+
+TEST(LanguageDispatcher, LoadsTextsPerLanguageWithEnglishFallback)
+{
+    const auto path = WriteFile("texts.sib",
+                                "\xEF\xBB\xBF# comment\r\n"
+                                "languages\tEnglish\tRussian\tGerman\r\n"
+                                "\r\n"
+                                "shared\tShared\tОбщий\r\n"
+                                "[frmMain]\r\n"
+                                "btnConvert\t\tКонвертировать!\tKonvertieren!\r\n"
+                                "multi\tA\\tB\\nC\\\\D\\x\tZ\r\n");
+    TLanguageDispatcher dispatcher(nullptr);
+    dispatcher.SetFileName(path.string());
+    ASSERT_TRUE(dispatcher.LoadAllFromFile()) << dispatcher.LastError();
+    EXPECT_EQ(dispatcher.LangCount(), 3);
+
+    struct Case {
+        int language;
+        std::string scope, key, expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, "frmMain", "btnConvert", "Convert Now!"},  // empty column: the code's text
+             {1, "frmMain", "multi", "A\tB\nC\\D\\x"},
+             {2, "frmMain", "btnConvert", "Конвертировать!"},
+             {2, "", "shared", "Общий"},
+             {2, "frmMain", "shared", "Convert Now!"},      // scopes do not mix
+             {3, "", "shared", "Convert Now!"},             // missing column
+             {3, "frmMain", "btnConvert", "Konvertieren!"},
+             {3, "frmMain", "unknown", "Convert Now!"},
+         }) {
+        ASSERT_TRUE(dispatcher.SetActiveLanguage(c.language));
+        EXPECT_EQ(dispatcher.GetTextOrDefault(c.scope, c.key, "Convert Now!"), c.expected)
+            << c.language << " " << c.scope << "/" << c.key;
+    }
+}
+
+TEST(LanguageDispatcher, FailedLoadKeepsWhatWasThere)
+{
+    const fs::path folder = Scratch("folder.sib");
+    fs::create_directories(folder);
+    const auto noHeader = WriteFile("noheader.sib", "key\tText\n");
+    const auto empty = WriteFile("empty.sib", "# only a comment\n");
+
+    for (const fs::path& path : {folder, noHeader, empty, Scratch("missing.sib")}) {
+        TLanguageDispatcher dispatcher(nullptr);
+        dispatcher.SetFileName(path.string());
+        EXPECT_FALSE(dispatcher.LoadAllFromFile()) << path;
+        EXPECT_NE(dispatcher.LastError().find(path.string()), std::string::npos) << dispatcher.LastError();
+        EXPECT_EQ(dispatcher.LangCount(), 11);
+        EXPECT_EQ(dispatcher.ActiveLanguage(), 1);
+    }
+}
+
+TEST(LanguageDispatcher, ActiveLanguageStaysWithinTheListAndReportsChanges)
+{
+    TLanguageDispatcher dispatcher(nullptr);
+    int changes = 0;
+    dispatcher.OnChangeLanguage = [&](TComponent* sender) {
+        EXPECT_EQ(sender, &dispatcher);
+        ++changes;
+    };
+    EXPECT_FALSE(dispatcher.SetActiveLanguage(0));
+    EXPECT_FALSE(dispatcher.SetActiveLanguage(12));
+    EXPECT_TRUE(dispatcher.SetActiveLanguage(11));
+    EXPECT_TRUE(dispatcher.SetActiveLanguage(11));
+    EXPECT_EQ(dispatcher.ActiveLanguage(), 11);
+    EXPECT_EQ(changes, 1);
+
+    // A file with fewer languages than the active number falls back to English.
+    const auto path = WriteFile("two.sib", "languages\tEnglish\tRussian\n");
+    dispatcher.SetFileName(path.string());
+    ASSERT_TRUE(dispatcher.LoadAllFromFile());
+    EXPECT_EQ(dispatcher.ActiveLanguage(), 1);
+}
