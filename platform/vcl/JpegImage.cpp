@@ -1,0 +1,197 @@
+#include "platform/vcl/JpegImage.h"
+
+#include "platform/vcl/GraphicException.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return: jump back to the
+// call that started the work and turn the message into an exception there.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr info)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void NoMessages(j_common_ptr) {}
+
+// Pictures larger than this in either direction are refused rather than allocated.
+constexpr JDIMENSION MaxDimension = 32768;
+
+}  // namespace
+
+struct TJPEGImage::Data {
+    int quality = 90;
+    std::vector<uint8_t> bytes;  // compressed
+    QImage pixels;               // 24-bit B,G,R rows, when known
+    bool grayscale = false;
+    int width = 0;
+    int height = 0;
+};
+
+TJPEGImage::TJPEGImage() : d(std::make_unique<Data>()) {}
+TJPEGImage::~TJPEGImage() = default;
+
+int TJPEGImage::CompressionQuality() const { return d->quality; }
+void TJPEGImage::SetCompressionQuality(int quality) { d->quality = std::clamp(quality, 1, 100); }
+
+void TJPEGImage::Assign(const TBitmap* bitmap)
+{
+    d->bytes.clear();
+    d->grayscale = false;
+    if (!bitmap || bitmap->Empty()) {
+        d->pixels = QImage();
+        d->width = d->height = 0;
+        return;
+    }
+    d->pixels = bitmap->DrawableImage().convertToFormat(QImage::Format_RGB888);
+    d->width = d->pixels.width();
+    d->height = d->pixels.height();
+}
+
+void TJPEGImage::Compress()
+{
+    if (d->pixels.isNull())
+        throw EJPEG("JPEG error: no picture to compress");
+    const QImage rgb = d->pixels.convertToFormat(QImage::Format_RGB888);
+
+    jpeg_compress_struct cinfo{};
+    ErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = NoMessages;
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(out);
+        throw EJPEG(std::string("JPEG error: ") + err.message);
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
+    cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, d->quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    d->bytes.assign(out, out + outSize);
+    std::free(out);
+}
+
+void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
+{
+    d->bytes.clear();
+    d->pixels = QImage();
+    d->width = d->height = 0;
+    d->grayscale = false;
+    if (!data || size == 0)
+        throw EJPEG("JPEG error: no data");
+
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = NoMessages;
+    QImage image;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        throw EJPEG(std::string("JPEG error: ") + err.message);
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > MaxDimension ||
+        cinfo.image_height > MaxDimension) {
+        jpeg_destroy_decompress(&cinfo);
+        throw EJPEG("JPEG error: unsupported picture size");
+    }
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
+    if (image.isNull()) {
+        jpeg_destroy_decompress(&cinfo);
+        throw EJPEG("JPEG error: not enough memory for the picture");
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+
+    d->bytes.assign(data, data + size);
+    d->pixels = image;
+    d->width = image.width();
+    d->height = image.height();
+    d->grayscale = grey;
+}
+
+std::vector<uint8_t> TJPEGImage::SaveToBytes()
+{
+    if (d->bytes.empty())
+        Compress();
+    return d->bytes;
+}
+
+void TJPEGImage::AssignTo(TBitmap* bitmap) const
+{
+    if (!bitmap)
+        return;
+    if (d->pixels.isNull()) {
+        bitmap->Assign(nullptr);
+        return;
+    }
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetImage(d->pixels);
+}
+
+int TJPEGImage::Width() const { return d->width; }
+int TJPEGImage::Height() const { return d->height; }
+bool TJPEGImage::Empty() const { return d->pixels.isNull(); }
+bool TJPEGImage::Grayscale() const { return d->grayscale; }
+
+bool TJPEGImage::LoadFromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    LoadFromBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+bool TJPEGImage::SaveToFile(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = SaveToBytes();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
