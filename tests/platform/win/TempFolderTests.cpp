@@ -1,0 +1,124 @@
+#include "platform/win/TempFolder.h"
+#include "platform/win/TickCount.h"
+#include "tests/platform/win/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+}  // namespace
+
+TEST(PrivateFolder, CreatesNarrowsAndRefusesUnsafeFolders) {
+    TestFolder dir;
+    const auto fresh = dir / "fresh";
+    ASSERT_TRUE(win::EnsurePrivateFolder(fresh));
+    EXPECT_EQ(modeOf(fresh), 0700u);
+
+    const auto wide = dir.folder("wide");
+    ::chmod(wide.c_str(), 0777);
+    EXPECT_TRUE(win::EnsurePrivateFolder(wide));
+    EXPECT_EQ(modeOf(wide), 0700u);
+
+    std::string error;
+    ::symlink(fresh.c_str(), (dir / "link").c_str());
+    EXPECT_FALSE(win::EnsurePrivateFolder(dir / "link", &error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos);
+
+    EXPECT_FALSE(win::EnsurePrivateFolder(dir.file("plain"), &error));
+    EXPECT_NE(error.find("not a folder"), std::string::npos);
+
+    const auto foreign = dir.folder("foreign");
+    ASSERT_EQ(::chown(foreign.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0) << "tests run as root";
+    EXPECT_FALSE(win::EnsurePrivateFolder(foreign, &error));
+    EXPECT_NE(error.find("another user"), std::string::npos);
+}
+
+TEST(TempPath, UsesTmpdirOrAPrivateFolderAndEndsWithSlash) {
+    TestFolder dir;
+    {
+        ScopedEnv env("TMPDIR", dir.path().c_str());
+        char buffer[MAX_PATH];
+        const DWORD length = GetTempPathA(MAX_PATH, buffer);
+        EXPECT_EQ(std::string(buffer, length), dir.path() + "/");
+        EXPECT_EQ(GetTempPathA(3, buffer), length + 1);  // too small: the size needed
+    }
+    {
+        ScopedEnv env("TMPDIR", nullptr);
+        const auto path = win::TempPath();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(*path, "/tmp/vellumport-" + std::to_string(::geteuid()) + "/");
+        EXPECT_EQ(modeOf(path->substr(0, path->size() - 1)), 0700u);
+    }
+}
+
+TEST(TempFiles, AreNewEmptyPrivateFiles) {
+    TestFolder dir;
+    char name[MAX_PATH];
+    const UINT number = GetTempFileNameA(dir.path().c_str(), "QELX", 0, name);
+    ASSERT_NE(number, 0u);
+    const std::string path = name;
+    EXPECT_EQ(path.rfind(dir.path() + "/QEL", 0), 0u);
+    EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(TestFolder::read(path), "");
+
+    char other[MAX_PATH];
+    ASSERT_NE(GetTempFileNameA(dir.path().c_str(), "QEL", 0, other), 0u);
+    EXPECT_STRNE(name, other);
+    EXPECT_EQ(GetTempFileNameA(dir.path().c_str(), "QEL", 0x1A2B, other), 0x1A2Bu);
+    EXPECT_EQ(std::string(other), dir.path() + "/QEL1A2B.tmp");
+    EXPECT_EQ(GetTempFileNameA((dir / "missing").c_str(), "QEL", 0, other), 0u);
+
+    const auto created = win::CreateTempFile(dir.path(), "QEL");
+    ASSERT_TRUE(created);
+    EXPECT_EQ(modeOf(*created), 0600u);
+}
+
+TEST(FreshFile, ReplacesAStaleFileAndNeverFollowsALink) {
+    TestFolder dir;
+    const auto victim = dir.file("victim", "keep me");
+    const auto name = dir / "ReportParams.xml";
+    ::symlink(victim.c_str(), name.c_str());
+    const int fd = win::CreateFreshFile(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "new", 3), 3);
+    ::close(fd);
+    EXPECT_EQ(TestFolder::read(victim), "keep me");
+    EXPECT_EQ(TestFolder::read(name), "new");
+    EXPECT_EQ(win::CreateFreshFile(dir.path()), -1);
+}
+
+TEST(TickCount, AdvancesInMilliseconds) {
+    const ULONGLONG start = GetTickCount64();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    EXPECT_GE(elapsed, 20u);
+    EXPECT_LT(elapsed, 5000u);
+    EXPECT_EQ(static_cast<DWORD>(GetTickCount64()) - GetTickCount(), 0u);
+}
