@@ -1,0 +1,434 @@
+#include "platform/xml/DomDocument.h"
+
+#include "platform/xml/DomDocumentData.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlsave.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <regex>
+#include <set>
+
+namespace vpxml {
+
+namespace detail {
+
+DocumentData::DocumentData() : doc(xmlNewDoc(BAD_CAST "1.0")) {}
+
+DocumentData::~DocumentData()
+{
+    // Parentless detached nodes are the roots of subtrees owned by no tree: free those. Every
+    // parent is looked at before anything is freed, since freeing one subtree may free
+    // another listed node.
+    std::set<xmlNodePtr> roots;
+    for (xmlNodePtr node : detached) {
+        if (node->parent == nullptr)
+            roots.insert(node);
+    }
+    for (xmlNodePtr node : roots)
+        xmlFreeNode(node);
+    for (xmlDocPtr old : retired)
+        xmlFreeDoc(old);
+    xmlFreeDoc(doc);
+}
+
+xmlNsPtr DocumentData::findNamespace(const std::string& prefix, xmlNodePtr scope) const
+{
+    const xmlChar* p = prefix.empty() ? nullptr : BAD_CAST prefix.c_str();
+    if (scope != nullptr && scope->type == XML_ELEMENT_NODE) {
+        if (xmlNsPtr ns = xmlSearchNs(doc, scope, p))
+            return ns;
+    }
+    if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
+        if (xmlNsPtr ns = xmlSearchNs(doc, root, p))
+            return ns;
+    }
+    auto it = rootNamespaces.find(prefix);
+    return it == rootNamespaces.end() ? nullptr : it->second;
+}
+
+xmlNsPtr DocumentData::findNamespaceByUri(const std::string& uri, xmlNodePtr scope) const
+{
+    if (scope != nullptr && scope->type == XML_ELEMENT_NODE) {
+        if (xmlNsPtr ns = xmlSearchNsByHref(doc, scope, BAD_CAST uri.c_str()))
+            return ns;
+    }
+    if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
+        if (xmlNsPtr ns = xmlSearchNsByHref(doc, root, BAD_CAST uri.c_str()))
+            return ns;
+    }
+    for (const auto& [prefix, ns] : rootNamespaces) {
+        if (ns->href != nullptr && uri == reinterpret_cast<const char*>(ns->href))
+            return ns;
+    }
+    return nullptr;
+}
+
+void DocumentData::rememberRootNamespaces()
+{
+    rootNamespaces.clear();
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (root == nullptr)
+        return;
+    for (xmlNsPtr ns = root->nsDef; ns != nullptr; ns = ns->next) {
+        std::string prefix = ns->prefix ? reinterpret_cast<const char*>(ns->prefix) : "";
+        rootNamespaces.emplace(prefix, ns);
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+struct ParseGuard {
+    bool forbidEntities = false;
+    std::string refusal;
+    xmlParserCtxtPtr ctxt = nullptr;
+    entityDeclSAXFunc defaultEntityDecl = nullptr;
+};
+
+// Declarations of external entities are dropped, so that a reference to one is an undefined
+// entity and never reads a file; with huge text allowed, any entity declaration ends the parse.
+void GuardedEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
+                       const xmlChar* systemId, xmlChar* content)
+{
+    auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* guard = static_cast<ParseGuard*>(parser->_private);
+    if (guard->forbidEntities) {
+        guard->refusal = "entity declarations are not allowed in this document";
+        parser->wellFormed = 0;
+        xmlStopParser(parser);
+        return;
+    }
+    if (publicId != nullptr || systemId != nullptr || type == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
+        type == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY)
+        return;
+    guard->defaultEntityDecl(ctx, name, type, publicId, systemId, content);
+}
+
+void IgnoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+bool IsBlank(const xmlChar* text)
+{
+    if (text == nullptr)
+        return true;
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    }
+    return true;
+}
+
+// Drops whitespace-only text nodes outside xml:space="preserve".
+void DropBlankText(xmlDocPtr doc)
+{
+    std::vector<xmlNodePtr> blanks;
+    std::vector<xmlNodePtr> stack;
+    for (xmlNodePtr child = doc->children; child; child = child->next)
+        stack.push_back(child);
+    while (!stack.empty()) {
+        xmlNodePtr node = stack.back();
+        stack.pop_back();
+        if (node->type == XML_TEXT_NODE) {
+            if (IsBlank(node->content) && (node->parent == nullptr || xmlNodeGetSpacePreserve(node->parent) != 1))
+                blanks.push_back(node);
+        } else if (node->type == XML_ELEMENT_NODE) {
+            for (xmlNodePtr child = node->children; child; child = child->next)
+                stack.push_back(child);
+        }
+    }
+    for (xmlNodePtr node : blanks) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+    }
+}
+
+}  // namespace
+
+DomDocument::DomDocument() : data_(std::make_shared<detail::DocumentData>()) {}
+
+bool DomDocument::parse(const char* buffer, int size, int fd, const std::string& url)
+{
+    ParseGuard guard;
+    guard.forbidEntities = data_->allowHugeText;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlDocPtr parsed = nullptr;
+    if (ctxt != nullptr) {
+        guard.ctxt = ctxt;
+        guard.defaultEntityDecl = ctxt->sax->entityDecl;
+        ctxt->_private = &guard;
+        ctxt->sax->entityDecl = GuardedEntityDecl;
+        ctxt->sax->externalSubset = IgnoreExternalSubset;
+        int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        if (data_->allowHugeText)
+            options |= XML_PARSE_HUGE;
+        const char* base = url.empty() ? nullptr : url.c_str();
+        if (fd >= 0)
+            parsed = xmlCtxtReadFd(ctxt, fd, base, nullptr, options);
+        else
+            parsed = xmlCtxtReadMemory(ctxt, buffer, size, base, nullptr, options);
+    }
+
+    ParseError error;
+    if (parsed == nullptr) {
+        error.errorCode = -1;
+        error.url = url;
+        if (!guard.refusal.empty()) {
+            error.reason = guard.refusal;
+        } else if (ctxt != nullptr && ctxt->lastError.code != XML_ERR_OK) {
+            error.errorCode = ctxt->lastError.code;
+            error.line = ctxt->lastError.line;
+            error.column = ctxt->lastError.int2;
+            error.reason = ctxt->lastError.message ? ctxt->lastError.message : "malformed XML";
+            while (!error.reason.empty() && error.reason.back() == '\n')
+                error.reason.pop_back();
+        } else {
+            error.reason = "the document could not be parsed";
+        }
+    }
+    if (ctxt != nullptr)
+        xmlFreeParserCtxt(ctxt);
+
+    // The old tree stays allocated (handles may still point into it); the document becomes
+    // the new tree, or empty after a failure.
+    data_->retired.push_back(data_->doc);
+    data_->doc = parsed != nullptr ? parsed : xmlNewDoc(BAD_CAST "1.0");
+    data_->parseError = error;
+    data_->url = parsed != nullptr ? url : std::string();
+    if (parsed != nullptr && !data_->preserveWhiteSpace)
+        DropBlankText(parsed);
+    data_->rememberRootNamespaces();
+    return parsed != nullptr;
+}
+
+bool DomDocument::load(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        data_->retired.push_back(data_->doc);
+        data_->doc = xmlNewDoc(BAD_CAST "1.0");
+        data_->rootNamespaces.clear();
+        data_->url.clear();
+        data_->parseError = ParseError{-1, 0, 0, std::string("cannot open the file: ") + std::strerror(err), path};
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        data_->retired.push_back(data_->doc);
+        data_->doc = xmlNewDoc(BAD_CAST "1.0");
+        data_->rootNamespaces.clear();
+        data_->url.clear();
+        data_->parseError = ParseError{-1, 0, 0, "the path is a folder", path};
+        return false;
+    }
+    bool ok = parse(nullptr, 0, fd, path);
+    ::close(fd);
+    return ok;
+}
+
+bool DomDocument::loadXML(std::string_view text)
+{
+    if (text.size() > static_cast<size_t>(INT32_MAX)) {
+        data_->parseError = ParseError{-1, 0, 0, "the text is too large", ""};
+        return false;
+    }
+    return parse(text.data(), static_cast<int>(text.size()), -1, std::string());
+}
+
+const ParseError& DomDocument::parseError() const { return data_->parseError; }
+const std::string& DomDocument::url() const { return data_->url; }
+bool DomDocument::preserveWhiteSpace() const { return data_->preserveWhiteSpace; }
+void DomDocument::setPreserveWhiteSpace(bool preserve) { data_->preserveWhiteSpace = preserve; }
+void DomDocument::setAllowHugeText(bool allow) { data_->allowHugeText = allow; }
+
+bool DomDocument::setSelectionNamespaces(std::string_view declarations)
+{
+    static const std::regex item(R"re(\s*xmlns(?::([A-Za-z_][\w.\-]*))?\s*=\s*(?:'([^']*)'|"([^"]*)")\s*)re");
+    std::map<std::string, std::string> parsed;
+    std::string text(declarations);
+    auto begin = text.cbegin();
+    std::smatch match;
+    while (begin != text.cend()) {
+        if (!std::regex_search(begin, text.cend(), match, item, std::regex_constants::match_continuous))
+            return false;
+        parsed[match[1].str()] = match[2].matched ? match[2].str() : match[3].str();
+        begin = match[0].second;
+    }
+    data_->selectionNamespaces = std::move(parsed);
+    return true;
+}
+
+bool DomDocument::save(const std::string& path) const
+{
+    const std::string& target = path.empty() ? data_->url : path;
+    if (target.empty())
+        return false;
+    xmlChar* memory = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(data_->doc, &memory, &size, "UTF-8");
+    if (memory == nullptr)
+        return false;
+
+    // Written beside the target and renamed over it, so that a full disk never leaves a
+    // half-written file in place of the old one.
+    std::string temp = target + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    bool ok = fd >= 0;
+    if (ok) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        const char* p = reinterpret_cast<const char*>(memory);
+        size_t left = static_cast<size_t>(size);
+        while (ok && left > 0) {
+            ssize_t written = ::write(fd, p, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            ok = written > 0;
+            if (ok) {
+                p += written;
+                left -= static_cast<size_t>(written);
+            }
+        }
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok)
+            ::unlink(temp.c_str());
+    }
+    xmlFree(memory);
+    return ok;
+}
+
+std::string DomDocument::xml() const { return asNode().xml(); }
+
+DomNode DomDocument::documentElement() const
+{
+    xmlNodePtr root = xmlDocGetRootElement(data_->doc);
+    return root ? DomNode(data_, root) : DomNode();
+}
+
+DomNode DomDocument::asNode() const { return DomNode(data_, reinterpret_cast<xmlNodePtr>(data_->doc)); }
+
+namespace {
+std::pair<std::string, std::string> SplitName(std::string_view qualified)
+{
+    size_t colon = qualified.find(':');
+    if (colon == std::string_view::npos)
+        return {std::string(), std::string(qualified)};
+    return {std::string(qualified.substr(0, colon)), std::string(qualified.substr(colon + 1))};
+}
+
+bool ValidName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    std::string copy(name);
+    return xmlValidateQName(BAD_CAST copy.c_str(), 0) == 0;
+}
+}  // namespace
+
+DomNode DomDocument::createElement(std::string_view qualifiedName)
+{
+    if (!ValidName(qualifiedName))
+        return DomNode();
+    auto [prefix, local] = SplitName(qualifiedName);
+    xmlNodePtr node = nullptr;
+    if (!prefix.empty()) {
+        if (xmlNsPtr ns = data_->findNamespace(prefix, nullptr))
+            node = xmlNewDocNode(data_->doc, ns, BAD_CAST local.c_str(), nullptr);
+    }
+    if (node == nullptr)
+        node = xmlNewDocNode(data_->doc, nullptr, BAD_CAST std::string(qualifiedName).c_str(), nullptr);
+    if (node == nullptr)
+        return DomNode();
+    data_->adoptDetached(node);
+    return DomNode(data_, node);
+}
+
+DomNode DomDocument::createElementNS(std::string_view namespaceURI, std::string_view qualifiedName)
+{
+    if (namespaceURI.empty())
+        return createElement(qualifiedName);
+    if (!ValidName(qualifiedName))
+        return DomNode();
+    auto [prefix, local] = SplitName(qualifiedName);
+    std::string uri(namespaceURI);
+    xmlNsPtr ns = data_->findNamespace(prefix, nullptr);
+    if (ns != nullptr && (ns->href == nullptr || uri != reinterpret_cast<const char*>(ns->href)))
+        ns = nullptr;
+    xmlNodePtr node = xmlNewDocNode(data_->doc, ns, BAD_CAST local.c_str(), nullptr);
+    if (node == nullptr)
+        return DomNode();
+    if (ns == nullptr)
+        xmlSetNs(node, xmlNewNs(node, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str()));
+    data_->adoptDetached(node);
+    return DomNode(data_, node);
+}
+
+DomNode DomDocument::createTextNode(std::string_view text)
+{
+    xmlNodePtr node = xmlNewDocTextLen(data_->doc, BAD_CAST text.data(), static_cast<int>(text.size()));
+    if (node == nullptr)
+        return DomNode();
+    data_->adoptDetached(node);
+    return DomNode(data_, node);
+}
+
+DomNode DomDocument::createCDATASection(std::string_view text)
+{
+    xmlNodePtr node = xmlNewCDataBlock(data_->doc, BAD_CAST text.data(), static_cast<int>(text.size()));
+    if (node == nullptr)
+        return DomNode();
+    data_->adoptDetached(node);
+    return DomNode(data_, node);
+}
+
+DomNode DomDocument::createComment(std::string_view text)
+{
+    xmlNodePtr node = xmlNewDocComment(data_->doc, BAD_CAST std::string(text).c_str());
+    if (node == nullptr)
+        return DomNode();
+    data_->adoptDetached(node);
+    return DomNode(data_, node);
+}
+
+DomNode DomDocument::createProcessingInstruction(std::string_view target, std::string_view data)
+{
+    if (!ValidName(target))
+        return DomNode();
+    xmlNodePtr node = xmlNewDocPI(data_->doc, BAD_CAST std::string(target).c_str(), BAD_CAST std::string(data).c_str());
+    if (node == nullptr)
+        return DomNode();
+    data_->adoptDetached(node);
+    return DomNode(data_, node);
+}
+
+DomNode DomDocument::importNode(const DomNode& node, bool deep)
+{
+    if (node.isNull() || node.nsDecl_ != nullptr)
+        return DomNode();
+    xmlNodePtr source = node.node_;
+    if (source->type == XML_DOCUMENT_NODE || source->type == XML_HTML_DOCUMENT_NODE)
+        return DomNode();
+    xmlNodePtr copy = nullptr;
+    if (source->type == XML_ATTRIBUTE_NODE)
+        copy = reinterpret_cast<xmlNodePtr>(xmlCopyProp(nullptr, reinterpret_cast<xmlAttrPtr>(source)));
+    else
+        copy = xmlDocCopyNode(source, data_->doc, deep ? 1 : 2);
+    if (copy == nullptr)
+        return DomNode();
+    if (copy->type == XML_ATTRIBUTE_NODE)
+        xmlSetTreeDoc(copy, data_->doc);
+    data_->adoptDetached(copy);
+    return DomNode(data_, copy);
+}
+
+}  // namespace vpxml

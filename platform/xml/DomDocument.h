@@ -1,0 +1,70 @@
+// An XML document: load from a file or a text, save, create nodes, select by XPath.
+// Copies share one document (handle semantics). Parsing never touches the network or
+// external entities; internal entity expansion is bounded by the parser.
+#pragma once
+
+#include "platform/xml/DomNode.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vpxml {
+
+class DomDocument {
+public:
+    // A new, empty document.
+    DomDocument();
+
+    // Loading. Whitespace-only text nodes are dropped unless preserveWhiteSpace is set or an
+    // xml:space="preserve" is in scope. The file's encoding declaration is honoured.
+    bool load(const std::string& path);
+    bool loadXML(std::string_view text);
+    const ParseError& parseError() const;
+    const std::string& url() const;
+
+    bool preserveWhiteSpace() const;
+    void setPreserveWhiteSpace(bool preserve);
+    // Allows text nodes above the parser's 10 MB limit (large embedded binaries). A document
+    // loaded so may not declare entities at all.
+    void setAllowHugeText(bool allow);
+    // "xmlns:a='uri' xmlns:b='uri'": prefixes for selections. False on a malformed text.
+    bool setSelectionNamespaces(std::string_view declarations);
+
+    // Saves as UTF-8 with an XML declaration; an empty path saves to url(). False when the
+    // file cannot be written completely.
+    bool save(const std::string& path) const;
+    std::string xml() const;
+
+    DomNode documentElement() const;
+    // The document node itself: the parent of the document element.
+    DomNode asNode() const;
+
+    // New nodes belong to this document and have no parent yet. A prefixed name binds to
+    // the namespace its prefix has on the document element.
+    DomNode createElement(std::string_view qualifiedName);
+    DomNode createElementNS(std::string_view namespaceURI, std::string_view qualifiedName);
+    DomNode createTextNode(std::string_view text);
+    DomNode createCDATASection(std::string_view text);
+    DomNode createComment(std::string_view text);
+    DomNode createProcessingInstruction(std::string_view target, std::string_view data);
+    // A copy of a node of any document, owned by this one, without a parent.
+    DomNode importNode(const DomNode& node, bool deep);
+
+    DomNode appendChild(const DomNode& child) { return asNode().appendChild(child); }
+    DomNode removeChild(const DomNode& child) { return asNode().removeChild(child); }
+    DomNodeList childNodes() const { return asNode().childNodes(); }
+    DomNodeList selectNodes(std::string_view xpath) const { return asNode().selectNodes(xpath); }
+    DomNode selectSingleNode(std::string_view xpath) const { return asNode().selectSingleNode(xpath); }
+
+    bool operator==(const DomDocument& other) const { return data_ == other.data_; }
+
+private:
+    friend class DomNode;
+    explicit DomDocument(std::shared_ptr<detail::DocumentData> data) : data_(std::move(data)) {}
+    bool parse(const char* buffer, int size, int fd, const std::string& url);
+
+    std::shared_ptr<detail::DocumentData> data_;
+};
+
+}  // namespace vpxml

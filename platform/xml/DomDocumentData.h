@@ -1,0 +1,48 @@
+// Private state shared by a document and every handle into it. Not part of the public API.
+#pragma once
+
+#include "platform/xml/DomTypes.h"
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vpxml::detail {
+
+struct DocumentData {
+    DocumentData();
+    ~DocumentData();
+    DocumentData(const DocumentData&) = delete;
+    DocumentData& operator=(const DocumentData&) = delete;
+
+    xmlDocPtr doc = nullptr;
+    // Trees replaced by a later load stay allocated until the document goes, so that handles
+    // into them (and nodes created from them) never dangle.
+    std::vector<xmlDocPtr> retired;
+    // Nodes created and not inserted, or removed from their parent: freed with the document
+    // when they still have no parent then.
+    std::vector<xmlNodePtr> detached;
+
+    bool preserveWhiteSpace = false;
+    bool allowHugeText = false;
+    std::string url;  // where the document was loaded from
+    ParseError parseError;
+    // prefix -> namespace URI, registered for every selection from this document.
+    std::map<std::string, std::string> selectionNamespaces;
+    // Namespaces of the last loaded document element, for binding prefixed names of new
+    // nodes while the document element is detached.
+    std::map<std::string, xmlNsPtr> rootNamespaces;
+
+    void adoptDetached(xmlNodePtr node) { detached.push_back(node); }
+    // Finds the namespace a prefix stands for in the document (document element first).
+    xmlNsPtr findNamespace(const std::string& prefix, xmlNodePtr scope) const;
+    xmlNsPtr findNamespaceByUri(const std::string& uri, xmlNodePtr scope) const;
+    void rememberRootNamespaces();
+};
+
+using DocumentDataPtr = std::shared_ptr<DocumentData>;
+
+}  // namespace vpxml::detail
