@@ -43,6 +43,8 @@ constexpr HRESULT DISP_E_BADVARTYPE = MakeHResult(0x80020008u);
 constexpr HRESULT DISP_E_EXCEPTION = MakeHResult(0x80020009u);
 constexpr HRESULT DISP_E_OVERFLOW = MakeHResult(0x8002000Au);
 constexpr HRESULT DISP_E_BADINDEX = MakeHResult(0x8002000Bu);
+constexpr HRESULT DISP_E_NONAMEDARGS = MakeHResult(0x80020007u);
+constexpr HRESULT DISP_E_ARRAYISLOCKED = MakeHResult(0x8002000Du);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = MakeHResult(0x8002000Eu);
 constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = MakeHResult(0x8002802Bu);
 constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110u);
@@ -90,7 +92,8 @@ constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 constexpr DWORD COINIT_MULTITHREADED = 0x0;
 
 // Binds an interface struct to its identifier, so that ComPtr and QueryInterface helpers
-// can find it: VP_DECLARE_IID(IFoo, "{...}") after the struct.
+// can find it: VP_DECLARE_IID(IFoo, "{...}") after the struct, at global namespace scope (the
+// interface itself may live in a named namespace: VP_DECLARE_IID(ns::IFoo, ...)).
 template <typename T>
 struct InterfaceId;
 #define VP_DECLARE_IID(Iface, text)                            \

@@ -1,5 +1,5 @@
-// VARIANT and one-dimensional SAFEARRAY, as the dispatch interfaces and the converter's
-// picture and option arguments pass them.
+// VARIANT and SAFEARRAY (any number of dimensions), as the dispatch interfaces and the
+// converter's picture and option arguments pass them.
 #pragma once
 
 #include "platform/com/BStr.h"
@@ -40,6 +40,15 @@ struct SAFEARRAYBOUND {
     LONG lLbound;
 };
 
+// fFeatures flags.
+constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
+constexpr USHORT FADF_BSTR = 0x0100;
+constexpr USHORT FADF_UNKNOWN = 0x0200;
+constexpr USHORT FADF_DISPATCH = 0x0400;
+constexpr USHORT FADF_VARIANT = 0x0800;
+
+// SAFEARRAY element layout: the first index varies fastest (index 0 of `indices` arguments
+// is the first dimension).
 struct SAFEARRAY {
     USHORT cDims;
     USHORT fFeatures;
@@ -87,10 +96,19 @@ struct VARIANT {
 };
 using VARIANTARG = VARIANT;
 
+// VariantChangeType flags.
+constexpr USHORT VARIANT_NOVALUEPROP = 0x01;
+constexpr USHORT VARIANT_ALPHABOOL = 0x02;  // VT_BOOL -> BSTR gives "True"/"False", not "-1"/"0"
+
 void VariantInit(VARIANT* v);
 HRESULT VariantClear(VARIANT* v);
+// Deep copy: strings and arrays are duplicated, interfaces AddRef'd; dest is cleared first.
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
-// Coercions between the scalar types and BSTR (numbers print and parse in the "C" locale).
+// Like VariantCopy, but a VT_BYREF source is copied as the value it points to.
+HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);
+// Coercions between the scalar types and BSTR (numbers print and parse in the "C" locale;
+// reals round half to even into integers; out of range gives DISP_E_OVERFLOW, text that is
+// no number DISP_E_TYPEMISMATCH). dest may be src.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds);
@@ -106,3 +124,7 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
 HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* indices, void* value);
 HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* indices, void* value);
 HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** out);
+HRESULT SafeArrayLock(SAFEARRAY* array);
+HRESULT SafeArrayUnlock(SAFEARRAY* array);
+// The address of one element (the array must be locked or accessed by the caller).
+HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, LONG* indices, void** element);

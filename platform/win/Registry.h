@@ -69,4 +69,9 @@ LONG RegQueryInfoKeyA(HKEY key, char* className, DWORD* classSize, DWORD* reserv
 namespace win {
 // The folder that holds a hive file, as the environment decides (see above).
 std::string HivePath(HKEY root);
+// The hive file of a root key inside HivePath(root): "user.hive", "machine.hive", "classes.hive".
+std::string HiveFileName(HKEY root);
+// Makes every change under a root fail with ERROR_ACCESS_DENIED, as a root without write rights
+// does (opening a key for writing is refused too). Tests use it, since root ignores file modes.
+void SetHiveReadOnly(HKEY root, bool readOnly);
 }  // namespace win

@@ -1,1 +1,0 @@
-int vp_com_placeholder;

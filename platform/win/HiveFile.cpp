@@ -1,0 +1,249 @@
+#include "platform/win/HiveFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win::hive {
+
+namespace {
+
+// Creates the folder and its parents (mode 0700 for new ones: hives hold user settings).
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty()) return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = folder.find('/', pos + 1);
+        partial = folder.substr(0, pos);
+        if (partial.empty()) continue;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+LONG ErrorFromErrno(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    default: return ERROR_WRITE_FAULT;
+    }
+}
+
+bool ReadWhole(const std::string& path, std::string& text, int& err)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// An exclusive lock on <folder>/<file>.lock, released when the object ends.
+class FileLock {
+public:
+    FileLock(const std::string& path)
+    {
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) {
+            err_ = errno;
+            return;
+        }
+        while (flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                err_ = errno;
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~FileLock()
+    {
+        if (fd_ >= 0) close(fd_);  // closing drops the lock
+    }
+    bool Held() const { return fd_ >= 0; }
+    int Error() const { return err_; }
+
+private:
+    int fd_ = -1;
+    int err_ = 0;
+};
+
+}  // namespace
+
+HiveFile::Stamp HiveFile::StampOf(const std::string& path)
+{
+    Stamp s;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = static_cast<unsigned long long>(st.st_size);
+    s.mtimeSec = st.st_mtim.tv_sec;
+    s.mtimeNsec = st.st_mtim.tv_nsec;
+    s.ctimeSec = st.st_ctim.tv_sec;
+    s.ctimeNsec = st.st_ctim.tv_nsec;
+    return s;
+}
+
+void HiveFile::MoveAside(const std::string& path, const std::string& why, bool locked)
+{
+    std::unique_ptr<FileLock> lock;
+    if (!locked) lock = std::make_unique<FileLock>(path + ".lock");
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm tmNow;
+    gmtime_r(&now, &tmNow);
+    strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tmNow);
+    std::string aside = path + ".damaged-" + stamp;
+    for (int i = 1; access(aside.c_str(), F_OK) == 0; ++i)
+        aside = path + ".damaged-" + stamp + "-" + std::to_string(i);
+    if (rename(path.c_str(), aside.c_str()) == 0) {
+        std::fprintf(stderr, "Vellumport: the registry file %s is damaged (%s); it was kept as %s and the "
+                     "settings in it start again from their defaults.\n",
+                     path.c_str(), why.c_str(), aside.c_str());
+    } else {
+        std::fprintf(stderr, "Vellumport: the registry file %s is damaged (%s) and could not be moved aside "
+                     "(%s); its settings are read as defaults.\n",
+                     path.c_str(), why.c_str(), std::strerror(errno));
+    }
+}
+
+void HiveFile::Refresh(const std::string& folder, bool locked)
+{
+    const std::string path = folder + "/" + fileName_;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Stamp stamp = StampOf(path);
+        if (cacheValid_ && cachePath_ == path && stamp == cacheStamp_) return;
+        cache_ = Key{};
+        cachePath_ = path;
+        cacheStamp_ = stamp;
+        cacheValid_ = true;
+        if (!stamp.exists) return;
+        std::string text;
+        int err = 0;
+        if (!ReadWhole(path, text, err)) {
+            if (err == ENOENT) continue;  // replaced between stat and open
+            cacheValid_ = false;          // unreadable: defaults now, try again next time
+            return;
+        }
+        std::string why;
+        if (Parse(text, cache_, &why)) {
+            // The file may have been replaced after stat; the next call checks again.
+            if (!(StampOf(path) == stamp)) cacheValid_ = false;
+            return;
+        }
+        // Another process may have replaced the file since it was read: only a file that
+        // is still the one read is damaged.
+        if (!(StampOf(path) == stamp)) continue;
+        cache_ = Key{};
+        MoveAside(path, why, locked);
+        cacheStamp_ = StampOf(path);
+        return;
+    }
+}
+
+LONG HiveFile::Read(const std::string& folder, const std::function<LONG(const Key&)>& f)
+{
+    std::lock_guard guard(mutex_);
+    Refresh(folder, false);
+    return f(cache_);
+}
+
+LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, bool&)>& f)
+{
+    std::lock_guard guard(mutex_);
+    if (readOnly_) return ERROR_ACCESS_DENIED;
+    if (!MakeFolders(folder)) return ErrorFromErrno(errno);
+    const std::string path = folder + "/" + fileName_;
+    FileLock lock(path + ".lock");
+    if (!lock.Held()) return ErrorFromErrno(lock.Error());
+
+    cacheValid_ = false;  // re-read whatever the file holds now
+    Refresh(folder, true);
+    bool changed = true;
+    LONG result = f(cache_, changed);
+    if (result != ERROR_SUCCESS || !changed) {
+        cacheValid_ = false;
+        return result;
+    }
+
+    const std::string text = Serialize(cache_);
+    std::string temp = folder + "/." + fileName_ + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        cacheValid_ = false;
+        return ErrorFromErrno(errno);
+    }
+    fchmod(fd, 0600);
+    int err = 0;
+    if (!WriteAll(fd, text) || fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
+        unlink(temp.c_str());
+        cacheValid_ = false;
+        return ErrorFromErrno(err);
+    }
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    cacheStamp_ = StampOf(path);
+    cachePath_ = path;
+    cacheValid_ = true;
+    return ERROR_SUCCESS;
+}
+
+void HiveFile::SetReadOnly(bool readOnly)
+{
+    std::lock_guard guard(mutex_);
+    readOnly_ = readOnly;
+}
+
+}  // namespace win::hive

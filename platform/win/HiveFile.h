@@ -1,0 +1,48 @@
+// One hive file on disk: reads through a cache that is checked against the file each time,
+// writes under an exclusive lock on a companion ".lock" file after re-reading, through a
+// temporary file, fsync and rename. A file that does not parse is moved aside once.
+#pragma once
+
+#include "platform/win/HiveTree.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace win::hive {
+
+class HiveFile {
+public:
+    explicit HiveFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    // Runs f on the current content. Returns f's result.
+    LONG Read(const std::string& folder, const std::function<LONG(const Key&)>& f);
+    // Runs f on fresh content under the file lock and saves when f returns ERROR_SUCCESS
+    // and reports a change (*changed, initially true).
+    LONG Write(const std::string& folder, const std::function<LONG(Key&, bool& changed)>& f);
+
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
+
+private:
+    struct Stamp {
+        unsigned long long dev = 0, ino = 0, size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+        bool exists = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    // Brings cache_ up to date with the file at path (mutex held).
+    void Refresh(const std::string& folder, bool locked);
+    static Stamp StampOf(const std::string& path);
+    void MoveAside(const std::string& path, const std::string& why, bool locked);
+
+    std::string fileName_;
+    std::mutex mutex_;
+    Key cache_;
+    std::string cachePath_;
+    Stamp cacheStamp_;
+    bool cacheValid_ = false;
+    bool readOnly_ = false;
+};
+
+}  // namespace win::hive

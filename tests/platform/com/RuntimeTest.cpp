@@ -1,0 +1,201 @@
+// The runtime end to end: a server module registered with regsvr into the scratch hive,
+// created by ProgID, called through IDispatch, released, unloaded and unregistered.
+#include "tests/platform/com/TestCalc.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Runtime.h"
+#include "platform/win/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string BinaryDir()
+{
+    const char* dir = std::getenv("VP_BINARY_DIR");
+    return dir ? dir : ".";
+}
+std::string ServerPath() { return BinaryDir() + "/lib/vp_test_calc_server.so"; }
+
+// Runs a program with arguments (no shell) and returns its exit code.
+int Run(const std::vector<std::string>& args)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+int Regsvr(std::vector<std::string> args)
+{
+    args.insert(args.begin(), BinaryDir() + "/bin/regsvr");
+    return Run(args);
+}
+
+bool ClassesKeyExists(const std::string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::string ClassesDefault(const std::string& path, const char* valueName = nullptr)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+    char buf[1024] = {};
+    DWORD size = sizeof buf - 1;
+    LONG r = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS ? std::string(buf) : "<no value>";
+}
+
+HRESULT CallDispatch(IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> argsInOrder, VARIANT* result,
+                     EXCEPINFO* info = nullptr)
+{
+    std::vector<VARIANT> reversed(argsInOrder.rbegin(), argsInOrder.rend());
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    return d->Invoke(id, GUID_NULL, 0, flags, &params, result, info, nullptr);
+}
+
+VARIANT I4(LONG v)
+{
+    VARIANT x;
+    VariantInit(&x);
+    x.vt = VT_I4;
+    x.lVal = v;
+    return x;
+}
+
+}  // namespace
+
+TEST(Runtime, RegisterCreateByProgIdInvokeUnloadAndUnregister)
+{
+    const std::string clsidKey = "CLSID\\" + vpcom::GuidToString(testcalc::ClassId());
+    ASSERT_EQ(Regsvr({"-s", ServerPath()}), 0);
+    EXPECT_EQ(ClassesDefault(clsidKey), "TestCalc Object");
+    EXPECT_EQ(ClassesDefault(clsidKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(ClassesDefault(clsidKey + "\\ProgID"), testcalc::kProgId);
+    EXPECT_EQ(ClassesDefault(clsidKey + "\\VersionIndependentProgID"), testcalc::kVersionIndependentProgId);
+    EXPECT_TRUE(ClassesKeyExists(clsidKey + "\\Programmable"));
+    EXPECT_EQ(ClassesDefault(std::string(testcalc::kVersionIndependentProgId) + "\\CurVer"), testcalc::kProgId);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(ServerPath().c_str(), real), nullptr);
+    EXPECT_EQ(ClassesDefault(clsidKey + "\\InprocServer32"), real);
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    for (const char* progId : {testcalc::kProgId, testcalc::kVersionIndependentProgId}) {
+        CLSID clsid;
+        std::u16string wide = vpcom::Utf8ToUtf16(progId);
+        ASSERT_EQ(CLSIDFromProgID(wide.c_str(), &clsid), S_OK) << progId;
+        EXPECT_EQ(clsid, testcalc::ClassId());
+    }
+    {
+        ComPtr<IDispatch> calc;
+        ASSERT_EQ(CoCreateInstance(testcalc::ClassId(), nullptr, CLSCTX_ALL, __uuidof(IDispatch), calc.AsVoidOut()), S_OK);
+        EXPECT_EQ(vpcom::LoadedLibraryCount(), 1u);
+
+        // "Add"(2, "40") through IDispatch: the string coerces to a long, the sum is the retval.
+        OLECHAR name[] = u"aDD";
+        OLECHAR* names[] = {name};
+        DISPID id = 0;
+        ASSERT_EQ(calc->GetIDsOfNames(GUID_NULL, names, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, testcalc::kAdd);
+        VARIANT text;
+        VariantInit(&text);
+        text.vt = VT_BSTR;
+        text.bstrVal = vpcom::AllocBStr("40");
+        VARIANT result;
+        VariantInit(&result);
+        ASSERT_EQ(CallDispatch(calc.Get(), id, DISPATCH_METHOD, {I4(2), text}, &result), S_OK);
+        EXPECT_EQ(result.vt, VT_I4);
+        EXPECT_EQ(result.lVal, 42);
+        VariantClear(&text);
+
+        // The same object through its dual interface.
+        ComPtr<ITestCalc> dual;
+        ASSERT_EQ(calc.As(dual), S_OK);
+        LONG sum = 0;
+        EXPECT_EQ(dual->Add(5, 6, &sum), S_OK);
+        EXPECT_EQ(sum, 11);
+
+        // Released objects let the module go.
+        CoFreeUnusedLibraries();
+        EXPECT_EQ(vpcom::LoadedLibraryCount(), 1u) << "still in use";
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(vpcom::LoadedLibraryCount(), 0u);
+    CoUninitialize();
+
+    ASSERT_EQ(Regsvr({"-u", "-s", ServerPath()}), 0);
+    EXPECT_FALSE(ClassesKeyExists(clsidKey));
+    EXPECT_FALSE(ClassesKeyExists(testcalc::kProgId));
+    EXPECT_FALSE(ClassesKeyExists(testcalc::kVersionIndependentProgId));
+    ComPtr<IUnknown> gone;
+    EXPECT_EQ(CoCreateInstance(testcalc::ClassId(), nullptr, CLSCTX_ALL, __uuidof(IUnknown), gone.AsVoidOut()),
+              REGDB_E_CLASSNOTREG);
+}
+
+TEST(Runtime, UnknownClassesAndProgIdsAreReportedNotCrashed)
+{
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CoCreateInstance(vpcom::NewGuid(), nullptr, CLSCTX_ALL, __uuidof(IUnknown), &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID(u"No.Such.Class", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID(u"CLSID\\x", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID(u"", &clsid), CO_E_CLASSSTRING);
+}
+
+TEST(Runtime, RegisteredClassWhoseLibraryIsMissingOrBrokenGivesAnError)
+{
+    const GUID missing = vpcom::NewGuid();
+    const GUID broken = vpcom::NewGuid();
+    const std::string notALibrary = std::string(std::getenv("TMPDIR")) + "/not-a-library.so";
+    std::ofstream(notALibrary) << "plain text";
+    auto registerPath = [](const GUID& clsid, const std::string& path) {
+        HKEY key = nullptr;
+        const std::string sub = "CLSID\\" + vpcom::GuidToString(clsid) + "\\InprocServer32";
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, sub.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                 static_cast<DWORD>(path.size() + 1)),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    registerPath(missing, "/nonexistent/folder/server.so");
+    registerPath(broken, notALibrary);
+    void* object = nullptr;
+    EXPECT_EQ(CoCreateInstance(missing, nullptr, CLSCTX_ALL, __uuidof(IUnknown), &object), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(CoCreateInstance(broken, nullptr, CLSCTX_ALL, __uuidof(IUnknown), &object), CO_E_DLLNOTFOUND);
+    // A library without the entry point (the runtime itself) is refused too.
+    const GUID noEntry = vpcom::NewGuid();
+    registerPath(noEntry, vpcom::ModulePathOf(reinterpret_cast<const void*>(&CoCreateInstance)));
+    EXPECT_EQ(CoCreateInstance(noEntry, nullptr, CLSCTX_ALL, __uuidof(IUnknown), &object), CO_E_ERRORINDLL);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(vpcom::LoadedLibraryCount(), 0u);
+}
+
+TEST(Runtime, RegsvrReportsBadUseWithExitCodes)
+{
+    EXPECT_EQ(Regsvr({}), 1);
+    EXPECT_EQ(Regsvr({"-x", ServerPath()}), 1);
+    EXPECT_EQ(Regsvr({"/nonexistent/server.so"}), 3);
+    // A loadable library that is no server.
+    EXPECT_EQ(Regsvr({vpcom::ModulePathOf(reinterpret_cast<const void*>(&CoCreateInstance))}), 4);
+}
