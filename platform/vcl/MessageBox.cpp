@@ -1,8 +1,10 @@
 #include "platform/vcl/MessageBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
+#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -68,6 +70,13 @@ int ShowMessageBox(const std::string& text, const std::string& caption, UINT fla
     if (handler) return handler(text, caption, flags);
 
     const ButtonSet set = ButtonsFor(flags);
+    if (!QApplication::instance()) {
+        // No application object (a fault very early in start-up): the text still reaches the
+        // user, and the box counts as closed without a choice.
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return set.buttons == QMessageBox::Ok ? IDOK : IDCANCEL;
+    }
+
     QMessageBox box(IconFor(flags), QString::fromStdString(caption), QString::fromStdString(text), set.buttons);
     box.setEscapeButton(set.escape);
     return ResultOf(box.exec());
