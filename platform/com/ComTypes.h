@@ -92,19 +92,26 @@ constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 constexpr DWORD COINIT_MULTITHREADED = 0x0;
 
 // Binds an interface struct to its identifier, so that ComPtr and QueryInterface helpers
-// can find it: VP_DECLARE_IID(IFoo, "{...}") after the struct, at global namespace scope (the
-// interface itself may live in a named namespace: VP_DECLARE_IID(ns::IFoo, ...)).
+// can find it: VP_DECLARE_IID(IFoo, "{...}") right after the struct, in the same namespace
+// (any namespace, the anonymous one included: the identifier is found by argument-dependent
+// lookup of vp_iid_of).
+namespace vpcom {
+// The exact interface type, so that an interface without its own identifier does not quietly
+// take its base's.
 template <typename T>
-struct InterfaceId;
-#define VP_DECLARE_IID(Iface, text)                            \
-    template <>                                               \
-    struct InterfaceId<Iface> {                               \
-        static const IID& Get() {                             \
-            static const IID id = vpcom::GuidFromLiteral(text); \
-            return id;                                        \
-        }                                                     \
-    };
-#define __uuidof(Iface) (InterfaceId<Iface>::Get())
+struct IidTag {};
+}  // namespace vpcom
+#define VP_DECLARE_IID(Iface, text)                                \
+    [[maybe_unused]] inline const IID& vp_iid_of(vpcom::IidTag<Iface>) \
+    {                                                             \
+        static const IID id = vpcom::GuidFromLiteral(text);       \
+        return id;                                                \
+    }
+#define __uuidof(Iface) (vp_iid_of(vpcom::IidTag<Iface>{}))
+template <typename T>
+struct InterfaceId {
+    static const IID& Get() { return __uuidof(T); }
+};
 
 namespace vpcom {
 // "{00000000-0000-0000-C000-000000000046}" -> GUID; aborts on a malformed literal, which is
