@@ -457,9 +457,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
         if (p) {
             if (d->brush.Style != bsClear)
                 p->fillRect(QRect(x, y, size.cx, size.cy), ToQColor(d->brush.Color));
-            p.UseFont();
-            const QFontMetrics fm(p->font());
-            p->drawText(QPoint(x, y + fm.ascent()), ToQString(text));
+            if (HaveGuiApplication()) {
+                p.UseFont();
+                const QFontMetrics fm(p->font());
+                p->drawText(QPoint(x, y + fm.ascent()), ToQString(text));
+            }
         }
     }
     d->penPos = {x + size.cx, y};
@@ -473,7 +475,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
     p->setClipRect(ToQRect(rect), Qt::IntersectClip);
     if (d->brush.Style != bsClear)
         p->fillRect(ToQRect(rect), ToQColor(d->brush.Color));
-    if (text.empty())
+    if (text.empty() || !HaveGuiApplication())
         return;
     p.UseFont();
     const QFontMetrics fm(p->font());
@@ -517,7 +519,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, UINT flags)
         return r.height();
     }
     PaintScope p(*this);
-    if (!p)
+    if (!p || !HaveGuiApplication())
         return TextHeight(text);
     p.UseFont();
     if (!(flags & DT_NOCLIP))

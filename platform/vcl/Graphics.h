@@ -1,7 +1,8 @@
 // Fonts, pens, brushes and the canvas of the class library, over QPainter.
 //
 // A canvas draws on a paint device (a bitmap's image, a widget while it paints, a printer) or
-// through a painter that its owner lends it for one paint pass. Text is UTF-8. Text metrics go
+// through a painter that its owner lends it for one paint pass. Text is UTF-8; glyphs need the
+// GUI application (without one, text calls fill their background and move the pen only). Text metrics go
 // through a measurer that can be replaced, so that callers can be tested with exact widths.
 #pragma once
 
