@@ -33,8 +33,6 @@ DocumentData::~DocumentData()
     }
     for (xmlNodePtr node : roots)
         xmlFreeNode(node);
-    for (xmlDocPtr old : retired)
-        xmlFreeDoc(old);
     xmlFreeDoc(doc);
 }
 
@@ -50,7 +48,10 @@ xmlNsPtr DocumentData::findNamespace(const std::string& prefix, xmlNodePtr scope
             return ns;
     }
     auto it = rootNamespaces.find(prefix);
-    return it == rootNamespaces.end() ? nullptr : it->second;
+    if (it != rootNamespaces.end())
+        return it->second;
+    auto known = knownNamespaces.find(prefix);
+    return known == knownNamespaces.end() ? nullptr : known->second;
 }
 
 xmlNsPtr DocumentData::findNamespaceByUri(const std::string& uri, xmlNodePtr scope) const
@@ -63,9 +64,11 @@ xmlNsPtr DocumentData::findNamespaceByUri(const std::string& uri, xmlNodePtr sco
         if (xmlNsPtr ns = xmlSearchNsByHref(doc, root, BAD_CAST uri.c_str()))
             return ns;
     }
-    for (const auto& [prefix, ns] : rootNamespaces) {
-        if (ns->href != nullptr && uri == reinterpret_cast<const char*>(ns->href))
-            return ns;
+    for (const auto* table : {&rootNamespaces, &knownNamespaces}) {
+        for (const auto& [prefix, ns] : *table) {
+            if (ns->href != nullptr && uri == reinterpret_cast<const char*>(ns->href))
+                return ns;
+        }
     }
     return nullptr;
 }
@@ -195,15 +198,30 @@ bool DomDocument::parse(const char* buffer, int size, int fd, const std::string&
     if (ctxt != nullptr)
         xmlFreeParserCtxt(ctxt);
 
-    // The old tree stays allocated (handles may still point into it); the document becomes
-    // the new tree, or empty after a failure.
-    data_->retired.push_back(data_->doc);
-    data_->doc = parsed != nullptr ? parsed : xmlNewDoc(BAD_CAST "1.0");
+    // The document object stays the same, so that nodes made before the load (and handles
+    // into the old tree, which becomes detached) stay usable and join the new tree as they are.
+    xmlDocPtr target = data_->doc;
+    clearContent();
     data_->parseError = error;
-    data_->url = parsed != nullptr ? url : std::string();
-    if (parsed != nullptr && !data_->preserveWhiteSpace)
-        DropBlankText(parsed);
-    data_->rememberRootNamespaces();
+    if (parsed != nullptr) {
+        target->standalone = parsed->standalone;
+        for (xmlNodePtr child = parsed->children; child != nullptr;) {
+            xmlNodePtr next = child->next;
+            if (child->type != XML_DTD_NODE) {
+                xmlUnlinkNode(child);
+                if (xmlDOMWrapAdoptNode(nullptr, parsed, child, target, nullptr, 0) == 0)
+                    xmlAddChild(reinterpret_cast<xmlNodePtr>(target), child);
+                else
+                    xmlFreeNode(child);
+            }
+            child = next;
+        }
+        xmlFreeDoc(parsed);
+        data_->url = url;
+        if (!data_->preserveWhiteSpace)
+            DropBlankText(target);
+        data_->rememberRootNamespaces();
+    }
     return parsed != nullptr;
 }
 
@@ -212,26 +230,31 @@ bool DomDocument::load(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        data_->retired.push_back(data_->doc);
-        data_->doc = xmlNewDoc(BAD_CAST "1.0");
-        data_->rootNamespaces.clear();
-        data_->url.clear();
+        clearContent();
         data_->parseError = ParseError{-1, 0, 0, std::string("cannot open the file: ") + std::strerror(err), path};
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        data_->retired.push_back(data_->doc);
-        data_->doc = xmlNewDoc(BAD_CAST "1.0");
-        data_->rootNamespaces.clear();
-        data_->url.clear();
+        clearContent();
         data_->parseError = ParseError{-1, 0, 0, "the path is a folder", path};
         return false;
     }
     bool ok = parse(nullptr, 0, fd, path);
     ::close(fd);
     return ok;
+}
+
+void DomDocument::clearContent()
+{
+    xmlDocPtr doc = data_->doc;
+    while (xmlNodePtr child = doc->children) {
+        xmlUnlinkNode(child);
+        data_->adoptDetached(child);
+    }
+    data_->rootNamespaces.clear();
+    data_->url.clear();
 }
 
 bool DomDocument::loadXML(std::string_view text)
@@ -249,10 +272,10 @@ bool DomDocument::preserveWhiteSpace() const { return data_->preserveWhiteSpace;
 void DomDocument::setPreserveWhiteSpace(bool preserve) { data_->preserveWhiteSpace = preserve; }
 void DomDocument::setAllowHugeText(bool allow) { data_->allowHugeText = allow; }
 
-bool DomDocument::setSelectionNamespaces(std::string_view declarations)
+namespace {
+bool ParseDeclarations(std::string_view declarations, std::map<std::string, std::string>& parsed)
 {
     static const std::regex item(R"re(\s*xmlns(?::([A-Za-z_][\w.\-]*))?\s*=\s*(?:'([^']*)'|"([^"]*)")\s*)re");
-    std::map<std::string, std::string> parsed;
     std::string text(declarations);
     auto begin = text.cbegin();
     std::smatch match;
@@ -262,7 +285,36 @@ bool DomDocument::setSelectionNamespaces(std::string_view declarations)
         parsed[match[1].str()] = match[2].matched ? match[2].str() : match[3].str();
         begin = match[0].second;
     }
+    return true;
+}
+}  // namespace
+
+bool DomDocument::setSelectionNamespaces(std::string_view declarations)
+{
+    std::map<std::string, std::string> parsed;
+    if (!ParseDeclarations(declarations, parsed))
+        return false;
     data_->selectionNamespaces = std::move(parsed);
+    return true;
+}
+
+bool DomDocument::setKnownNamespaces(std::string_view declarations)
+{
+    std::map<std::string, std::string> parsed;
+    if (!ParseDeclarations(declarations, parsed))
+        return false;
+    if (data_->namespaceHolder == nullptr) {
+        data_->namespaceHolder = xmlNewDocNode(data_->doc, nullptr, BAD_CAST "known-namespaces", nullptr);
+        data_->adoptDetached(data_->namespaceHolder);
+    }
+    for (const auto& [prefix, uri] : parsed) {
+        if (data_->knownNamespaces.count(prefix))
+            continue;
+        xmlNsPtr ns = xmlNewNs(data_->namespaceHolder, BAD_CAST uri.c_str(),
+                               prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+        if (ns)
+            data_->knownNamespaces.emplace(prefix, ns);
+    }
     return true;
 }
 

@@ -31,6 +31,11 @@ public:
     // "xmlns:a='uri' xmlns:b='uri'": prefixes for selections. False on a malformed text.
     bool setSelectionNamespaces(std::string_view declarations);
 
+    // "xmlns:w='uri' ...": namespaces that prefixed names of new nodes bind to when neither
+    // the document element nor the insertion point declares the prefix (a part built before
+    // its file is loaded). False on a malformed text.
+    bool setKnownNamespaces(std::string_view declarations);
+
     // Saves as UTF-8 with an XML declaration; an empty path saves to url(). False when the
     // file cannot be written completely.
     bool save(const std::string& path) const;
@@ -63,6 +68,7 @@ private:
     friend class DomNode;
     explicit DomDocument(std::shared_ptr<detail::DocumentData> data) : data_(std::move(data)) {}
     bool parse(const char* buffer, int size, int fd, const std::string& url);
+    void clearContent();
 
     std::shared_ptr<detail::DocumentData> data_;
 };

@@ -19,11 +19,8 @@ struct DocumentData {
     DocumentData& operator=(const DocumentData&) = delete;
 
     xmlDocPtr doc = nullptr;
-    // Trees replaced by a later load stay allocated until the document goes, so that handles
-    // into them (and nodes created from them) never dangle.
-    std::vector<xmlDocPtr> retired;
-    // Nodes created and not inserted, or removed from their parent: freed with the document
-    // when they still have no parent then.
+    // Nodes created and not inserted, removed from their parent or replaced by a load: freed
+    // with the document when they still have no parent then.
     std::vector<xmlNodePtr> detached;
 
     bool preserveWhiteSpace = false;
@@ -35,6 +32,10 @@ struct DocumentData {
     // Namespaces of the last loaded document element, for binding prefixed names of new
     // nodes while the document element is detached.
     std::map<std::string, xmlNsPtr> rootNamespaces;
+    // Namespaces given by the program for prefixed names of new nodes, consulted last; owned
+    // by a detached holder element.
+    std::map<std::string, xmlNsPtr> knownNamespaces;
+    xmlNodePtr namespaceHolder = nullptr;
 
     void adoptDetached(xmlNodePtr node) { detached.push_back(node); }
     // Finds the namespace a prefix stands for in the document (document element first).

@@ -37,6 +37,20 @@ TEST(DomNode, PrefixedElementsBindToTheDocumentElementsNamespaces)
     EXPECT_TRUE(doc.appendChild(doc.createElement("second")).isNull()) << "one document element only";
 }
 
+TEST(DomNode, KnownNamespacesBindNodesMadeBeforeTheLoad)
+{
+    DomDocument doc;
+    ASSERT_TRUE(doc.setKnownNamespaces("xmlns:w='urn:w'"));
+    DomNode p = doc.createElement("w:p");
+    p.setAttribute("w:rsid", "1");
+    EXPECT_EQ(p.namespaceURI(), "urn:w");
+    ASSERT_TRUE(doc.loadXML(kWordDoc));
+    DomNode body = doc.selectSingleNode("w:document/w:body");
+    EXPECT_EQ(body.appendChild(p), p) << "the same node joins the loaded tree";
+    EXPECT_EQ(doc.selectNodes("//w:p[@w:rsid='1']").length(), 1);
+    EXPECT_NE(doc.xml().find("<w:p w:rsid=\"1\"/>"), std::string::npos);
+}
+
 TEST(DomNode, ElementInNamespaceReusesTheDeclaredDefault)
 {
     DomDocument doc;
