@@ -82,7 +82,11 @@ BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRE
     if (cancelled(cancel))
         return fail(ERROR_REQUEST_ABORTED);
 
-    Descriptor source(::open(existingFileName, O_RDONLY | O_CLOEXEC));
+    // Only regular files: opening a pipe or a device could block or never end.
+    struct stat named {};
+    if (::stat(existingFileName, &named) == 0 && !S_ISREG(named.st_mode))
+        return fail(ERROR_ACCESS_DENIED);
+    Descriptor source(::open(existingFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (source.get() < 0)
         return fail(win::ErrorFromErrno(errno));
     struct stat sourceInfo {};
