@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/com/Runtime.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageBox.h"
@@ -20,6 +21,7 @@ public:
     std::string exeName;
     TForm* mainForm = nullptr;
     bool terminated = false;
+    bool comInitialized = false;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), d(std::make_unique<TApplicationPrivate>())
@@ -33,12 +35,16 @@ TApplication::~TApplication()
 {
     // Forms and modules go first, while the QApplication they were made under still exists.
     DestroyComponents();
+    // Components the forms created are released by now: unused servers can be unloaded.
+    if (d->comInitialized) CoUninitialize();
     d->ownQApp.reset();
     if (Application == this) Application = nullptr;
 }
 
 void TApplication::Initialize()
 {
+    // The user-interface thread creates the program's components.
+    if (!d->comInitialized) d->comInitialized = SUCCEEDED(CoInitialize(nullptr));
     if (!QApplication::instance()) d->ownQApp = std::make_unique<QApplication>(*d->argc, d->argv);
     if (!d->title.empty()) QApplication::setApplicationDisplayName(QString::fromStdString(d->title));
 }
