@@ -1,0 +1,67 @@
+#include "app/com/EventQueue.h"
+
+#include "platform/win/Timers.h"
+
+namespace AppCOMEvents {
+
+_tagEventParams::_tagEventParams(DISPID id, int count) : Dispid(id), Count(count < 0 ? 0 : (count > 4 ? 4 : count)) {
+    for (VARIANT& v : Values) VariantInit(&v);
+}
+
+void _tagEventParams::SetLong(int i, LONG v) {
+    Values[i].vt = VT_I4;
+    Values[i].lVal = v;
+}
+
+void _tagEventParams::SetDouble(int i, DOUBLE v) {
+    Values[i].vt = VT_R8;
+    Values[i].dblVal = v;
+}
+
+CEventQueue::CEventQueue(std::mutex& classLock, Deliver deliver)
+    : lock_(classLock), deliver_(std::move(deliver)), alive_(std::make_shared<bool>(true)) {
+    timer_ = std::make_unique<win::Timer>(kIntervalMs, [this] { Tick(); });
+}
+
+CEventQueue::~CEventQueue() {
+    timer_.reset();
+    *alive_ = false;
+    std::lock_guard<std::mutex> guard(lock_);
+    queue_.Clear();
+}
+
+bool CEventQueue::Push(std::unique_ptr<_tagEventParams> record, const Admit& admit) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (admit && !admit(queue_)) return false;
+        queue_.Add(record.release());
+    }
+    timer_->SetEnabled(true);
+    return true;
+}
+
+int CEventQueue::Count() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return queue_.Count();
+}
+
+bool CEventQueue::TimerEnabled() const { return timer_->Enabled(); }
+
+void CEventQueue::Tick() {
+    timer_->SetEnabled(false);
+    std::unique_ptr<_tagEventParams> record;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        record.reset(queue_.TakeFirst());
+    }
+    if (record) {
+        // The callback may destroy the sink and this queue with it.
+        std::shared_ptr<bool> alive = alive_;
+        Deliver deliver = deliver_;
+        deliver(*record);
+        if (!*alive) return;
+    }
+    if (Count() > 0) timer_->SetEnabled(true);
+}
+
+}  // namespace AppCOMEvents
