@@ -1,0 +1,185 @@
+#include "modules/fo/FoExporter.h"
+
+#include "modules/fo/FoPaths.h"
+#include "modules/fo/PackageBuilder.h"
+#include "platform/xml/XslTransform.h"
+
+#include <libxml/tree.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace flowsheet {
+namespace {
+
+constexpr HRESULT kPathNotFound = MakeHResult(0x80070003u);
+
+HRESULT FromErrno(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return E_ACCESSDENIED;
+    case ENOENT:
+    case ENOTDIR: return kPathNotFound;
+    case ENOMEM: return E_OUTOFMEMORY;
+    default: return E_FAIL;
+    }
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+struct FoExporter::Private {
+    vpxml::XslTransform stylesheet;
+    xmlDoc* package = nullptr;
+    std::string packageText;
+    ~Private() { DropPackage(); }
+    void DropPackage() {
+        if (package) xmlFreeDoc(package);
+        package = nullptr;
+    }
+};
+
+FoExporter::FoExporter() : FoExporter(CarriedStylesheet()) {}
+
+FoExporter::FoExporter(std::string_view stylesheetText) : d(std::make_unique<Private>()) {
+    LoadStylesheet(stylesheetText);
+}
+
+FoExporter::~FoExporter() = default;
+
+void FoExporter::LoadStylesheet(std::string_view text) { d->stylesheet.Load(text); }
+
+bool FoExporter::HasStylesheet() const { return d->stylesheet.IsLoaded(); }
+
+const std::string& FoExporter::PackageText() const { return d->packageText; }
+
+HRESULT FoExporter::LoadPackage(const std::string& sourceFolder, const std::string& outputName, std::string* error) {
+    std::error_code ec;
+    if (sourceFolder.empty() || !std::filesystem::is_directory(sourceFolder, ec)) {
+        if (error) *error = "source folder not found: " + sourceFolder;
+        return kPathNotFound;
+    }
+    // Without the main document there is nothing to export.
+    auto mainPart = PartFilePath(sourceFolder, "word/document.xml");
+    if (!mainPart || !std::filesystem::is_regular_file(*mainPart, ec)) {
+        if (error) *error = "word/document.xml is missing";
+        return E_FAIL;
+    }
+    const auto related = CollectRelatedParts(sourceFolder, "document");
+    flowsheet::PackageText built = BuildPackageXml(sourceFolder, outputName, related);
+    if (FAILED(built.hr)) built = BuildPackageTextFallback(sourceFolder, outputName, related);
+    if (FAILED(built.hr)) {
+        if (error) *error = built.error;
+        return built.hr;
+    }
+    std::string parseError;
+    xmlDoc* doc = vpxml::ParseXmlText(built.text, &parseError);
+    if (!doc) {
+        if (error) *error = parseError;
+        return E_FAIL;
+    }
+    d->DropPackage();
+    d->package = doc;
+    d->packageText = std::move(built.text);
+    return S_OK;
+}
+
+FoResult FoExporter::TransformFolder(const std::string& sourceFolder, const std::string& destinationFile) {
+    FoResult result;
+    try {
+        if (!HasStylesheet()) {
+            result.error = "the stylesheet did not load";
+            return result;
+        }
+        result.hr = LoadPackage(sourceFolder, LastPathElement(destinationFile), &result.error);
+        if (FAILED(result.hr)) return result;
+        if (!d->stylesheet.Apply(d->package, result.text, &result.error)) {
+            result.hr = E_FAIL;
+            result.text.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        result = FoResult{E_OUTOFMEMORY, {}, "out of memory"};
+    } catch (const std::exception& e) {
+        result = FoResult{E_FAIL, {}, e.what()};
+    }
+    return result;
+}
+
+FoResult FoExporter::SaveToFile(const std::string& destinationFile, const std::string& sourceFolder) {
+    FoResult result = TransformFolder(sourceFolder, destinationFile);
+    if (FAILED(result.hr)) return result;
+    try {
+        result.hr = WriteFileReplacing(destinationFile, WithCrLf(result.text));
+    } catch (const std::bad_alloc&) {
+        result.hr = E_OUTOFMEMORY;
+    }
+    if (FAILED(result.hr)) result.error = "cannot write " + destinationFile;
+    return result;
+}
+
+FoResult FoExporter::GetFOXml(const std::string& sourceFolder) { return TransformFolder(sourceFolder, std::string()); }
+
+namespace {
+
+HRESULT WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FromErrno(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/') return E_INVALIDARG;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A link, device or pipe is written through, as the caller named it; only a regular
+        // file is replaced in one step.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return FromErrno(errno);
+        HRESULT hr = WriteAll(fd, bytes);
+        if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
+        return hr;
+    }
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return FromErrno(errno);
+    ::fchmod(fd, 0666 & ~CurrentUmask());  // mkstemp makes 0600; the FO file is an ordinary file
+    HRESULT hr = WriteAll(fd, bytes);
+    if (SUCCEEDED(hr) && ::fsync(fd) != 0) hr = FromErrno(errno);
+    if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
+    if (SUCCEEDED(hr) && ::rename(temp.c_str(), path.c_str()) != 0) hr = FromErrno(errno);
+    if (FAILED(hr)) ::unlink(temp.c_str());
+    return hr;
+}
+
+}  // namespace flowsheet

@@ -1,0 +1,174 @@
+#include "modules/fo/PackageBuilder.h"
+
+#include "modules/fo/FoPaths.h"
+#include "platform/xml/XmlStreamReader.h"
+#include "platform/xml/XmlStreamWriter.h"
+#include "platform/xml/XslTransform.h"
+
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace flowsheet {
+namespace {
+
+constexpr const char* kPackageNs = "urn:oox";
+constexpr const char* kPropertyPart = "QelProperties";
+
+const char* const kRelatedTypes[] = {
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes",
+};
+
+// The file of a part when it is a regular file inside the folder.
+std::optional<std::string> ReadablePart(const std::string& folder, const std::string& name) {
+    auto path = PartFilePath(folder, name);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    return path;
+}
+
+std::string EscapeXml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FixedPartNames() {
+    static const std::vector<std::string> names = {
+        "_rels/.rels",       "word/_rels/document.xml.rels", "word/settings.xml",
+        "word/fontTable.xml", "word/styles.xml",             "word/numbering.xml",
+        "word/document.xml", "docProps/app.xml",             "docProps/core.xml",
+    };
+    return names;
+}
+
+std::vector<std::string> CollectRelatedParts(const std::string& folder, const std::string& mainName) {
+    std::vector<std::string> related;
+    auto relsPath = ReadablePart(folder, "word/_rels/" + mainName + ".xml.rels");
+    if (!relsPath) return related;
+    vpxml::XslTransform::InitLibraries();
+    xmlDoc* doc = xmlReadFile(relsPath->c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return related;
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    for (const char* type : kRelatedTypes) {
+        const std::string query = std::string("//*[@Type='") + type + "']/@Target";
+        xmlXPathObjectPtr result = context ? xmlXPathEvalExpression(BAD_CAST query.c_str(), context) : nullptr;
+        if (result && result->nodesetval) {
+            for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+                xmlChar* value = xmlNodeGetContent(result->nodesetval->nodeTab[i]);
+                const std::string target = value ? reinterpret_cast<const char*>(value) : "";
+                xmlFree(value);
+                related.push_back("word/" + target);
+                related.push_back("word/_rels/" + target + ".rels");
+            }
+        }
+        if (result) xmlXPathFreeObject(result);
+    }
+    if (context) xmlXPathFreeContext(context);
+    xmlFreeDoc(doc);
+    return related;
+}
+
+std::vector<std::string> PackagePartNames(const std::vector<std::string>& related) {
+    std::vector<std::string> names = FixedPartNames();
+    names.insert(names.end(), related.begin(), related.end());
+    return names;
+}
+
+PackageText BuildPackageXml(const std::string& folder, const std::string& outputName,
+                            const std::vector<std::string>& related) {
+    PackageText result;
+    vpxml::XmlStreamWriter writer;
+    writer.StartDocument(true);
+    writer.StartElement("oox:package", kPackageNs);
+    for (const std::string& name : PackagePartNames(related)) {
+        auto path = ReadablePart(folder, name);
+        if (!path) continue;
+        vpxml::XmlStreamReader reader;
+        if (!reader.Open(*path)) continue;
+        writer.StartElement("oox:part");
+        writer.WriteAttribute("oox:name", name);
+        std::string error;
+        if (!writer.WriteNode(reader, &error)) {
+            result.error = name + ": " + error;
+            return result;
+        }
+        writer.FullEndElement();
+    }
+    writer.StartElement("oox:part");
+    writer.WriteAttribute("oox:name", kPropertyPart);
+    writer.StartElement("oox:QelProperties");
+    if (!outputName.empty()) {
+        writer.StartElement("oox:OutputFOFileName");
+        writer.WriteAttribute("value", outputName);
+        writer.FullEndElement();
+    }
+    writer.StartElement("oox:TemploraryDirectory");
+    writer.WriteAttribute("value", folder);
+    writer.FullEndElement();
+    writer.EndDocument();
+    if (!writer.Flush()) {
+        result.error = "package writer failed";
+        return result;
+    }
+    result.hr = S_OK;
+    result.text = writer.Text();
+    return result;
+}
+
+PackageText BuildPackageTextFallback(const std::string& folder, const std::string& outputName,
+                                     const std::vector<std::string>& related) {
+    PackageText result;
+    if (folder.empty()) {
+        result.hr = E_INVALIDARG;
+        return result;
+    }
+    std::string& out = result.text;
+    out = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><oox:package xmlns:oox=\"urn:oox\">";
+    for (const std::string& name : PackagePartNames(related)) {
+        auto path = ReadablePart(folder, name);
+        if (!path) continue;
+        // Read-only: the user's parts are only read, and a read-only part is still packed.
+        std::ifstream in(*path, std::ios::binary);
+        if (!in) continue;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        out += "<oox:part oox:name=\"" + EscapeXml(name) + "\">";
+        // Skip the XML declaration (and a byte-order mark before it); a part without one is
+        // copied whole.
+        size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        if (bytes.compare(start, 5, "<?xml") == 0) {
+            const size_t end = bytes.find("?>", start);
+            start = end == std::string::npos ? bytes.size() : end + 2;
+        }
+        out.append(bytes, start, std::string::npos);
+        out += "</oox:part>";
+    }
+    out += "<oox:part oox:name=\"QelProperties\"><oox:QelProperties>";
+    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + EscapeXml(outputName) + "\"/>";
+    out += "<oox:TemploraryDirectory value=\"" + EscapeXml(folder) + "\"/>";
+    out += "</oox:QelProperties></oox:part></oox:package>";
+    result.hr = S_OK;
+    return result;
+}
+
+}  // namespace flowsheet

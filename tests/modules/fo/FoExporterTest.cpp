@@ -1,0 +1,234 @@
+// The package XML of a folder and the module's work around the stylesheet: paths, part order,
+// both package builders, results and the written file.
+#include "modules/fo/FoExporter.h"
+#include "modules/fo/FoPaths.h"
+#include "modules/fo/PackageBuilder.h"
+#include "tests/modules/fo/FoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace fotest;
+namespace fs = std::filesystem;
+
+// The part names of a package text, in order.
+std::vector<std::string> PartNames(const std::string& package) {
+    std::vector<std::string> names;
+    const std::string key = "oox:name=\"";
+    for (size_t at = package.find(key); at != std::string::npos; at = package.find(key, at + 1)) {
+        const size_t start = at + key.size();
+        names.push_back(package.substr(start, package.find('"', start) - start));
+    }
+    return names;
+}
+
+// The folder as the FB2 import writes it: the main parts, a footer, theme and notes.
+std::map<std::string, std::string> ImportedFolder() {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    return {
+        {"[Content_Types].xml", decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {"_rels/.rels", decl + Rels({{"rId1", "officeDocument", "word/document.xml"}})},
+        {"word/_rels/document.xml.rels", decl + Rels({{"rId4", "footnotes", "footnotes.xml"}, {"rId5", "endnotes", "endnotes.xml"},
+                                                      {"rId7", "theme", "theme/theme1.xml"}, {"rId8", "footer", "footer1.xml"}})},
+        {"word/settings.xml", decl + WordPart("w:settings", "<w:defaultTabStop w:val=\"708\"/>")},
+        {"word/webSettings.xml", decl + WordPart("w:webSettings", "")},
+        {"word/fontTable.xml", decl + WordPart("w:fonts", "")},
+        {"word/styles.xml", decl + Styles("")},
+        {"word/document.xml", decl + Document("<w:p><w:r><w:t xml:space=\"preserve\">Hello &amp; welcome</w:t></w:r></w:p>"
+                                              "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rId8\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>")},
+        {"docProps/app.xml", decl + "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\"/>"},
+        {"docProps/core.xml", decl + "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\"/>"},
+        {"word/footer1.xml", decl + WordPart("w:ftr", "<w:p><w:r><w:t>- </w:t></w:r><w:fldSimple w:instr=\"PAGE \\* MERGEFORMAT\"/></w:p>")},
+        {"word/theme/theme1.xml", decl + "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"/>"},
+        {"word/footnotes.xml", decl + WordPart("w:footnotes", "")},
+        {"word/endnotes.xml", decl + WordPart("w:endnotes", "")},
+    };
+}
+
+TEST(FoPaths, LastPathElement) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"c:\\out\\book.fo", "book.fo"}, {"/x/book.fo", "book.fo"}, {"book.fo", "book.fo"},
+        {"/x/dir/", ""}, {"c:\\dir\\", ""}, {"", ""}, {"/a\\b/c", "c"},
+    };
+    for (const auto& [path, last] : cases) EXPECT_EQ(flowsheet::LastPathElement(path), last) << path;
+}
+
+TEST(FoPaths, PartsStayInsideTheFolder) {
+    const std::string root = ScratchFolder("confine");
+    WriteFiles(root, {{"word/footer1.xml", "<a/>"}});
+    const std::string outside = ScratchFolder("confine-outside");
+    WriteFiles(outside, {{"secret.xml", "<secret/>"}});
+    fs::create_directory_symlink(outside, root + "/word/link");
+    EXPECT_TRUE(flowsheet::PartFilePath(root, "word/footer1.xml"));
+    EXPECT_TRUE(flowsheet::PartFilePath(root, "word/../customXml/item1.xml"));
+    for (const char* name : {"word/../../confine-outside/secret.xml", "/etc/passwd", "../x.xml", "word/link/secret.xml",
+                             "word\\..\\..\\x.xml", ""})
+        EXPECT_FALSE(flowsheet::PartFilePath(root, name)) << name;
+}
+
+TEST(FoPackage, PartOrderOfAnImportedFolder) {
+    const std::string root = ScratchFolder("imported");
+    WriteFiles(root, ImportedFolder());
+    const auto related = flowsheet::CollectRelatedParts(root, "document");
+    const auto built = flowsheet::BuildPackageXml(root, "book.fo", related);
+    ASSERT_EQ(built.hr, S_OK) << built.error;
+    EXPECT_EQ(PartNames(built.text),
+              (std::vector<std::string>{"_rels/.rels", "word/_rels/document.xml.rels", "word/settings.xml", "word/fontTable.xml",
+                                        "word/styles.xml", "word/document.xml", "docProps/app.xml", "docProps/core.xml",
+                                        "word/footer1.xml", "word/theme/theme1.xml", "word/footnotes.xml", "word/endnotes.xml",
+                                        "QelProperties"}));
+    EXPECT_EQ(built.text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0), 0u);
+    EXPECT_EQ(built.text.find("<?xml", 10), std::string::npos) << "part declarations are not copied";
+    EXPECT_NE(built.text.find("<oox:OutputFOFileName value=\"book.fo\"></oox:OutputFOFileName>"), std::string::npos);
+    EXPECT_NE(built.text.find("<oox:TemploraryDirectory value=\"" + root + "\">"), std::string::npos);
+}
+
+TEST(FoPackage, RelatedPartsAndNumbering) {
+    const std::string root = ScratchFolder("related");
+    auto files = ImportedFolder();
+    files["word/_rels/document.xml.rels"] = Rels({{"rId1", "header", "header1.xml"}, {"rId2", "footer", "footer1.xml"},
+                                                  {"rId3", "footer", "footer2.xml"}});
+    files["word/numbering.xml"] = Numbering("");
+    files["word/footer2.xml"] = WordPart("w:ftr", "");
+    files["word/header1.xml"] = WordPart("w:hdr", "");
+    files["word/_rels/footer2.xml.rels"] = Rels({});
+    WriteFiles(root, files);
+    const auto built = flowsheet::BuildPackageXml(root, "", flowsheet::CollectRelatedParts(root, "document"));
+    const auto names = PartNames(built.text);
+    ASSERT_GE(names.size(), 12u);
+    EXPECT_EQ(names[5], "word/numbering.xml");
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 9, names.end()),
+              (std::vector<std::string>{"word/footer1.xml", "word/footer2.xml", "word/_rels/footer2.xml.rels", "word/header1.xml",
+                                        "QelProperties"}));
+    EXPECT_EQ(built.text.find("OutputFOFileName"), std::string::npos);
+}
+
+TEST(FoPackage, EmptyFolderHasOnlyTheProperties) {
+    const std::string root = ScratchFolder("empty");
+    for (auto build : {flowsheet::BuildPackageXml, flowsheet::BuildPackageTextFallback}) {
+        const auto built = build(root, "", {});
+        EXPECT_EQ(PartNames(built.text), std::vector<std::string>{"QelProperties"});
+    }
+    EXPECT_EQ(flowsheet::BuildPackageTextFallback("", "", {}).hr, E_INVALIDARG);
+}
+
+TEST(FoPackage, RelationshipTargetsOutsideTheFolderAreNotRead) {
+    const std::string root = ScratchFolder("hostile");
+    const std::string outside = ScratchFolder("hostile-outside");
+    WriteFiles(outside, {{"word/stolen.xml", WordPart("w:ftr", "<w:p><w:r><w:t>STOLEN</w:t></w:r></w:p>")}});
+    auto files = ImportedFolder();
+    files["word/_rels/document.xml.rels"] = Rels({{"rId8", "footer", "../../hostile-outside/word/stolen.xml"},
+                                                  {"rId9", "header", outside + "/word/stolen.xml"}});
+    WriteFiles(root, files);
+    flowsheet::FoExporter exporter;
+    const auto result = exporter.GetFOXml(root);
+    ASSERT_EQ(result.hr, S_OK) << result.error;
+    EXPECT_EQ(exporter.PackageText().find("STOLEN"), std::string::npos);
+}
+
+TEST(FoPackage, FallbackCopiesBytesAndEscapes) {
+    const std::string root = ScratchFolder("fallback");
+    WriteFiles(root, {{"word/document.xml", "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"urn:w\"><!--c--><w:body/></w:document>"},
+                      {"word/styles.xml", "<w:styles xmlns:w=\"urn:w\"/>"}});
+    ::chmod((root + "/word/document.xml").c_str(), 0444);
+    const auto built = flowsheet::BuildPackageTextFallback(root, "a&b.fo", {});
+    ASSERT_EQ(built.hr, S_OK);
+    // Read-only parts are packed (only read), parts without a declaration are copied whole,
+    // and the output name is escaped, so the package parses.
+    EXPECT_NE(built.text.find("<oox:part oox:name=\"word/document.xml\">\n<w:document xmlns:w=\"urn:w\"><!--c--><w:body/></w:document></oox:part>"),
+              std::string::npos) << built.text;
+    EXPECT_NE(built.text.find("<oox:part oox:name=\"word/styles.xml\"><w:styles xmlns:w=\"urn:w\"/></oox:part>"), std::string::npos);
+    EXPECT_NE(built.text.find("value=\"a&amp;b.fo\""), std::string::npos);
+    EXPECT_NE(built.text.find("<oox:TemploraryDirectory value=\"" + root + "\"/>"), std::string::npos);
+    const auto streamed = flowsheet::BuildPackageXml(root, "a&b.fo", {});
+    EXPECT_NE(streamed.text.find("value=\"a&amp;b.fo\""), std::string::npos);
+}
+
+TEST(FoExport, ResultsForBadInput) {
+    const std::string good = ScratchFolder("good");
+    WriteFiles(good, ImportedFolder());
+    const std::string noDocument = ScratchFolder("no-document");
+    WriteFiles(noDocument, {{"word/styles.xml", Styles("")}});
+    const std::string malformed = ScratchFolder("malformed");
+    WriteFiles(malformed, {{"word/document.xml", "<w:document xmlns:w=\"urn:w\"><w:body>"}});
+    const std::string doctype = ScratchFolder("doctype");
+    WriteFiles(doctype, {{"word/document.xml", "<!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><d>&x;</d>"}});
+
+    flowsheet::FoExporter exporter;
+    ASSERT_TRUE(exporter.HasStylesheet());
+    EXPECT_EQ(exporter.GetFOXml(good).hr, S_OK);
+    EXPECT_TRUE(FAILED(exporter.GetFOXml(good + "/missing").hr));
+    EXPECT_TRUE(FAILED(exporter.GetFOXml("").hr));
+    EXPECT_EQ(exporter.GetFOXml(noDocument).hr, E_FAIL);
+    EXPECT_EQ(exporter.GetFOXml(malformed).hr, E_FAIL);
+    const auto refused = exporter.GetFOXml(doctype);
+    EXPECT_EQ(refused.hr, E_FAIL);
+    EXPECT_EQ(refused.text.find("root:"), std::string::npos);
+
+    flowsheet::FoExporter broken("<not a stylesheet");
+    EXPECT_FALSE(broken.HasStylesheet());
+    EXPECT_EQ(broken.GetFOXml(good).hr, E_FAIL);
+    EXPECT_EQ(broken.SaveToFile(good + "/out.fo", good).hr, E_FAIL);
+    EXPECT_FALSE(fs::exists(good + "/out.fo"));
+}
+
+TEST(FoExport, SavedFileMatchesTheText) {
+    const std::string root = ScratchFolder("save");
+    WriteFiles(root, ImportedFolder());
+    flowsheet::FoExporter exporter;
+    const auto text = exporter.GetFOXml(root);
+    ASSERT_EQ(text.hr, S_OK) << text.error;
+    EXPECT_EQ(exporter.PackageText().find("OutputFOFileName"), std::string::npos);
+    FoOutput fo(text.text);
+    EXPECT_EQ(fo.Str("//fo:flow//text"), "Hello & welcome");
+    EXPECT_EQ(fo.Str("count(//fo:static-content[@type='odd']/fo:block/fo:page-number)"), "1");
+
+    const std::string file = root + "/book.fo";
+    const auto saved = exporter.SaveToFile(file, root);
+    ASSERT_EQ(saved.hr, S_OK) << saved.error;
+    EXPECT_NE(exporter.PackageText().find("<oox:OutputFOFileName value=\"book.fo\">"), std::string::npos);
+    const std::string bytes = ReadFile(file);
+    std::string expected;
+    for (char c : text.text) {
+        if (c == '\n') expected += '\r';
+        expected += c;
+    }
+    EXPECT_EQ(bytes, expected);
+    EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST(FoExport, UnwritableDestinationIsAFailureAndKeepsTheOldFile) {
+    const std::string root = ScratchFolder("unwritable");
+    WriteFiles(root, ImportedFolder());
+    const std::string outDir = ScratchFolder("readonly-out");
+    WriteFiles(outDir, {{"book.fo", "previous"}});
+    ::chmod(outDir.c_str(), 0555);
+    flowsheet::FoExporter exporter;
+    const auto result = exporter.SaveToFile(outDir + "/book.fo", root);
+    ::chmod(outDir.c_str(), 0755);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(FAILED(result.hr));
+    }
+    EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/no/such/folder/book.fo", root).hr));
+    EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/", root).hr));
+    if (::geteuid() != 0) EXPECT_EQ(ReadFile(outDir + "/book.fo"), "previous");
+}
+
+TEST(FoExport, LinkedDestinationIsWrittenThrough) {
+    const std::string root = ScratchFolder("linked");
+    WriteFiles(root, {{"real.fo", "old"}});
+    fs::create_symlink(root + "/real.fo", root + "/link.fo");
+    ASSERT_EQ(flowsheet::WriteFileReplacing(root + "/link.fo", "new"), S_OK);
+    EXPECT_TRUE(fs::is_symlink(root + "/link.fo"));
+    EXPECT_EQ(ReadFile(root + "/real.fo"), "new");
+    EXPECT_EQ(flowsheet::WriteFileReplacing(root + "/plain.fo", "text"), S_OK);
+    EXPECT_EQ(ReadFile(root + "/plain.fo"), "text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3) << "no temporary file left";
+}
+
+}  // namespace
