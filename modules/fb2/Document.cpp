@@ -1,0 +1,368 @@
+// Block conversion of FB2 into WordprocessingML and the final pass that writes document.xml.
+#include "modules/fb2/Document.h"
+
+#include "modules/fb2/ComError.h"
+#include "modules/fb2/XmlUtils.h"
+
+namespace FB2Converter {
+
+using vpxml::DomNode;
+using vpxml::NodeType;
+
+namespace {
+// Deeper nesting than any real book has; what lies below is dropped rather than risking
+// the stack.
+constexpr int kMaxDepth = 400;
+
+bool IsBlankText(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+}  // namespace
+
+Document::Document(const std::string& templateFolder, bool keepContentsBlock, bool generateContent)
+    : File(templateFolder, PartPath::Document),
+      keepContentsBlock_(keepContentsBlock),
+      footnotes_(templateFolder),
+      endnotes_(templateFolder),
+      documentRels_(templateFolder),
+      theme_(templateFolder),
+      settings_(templateFolder),
+      webSettings_(templateFolder),
+      styles_(templateFolder),
+      fontTable_(templateFolder),
+      generateContent_(generateContent)
+{
+    generatedBody_ = El("w:body");
+    if (generateContent_) {
+        contents_ = El("w:sdtContent");
+        AddTextParagraph("Contents", "TOC", contents_);
+        DomNode begin = El("w:p");
+        begin.appendChild(FieldCharRun("begin"));
+        begin.appendChild(InstructionRun(" TOC \\o \"1-3\" \\h \\z \\u "));
+        begin.appendChild(FieldCharRun("separate"));
+        contents_.appendChild(begin);
+    }
+}
+
+bool Document::Read()
+{
+    if (!File::Read())
+        return false;
+    for (File* part : std::initializer_list<File*>{&footnotes_, &endnotes_, &documentRels_, &theme_, &settings_,
+                                                   &webSettings_, &styles_, &fontTable_}) {
+        if (!part->Read())
+            return false;
+    }
+    return true;
+}
+
+std::string Document::StyleIdForElement(std::string_view name)
+{
+    static const std::pair<std::string_view, const char*> kMap[] = {
+        {"epigraph", "EpigraphStyle"},   {"title", "Heading1"},
+        {"subtitle", "Heading2"},        {"annotation", "AnnotationStyle"},
+        {"strong", "StrongStyle"},       {"emphasis", "EmphasisStyle"},
+        {"a", "FootnoteReference"},      {"section", "ParagraphStyle"},
+        {"body", "ParagraphStyle"},      {"paragraph", "ParagraphStyle"},
+        {"v", "PoemLineStyle"},          {"TOC", "TOCHeading"},
+        // Quotations keep their text as ordinary paragraphs.
+        {"cite", "ParagraphStyle"},
+    };
+    for (const auto& [context, style] : kMap) {
+        if (context == name)
+            return style;
+    }
+    return std::string();
+}
+
+bool Document::ConvertBody(const DomNode& element)
+{
+    ConvertNode(element, "body", generatedBody_, 0);
+    return true;
+}
+
+void Document::ConvertChildren(const DomNode& element, const std::string& context, DomNode container, int depth)
+{
+    for (const DomNode& child : element.childNodes())
+        ConvertNode(child, context, container, depth + 1);
+}
+
+void Document::ConvertNode(const DomNode& node, const std::string& context, DomNode container, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    const NodeType type = node.nodeType();
+    if (type == NodeType::Text || type == NodeType::CData) {
+        // Indentation between blocks is no paragraph.
+        std::string text = node.text();
+        if (IsBlankText(text))
+            return;
+        nothingWritten_ = afterTitle_ = false;
+        AddTextParagraph(text, context, container);
+        return;
+    }
+    if (type != NodeType::Element)
+        return;
+    const std::string name = node.nodeName();
+    if (name == "p" || name == "text-author") {
+        nothingWritten_ = afterTitle_ = false;
+        ConvertParagraph(context, node, container);
+    } else if (name == "empty-line") {
+        nothingWritten_ = afterTitle_ = false;
+        AddEmptyLine(container);
+    } else if (name == "table") {
+        nothingWritten_ = afterTitle_ = false;
+        ConvertTable(node, container, depth);
+    } else if (name == "poem") {
+        nothingWritten_ = afterTitle_ = false;
+        ConvertPoem(node, container, depth);
+    } else if (name == "image") {
+        nothingWritten_ = afterTitle_ = false;
+        container.appendChild(node);
+    } else if (name == "section") {
+        std::string id = generateContent_ ? GetAttributeByLocalName(node, "id") : std::string();
+        if (!id.empty())
+            ConvertSectionWithId(node, id, container, depth);
+        else
+            ConvertChildren(node, "section", container, depth);
+    } else if (name == "title") {
+        if (!nothingWritten_ && firstBody && !afterTitle_)
+            AddPageBreakParagraph(container);
+        titleBookmarkPending_ = true;
+        ConvertChildren(node, "title", container, depth);
+        firstTitleOfBlock = false;
+        afterTitle_ = true;
+    } else if (name == "subtitle") {
+        titleBookmarkPending_ = true;
+        ConvertChildren(node, "subtitle", container, depth);
+    } else {
+        ConvertChildren(node, name, container, depth);
+    }
+}
+
+void Document::ConvertParagraph(const std::string& context, const DomNode& element, DomNode container, bool mayBeListed)
+{
+    const std::string style = StyleIdForElement(context);
+    if (style.empty())
+        return;
+    DomNode p = El("w:p");
+    DomNode pPr = p.appendChild(El("w:pPr"));
+    pPr.appendChild(NewElement(doc_, "w:pStyle", "w:val", style));
+    DomNode source = element;
+    source.setAttribute("xml:space", "preserve");
+
+    if (mayBeListed && (context == "title" || context == "subtitle") && generateContent_ && titleBookmarkPending_) {
+        titleBookmarkPending_ = false;
+        const std::string level = context == "title" && firstTitleOfBlock ? "title" : "subtitle";
+        const std::string name = AddTocEntry(level, element);
+        const std::string id = std::to_string(bookmarkCounter_);
+        p.appendChild(Bookmark("w:bookmarkStart", id, name));
+        p.appendChild(Bookmark("w:bookmarkEnd", id));
+        ++bookmarkCounter_;
+    }
+    for (const DomNode& child : element.childNodes()) {
+        DomNode run = ConvertInline(child);
+        if (run)
+            p.appendChild(run);
+    }
+    container.appendChild(p);
+}
+
+DomNode Document::Bookmark(const char* name, const std::string& id, const std::string& bookmarkName)
+{
+    DomNode mark = NewElement(doc_, name, "w:id", id);
+    if (!bookmarkName.empty())
+        mark.setAttribute("w:name", bookmarkName);
+    return mark;
+}
+
+void Document::AddTextParagraph(const std::string& text, const std::string& context, DomNode container)
+{
+    DomNode paragraph = El("paragraph");
+    paragraph.appendChild(doc_.createTextNode(text));
+    ConvertParagraph(context, paragraph, container);
+}
+
+void Document::AddEmptyLine(DomNode container)
+{
+    DomNode p = El("w:p");
+    p.appendChild(El("w:pPr")).appendChild(NewElement(doc_, "w:spacing", "w:after", "0"));
+    container.appendChild(p);
+}
+
+void Document::AddPageBreakParagraph(DomNode container)
+{
+    DomNode p = El("w:p");
+    p.appendChild(PageBreakRun());
+    container.appendChild(p);
+}
+
+void Document::ConvertSectionWithId(const DomNode& section, const std::string& id, DomNode container, int depth)
+{
+    DomNode block = El("block");
+    ConvertChildren(section, "section", block, depth);
+    const std::string number = std::to_string(bookmarkCounter_++);
+    DomNode start = Bookmark("w:bookmarkStart", number, id);
+    DomNode end = Bookmark("w:bookmarkEnd", number);
+    DomNode firstParagraph;
+    for (DomNode child = block.firstChild(); child; child = child.nextSibling()) {
+        if (child.nodeName() == "w:p") {
+            firstParagraph = child;
+            break;
+        }
+    }
+    if (firstParagraph) {
+        firstParagraph.appendChild(start);
+        firstParagraph.appendChild(end);
+    } else {
+        // A section of only pictures or tables: the bookmark stands before its content, so
+        // that links to it still have a target.
+        DomNode first = block.firstChild();
+        block.insertBefore(start, first);
+        block.insertBefore(end, first);
+    }
+    for (const DomNode& child : block.childNodes())
+        container.appendChild(child);
+}
+
+void Document::ConvertPoem(const DomNode& poem, DomNode container, int depth)
+{
+    for (const DomNode& child : poem.childNodes()) {
+        if (child.nodeType() != NodeType::Element)
+            continue;
+        const std::string name = child.nodeName();
+        if (name == "stanza") {
+            ConvertStanza(child, container);
+            AddEmptyLine(container);
+        } else if (name == "title" || name == "epigraph") {
+            // The poem's own heading and epigraph keep their paragraphs (never listed in the
+            // table of contents).
+            for (const DomNode& p : child.childNodes()) {
+                if (p.nodeType() == NodeType::Element && (p.nodeName() == "p" || p.nodeName() == "text-author"))
+                    ConvertParagraph(name, p, container, false);
+                else if (p.nodeType() == NodeType::Element && p.nodeName() == "poem" && depth < kMaxDepth)
+                    ConvertPoem(p, container, depth + 1);
+            }
+        } else if (name == "text-author" || name == "date") {
+            ConvertParagraph("epigraph", child, container, false);
+        } else {
+            ConvertParagraph(name, child, container);
+        }
+    }
+}
+
+void Document::ConvertStanza(const DomNode& stanza, DomNode container)
+{
+    for (const DomNode& child : stanza.childNodes()) {
+        if (child.nodeType() != NodeType::Element)
+            continue;
+        const std::string name = child.nodeName();
+        if (name == "stanza") {
+            ConvertStanza(child, container);
+            AddEmptyLine(container);
+        } else {
+            ConvertParagraph(name, child, container, false);
+        }
+    }
+}
+
+void Document::ConvertTable(const DomNode& table, DomNode container, int depth)
+{
+    DomNode tbl = El("w:tbl");
+    DomNode tblPr = tbl.appendChild(El("w:tblPr"));
+    tblPr.appendChild(NewElement(doc_, "w:tblStyle", "w:val", "TableGrid"));
+    DomNode tblW = tblPr.appendChild(NewElement(doc_, "w:tblW", "w:w", "0"));
+    tblW.setAttribute("w:type", "auto");
+    tblPr.appendChild(NewElement(doc_, "w:tblLook", "w:val", "04A0"));
+    tbl.appendChild(El("w:tblGrid"));
+    for (const DomNode& row : table.childNodes()) {
+        if (row.nodeType() != NodeType::Element)
+            continue;
+        DomNode tr = El("w:tr");
+        for (const DomNode& cell : row.childNodes()) {
+            if (cell.nodeType() != NodeType::Element)
+                continue;
+            DomNode tc = El("w:tc");
+            DomNode tcW = tc.appendChild(El("w:tcPr")).appendChild(NewElement(doc_, "w:tcW", "w:w", "0"));
+            tcW.setAttribute("w:type", "auto");
+            ConvertChildren(cell, "body", tc, depth + 1);
+            tr.appendChild(tc);
+        }
+        tbl.appendChild(tr);
+    }
+    container.appendChild(tbl);
+}
+
+bool Document::ConvertAnnotationBlock(const DomNode& annotation)
+{
+    AddTextParagraph("Annotation", "title", generatedBody_);
+    for (const DomNode& child : annotation.childNodes()) {
+        if (child.nodeType() == NodeType::Element && child.nodeName() == "p")
+            ConvertParagraph("annotation", child, generatedBody_);
+    }
+    return true;
+}
+
+bool Document::Write(const std::string& destinationFolder)
+{
+    DomNode wordDocument = Required(doc_.selectSingleNode("w:document"), "w:document");
+    DomNode body = Required(wordDocument.selectSingleNode("w:body"), "w:body");
+    DomNode sectPr = Required(body.selectSingleNode("w:sectPr"), "w:sectPr");
+    doc_.removeChild(wordDocument);
+    wordDocument.removeChild(body);
+    generatedBody_.appendChild(sectPr);
+    writtenMedia_.clear();
+    for (const DomNode& block : generatedBody_.childNodes())
+        FinishBlock(block, body, destinationFolder);
+    wordDocument.appendChild(body);
+    doc_.appendChild(wordDocument);
+    Save(destinationFolder);
+    for (File* part : std::initializer_list<File*>{&footnotes_, &endnotes_, &documentRels_, &styles_, &theme_,
+                                                   &settings_, &webSettings_, &fontTable_}) {
+        if (!part->Write(destinationFolder))
+            return false;
+    }
+    return true;
+}
+
+void Document::FinishBlock(const DomNode& block, DomNode target, const std::string& destinationFolder)
+{
+    const std::string name = block.nodeName();
+    if (name == "image") {
+        std::string media;
+        DomNode paragraph = BuildDrawing(block, true, &media);
+        if (paragraph && CopyMedia(media, destinationFolder))
+            target.appendChild(paragraph);
+        return;
+    }
+    if (name == "w:tbl" || name == "w:tr" || name == "w:tc") {
+        DomNode rebuilt = El(name);
+        for (const DomNode& child : block.childNodes())
+            FinishBlock(child, rebuilt, destinationFolder);
+        // Every cell ends with a paragraph, as word processors require.
+        if (name == "w:tc" && rebuilt.lastChild().nodeName() != "w:p")
+            rebuilt.appendChild(El("w:p"));
+        target.appendChild(rebuilt);
+        return;
+    }
+    if (name == "content") {
+        if (generateContent_ && keepContentsBlock_)
+            ExpandContentPlaceholder(target);
+        return;
+    }
+    DomNode paragraph = block;
+    for (const DomNode& child : block.childNodes()) {
+        if (child.nodeName() != "image")
+            continue;
+        std::string media;
+        DomNode run = BuildDrawing(child, false, &media);
+        if (run && CopyMedia(media, destinationFolder))
+            paragraph.replaceChild(run, child);
+        else
+            paragraph.removeChild(child);  // no raw FB2 markup in the output
+    }
+    target.appendChild(block);
+}
+
+}  // namespace FB2Converter

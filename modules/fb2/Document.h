@@ -1,0 +1,106 @@
+// The main document part (word/document.xml) and owner of the other word/ parts. FB2 blocks
+// are converted into a generated body apart from the skeleton's document; Write moves them
+// in front of the skeleton's section properties, building pictures, tables and the table of
+// contents on the way.
+#pragma once
+
+#include "modules/fb2/DocumentRels.h"
+#include "modules/fb2/File.h"
+#include "modules/fb2/NotesPart.h"
+#include "modules/fb2/Styles.h"
+#include "modules/fb2/XmlUtils.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace FB2Converter {
+
+class Document : public File {
+public:
+    Document(const std::string& templateFolder, bool keepContentsBlock, bool generateContent);
+
+    // Loads document.xml, then the word/ parts; stops at the first that fails.
+    bool Read() override;
+    bool Write(const std::string& destinationFolder) override;
+
+    // Block entry points of the FB2 walk.
+    bool ConvertBody(const vpxml::DomNode& element);
+    bool ConvertAnnotationBlock(const vpxml::DomNode& annotation);
+    bool StoreBinary(const vpxml::DomNode& binary, const std::string& id);
+    void AddContentPlaceholder();
+
+    // The paragraph style of a context element name; "" for a context without one.
+    static std::string StyleIdForElement(std::string_view name);
+    // Picture extent in EMU for a pixel size, shrunk in proportion to fit an A4 page.
+    static std::pair<int64_t, int64_t> FitImageToPage(double width, double height);
+
+    bool firstBody = true;
+    bool firstTitleOfBlock = true;
+
+    NotesPart& footnotes() { return footnotes_; }
+    NotesPart& endnotes() { return endnotes_; }
+    DocumentRels& documentRels() { return documentRels_; }
+    // Names of the pictures the last Write copied to the destination's media folder.
+    const std::vector<std::string>& writtenMedia() const { return writtenMedia_; }
+    std::string mediaFolder() const { return templateFolder_ + PartPath::MediaFolder; }
+
+private:
+    // Block conversion.
+    void ConvertNode(const vpxml::DomNode& node, const std::string& context, vpxml::DomNode container, int depth);
+    void ConvertChildren(const vpxml::DomNode& element, const std::string& context, vpxml::DomNode container, int depth);
+    void ConvertParagraph(const std::string& context, const vpxml::DomNode& element, vpxml::DomNode container,
+                          bool mayBeListed = true);
+    void AddTextParagraph(const std::string& text, const std::string& context, vpxml::DomNode container);
+    void AddEmptyLine(vpxml::DomNode container);
+    void AddPageBreakParagraph(vpxml::DomNode container);
+    void ConvertSectionWithId(const vpxml::DomNode& section, const std::string& id, vpxml::DomNode container,
+                              int depth);
+    void ConvertPoem(const vpxml::DomNode& poem, vpxml::DomNode container, int depth);
+    void ConvertStanza(const vpxml::DomNode& stanza, vpxml::DomNode container);
+    void ConvertTable(const vpxml::DomNode& table, vpxml::DomNode container, int depth);
+    void FinishBlock(const vpxml::DomNode& block, vpxml::DomNode target, const std::string& destinationFolder);
+    vpxml::DomNode Bookmark(const char* name, const std::string& id, const std::string& bookmarkName = {});
+
+    // Inline runs and links.
+    vpxml::DomNode ConvertInline(const vpxml::DomNode& node);
+    vpxml::DomNode MakeTextElement(const std::string& text);
+    vpxml::DomNode TextRun(const std::string& text, const char* propertyName = nullptr,
+                           const char* attribute = nullptr, const std::string& value = {});
+
+    // Pictures.
+    vpxml::DomNode BuildDrawing(const vpxml::DomNode& placeholder, bool asBlock, std::string* mediaName);
+    bool CopyMedia(const std::string& name, const std::string& destinationFolder);
+
+    // Table of contents.
+    std::string AddTocEntry(const std::string& level, const vpxml::DomNode& element);
+    void ExpandContentPlaceholder(vpxml::DomNode target);
+    vpxml::DomNode FieldCharRun(const char* type);
+    vpxml::DomNode InstructionRun(const std::string& text);
+    vpxml::DomNode TabRun();
+    vpxml::DomNode PageBreakRun();
+
+    vpxml::DomNode El(std::string_view name) { return NewElement(doc_, name); }
+
+    vpxml::DomNode generatedBody_;
+    vpxml::DomNode contents_;
+    int bookmarkCounter_ = 0;
+    bool keepContentsBlock_;
+    Footnotes footnotes_;
+    Endnotes endnotes_;
+    DocumentRels documentRels_;
+    Theme theme_;
+    Settings settings_;
+    WebSettings webSettings_;
+    Styles styles_;
+    FontTable fontTable_;
+    bool nothingWritten_ = true;
+    bool afterTitle_ = false;
+    bool titleBookmarkPending_ = true;
+    bool generateContent_;
+    int drawingCounter_ = 0;
+    std::vector<std::string> writtenMedia_;
+};
+
+}  // namespace FB2Converter

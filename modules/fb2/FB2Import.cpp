@@ -1,0 +1,202 @@
+#include "modules/fb2/FB2Import.h"
+
+#include "modules/fb2/ComError.h"
+#include "modules/fb2/DocxPackage.h"
+#include "modules/fb2/FictionBookConverter.h"
+#include "modules/fb2/FictionBookReader.h"
+#include "modules/fb2/Skeleton.h"
+#include "modules/fb2/ZipUnpacker.h"
+
+#include "platform/win/WinTypes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FB2Converter {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr HRESULT HResultFromWin32(LONG code)
+{
+    return static_cast<HRESULT>((static_cast<uint32_t>(code) & 0xFFFF) | 0x80070000u);
+}
+
+// The work folder below the destination: private, removed on every exit (never following
+// links out of it), so that no folder of the caller's is touched.
+class WorkFolder {
+public:
+    explicit WorkFolder(const std::string& parent)
+    {
+        std::string pattern = parent + "/.bookleaf-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~WorkFolder()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(path_, ignored);
+        }
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool WriteBytes(const std::string& path, std::span<const unsigned char> bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out.good();
+}
+
+// Moves every file of the staged tree to the same relative path below the destination.
+void MoveTree(const fs::path& staged, const fs::path& destination)
+{
+    for (auto it = fs::recursive_directory_iterator(staged); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path relative = fs::relative(it->path(), staged);
+        const fs::path target = destination / relative;
+        if (it->is_directory() && !it->is_symlink()) {
+            if (!fs::is_directory(target)) {
+                fs::remove(target);
+                fs::create_directory(target);
+            }
+        } else {
+            fs::rename(it->path(), target);
+        }
+    }
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+bool ParseGenerateContent(const std::string& xmlOptions)
+{
+    try {
+        vpxml::DomDocument options;
+        if (!options.loadXML(xmlOptions))
+            return false;
+        vpxml::DomNode value = options.selectSingleNode("Options/FB2Options/GenerateContent/@val");
+        if (!value)
+            return false;
+        const std::string text = Lower(value.text());
+        return text != "0" && text != "false";
+    } catch (...) {
+        return false;
+    }
+}
+
+ImportResult ImportFictionBook(const std::string& srcFile, const std::string& dstPath, const std::string& xmlOptions)
+{
+    return ImportFictionBook(srcFile, dstPath, xmlOptions, SkeletonArchive());
+}
+
+ImportResult ImportFictionBook(const std::string& srcFile, const std::string& dstPath, const std::string& xmlOptions,
+                               std::span<const unsigned char> skeleton)
+{
+    ImportResult result;
+    const bool generateContent = ParseGenerateContent(xmlOptions);
+
+    // The source must be a readable file; a missing book is never a success.
+    struct stat info {};
+    if (::stat(srcFile.c_str(), &info) != 0) {
+        result.result = HResultFromWin32(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+        result.error = "the source file does not exist: " + srcFile;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode) || ::access(srcFile.c_str(), R_OK) != 0) {
+        result.result = E_ACCESSDENIED;
+        result.error = "the source is no readable file: " + srcFile;
+        return result;
+    }
+
+    bool createdDestination = false;
+    if (::mkdir(dstPath.c_str(), 0777) == 0)
+        createdDestination = true;
+    else if (!fs::is_directory(dstPath)) {
+        result.result = HResultFromWin32(ERROR_PATH_NOT_FOUND);
+        result.error = "the destination folder cannot be created: " + dstPath;
+        return result;
+    }
+
+    {
+        WorkFolder work(dstPath);
+        if (work.path().empty()) {
+            result.result = E_ACCESSDENIED;
+            result.error = "cannot write into the destination folder: " + dstPath;
+        } else {
+            const std::string fb2Folder = work.path() + "/FB2";
+            const std::string templateFolder = work.path() + "/Origin";
+            const std::string staging = work.path() + "/out";
+            const std::string bookCopy = fb2Folder + "/1";
+            try {
+                ::mkdir(fb2Folder.c_str(), 0700);
+                ::mkdir(staging.c_str(), 0700);
+                std::error_code copyError;
+                fs::copy_file(srcFile, bookCopy, fs::copy_options::overwrite_existing, copyError);
+                if (copyError)
+                    throw ComError(E_ACCESSDENIED, "cannot copy the source: " + copyError.message());
+
+                ::mkdir(templateFolder.c_str(), 0700);
+                const std::string archive = templateFolder + "/origin.docx";
+                if (!skeleton.empty() && WriteBytes(archive, skeleton))
+                    ZipUnpacker().Extract(archive, templateFolder);
+                ::unlink(archive.c_str());
+
+                FictionBookReader reader;
+                DocxPackage package(templateFolder, true, generateContent);
+                FictionBookConverter converter(generateContent);
+                const bool loaded = reader.ReadMetadata(bookCopy);
+                result.metadata = reader.metadata();
+                if (!loaded) {
+                    result.result = E_FAIL;
+                    result.error = reader.loadError().errorCode != 0
+                                       ? "the book cannot be read: " + reader.loadError().reason
+                                       : std::string("the file is no FB2 book");
+                } else {
+                    package.ReadParts();
+                    converter.ConvertFictionBook(reader, package);
+                    package.WriteParts(staging);
+                    std::error_code footerError;
+                    fs::copy_file(templateFolder + PartPath::Footer, staging + PartPath::Footer,
+                                  fs::copy_options::overwrite_existing, footerError);
+                    if (footerError)
+                        throw ComError(E_FAIL, "cannot copy the footer: " + footerError.message());
+                    MoveTree(staging, dstPath);
+                    result.result = S_OK;
+                }
+            } catch (const ComError& e) {
+                result.result = S_FALSE;
+                result.error = e.what();
+            } catch (const std::bad_alloc&) {
+                result.result = S_FALSE;
+                result.error = "out of memory";
+            } catch (const std::exception& e) {
+                result.result = S_FALSE;
+                result.error = e.what();
+            }
+        }
+    }
+    if (result.result != S_OK && createdDestination)
+        ::rmdir(dstPath.c_str());  // only when still empty
+    return result;
+}
+
+}  // namespace FB2Converter
