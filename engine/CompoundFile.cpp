@@ -1,0 +1,112 @@
+#include "engine/CompoundFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
+constexpr uint32_t kMaxRegularSector = 0xFFFFFFFAu;
+// Bounds that keep a hostile file from making us read without end.
+constexpr size_t kMaxDirectorySectors = 4096;
+constexpr size_t kMaxFatSectors = 1u << 16;
+
+uint32_t Le32(const char* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;  // little-endian host
+}
+uint16_t Le16(const char* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+std::string NameOf(const char* entry)
+{
+    const unsigned length = Le16(entry + 0x40);  // bytes, terminator included
+    std::string name;
+    for (unsigned i = 0; i + 2 <= length && i < 64; i += 2) {
+        const uint16_t c = Le16(entry + i);
+        if (c == 0) break;
+        name += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return name;
+}
+
+}  // namespace
+
+bool CompoundFile::Open(const std::string& path)
+{
+    names_.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char header[512];
+    if (!in.read(header, sizeof header)) return false;
+    if (std::memcmp(header, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0) return false;
+    const unsigned shift = Le16(header + 0x1E);
+    if (shift != 9 && shift != 12) return false;
+    const size_t sectorSize = size_t{1} << shift;
+    const uint32_t fatSectors = Le32(header + 0x2C);
+    const uint32_t firstDirectory = Le32(header + 0x30);
+    if (fatSectors > kMaxFatSectors) return false;
+
+    auto readSector = [&](uint32_t index, std::vector<char>& out) {
+        out.resize(sectorSize);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>((uint64_t{index} + 1) * sectorSize));
+        return static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(sectorSize)));
+    };
+
+    // The allocation table from the sectors the header lists (enough for files up to a few MB
+    // per listed sector; the extended list is followed too).
+    std::vector<uint32_t> fatSectorList;
+    for (int i = 0; i < 109 && fatSectorList.size() < fatSectors; ++i)
+        fatSectorList.push_back(Le32(header + 0x4C + 4 * i));
+    uint32_t difat = Le32(header + 0x44);
+    std::vector<char> sector;
+    std::unordered_set<uint32_t> seen;
+    while (fatSectorList.size() < fatSectors && difat <= kMaxRegularSector && seen.insert(difat).second) {
+        if (!readSector(difat, sector)) return false;
+        const size_t perSector = sectorSize / 4 - 1;
+        for (size_t i = 0; i < perSector && fatSectorList.size() < fatSectors; ++i)
+            fatSectorList.push_back(Le32(sector.data() + 4 * i));
+        difat = Le32(sector.data() + 4 * perSector);
+    }
+    std::vector<uint32_t> fat;
+    for (uint32_t s : fatSectorList) {
+        if (s > kMaxRegularSector || !readSector(s, sector)) return false;
+        for (size_t i = 0; i < sectorSize / 4; ++i) fat.push_back(Le32(sector.data() + 4 * i));
+    }
+
+    uint32_t current = firstDirectory;
+    seen.clear();
+    size_t count = 0;
+    while (current != kEndOfChain) {
+        if (current > kMaxRegularSector || current >= fat.size() || !seen.insert(current).second ||
+            ++count > kMaxDirectorySectors)
+            return false;
+        if (!readSector(current, sector)) return false;
+        for (size_t off = 0; off + 128 <= sectorSize; off += 128) {
+            const char* entry = sector.data() + off;
+            const uint8_t type = static_cast<uint8_t>(entry[0x42]);
+            if (type == 1 || type == 2 || type == 5) names_.push_back(NameOf(entry));
+        }
+        current = fat[current];
+    }
+    return !names_.empty();
+}
+
+bool CompoundFile::HasStream(const std::string& name) const
+{
+    for (const auto& n : names_)
+        if (n.size() == name.size() && strncasecmp(n.c_str(), name.c_str(), n.size()) == 0) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/FormatSniffer.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/CompoundFile.h"
+
+#include <unzip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+
+namespace engine {
+namespace {
+
+constexpr size_t kHeadSize = 8192;
+// Package parts larger than this are not read for sniffing.
+constexpr uLong kMaxPartSize = 1u << 20;
+
+bool StartsWith(const std::string& s, std::string_view prefix, size_t at = 0)
+{
+    return s.size() >= at + prefix.size() && s.compare(at, prefix.size(), prefix) == 0;
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// The first part of a text with BOM, blanks, XML declaration, DOCTYPE-less comments skipped,
+// lowered, so markup can be matched.
+std::string MarkupStart(const std::string& head)
+{
+    std::string text = head;
+    if (StartsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3);
+    return Lower(text);
+}
+
+std::optional<std::string> ReadZipEntry(unzFile zip, const char* name)
+{
+    if (unzLocateFile(zip, name, 2 /* case-insensitive */) != UNZ_OK) return std::nullopt;
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
+    if (info.uncompressed_size > kMaxPartSize) return std::nullopt;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return std::nullopt;
+    std::string data(info.uncompressed_size, '\0');
+    int got = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+    unzCloseCurrentFile(zip);
+    if (got < 0) return std::nullopt;
+    data.resize(static_cast<size_t>(got));
+    return data;
+}
+
+SniffResult SniffZip(const std::string& path)
+{
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip) return {0, "damaged ZIP package"};
+    SniffResult result{0, "ZIP package of an unknown kind"};
+    if (auto mimetype = ReadZipEntry(zip, "mimetype")) {
+        std::string m = *mimetype;
+        while (!m.empty() && std::isspace(static_cast<unsigned char>(m.back()))) m.pop_back();
+        if (m == "application/epub+zip") result = {FormatEpub, {}};
+        else if (m == "application/vnd.oasis.opendocument.text") result = {FormatOdt, {}};
+        else if (m == "application/vnd.oasis.opendocument.presentation") result = {FormatOdp, {}};
+    }
+    if (!result.ok()) {
+        if (auto types = ReadZipEntry(zip, "[Content_Types].xml")) {
+            const std::string t = Lower(*types);
+            // The main part's content type names the kind of package.
+            if (t.find("wordprocessingml.document.main+xml") != std::string::npos ||
+                t.find("wordprocessingml.template.main+xml") != std::string::npos ||
+                t.find("ms-word.document.macroenabled.main+xml") != std::string::npos)
+                result = {FormatDocx, {}};
+            else if (t.find("presentationml.presentation.main+xml") != std::string::npos ||
+                     t.find("presentationml.slideshow.main+xml") != std::string::npos ||
+                     t.find("ms-powerpoint.presentation.macroenabled.main+xml") != std::string::npos)
+                result = {FormatPptx, {}};
+            else if (t.find("spreadsheetml.sheet.main+xml") != std::string::npos)
+                result = {FormatXlsx, {}};
+            else if (t.find("xps-fixeddocumentsequence+xml") != std::string::npos ||
+                     t.find("application/oxps") != std::string::npos)
+                result = {FormatXps, {}};
+        }
+    }
+    unzClose(zip);
+    return result;
+}
+
+SniffResult SniffCompound(const std::string& path)
+{
+    CompoundFile file;
+    if (!file.Open(path)) return {0, "damaged compound file"};
+    if (file.HasStream("WordDocument")) return {FormatDoc, {}};
+    if (file.HasStream("PowerPoint Document")) return {FormatPpt, {}};
+    if (file.HasStream("Workbook") || file.HasStream("Book")) return {FormatXls, {}};
+    if (file.HasStream("EncryptedPackage")) return {0, "encrypted office package"};
+    return {0, "compound file of an unknown kind"};
+}
+
+// Plain text: valid UTF-8 (or UTF-16 with a BOM) without control bytes other than blanks.
+bool LooksLikeText(const std::string& head)
+{
+    if (StartsWith(head, "\xFF\xFE") || StartsWith(head, "\xFE\xFF")) return true;
+    size_t i = 0;
+    const size_t n = head.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(head[i]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+            ++i;
+            continue;
+        }
+        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0) return false;
+        if (i + extra >= n) break;  // a sequence cut by the end of the sample
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(head[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// MIME with multipart/related in its header block: a web archive.
+bool LooksLikeMht(const std::string& lower)
+{
+    const size_t end = std::min(lower.find("\n\n"), lower.find("\r\n\r\n"));
+    const std::string headers = lower.substr(0, end);
+    if (headers.find("mime-version:") == std::string::npos) return false;
+    return headers.find("multipart/related") != std::string::npos;
+}
+
+bool NameClaimsBinary(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    static const char* const kBinary[] = {"doc", "docx", "docm", "dot", "dotx", "ppt", "pptx", "pps", "ppsx",
+                                          "pot", "potx", "odt", "odp", "ods", "xls", "xlsx", "pdf", "djvu",
+                                          "djv", "xps", "oxps", "epub", "mobi", "prc", "azw", "tif", "tiff",
+                                          "jpg", "jpeg", "png", "gif", "zip"};
+    const std::string ext = Lower(path.substr(dot + 1));
+    for (const char* b : kBinary)
+        if (ext == b) return true;
+    return false;
+}
+
+}  // namespace
+
+int SniffLeadingBytes(const std::string& head)
+{
+    if (head.find("%PDF-") < 1024) return FormatPdf;
+    if (StartsWith(head, "AT&TFORM") && (StartsWith(head, "DJVU", 12) || StartsWith(head, "DJVM", 12)))
+        return FormatDjvu;
+    if (StartsWith(head, std::string_view("II*\0", 4)) || StartsWith(head, std::string_view("MM\0*", 4)))
+        return FormatTiff;
+    if (StartsWith(head, "\xFF\xD8\xFF")) return FormatJpeg;
+    if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return FormatPng;
+    if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return FormatGif;
+    if (StartsWith(head, "BOOKMOBI", 60) || StartsWith(head, "TEXtREAd", 60)) return FormatMobi;
+    if (StartsWith(head, "{\\rtf")) return FormatRtf;
+
+    const std::string lower = MarkupStart(head);
+    if (!LooksLikeText(head)) return FormatUnknown;
+    if (LooksLikeMht(lower)) return FormatMht;
+    size_t firstTag = lower.find('<');
+    const bool markup = firstTag != std::string::npos &&
+                        lower.find_first_not_of(" \t\r\n") == firstTag;
+    if (markup) {
+        if (lower.find("<fictionbook") != std::string::npos) return FormatFb2;
+        if (lower.find("<!doctype html") != std::string::npos || lower.find("<html") != std::string::npos ||
+            lower.find("<head") != std::string::npos || lower.find("<body") != std::string::npos)
+            return FormatHtml;
+    }
+    return FormatTxt;
+}
+
+SniffResult SniffFileFormat(const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return {0, "the file cannot be found"};
+    if (!S_ISREG(st.st_mode)) return {0, "not a file"};
+    if (st.st_size == 0) return {0, "the file is empty"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {0, "the file cannot be read"};
+    std::string head(kHeadSize, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+
+    if (StartsWith(head, "PK\x03\x04")) return SniffZip(path);
+    if (StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return SniffCompound(path);
+    const int code = SniffLeadingBytes(head);
+    if (code == FormatUnknown) return {0, "unknown file format"};
+    if (code == FormatTxt && NameClaimsBinary(path)) return {0, "the content does not match the file name"};
+    return {code, {}};
+}
+
+}  // namespace engine

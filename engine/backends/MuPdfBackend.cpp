@@ -1,0 +1,236 @@
+#include "engine/backends/MuPdfBackend.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/backends/MuPdfContext.h"
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Reflowable books are laid out on A4 with an 11 pt body text.
+constexpr float kLayoutWidth = 595;
+constexpr float kLayoutHeight = 842;
+constexpr float kLayoutEm = 11;
+// No side of a rendered page exceeds this many pixels.
+constexpr double kMaxPixels = 12000;
+
+const char* MagicOf(int formatCode)
+{
+    switch (formatCode) {
+    case FormatPdf: return "application/pdf";
+    case FormatXps: return "application/vnd.ms-xpsdocument";
+    case FormatEpub: return "application/epub+zip";
+    case FormatFb2: return "application/x-fictionbook";
+    case FormatTiff: return "image/tiff";
+    case FormatJpeg: return "image/jpeg";
+    case FormatPng: return "image/png";
+    case FormatGif: return "image/gif";
+    default: return nullptr;
+    }
+}
+
+struct ImageCounter {
+    fz_device super;
+    int count;
+};
+
+void CountImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
+{
+    ++reinterpret_cast<ImageCounter*>(dev)->count;
+}
+
+}  // namespace
+
+MuPdfBackend::MuPdfBackend(fz_context* ctx, fz_document* doc) : ctx_(ctx), doc_(doc) {}
+
+MuPdfBackend::~MuPdfBackend()
+{
+    fz_drop_document(ctx_, doc_);
+    fz_drop_context(ctx_);
+}
+
+namespace {
+
+// What opening found; kept in memory that the error jump cannot clobber.
+struct OpenState {
+    fz_document* doc = nullptr;
+    bool authenticated = true;
+    int pages = 0;
+    uint32_t permissions = kAllPermissions;
+    fz_rect firstPage{};
+};
+
+void OpenInto(fz_context* ctx, const char* path, const char* magic, const char* password, OpenState* state)
+{
+    fz_stream* stream = nullptr;
+    fz_page* page = nullptr;
+    fz_var(stream);
+    fz_var(page);
+    fz_try(ctx)
+    {
+        stream = fz_open_file(ctx, path);
+        state->doc = fz_open_document_with_stream(ctx, magic, stream);
+        if (fz_needs_password(ctx, state->doc))
+            state->authenticated = fz_authenticate_password(ctx, state->doc, password) != 0;
+        if (state->authenticated) {
+            if (fz_is_document_reflowable(ctx, state->doc))
+                fz_layout_document(ctx, state->doc, kLayoutWidth, kLayoutHeight, kLayoutEm);
+            state->pages = fz_count_pages(ctx, state->doc);
+            if (pdf_document* pdf = pdf_specifics(ctx, state->doc); pdf && pdf->crypt)
+                state->permissions = static_cast<uint32_t>(pdf_document_permissions(ctx, pdf));
+            // Some engines read lazily: the first page proves the file is readable.
+            if (state->pages > 0) {
+                page = fz_load_page(ctx, state->doc, 0);
+                state->firstPage = fz_bound_page(ctx, page);
+            }
+        }
+    }
+    fz_always(ctx)
+    {
+        fz_drop_page(ctx, page);
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+// Null when opened, else the engine's message.
+const char* OpenCaught(fz_context* ctx, const char* path, const char* magic, const char* password, OpenState* state)
+{
+    fz_try(ctx) { OpenInto(ctx, path, magic, password, state); }
+    fz_catch(ctx) { return fz_caught_message(ctx); }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<MuPdfBackend> MuPdfBackend::Open(const std::string& path, int formatCode,
+                                                 const std::string& password, OpenOutcome* outcome)
+{
+    OpenOutcome local;
+    OpenOutcome& out = outcome ? *outcome : local;
+    out = {OpenStatus::Failed, {}};
+    const char* magic = MagicOf(formatCode);
+    if (!magic) {
+        out.message = "format not read by this engine";
+        return nullptr;
+    }
+    fz_context* ctx = CloneMuPdfContext();
+    if (!ctx) {
+        out.message = "out of memory";
+        return nullptr;
+    }
+    OpenState state;
+    const char* caught = OpenCaught(ctx, path.c_str(), magic, password.c_str(), &state);
+    std::string error = caught ? caught : "";
+    if (error.empty()) {
+        if (!state.authenticated) {
+            out.status = OpenStatus::PasswordRequired;
+            error = "the document is protected by a password";
+        } else if (state.pages <= 0) {
+            error = "the document has no pages";
+        } else if (fz_is_empty_rect(state.firstPage)) {
+            error = "the first page cannot be read";
+        }
+    }
+    if (!error.empty()) {
+        out.message = error;
+        fz_drop_document(ctx, state.doc);
+        fz_drop_context(ctx);
+        return nullptr;
+    }
+    std::unique_ptr<MuPdfBackend> backend(new MuPdfBackend(ctx, state.doc));
+    backend->pageCount_ = state.pages;
+    backend->permissions_ = state.permissions;
+    out.status = OpenStatus::Opened;
+    return backend;
+}
+
+int MuPdfBackend::PageCount() { return pageCount_; }
+
+uint32_t MuPdfBackend::Permissions() { return permissions_; }
+
+PageSize MuPdfBackend::PageSizeAt(int page)
+{
+    if (page < 0 || page >= pageCount_) return {};
+    std::lock_guard guard(lock_);
+    PageSize size;
+    fz_page* p = nullptr;
+    fz_var(p);
+    fz_try(ctx_)
+    {
+        p = fz_load_page(ctx_, doc_, page);
+        const fz_rect r = fz_bound_page(ctx_, p);
+        size = {r.x1 - r.x0, r.y1 - r.y0};
+    }
+    fz_always(ctx_) { fz_drop_page(ctx_, p); }
+    fz_catch(ctx_) { size = {}; }
+    return size;
+}
+
+QImage MuPdfBackend::RenderPage(int page, double requestedScale)
+{
+    if (page < 0 || page >= pageCount_ || !(requestedScale > 0)) return {};
+    std::lock_guard guard(lock_);
+    volatile double scale = requestedScale;
+    QImage image;
+    fz_page* p = nullptr;
+    fz_pixmap* pix = nullptr;
+    fz_var(p);
+    fz_var(pix);
+    fz_try(ctx_)
+    {
+        p = fz_load_page(ctx_, doc_, page);
+        const fz_rect r = fz_bound_page(ctx_, p);
+        const double longest = std::max(r.x1 - r.x0, r.y1 - r.y0) * scale;
+        if (longest > kMaxPixels) scale = scale * kMaxPixels / longest;
+        const float s = static_cast<float>(scale);
+        pix = fz_new_pixmap_from_page(ctx_, p, fz_scale(s, s), fz_device_rgb(ctx_), 0);
+        const int w = fz_pixmap_width(ctx_, pix);
+        const int h = fz_pixmap_height(ctx_, pix);
+        QImage wrapped(fz_pixmap_samples(ctx_, pix), w, h, fz_pixmap_stride(ctx_, pix), QImage::Format_RGB888);
+        image = wrapped.copy();
+    }
+    fz_always(ctx_)
+    {
+        fz_drop_pixmap(ctx_, pix);
+        fz_drop_page(ctx_, p);
+    }
+    fz_catch(ctx_) { image = QImage(); }
+    return image;
+}
+
+int MuPdfBackend::CountImages(int page)
+{
+    if (page < 0 || page >= pageCount_) return -1;
+    std::lock_guard guard(lock_);
+    int count = -1;
+    fz_page* p = nullptr;
+    ImageCounter* dev = nullptr;
+    fz_var(p);
+    fz_var(dev);
+    fz_try(ctx_)
+    {
+        p = fz_load_page(ctx_, doc_, page);
+        dev = reinterpret_cast<ImageCounter*>(fz_new_device_of_size(ctx_, sizeof(ImageCounter)));
+        dev->super.fill_image = CountImage;
+        dev->count = 0;
+        fz_run_page(ctx_, p, &dev->super, fz_identity, nullptr);
+        fz_close_device(ctx_, &dev->super);
+        count = dev->count;
+    }
+    fz_always(ctx_)
+    {
+        if (dev) fz_drop_device(ctx_, &dev->super);
+        fz_drop_page(ctx_, p);
+    }
+    fz_catch(ctx_) { count = -1; }
+    return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""LibreOffice worker: starts one headless office process with a private profile, connects to
+it over a named pipe and lays out documents into PDF on request.
+
+Requests arrive on stdin, one JSON object per line:
+    {"id": 7, "in": "/abs/source.docx", "out": "/abs/target.pdf", "filter": ""}
+and each gets one JSON line on stdout:
+    {"id": 7, "ok": true}   or   {"id": 7, "ok": false, "error": "..."}
+The first line written is {"ready": true} once the office process answers (or
+{"ready": false, "error": ...}). End of stdin closes the office process and ends the worker.
+Paths travel inside JSON, never on a command line or through a shell.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+import uno
+from com.sun.star.beans import PropertyValue
+
+CONNECT_SECONDS = 90
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def reply(obj):
+    sys.stdout.write(json.dumps(obj) + "\n")
+    sys.stdout.flush()
+
+
+def export_filter(doc):
+    if doc.supportsService("com.sun.star.presentation.PresentationDocument"):
+        return "impress_pdf_Export"
+    if doc.supportsService("com.sun.star.drawing.DrawingDocument"):
+        return "draw_pdf_Export"
+    if doc.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
+        return "calc_pdf_Export"
+    if doc.supportsService("com.sun.star.text.WebDocument"):
+        return "writer_web_pdf_Export"
+    return "writer_pdf_Export"
+
+
+def convert(desktop, request):
+    source = uno.systemPathToFileUrl(request["in"])
+    target = uno.systemPathToFileUrl(request["out"])
+    load = [prop("Hidden", True), prop("ReadOnly", True),
+            prop("UpdateDocMode", 0),          # never update links
+            prop("MacroExecutionMode", 0)]     # never run macros
+    if request.get("filter"):
+        load.append(prop("FilterName", request["filter"]))
+    if request.get("options"):
+        load.append(prop("FilterOptions", request["options"]))
+    doc = desktop.loadComponentFromURL(source, "_blank", 0, tuple(load))
+    if doc is None:
+        raise RuntimeError("the document cannot be loaded")
+    try:
+        doc.storeToURL(target, (prop("FilterName", export_filter(doc)),))
+    finally:
+        doc.close(True)
+
+
+def main():
+    args = dict(zip(sys.argv[1::2], sys.argv[2::2]))
+    soffice, profile, pipe = args["--soffice"], args["--profile"], args["--pipe"]
+    office = subprocess.Popen(
+        [soffice, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+         "--nolockcheck", "--nofirststartwizard",
+         "-env:UserInstallation=" + profile,
+         "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    context = None
+    deadline = time.monotonic() + CONNECT_SECONDS
+    while context is None:
+        try:
+            context = resolver.resolve(
+                "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        except Exception as error:  # not listening yet
+            if office.poll() is not None or time.monotonic() > deadline:
+                reply({"ready": False, "error": str(error)})
+                office.kill()
+                return 1
+            time.sleep(0.2)
+    desktop = context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.frame.Desktop", context)
+    reply({"ready": True})
+    for line in sys.stdin:
+        line = line.strip()
+        if not line:
+            continue
+        request = {}
+        try:
+            request = json.loads(line)
+            convert(desktop, request)
+            reply({"id": request.get("id"), "ok": True})
+        except Exception as error:
+            reply({"id": request.get("id"), "ok": False, "error": str(error) or type(error).__name__})
+    try:
+        desktop.terminate()
+    except Exception:
+        pass
+    try:
+        office.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        office.kill()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,38 @@
+// Documents the engine tests make for themselves: PDFs drawn with MuPDF, ZIP packages, compound
+// files, multi-page TIFFs and the start of other formats.
+#pragma once
+
+#include <QColor>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fixtures {
+
+struct PdfPage {
+    double width = 200;   // points
+    double height = 300;
+    QColor fill = Qt::white;  // covers the whole page
+    int images = 0;           // small pictures drawn in the lower-left corner
+};
+
+// A scratch folder of the test run, with a trailing '/'.
+std::string ScratchDir();
+std::string WriteFile(const std::string& name, const std::string& bytes);
+std::string WritePdf(const std::string& name, const std::vector<PdfPage>& pages);
+// Entries are stored in the given order, uncompressed ("mimetype" must come first in books).
+std::string WriteZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries);
+// A compound file with one stream of each given name.
+std::string WriteCompoundFile(const std::string& name, const std::vector<std::string>& streams);
+// One solid colour per page.
+std::string WriteTiff(const std::string& name, const std::vector<QColor>& pages, int width, int height);
+// Packages with one page or chapter of text.
+std::string WriteEpub(const std::string& name, const std::string& text);
+std::string WriteXps(const std::string& name, const QColor& fill);
+std::string WriteDocx(const std::string& name, const std::vector<std::string>& paragraphs);
+
+// Runs a program with arguments (no shell); its exit code, -1 when it cannot start.
+int Run(const std::vector<std::string>& argv);
+
+}  // namespace fixtures

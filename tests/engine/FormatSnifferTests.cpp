@@ -1,0 +1,69 @@
+#include "engine/FormatCodes.h"
+#include "engine/FormatSniffer.h"
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using fixtures::WriteFile;
+using fixtures::WriteZip;
+
+namespace {
+
+std::string ContentTypes(const std::string& mainType)
+{
+    return "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Override PartName=\"/main.xml\" ContentType=\"application/vnd.openxmlformats-officedocument." +
+           mainType + "\"/></Types>";
+}
+
+struct Case {
+    const char* what;
+    std::string path;
+    int expected;  // 0: refused
+};
+
+}  // namespace
+
+TEST(FormatSniffer, TellsFormatsByContentNotByName)
+{
+    const std::vector<Case> cases = {
+        {"pdf renamed to .docx", fixtures::WritePdf("renamed.docx", {{}}), FormatPdf},
+        {"pdf with leading junk", WriteFile("junk.pdf", "\n\n  %PDF-1.7\n..."), FormatPdf},
+        {"docx", fixtures::WriteDocx("a.bin", {"Hello"}), FormatDocx},
+        {"pptx", WriteZip("p.zip", {{"[Content_Types].xml", ContentTypes("presentationml.presentation.main+xml")}}), FormatPptx},
+        {"ppsx", WriteZip("p.ppsx", {{"[Content_Types].xml", ContentTypes("presentationml.slideshow.main+xml")}}), FormatPptx},
+        {"xlsx is known but no document", WriteZip("x.xlsx", {{"[Content_Types].xml", ContentTypes("spreadsheetml.sheet.main+xml")}}), FormatXlsx},
+        {"epub", fixtures::WriteEpub("b.dat", "text"), FormatEpub},
+        {"odt", WriteZip("t.odt", {{"mimetype", "application/vnd.oasis.opendocument.text"}}), FormatOdt},
+        {"odp", WriteZip("t.odp", {{"mimetype", "application/vnd.oasis.opendocument.presentation"}}), FormatOdp},
+        {"xps", fixtures::WriteXps("d.xps", Qt::red), FormatXps},
+        {"zip of nothing known", WriteZip("n.docx", {{"readme.txt", "hi"}}), 0},
+        {"doc", fixtures::WriteCompoundFile("w.doc", {"WordDocument"}), FormatDoc},
+        {"ppt named .pps", fixtures::WriteCompoundFile("s.pps", {"PowerPoint Document"}), FormatPpt},
+        {"xls", fixtures::WriteCompoundFile("x.xls", {"Workbook"}), FormatXls},
+        {"compound file of unknown kind", fixtures::WriteCompoundFile("u.doc", {"Other"}), 0},
+        {"broken compound file", WriteFile("b.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "short"), 0},
+        {"tiff little-endian", WriteFile("t.tif", std::string("II*\0", 4) + "rest"), FormatTiff},
+        {"tiff big-endian", WriteFile("t2.tif", std::string("MM\0*", 4) + "rest"), FormatTiff},
+        {"djvu", WriteFile("d.djvu", std::string("AT&TFORM\0\0\0\x10" "DJVUINFO", 20)), FormatDjvu},
+        {"rtf", WriteFile("r.txt", "{\\rtf1\\ansi Hello}"), FormatRtf},
+        {"html", WriteFile("h.dat", "\xEF\xBB\xBF  <!DOCTYPE html><html><body>x</body></html>"), FormatHtml},
+        {"fb2", WriteFile("f.xml", "<?xml version=\"1.0\"?>\n<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"></FictionBook>"), FormatFb2},
+        {"mht", WriteFile("m.mht", "From: x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n"), FormatMht},
+        {"mobi", WriteFile("m.mobi", std::string(60, '\0') + "BOOKMOBI" + std::string(20, '\0')), FormatMobi},
+        {"plain text", WriteFile("notes.txt", "Just some words.\nSecond line \xC3\xA9t\xC3\xA9.\n"), FormatTxt},
+        {"text named .pps is refused", WriteFile("fake.pps", "Just some words, not slides.\n"), 0},
+        {"binary junk", WriteFile("junk.bin", std::string("\x01\x02\x03\x00\xFF", 5)), 0},
+        {"empty file", WriteFile("empty.docx", ""), 0},
+        {"missing file", fixtures::ScratchDir() + "does-not-exist.pdf", 0},
+        {"a folder", fixtures::ScratchDir(), 0},
+    };
+    for (const Case& c : cases) {
+        const SniffResult result = SniffFileFormat(c.path);
+        EXPECT_EQ(result.format, c.expected) << c.what;
+        if (c.expected == 0) {
+            EXPECT_FALSE(result.error.empty()) << c.what;
+        }
+    }
+}

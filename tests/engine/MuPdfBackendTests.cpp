@@ -1,0 +1,103 @@
+#include "engine/FormatCodes.h"
+#include "engine/backends/MuPdfBackend.h"
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<MuPdfBackend> OpenOk(const std::string& path, int format)
+{
+    OpenOutcome outcome;
+    auto backend = MuPdfBackend::Open(path, format, "", &outcome);
+    EXPECT_EQ(outcome.status, OpenStatus::Opened) << outcome.message;
+    return backend;
+}
+
+}  // namespace
+
+TEST(MuPdfBackend, CountsRendersAndCountsImagesOfPdfPages)
+{
+    const auto path = fixtures::WritePdf("three.pdf", {{200, 300, Qt::red, 0}, {400, 100, Qt::blue, 2}, {100, 100, Qt::green, 1}});
+    auto doc = OpenOk(path, FormatPdf);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->PageCount(), 3);
+    EXPECT_EQ(doc->Permissions(), kAllPermissions);
+    const PageSize size = doc->PageSizeAt(1);
+    EXPECT_DOUBLE_EQ(size.width, 400);
+    EXPECT_DOUBLE_EQ(size.height, 100);
+    EXPECT_EQ(doc->PageSizeAt(3).width, 0);  // out of range
+
+    const QImage page = doc->RenderPage(0, 2.0);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 400);
+    EXPECT_EQ(page.height(), 600);
+    EXPECT_EQ(page.pixelColor(200, 300), QColor(Qt::red));
+    EXPECT_TRUE(doc->RenderPage(5, 1.0).isNull());
+
+    EXPECT_EQ(doc->CountImages(0), 0);
+    EXPECT_EQ(doc->CountImages(1), 2);
+    EXPECT_EQ(doc->CountImages(2), 1);
+}
+
+TEST(MuPdfBackend, ReadsXpsEpubAndMultiPageTiff)
+{
+    auto xps = OpenOk(fixtures::WriteXps("one.xps", Qt::blue), FormatXps);
+    ASSERT_TRUE(xps);
+    EXPECT_EQ(xps->PageCount(), 1);
+    EXPECT_EQ(xps->RenderPage(0, 0.5).pixelColor(100, 150), QColor(Qt::blue));
+
+    auto book = OpenOk(fixtures::WriteEpub("book.epub", "Once upon a time."), FormatEpub);
+    ASSERT_TRUE(book);
+    EXPECT_GE(book->PageCount(), 1);
+
+    auto tiff = OpenOk(fixtures::WriteTiff("pages.tif", {Qt::red, Qt::green, Qt::blue}, 30, 20), FormatTiff);
+    ASSERT_TRUE(tiff);
+    EXPECT_EQ(tiff->PageCount(), 3);
+    const QImage third = tiff->RenderPage(2, 1.0);
+    ASSERT_FALSE(third.isNull());
+    EXPECT_EQ(third.pixelColor(third.width() / 2, third.height() / 2), QColor(Qt::blue));
+    EXPECT_EQ(tiff->CountImages(0), 1);
+}
+
+TEST(MuPdfBackend, BrokenDocumentsFailWithAMessage)
+{
+    const std::vector<std::string> broken = {
+        fixtures::WriteFile("garbage.pdf", "%PDF-1.4\nnot really a pdf at all\n"),
+        fixtures::WriteFile("cut.xps", "PK\x03\x04 cut short"),
+        fixtures::WriteFile("cut.tif", std::string("II*\0\x08", 5)),
+    };
+    const int formats[] = {FormatPdf, FormatXps, FormatTiff};
+    for (size_t i = 0; i < broken.size(); ++i) {
+        OpenOutcome outcome;
+        auto doc = MuPdfBackend::Open(broken[i], formats[i], "", &outcome);
+        EXPECT_FALSE(doc) << broken[i];
+        EXPECT_EQ(outcome.status, OpenStatus::Failed) << broken[i];
+        EXPECT_FALSE(outcome.message.empty()) << broken[i];
+    }
+    OpenOutcome outcome;
+    EXPECT_FALSE(MuPdfBackend::Open(fixtures::ScratchDir() + "missing.pdf", FormatPdf, "", &outcome));
+    EXPECT_EQ(outcome.status, OpenStatus::Failed);
+}
+
+TEST(MuPdfBackend, DocumentsRenderFromSeveralThreadsAtOnce)
+{
+    const auto path = fixtures::WritePdf("threads.pdf", std::vector<fixtures::PdfPage>(6, {300, 300, Qt::magenta, 1}));
+    auto doc = OpenOk(path, FormatPdf);
+    auto other = OpenOk(path, FormatPdf);
+    ASSERT_TRUE(doc && other);
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            MuPdfBackend& d = (t % 2) ? *doc : *other;
+            for (int p = 0; p < 6; ++p)
+                if (d.RenderPage(p, 0.5).pixelColor(10, 10) == QColor(Qt::magenta) && d.CountImages(p) == 1) ++good;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(good.load(), 24);
+}
