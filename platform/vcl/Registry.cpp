@@ -77,9 +77,13 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     std::string relative;
     const HKEY base = baseFor(key, relative);
     HKEY opened = nullptr;
-    const LONG result = canCreate ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                    m_access, nullptr, &opened, nullptr)
-                                  : RegOpenKeyExA(base, relative.c_str(), 0, m_access, &opened);
+    LONG result = canCreate ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, m_access,
+                                              nullptr, &opened, nullptr)
+                            : RegOpenKeyExA(base, relative.c_str(), 0, m_access, &opened);
+    // Where keys may not be created, an existing key still opens with the access asked for,
+    // as creating a key that is already there only opens it.
+    if (canCreate && result == ERROR_ACCESS_DENIED)
+        result = RegOpenKeyExA(base, relative.c_str(), 0, m_access, &opened);
     if (result != ERROR_SUCCESS)
         return false;
     std::string path = (base == m_currentKey && !m_currentPath.empty()) ? m_currentPath : std::string();

@@ -93,6 +93,10 @@ TEST(QELRegistry, WritesUnderARootWithoutRightsAreSkipped) {
     EXPECT_EQ(machine.ReadInteger("CurLang", 0), 3);
     EXPECT_FALSE(machine.DeleteValue("CurLang"));
 
+    TStringList existing;
+    QELRegistry(HKEY_LOCAL_MACHINE, "Software\\QELHOME").ReadSubKeys(&existing);
+    EXPECT_EQ(existing, (TStringList{"Vellumport"}));
+
     QELRegistry fresh(HKEY_LOCAL_MACHINE, "Software\\QELHOME\\Fresh");
     TStringList subKeys{"left"};
     fresh.ReadSubKeys(&subKeys);

@@ -112,6 +112,9 @@ TEST(TRegistry, ReadOnlyAccessAndRootsWithoutRights) {
     reg.SetAccess(KEY_ALL_ACCESS);
     EXPECT_FALSE(reg.OpenKey("Software\\Test\\Machine", false));
     EXPECT_FALSE(reg.OpenKey("Software\\Test\\New", true));
+    reg.SetAccess(KEY_READ);
+    EXPECT_TRUE(reg.OpenKey("Software\\Test\\Machine", true));  // exists: opens for reading
+    reg.CloseKey();
     EXPECT_TRUE(reg.OpenKeyReadOnly("Software\\Test\\Machine"));
     win::SetHiveReadOnly(HKEY_LOCAL_MACHINE, false);
 }
