@@ -16,8 +16,8 @@
 //   };
 //
 // Invoke reads DISPPARAMS by position (rgvarg holds the last argument first) and coerces each
-// argument with VariantChangeType to the member's parameter type. Pointer parameters are out
-// (or in/out) parameters: the caller passes them by reference (VT_BYREF of the exact type or of
+// argument with VariantChangeType to the member's parameter type (an interface pointer is asked
+// for with QueryInterface). Pointer parameters are out (or in/out) parameters: the caller passes them by reference (VT_BYREF of the exact type or of
 // VT_VARIANT), and a trailing one the caller leaves out is the [retval] that lands in the
 // result VARIANT. Names compare without ASCII case. A member that fails makes Invoke answer
 // DISP_E_EXCEPTION with EXCEPINFO::scode set (or the failure itself when no EXCEPINFO is given).
@@ -221,6 +221,77 @@ struct Arg<T*, std::enable_if_t<IsScalar<T>::value>> {
         if (!retval) VariantClear(to);
         *to = local;
         VariantInit(&local);
+        return S_OK;
+    }
+};
+
+// Interfaces other than IUnknown and IDispatch themselves.
+template <typename T>
+constexpr bool IsOtherInterface =
+    std::is_base_of_v<IUnknown, T> && !std::is_same_v<T, IUnknown> && !std::is_same_v<T, IDispatch>;
+
+// [in] pointer to a specific interface: whatever the caller passed, asked for that interface.
+template <typename T>
+struct Arg<T*, std::enable_if_t<IsOtherInterface<T>>> {
+    static constexpr bool isOut = false;
+    T* pointer = nullptr;
+    ~Arg()
+    {
+        if (pointer) pointer->Release();
+    }
+    HRESULT Load(VARIANT* arg)
+    {
+        if (!arg) return DISP_E_PARAMNOTFOUND;
+        VARIANT unknown;
+        VariantInit(&unknown);
+        HRESULT hr = VariantChangeType(&unknown, arg, 0, VT_UNKNOWN);
+        if (FAILED(hr)) return hr;
+        if (unknown.punkVal) {
+            hr = unknown.punkVal->QueryInterface(__uuidof(T), reinterpret_cast<void**>(&pointer));
+            if (FAILED(hr)) hr = DISP_E_TYPEMISMATCH;
+        }
+        VariantClear(&unknown);
+        return hr;
+    }
+    T* Get() { return pointer; }
+    HRESULT Store(VARIANT*) { return S_OK; }
+};
+
+// [out] pointer to a specific interface: handed on as VT_DISPATCH when it is one, else VT_UNKNOWN.
+template <typename T>
+struct Arg<T**, std::enable_if_t<IsOtherInterface<T>>> {
+    static constexpr bool isOut = true;
+    static constexpr VARTYPE vt = std::is_base_of_v<IDispatch, T> ? VT_DISPATCH : VT_UNKNOWN;
+    T* pointer = nullptr;
+    VARIANT* inner = nullptr;
+    bool retval = false;
+    ~Arg()
+    {
+        if (pointer) pointer->Release();
+    }
+    HRESULT Load(VARIANT* arg)
+    {
+        if (!arg) {
+            retval = true;
+            return S_OK;
+        }
+        if (arg->vt != (VT_BYREF | VT_VARIANT) || !arg->pvarVal) return DISP_E_TYPEMISMATCH;
+        inner = arg->pvarVal;
+        return S_OK;
+    }
+    T** Get() { return &pointer; }
+    HRESULT Store(VARIANT* result)
+    {
+        VARIANT* to = retval ? result : inner;
+        if (!to) return S_OK;
+        if (!retval) VariantClear(to);
+        to->vt = vt;
+        // The reference moves to the caller.
+        if constexpr (vt == VT_DISPATCH)
+            to->pdispVal = static_cast<IDispatch*>(pointer);
+        else
+            to->punkVal = static_cast<IUnknown*>(pointer);
+        pointer = nullptr;
         return S_OK;
     }
 };

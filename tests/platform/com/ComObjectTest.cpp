@@ -39,6 +39,7 @@ public:
             Method<&ITestCalc::Fail>(testcalc::kFail, "Fail"),
             Method<&ITestCalc::Twice>(testcalc::kTwice, "Twice"),
             Method<&ITestCalc::Scale>(testcalc::kScale, "Scale"),
+            Method<&ITestCalc::Echo>(testcalc::kEcho, "Echo"),
         };
         return table;
     }
@@ -81,6 +82,13 @@ public:
     HRESULT Scale(DOUBLE factor, SHORT* inOut) override
     {
         *inOut = static_cast<SHORT>(*inOut * factor);
+        return S_OK;
+    }
+    HRESULT Echo(ITestCalc* other, ITestCalc** same) override
+    {
+        if (!same) return E_POINTER;
+        if (other) other->AddRef();
+        *same = other;
         return S_OK;
     }
     LONG Value() override { return 7; }
@@ -251,6 +259,18 @@ TEST(DispatchImpl, InvokesMembersWithCoercedArgumentsAndResults)
         Call get;
         ASSERT_EQ(get.Invoke(d.Get(), testcalc::kName, DISPATCH_PROPERTYGET), S_OK);
         EXPECT_EQ(vpcom::BStrToUtf8(get.result.bstrVal), "renamed");
+    }
+    {  // interface pointers: asked for the right interface going in, handed out as VT_DISPATCH
+        Call c;
+        VARIANT unknown = Var(VT_UNKNOWN);
+        d->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&unknown.punkVal));
+        c.args = {unknown};
+        ASSERT_EQ(c.Invoke(d.Get(), testcalc::kEcho), S_OK);
+        ASSERT_EQ(c.result.vt, VT_DISPATCH);
+        EXPECT_EQ(c.result.pdispVal, d.Get());
+        Call wrong;
+        wrong.args = {I4(3)};
+        EXPECT_EQ(wrong.Invoke(d.Get(), testcalc::kEcho), DISP_E_TYPEMISMATCH);
     }
     {  // VARIANT by value and a VARIANT* retval
         Call c;

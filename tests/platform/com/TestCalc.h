@@ -11,6 +11,8 @@ struct ITestCalc : IDispatch {
     virtual HRESULT Fail(LONG code) = 0;
     virtual HRESULT Twice(VARIANT value, VARIANT* result) = 0;
     virtual HRESULT Scale(DOUBLE factor, SHORT* inOut) = 0;
+    // Hands back the object it is given (interface pointers in and out).
+    virtual HRESULT Echo(ITestCalc* other, ITestCalc** same) = 0;
 
 protected:
     ~ITestCalc() = default;
@@ -25,5 +27,5 @@ inline const CLSID& ClassId()
 }
 constexpr const char* kProgId = "VpTest.Calc.1";
 constexpr const char* kVersionIndependentProgId = "VpTest.Calc";
-constexpr DISPID kAdd = 1, kConcat = 2, kName = 3, kFail = 4, kTwice = 5, kScale = 6;
+constexpr DISPID kAdd = 1, kConcat = 2, kName = 3, kFail = 4, kTwice = 5, kScale = 6, kEcho = 7;
 }  // namespace testcalc

@@ -23,6 +23,7 @@ public:
             Method<&ITestCalc::Fail>(testcalc::kFail, "Fail"),
             Method<&ITestCalc::Twice>(testcalc::kTwice, "Twice"),
             Method<&ITestCalc::Scale>(testcalc::kScale, "Scale"),
+            Method<&ITestCalc::Echo>(testcalc::kEcho, "Echo"),
         };
         return table;
     }
@@ -65,6 +66,13 @@ public:
     HRESULT Scale(DOUBLE factor, SHORT* inOut) override
     {
         *inOut = static_cast<SHORT>(*inOut * factor);
+        return S_OK;
+    }
+    HRESULT Echo(ITestCalc* other, ITestCalc** same) override
+    {
+        if (!same) return E_POINTER;
+        if (other) other->AddRef();
+        *same = other;
         return S_OK;
     }
 
