@@ -8,8 +8,8 @@
 // Release are thread-safe; the object deletes itself when the count drops to zero.
 //
 // Header-only on purpose: it is compiled into each server module, so that ModuleLockCount()
-// counts the live objects and LockServer calls of that module alone (hidden visibility keeps
-// one counter per module); DllCanUnloadNow answers from it through vpcom::CanUnloadModule().
+// counts the live objects and LockServer calls of that module alone; DllCanUnloadNow answers
+// from it through vpcom::CanUnloadModule().
 //
 // Objects start with a count of zero: create them with MakeObject (or a ClassFactory), which
 // takes the first reference and runs FinalConstruct, the place for set-up that can fail.
@@ -26,8 +26,10 @@
 
 namespace vpcom {
 
-// Live objects plus server locks of the module that includes this header.
-inline std::atomic<long>& ModuleLockCount()
+// Live objects plus server locks of the module that includes this header. Hidden even where
+// the including code is built with default visibility (a core library linked into a module),
+// so that modules never share the counter.
+__attribute__((visibility("hidden"))) inline std::atomic<long>& ModuleLockCount()
 {
     static std::atomic<long> count{0};
     return count;

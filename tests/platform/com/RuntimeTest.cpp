@@ -46,6 +46,15 @@ int Regsvr(std::vector<std::string> args)
     return Run(args);
 }
 
+bool Mapped(const std::string& fileName)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(fileName) != std::string::npos) return true;
+    return false;
+}
+
 bool ClassesKeyExists(const std::string& path)
 {
     HKEY key = nullptr;
@@ -138,8 +147,10 @@ TEST(Runtime, RegisterCreateByProgIdInvokeUnloadAndUnregister)
         CoFreeUnusedLibraries();
         EXPECT_EQ(vpcom::LoadedLibraryCount(), 1u) << "still in use";
     }
+    EXPECT_TRUE(Mapped("vp_test_calc_server.so"));
     CoFreeUnusedLibraries();
     EXPECT_EQ(vpcom::LoadedLibraryCount(), 0u);
+    EXPECT_FALSE(Mapped("vp_test_calc_server.so")) << "the library really left the process";
     CoUninitialize();
 
     ASSERT_EQ(Regsvr({"-u", "-s", ServerPath()}), 0);
