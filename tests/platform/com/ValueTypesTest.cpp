@@ -1,8 +1,9 @@
 // BSTR, GUID, VARIANT and SAFEARRAY as tables of cases.
 #include "platform/com/BStr.h"
-#include "platform/com/ComObject.h"
+#include "platform/com/BString.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VariantValue.h"
 
 #include <gtest/gtest.h>
 
@@ -310,4 +311,40 @@ TEST(SafeArray, StringsAndVariantsAreOwnedByTheArray)
     EXPECT_EQ(Text(back), "inside");
     VariantClear(&back);
     SafeArrayDestroy(vars);
+}
+
+TEST(Holders, BStringAndVariantValueOwnWhatTheyHold)
+{
+    vpcom::BString a("caf\xC3\xA9");
+    EXPECT_EQ(a.Length(), 4u);
+    vpcom::BString b = std::move(a);
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_EQ(b.Utf8(), "caf\xC3\xA9");
+    vpcom::BString c = b.Copy();
+    EXPECT_NE(c.Get(), b.Get());
+    *c.Out() = vpcom::AllocBStr("replaced");  // the old text is freed first
+    EXPECT_EQ(c.Utf8(), "replaced");
+    BSTR raw = c.Detach();
+    EXPECT_EQ(c.Get(), nullptr);
+    vpcom::BString d = vpcom::BString::Attach(raw);
+    EXPECT_TRUE(vpcom::BString().Empty());
+
+    vpcom::VariantValue n(LONG{7});
+    LONG l = 0;
+    std::string s;
+    EXPECT_EQ(n.ToUtf8(&s), S_OK);
+    EXPECT_EQ(s, "7");
+    vpcom::VariantValue t("12.5");
+    DOUBLE r = 0;
+    EXPECT_EQ(t.ToDouble(&r), S_OK);
+    EXPECT_EQ(r, 12.5);
+    EXPECT_EQ(vpcom::VariantValue("x").ToLong(&l), DISP_E_TYPEMISMATCH);
+    vpcom::VariantValue copy = vpcom::VariantValue::CopyOf(t.Get());
+    vpcom::VariantValue moved = std::move(t);
+    EXPECT_EQ(t.Type(), VT_EMPTY);
+    EXPECT_EQ(copy.Type(), VT_BSTR);
+    EXPECT_NE(copy.Get().bstrVal, moved.Get().bstrVal);
+    bool flag = false;
+    EXPECT_EQ(vpcom::VariantValue(true).ToBool(&flag), S_OK);
+    EXPECT_TRUE(flag);
 }
