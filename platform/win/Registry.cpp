@@ -213,7 +213,19 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* classNa
     *result = nullptr;
     Target t;
     if (LONG r = Resolve(key, subKey, t)) return r;
-    if (HiveOf(t.hive).ReadOnly()) return ERROR_ACCESS_DENIED;
+    if (HiveOf(t.hive).ReadOnly()) {
+        // Without write rights an existing key still opens for reading; nothing is created.
+        if (access & kWriteBits) return ERROR_ACCESS_DENIED;
+        LONG r = t.isRootKey ? ERROR_SUCCESS : Read(t, [&](const Key& root) {
+            return Walk(root, t.path) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        });
+        if (r != ERROR_SUCCESS) return r;
+        if (disposition) *disposition = REG_OPENED_EXISTING_KEY;
+        HKEY h = NewHandle(t);
+        h->access = access;
+        *result = h;
+        return ERROR_SUCCESS;
+    }
     bool createdAny = false;
     LONG r = ERROR_SUCCESS;
     if (!t.isRootKey) {

@@ -256,6 +256,13 @@ TEST_F(RegistryTest, AccessMaskAndReadOnlyRootRefuseChanges)
                               &key, nullptr),
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, base_.c_str()), ERROR_ACCESS_DENIED);
+    // Creating for reading opens what exists and creates nothing.
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base_.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (base_ + "\\New").c_str(), 0, nullptr, 0, KEY_READ, nullptr, &key,
+                              nullptr),
+              ERROR_ACCESS_DENIED);
     win::SetHiveReadOnly(HKEY_CURRENT_USER, false);
     ASSERT_EQ(Open("", KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_EQ(Query(key, "n"), (std::vector<BYTE>{1, 0, 0, 0}));
