@@ -1,8 +1,11 @@
 #include "app/DocumentList.h"
 
+#include "platform/vcl/Exception.h"
+
 #include <QString>
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -39,7 +42,8 @@ TDocumentInfo* CDocumentList::AddFile(const std::string& path) {
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
     TFileAttributeData attributes;
     if (!ReadFileAttributeData(path, &attributes)) return nullptr;
-    auto* doc = new TDocumentInfo;
+    auto* doc = new (std::nothrow) TDocumentInfo;
+    if (!doc) throw Exception("allocation fail : no free memory");
     doc->SetFileName(path, &attributes);
     doc->Id = ++nextId_;
     doc->SetState({dsReady});

@@ -1,4 +1,5 @@
 // Window messages and the owner-thread timer: delivery order, threads, dead targets.
+#include "platform/win/CriticalSection.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Timers.h"
 
@@ -134,6 +135,24 @@ TEST_F(MessagesTest, TimerMayBeDestroyedInsideItsTick) {
     clock.start();
     PumpUntil([&] { return clock.elapsed() > 50; });
     EXPECT_EQ(ticks, 1);
+}
+
+TEST(CriticalSectionTest, TheHolderMayEnterAgainOthersMayNot) {
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    EnterCriticalSection(&section);
+    EXPECT_TRUE(TryEnterCriticalSection(&section));  // recursive for its holder
+    BOOL other = TRUE;
+    std::thread([&] { other = TryEnterCriticalSection(&section); }).join();
+    EXPECT_FALSE(other);
+    LeaveCriticalSection(&section);
+    LeaveCriticalSection(&section);
+    std::thread([&] {
+        other = TryEnterCriticalSection(&section);
+        if (other) LeaveCriticalSection(&section);
+    }).join();
+    EXPECT_TRUE(other);
+    DeleteCriticalSection(&section);
 }
 
 }  // namespace
