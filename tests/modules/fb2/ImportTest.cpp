@@ -26,3 +26,111 @@ TEST(Import, WritesTheCompleteFolderAndNothingElse)
     EXPECT_EQ(RunText(c.document().documentElement()), "Hi");
     EXPECT_EQ(*c.result.metadata, "<meta><name>T</name></meta>");
 }
+
+TEST(Import, BadSourcesFailAndWriteNothing)
+{
+    fs::path dir = ScratchDir("bad-sources");
+    WriteFile(dir / "malformed.fb2", "<FictionBook><body><p>unclosed</body>");
+    WriteFile(dir / "other.xml", "<html><body><p>not a book</p></body></html>");
+    WriteFile(dir / "empty.fb2", "");
+    fs::create_directories(dir / "folder.fb2");
+    struct Case {
+        const char* source;
+        HRESULT expected;
+    } cases[] = {
+        {"missing.fb2", static_cast<HRESULT>(0x80070002u)},
+        {"folder.fb2", E_ACCESSDENIED},
+        {"malformed.fb2", E_FAIL},
+        {"other.xml", E_FAIL},
+        {"empty.fb2", E_FAIL},
+    };
+    for (const Case& c : cases) {
+        fs::path out = dir / (std::string("out-") + c.source);
+        FB2Converter::ImportResult r = FB2Converter::ImportFictionBook((dir / c.source).string(), out.string(), "");
+        EXPECT_EQ(r.result, c.expected) << c.source;
+        EXPECT_FALSE(r.error.empty()) << c.source;
+        EXPECT_FALSE(fs::exists(out)) << c.source << ": no half-written folder";
+    }
+}
+
+TEST(Import, DestinationThatCannotBeMadeFails)
+{
+    fs::path dir = ScratchDir("bad-destination");
+    WriteFile(dir / "b.fb2", Book("", "<body><p>x</p></body>"));
+    FB2Converter::ImportResult r =
+        FB2Converter::ImportFictionBook((dir / "b.fb2").string(), (dir / "no/such/parent").string(), "");
+    EXPECT_TRUE(FAILED(r.result));
+    EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST(Import, MissingSkeletonEndsWithFalseAndKeepsTheCallersFiles)
+{
+    fs::path dir = ScratchDir("no-skeleton");
+    WriteFile(dir / "b.fb2", Book("", "<body><p>x</p></body>"));
+    WriteFile(dir / "out/FB2/keep.txt", "mine");
+    WriteFile(dir / "out/Origin/keep.txt", "mine too");
+    FB2Converter::ImportResult r =
+        FB2Converter::ImportFictionBook((dir / "b.fb2").string(), (dir / "out").string(), "", {});
+    EXPECT_EQ(r.result, S_FALSE);
+    EXPECT_EQ(ReadFile(dir / "out/FB2/keep.txt"), "mine");
+    EXPECT_EQ(ReadFile(dir / "out/Origin/keep.txt"), "mine too");
+    EXPECT_FALSE(fs::exists(dir / "out/word")) << "nothing half-written";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "out"))
+        ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST(Import, HostileBooksStayInsideTheDestination)
+{
+    fs::path dir = ScratchDir("hostile");
+    WriteFile(dir / "secret.txt", "TOPSECRET");
+    const std::string gif = GifBase64(2, 2);
+    struct Case {
+        const char* name;
+        std::string book;
+    } cases[] = {
+        {"traversal", Book("", "<body><p><image l:href=\"#../../../evil.gif\"/></p></body>",
+                           "<binary id=\"../../../evil.gif\">" + gif + "</binary><binary id=\"/tmp/abs.gif\">" + gif + "</binary>")},
+        {"external entity",
+         "<!DOCTYPE FictionBook [<!ENTITY x SYSTEM \"file://" + (dir / "secret.txt").string() +
+             "\">]><FictionBook><description><title-info><book-title>&x;</book-title></title-info></description>"
+             "<body><p>&x;</p></body></FictionBook>"},
+        {"entity bomb",
+         "<!DOCTYPE FictionBook [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+         "<FictionBook><body><p>&d;&d;&d;&d;&d;&d;&d;&d;</p></body></FictionBook>"},
+    };
+    for (const Case& c : cases) {
+        fs::path work = dir / c.name;
+        fs::create_directories(work);
+        WriteFile(work / "b.fb2", c.book);
+        fs::create_directories(work / "a/b");
+        FB2Converter::ImportResult r = FB2Converter::ImportFictionBook((work / "b.fb2").string(), (work / "a/b/c").string(), "");
+        EXPECT_FALSE(fs::exists(work / "evil.gif")) << c.name;
+        EXPECT_FALSE(fs::exists(work / "a/evil.gif")) << c.name;
+        EXPECT_FALSE(fs::exists("/tmp/abs.gif")) << c.name;
+        if (r.metadata)
+            EXPECT_EQ(r.metadata->find("TOPSECRET"), std::string::npos) << c.name;
+        if (fs::exists(work / "a/b/c/word/document.xml"))
+            EXPECT_EQ(ReadFile(work / "a/b/c/word/document.xml").find("TOPSECRET"), std::string::npos) << c.name;
+    }
+}
+
+TEST(Import, LargePicturesAndDeepNestingNeitherCrashNorFailTheBook)
+{
+    // A 12 MB binary, above the parser's default text limit.
+    std::string bytes = std::string("GIF89a\x10\x00\x10\x00\x00\x00\x00", 13) + std::string(9 * 1000 * 1000, 'x');
+    std::string deep;
+    for (int i = 0; i < 1500; ++i)
+        deep += "<section>";
+    deep += "<p>bottom</p>";
+    for (int i = 0; i < 1500; ++i)
+        deep += "</section>";
+    const std::string book = Book("", "<body><p>top<image l:href=\"#big.gif\"/></p>" + deep + "</body>",
+                                  "<binary id=\"big.gif\">" + Base64(bytes) + "</binary>");
+    Converted c = Convert("large", book);
+    ASSERT_EQ(c.result.result, S_OK) << c.result.error;
+    EXPECT_EQ(c.document().selectNodes("//w:drawing").length(), 1);
+    EXPECT_EQ(fs::file_size(c.folder / "word/media/big.gif"), bytes.size());
+}
