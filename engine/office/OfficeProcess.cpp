@@ -1,0 +1,103 @@
+#include "engine/office/OfficeProcess.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+QJsonObject ParseReply(const std::string& line)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+}
+
+std::string FileUrl(const std::string& path)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+}  // namespace
+
+OfficeProcess::OfficeProcess(int slot, const OfficeSettings& settings) : slot_(slot), settings_(settings) {}
+
+OfficeProcess::~OfficeProcess() { Stop(); }
+
+void OfficeProcess::Stop()
+{
+    if (worker_.Running()) worker_.Finish(std::chrono::milliseconds(5000));
+}
+
+bool OfficeProcess::EnsureStarted(std::string* error)
+{
+    if (worker_.Running() && tasksDone_ < settings_.tasksPerProcess) return true;
+    Stop();
+    tasksDone_ = 0;
+    const std::string profile = FileUrl(settings_.profileRoot + "profile-" + std::to_string(slot_));
+    const std::string pipe = "vp_office_" + std::to_string(::getpid()) + "_" + std::to_string(slot_) + "_" +
+                             std::to_string(starts_);
+    ++starts_;
+    if (!worker_.Start({settings_.python, settings_.workerScript, "--soffice", settings_.soffice, "--profile",
+                        profile, "--pipe", pipe},
+                       error))
+        return false;
+    std::string line;
+    if (worker_.ReadLine(&line, settings_.startBound) != ChildProcess::ReadStatus::Line) {
+        *error = "LibreOffice did not start in time";
+        worker_.Kill();
+        return false;
+    }
+    const QJsonObject ready = ParseReply(line);
+    if (!ready.value("ready").toBool()) {
+        *error = "LibreOffice did not start: " + ready.value("error").toString().toStdString();
+        worker_.Kill();
+        return false;
+    }
+    return true;
+}
+
+OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
+{
+    auto cancelled = [cancel] { return cancel && cancel->load(); };
+    if (cancelled()) return {OfficeStatus::Cancelled, "cancelled"};
+    std::string error;
+    if (!EnsureStarted(&error)) return {OfficeStatus::Unavailable, error};
+
+    const long id = nextId_++;
+    QJsonObject request{{"id", static_cast<double>(id)},
+                        {"in", QString::fromStdString(task.source)},
+                        {"out", QString::fromStdString(task.target)},
+                        {"filter", QString::fromStdString(task.filter)},
+                        {"options", QString::fromStdString(task.filterOptions)}};
+    const QByteArray json = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    if (!worker_.WriteLine(json.toStdString())) {
+        worker_.Kill();
+        return {OfficeStatus::Failed, "LibreOffice went away"};
+    }
+    ++tasksDone_;
+    const auto bound = task.bound.count() > 0 ? task.bound : settings_.taskBound;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    std::string line;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto status = worker_.ReadLine(&line, std::max(left, std::chrono::milliseconds(0)), cancelled);
+        if (status == ChildProcess::ReadStatus::Closed) {
+            worker_.Kill();
+            return {OfficeStatus::Failed, "LibreOffice ended while reading the document"};
+        }
+        if (status == ChildProcess::ReadStatus::Timeout) {
+            // A hung or abandoned task: the process is killed and starts again on next use.
+            worker_.Kill();
+            if (cancelled()) return {OfficeStatus::Cancelled, "cancelled"};
+            return {OfficeStatus::TimedOut, "LibreOffice took too long over the document"};
+        }
+        const QJsonObject reply = ParseReply(line);
+        if (static_cast<long>(reply.value("id").toDouble()) != id) continue;  // a late answer
+        if (reply.value("ok").toBool()) return {OfficeStatus::Done, {}};
+        return {OfficeStatus::Failed, reply.value("error").toString().toStdString()};
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// One long-lived LibreOffice process with a private profile, driven through our worker script
+// over UNO. It starts on first use, is restarted after a number of tasks, and is killed (with
+// everything it started) when a task overruns its time bound, when it dies, or on cancel.
+#pragma once
+
+#include "engine/office/ChildProcess.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+namespace engine {
+
+struct OfficeSettings {
+    std::string python = "/usr/bin/python3";
+    std::string workerScript;  // office_worker.py
+    std::string soffice;       // the LibreOffice program
+    std::string profileRoot;   // private folder; each process keeps its profile below it
+    std::chrono::milliseconds startBound{120000};
+    std::chrono::milliseconds taskBound{120000};
+    int tasksPerProcess = 50;
+};
+
+struct OfficeTask {
+    std::string source;   // absolute path
+    std::string target;   // absolute path of the PDF to write
+    std::string filter;   // import filter; empty lets LibreOffice detect the type
+    std::string filterOptions;
+    std::chrono::milliseconds bound{0};  // time bound of this task; 0: the settings' bound
+};
+
+enum class OfficeStatus { Done, Failed, TimedOut, Cancelled, Unavailable };
+
+struct OfficeResult {
+    OfficeStatus status = OfficeStatus::Failed;
+    std::string error;
+    bool ok() const { return status == OfficeStatus::Done; }
+};
+
+class OfficeProcess {
+public:
+    OfficeProcess(int slot, const OfficeSettings& settings);
+    ~OfficeProcess();
+
+    OfficeResult Convert(const OfficeTask& task, const std::atomic<bool>* cancel);
+    // Processes started so far (restarts included), for tests and figures.
+    int Starts() const { return starts_; }
+    void Stop();
+
+private:
+    bool EnsureStarted(std::string* error);
+
+    int slot_;
+    OfficeSettings settings_;
+    ChildProcess worker_;
+    int tasksDone_ = 0;
+    int starts_ = 0;
+    long nextId_ = 1;
+};
+
+}  // namespace engine

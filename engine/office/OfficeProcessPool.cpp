@@ -1,0 +1,138 @@
+#include "engine/office/OfficeProcessPool.h"
+
+#include "platform/win/TempFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+bool IsExecutable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
+bool IsFile(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Folder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// The worker script sits beside the library or program that holds this code, or in lib/
+// beside bin/.
+std::string FindWorkerScript()
+{
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<const void*>(&FindWorkerScript), &info) || !info.dli_fname) return {};
+    const std::string here = Folder(info.dli_fname);
+    for (const std::string& candidate : {here + "office_worker.py", here + "../lib/office_worker.py"})
+        if (IsFile(candidate)) return candidate;
+    return {};
+}
+
+std::string FindOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = rest.find(':', start);
+        std::string dir = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && dir[0] == '/') {
+            const std::string candidate = dir + "/" + name;
+            if (IsExecutable(candidate)) return candidate;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+OfficeSettings OfficeProcessPool::DefaultSettings()
+{
+    OfficeSettings settings;
+    settings.workerScript = FindWorkerScript();
+    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), FindOnPath("soffice")})
+        if (IsExecutable(candidate)) {
+            settings.soffice = candidate;
+            break;
+        }
+    // The UNO bridge belongs to the system's Python.
+    if (!IsExecutable(settings.python)) settings.python = FindOnPath("python3");
+    if (auto temp = win::TempPath()) {
+        settings.profileRoot = *temp + "vp-office-" + std::to_string(::getpid()) + "/";
+        win::EnsurePrivateFolder(settings.profileRoot);
+    }
+    return settings;
+}
+
+OfficeProcessPool& OfficeProcessPool::Shared()
+{
+    static OfficeProcessPool pool(2, DefaultSettings());
+    return pool;
+}
+
+OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settings)
+    : settings_(settings), busy_(static_cast<size_t>(std::max(processes, 1)), false)
+{
+    for (size_t i = 0; i < busy_.size(); ++i)
+        processes_.push_back(std::make_unique<OfficeProcess>(static_cast<int>(i), settings_));
+}
+
+OfficeProcessPool::~OfficeProcessPool() { Shutdown(); }
+
+OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
+{
+    if (settings_.soffice.empty()) return {OfficeStatus::Unavailable, "LibreOffice is not installed"};
+    if (settings_.workerScript.empty()) return {OfficeStatus::Unavailable, "the LibreOffice worker is missing"};
+    if (settings_.profileRoot.empty()) return {OfficeStatus::Unavailable, "no private temporary folder"};
+    size_t slot = 0;
+    {
+        std::unique_lock guard(lock_);
+        for (;;) {
+            if (cancel && cancel->load()) return {OfficeStatus::Cancelled, "cancelled"};
+            auto it = std::find(busy_.begin(), busy_.end(), false);
+            if (it != busy_.end()) {
+                slot = static_cast<size_t>(it - busy_.begin());
+                *it = true;
+                break;
+            }
+            freed_.wait_for(guard, std::chrono::milliseconds(50));
+        }
+    }
+    OfficeResult result = processes_[slot]->Convert(task, cancel);
+    {
+        std::lock_guard guard(lock_);
+        busy_[slot] = false;
+    }
+    freed_.notify_one();
+    return result;
+}
+
+void OfficeProcessPool::Shutdown()
+{
+    std::unique_lock guard(lock_);
+    // Busy processes may finish their task first (their own bound still holds).
+    freed_.wait_for(guard, settings_.taskBound,
+                    [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); });
+    for (size_t i = 0; i < processes_.size(); ++i)
+        if (!busy_[i]) processes_[i]->Stop();
+}
+
+int OfficeProcessPool::Starts() const
+{
+    std::lock_guard guard(lock_);
+    int total = 0;
+    for (const auto& p : processes_) total += p->Starts();
+    return total;
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/FormatCodes.h"
+#include "engine/backends/MuPdfBackend.h"
+#include "engine/office/OfficeProcessPool.h"
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+OfficeTask Task(const std::string& source, const std::string& target, const std::string& filter = {},
+                const std::string& options = {})
+{
+    OfficeTask task;
+    task.source = source;
+    task.target = target;
+    task.filter = filter;
+    task.filterOptions = options;
+    return task;
+}
+
+// Whether any process of ours still names `marker` on its command line.
+bool ProcessWithArgumentRuns(const std::string& marker)
+{
+    DIR* proc = ::opendir("/proc");
+    bool found = false;
+    while (dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::ifstream in(std::string("/proc/") + entry->d_name + "/cmdline", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find(marker) != std::string::npos) found = true;
+    }
+    ::closedir(proc);
+    return found;
+}
+
+class OfficePool : public ::testing::Test {
+protected:
+    // One LibreOffice process serves the whole suite: starting one costs seconds.
+    static void SetUpTestSuite()
+    {
+        OfficeSettings settings = OfficeProcessPool::DefaultSettings();
+        ASSERT_FALSE(settings.soffice.empty()) << "LibreOffice is missing";
+        ASSERT_FALSE(settings.workerScript.empty()) << "office_worker.py is missing";
+        pool_ = new OfficeProcessPool(1, settings);
+    }
+    static void TearDownTestSuite()
+    {
+        delete pool_;
+        pool_ = nullptr;
+    }
+
+    static int PagesOf(const std::string& pdf)
+    {
+        OpenOutcome outcome;
+        auto doc = MuPdfBackend::Open(pdf, FormatPdf, "", &outcome);
+        return doc ? doc->PageCount() : -1;
+    }
+
+    static OfficeProcessPool* pool_;
+};
+OfficeProcessPool* OfficePool::pool_ = nullptr;
+
+}  // namespace
+
+TEST_F(OfficePool, LaysOutWordProcessingTextAndWebDocuments)
+{
+    const std::string dir = fixtures::ScratchDir();
+    std::vector<std::string> many(60, "A paragraph of text that fills the page line after line.");
+    struct Case {
+        std::string source;
+        OfficeTask task;
+        int minPages;
+    };
+    const std::vector<Case> cases = {
+        {fixtures::WriteDocx("letter.docx", many), Task("", ""), 2},
+        {fixtures::WriteFile("notes.txt", "Plain words\n\xC3\xA9t\xC3\xA9\n"), Task("", "", "Text (encoded)", "UTF8"), 1},
+        {fixtures::WriteFile("page.html", "<html><body><h1>Title</h1><p>Body</p></body></html>"), Task("", "", "HTML (StarWriter)"), 1},
+        // Our file names are outside input: quotes and blanks must not matter.
+        {fixtures::WriteFile("it's a \"name\" $(x).txt", "text"), Task("", "", "Text (encoded)", "UTF8"), 1},
+    };
+    int n = 0;
+    for (Case c : cases) {
+        c.task.source = c.source;
+        c.task.target = dir + "out-" + std::to_string(n++) + ".pdf";
+        const OfficeResult result = pool_->Convert(c.task);
+        ASSERT_TRUE(result.ok()) << c.source << ": " << result.error;
+        EXPECT_GE(PagesOf(c.task.target), c.minPages) << c.source;
+    }
+}
+
+TEST_F(OfficePool, FailuresAreReportedAndTheProcessSurvivesThem)
+{
+    const std::string dir = fixtures::ScratchDir();
+    const OfficeResult missing = pool_->Convert(Task(dir + "missing.docx", dir + "missing.pdf"));
+    EXPECT_EQ(missing.status, OfficeStatus::Failed);
+    EXPECT_FALSE(missing.error.empty());
+
+    const int starts = pool_->Starts();
+    const OfficeResult good = pool_->Convert(Task(fixtures::WriteDocx("after.docx", {"still here"}), dir + "after.pdf"));
+    EXPECT_TRUE(good.ok()) << good.error;
+    EXPECT_EQ(pool_->Starts(), starts);  // the same process served both
+}
+
+TEST_F(OfficePool, OverrunningTaskIsKilledAndTheNextTaskRestartsTheProcess)
+{
+    const std::string dir = fixtures::ScratchDir();
+    ASSERT_TRUE(pool_->Convert(Task(fixtures::WriteDocx("warm.docx", {"warm"}), dir + "warm.pdf")).ok());
+    const int starts = pool_->Starts();
+
+    OfficeTask slow = Task(fixtures::WriteDocx("slow.docx", {"slow"}), dir + "slow.pdf");
+    slow.bound = 1ms;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(pool_->Convert(slow).status, OfficeStatus::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+
+    const OfficeResult next = pool_->Convert(Task(fixtures::WriteDocx("next.docx", {"next"}), dir + "next.pdf"));
+    EXPECT_TRUE(next.ok()) << next.error;
+    EXPECT_EQ(pool_->Starts(), starts + 1);
+}
+
+TEST_F(OfficePool, CancelEndsAWaitingOrRunningTaskPromptly)
+{
+    const std::string dir = fixtures::ScratchDir();
+    std::atomic<bool> cancel{true};
+    EXPECT_EQ(pool_->Convert(Task(fixtures::WriteDocx("c1.docx", {"x"}), dir + "c1.pdf"), &cancel).status,
+              OfficeStatus::Cancelled);
+
+    cancel = false;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(20ms);
+        cancel = true;
+    });
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::string> many(400, "Many lines make the document slow enough to cancel.");
+    const OfficeResult result = pool_->Convert(Task(fixtures::WriteDocx("c2.docx", many), dir + "c2.pdf"), &cancel);
+    stopper.join();
+    EXPECT_TRUE(result.status == OfficeStatus::Cancelled || result.ok());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
+}
+
+TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
+{
+    OfficeSettings settings = OfficeProcessPool::DefaultSettings();
+    settings.soffice = "/usr/bin/yes";  // runs for ever and never listens
+    settings.profileRoot = fixtures::ScratchDir() + "never-answers/";
+    settings.startBound = 1500ms;
+    OfficeProcessPool pool(1, settings);
+    const auto began = std::chrono::steady_clock::now();
+    const OfficeResult result = pool.Convert(Task(fixtures::ScratchDir() + "x.docx", fixtures::ScratchDir() + "x.pdf"));
+    EXPECT_EQ(result.status, OfficeStatus::Unavailable);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_FALSE(ProcessWithArgumentRuns(settings.profileRoot));
+}
