@@ -1,0 +1,52 @@
+#include "app/SkinDataModule.h"
+
+#include "app/AppSettings.h"
+#include "platform/skin/SkinDataObject.h"
+#include "platform/skin/SkinResourceStrings.h"
+#include "platform/skin/StoredSkin.h"
+#include "platform/vcl/Graphics.h"
+
+TSkinData* SkinData = nullptr;
+
+namespace {
+// The program's skin until the skin with its pictures is carried as a resource.
+constexpr const char* DefaultSkinIni =
+    "[version]\n"
+    "name=Vellumport\n"
+    "[colors]\n"
+    "cWindow=15790320\n"
+    "cBtnText=0\n";
+}  // namespace
+
+TSkinData::TSkinData(TComponent* owner) : TDataModule(owner)
+{
+    SetName("SkinData");
+    SkinData = this;
+
+    GlobalStoredSkin = new TStoredSkin(this);
+    GlobalStoredSkin->SetName("GlobalStoredSkin");
+    GlobalStoredSkin->SetFileName("skin.ini");
+    GlobalStoredSkin->SetCompressedData(TStoredSkin::Compress(DefaultSkinIni));
+
+    GlobalResourceData = new TSkinResourceStrings(this);
+    GlobalResourceData->SetName("GlobalResourceData");
+
+    GlobalSkinData = new TSkinDataObject(this);
+    GlobalSkinData->SetName("GlobalSkinData");
+    GlobalSkinData->SetSkinnableForms(true);
+    GlobalSkinData->SetSkinEffects(true);
+    GlobalSkinData->SetSkinIndex(0);
+    GlobalSkinData->SetStoredSkin(GlobalStoredSkin);
+
+    // Japanese and Korean need the skin pack's own texts drawn in their character sets.
+    const int curLang = AppSettings::ReadCurLang();
+    if (curLang == 6 || curLang == 8) {
+        GlobalSkinData->SetResourceStrings(GlobalResourceData);
+        GlobalResourceData->SetCharSet(curLang == 6 ? SHIFTJIS_CHARSET : HANGEUL_CHARSET);
+    }
+}
+
+TSkinData::~TSkinData()
+{
+    if (SkinData == this) SkinData = nullptr;
+}

@@ -1,0 +1,47 @@
+#include "app/WinMain.h"
+
+#include "app/AppDataModule.h"
+#include "app/ExceptionModule.h"
+#include "app/LanguageDataModule.h"
+#include "app/MainForm.h"
+#include "app/SkinDataModule.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Exception.h"
+
+#include <string>
+
+bool ConversionObjectsReady = false;
+
+namespace {
+// The named mutex "QELMEDIA" of the maker's programs. Nothing waits for it or checks whether it
+// existed, so a second copy starts like the first; a name held for the process's life stands in.
+void CreateStartMutex(const char* name)
+{
+    static std::string heldName;
+    heldName = name;
+}
+}  // namespace
+
+int WinMain()
+{
+    if (!Application) return 0;
+    try {
+        CreateStartMutex("QELMEDIA");
+        Application->Initialize();
+        Application->SetTitle("QEL Vellumport");
+        Application->CreateForm(QELExceptionModule);
+        Application->CreateForm(SkinData);
+        Application->CreateForm(LanguageData);
+        Application->CreateForm(AppDataModule);
+        Application->CreateForm(frmMain);
+        if (ConversionObjectsReady)
+            Application->Run();
+        else
+            AppDataModule->ReportStartError();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    } catch (...) {
+        Application->ShowException(Exception(""));
+    }
+    return 0;
+}

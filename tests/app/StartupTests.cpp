@@ -1,0 +1,336 @@
+#include "app/AppDataModule.h"
+#include "app/AppSettings.h"
+#include "app/ExceptionModule.h"
+#include "app/LanguageDataModule.h"
+#include "app/MainForm.h"
+#include "app/com/DocConverterEvents.h"
+#include "app/SkinDataModule.h"
+#include "app/WinMain.h"
+#include "platform/lang/LanguageDispatcher.h"
+#include "platform/skin/SkinDataObject.h"
+#include "platform/skin/SkinResourceStrings.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Exception.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/com/Guid.h"
+#include "platform/com/ServerRegistration.h"
+#include "platform/win/Registry.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int argc = 1;
+char arg0[] = "app-startup-tests";
+char* argv[] = {arg0, nullptr};
+
+void SetCurLang(std::optional<DWORD> value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, AppSettings::ProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    if (value)
+        RegSetValueExA(key, "CurLang", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof(DWORD));
+    else
+        RegDeleteValueA(key, "CurLang");
+    RegCloseKey(key);
+}
+
+struct Box {
+    std::string text, caption;
+    UINT flags;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // One Qt application for the suite, so that timers can be set before start-up runs.
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    void SetUp() override
+    {
+        SetCurLang(std::nullopt);
+        app = std::make_unique<TApplication>(argc, argv);
+        vcl::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, UINT flags) {
+            boxes.push_back({text, caption, flags});
+            if (onBox) return onBox(boxes.size());
+            return IDNO;
+        });
+    }
+    void TearDown() override
+    {
+        app.reset();
+        vcl::SetMessageBoxHandler({});
+        SetCurLang(std::nullopt);
+    }
+
+    // A program folder of the test's own, so that language files can be placed beside it.
+    std::string ProgramIn(const std::string& folder)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        fs::path dir = fs::path(tmp ? tmp : "/tmp") / folder;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return (dir / "Vellumport").string();
+    }
+
+    std::unique_ptr<TApplication> app;
+    std::vector<Box> boxes;
+    std::function<int(size_t)> onBox;
+};
+
+const char* const StartErrorText =
+    "Some of the program modules could not be found. The application will be now closed.\n"
+    "Please reinstall the program and contact our support team. Create e-mail now?";
+
+}  // namespace
+
+TEST_F(StartupTest, WithoutComponentsTheFatalReportReplacesTheMessageLoop)
+{
+    EXPECT_EQ(WinMain(), 0);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, StartErrorText);
+    EXPECT_EQ(boxes[0].caption, "QEL Vellumport");
+    EXPECT_EQ(boxes[0].flags, MB_YESNO | MB_ICONERROR);
+    EXPECT_FALSE(ConversionObjectsReady);
+    EXPECT_FALSE(app->Terminated()) << "the message loop must not have run";
+
+    // The five modules in their order, all owned by the application; the window is the main
+    // form, constructed but never shown.
+    ASSERT_EQ(app->ComponentCount(), 5);
+    EXPECT_EQ(app->Components(0), QELExceptionModule);
+    EXPECT_EQ(app->Components(1), SkinData);
+    EXPECT_EQ(app->Components(2), LanguageData);
+    EXPECT_EQ(app->Components(3), AppDataModule);
+    EXPECT_EQ(app->Components(4), frmMain);
+    EXPECT_NE(dynamic_cast<TQELExceptionModule*>(app->Components(0)), nullptr);
+    EXPECT_EQ(app->MainForm(), frmMain);
+    EXPECT_EQ(app->Title(), "QEL Vellumport");
+    ASSERT_NE(frmMain, nullptr);
+    EXPECT_FALSE(frmMain->Visible());
+    EXPECT_EQ(frmMain->FormatChecker(), nullptr);
+    EXPECT_EQ(frmMain->FilesCache(), nullptr);
+    EXPECT_EQ(frmMain->Converter(), nullptr);
+    EXPECT_EQ(frmMain->ConverterEvents(), nullptr) << "no sink without a converter";
+
+    app.reset();
+    EXPECT_EQ(frmMain, nullptr);
+    EXPECT_EQ(SkinData, nullptr);
+    EXPECT_EQ(QELExceptionModule, nullptr);
+}
+
+TEST_F(StartupTest, ExceptionsDuringStartAreShownAndStillReturnZero)
+{
+    struct Case {
+        std::function<void()> raise;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {[] { throw Exception("Report failed"); }, "Report failed."},
+             {[] { throw std::runtime_error("not a class-library exception"); }, ""},
+             {[] { throw 42; }, ""},
+         }) {
+        app = std::make_unique<TApplication>(argc, argv);
+        boxes.clear();
+        // The fatal report's box raises; the exception display's box answers.
+        onBox = [&](size_t n) {
+            if (n == 1) c.raise();
+            return IDOK;
+        };
+        EXPECT_EQ(WinMain(), 0);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].text, c.shown);
+        EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP);
+        EXPECT_EQ(boxes[1].caption, "QEL Vellumport");
+    }
+}
+
+TEST_F(StartupTest, YesToTheFatalReportOpensAPreparedMail)
+{
+    app->SetTitle("QEL Vellumport");
+    TAppDataModule module(nullptr);
+    std::vector<std::string> links;
+    module.OpenMailLink = [&](const std::string& link) {
+        links.push_back(link);
+        return true;
+    };
+    onBox = [](size_t) { return IDYES; };
+    module.ReportStartError();
+    ASSERT_EQ(links.size(), 1u);
+    // The test program carries no version block: its version reads as 0.0.0.0.
+    EXPECT_EQ(links[0], std::string("mailto:QELHOME%20Support<") + AppSettings::SupportEmail +
+                            ">?Subject=QEL%20Vellumport%20(0.0.0.0)%20run%20error%20&body=");
+
+    onBox = [](size_t) { return IDNO; };
+    module.ReportStartError();
+    EXPECT_EQ(links.size(), 1u) << "No ends without a mail";
+}
+
+TEST_F(StartupTest, JapaneseAndKoreanGiveTheSkinTextsTheirCharacterSet)
+{
+    struct Case {
+        std::optional<DWORD> curLang;
+        bool attached;
+        BYTE charSet;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, false, DEFAULT_CHARSET},
+                                           {0, false, DEFAULT_CHARSET},
+                                           {6, true, SHIFTJIS_CHARSET},
+                                           {7, false, DEFAULT_CHARSET},
+                                           {8, true, HANGEUL_CHARSET}}) {
+        SetCurLang(c.curLang);
+        TSkinData module(nullptr);
+        const int shown = c.curLang ? static_cast<int>(*c.curLang) : -1;
+        EXPECT_EQ(module.GlobalSkinData->ResourceStrings() != nullptr, c.attached) << shown;
+        if (c.attached) EXPECT_EQ(module.GlobalSkinData->ResourceStrings(), module.GlobalResourceData);
+        EXPECT_EQ(module.GlobalResourceData->CharSet(), c.charSet) << shown;
+        // The designed settings hold whatever the language.
+        EXPECT_TRUE(module.GlobalSkinData->SkinnableForms());
+        EXPECT_TRUE(module.GlobalSkinData->SkinEffects());
+        EXPECT_EQ(module.GlobalSkinData->SkinIndex(), 0);
+        EXPECT_TRUE(module.GlobalSkinData->Loaded());
+        EXPECT_EQ(module.GlobalSkinData->StoredSkin(), module.GlobalStoredSkin);
+    }
+
+    // A value of another type reads as English instead of stopping the start.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, AppSettings::ProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "CurLang", 0, REG_SZ, reinterpret_cast<const BYTE*>("6"), 2);
+    RegCloseKey(key);
+    EXPECT_EQ(AppSettings::ReadCurLang(), 0);
+    TSkinData module(nullptr);
+    EXPECT_EQ(module.GlobalSkinData->ResourceStrings(), nullptr);
+}
+
+TEST_F(StartupTest, LanguageFileChoiceAndActiveLanguage)
+{
+    // Three languages; "Hello" translated in each.
+    const std::string threeLanguages = "languages\tEnglish\tRussian\tGerman\n[t]\nhello\tHello\tПривет\tHallo\n";
+    enum Place { None, SibFile, SilFile, SibFolder };
+    struct Case {
+        std::string name;
+        std::vector<Place> present;
+        std::optional<DWORD> curLang;
+        std::string chosenExtension;  // "" = nothing loaded
+        int active;
+        std::string hello;
+    };
+    int index = 0;
+    for (const Case& c : std::vector<Case>{
+             {"no file: English", {}, 2, "", 1, "Hello"},
+             {"sil alone", {SilFile}, 1, ".sil", 2, "Привет"},
+             {"sib over sil", {SibFile, SilFile}, 2, ".sib", 3, "Hallo"},
+             {"missing CurLang", {SibFile}, std::nullopt, ".sib", 1, "Hello"},
+             {"CurLang at the count", {SibFile}, 3, ".sib", 1, "Hello"},
+             {"CurLang beyond the count", {SibFile}, 9, ".sib", 1, "Hello"},
+             // The folder counts as present, so the .sil beside it is not used; loading fails.
+             {"sib folder", {SibFolder, SilFile}, 1, ".sib", 2, "Hello"},
+         }) {
+        const std::string program = ProgramIn("lang-" + std::to_string(index++));
+        for (Place p : c.present) {
+            if (p == SibFolder)
+                fs::create_directories(program + ".sib");
+            else
+                std::ofstream(program + (p == SibFile ? ".sib" : ".sil")) << threeLanguages;
+        }
+        SetCurLang(c.curLang);
+        app->SetExeName(program);
+        TLanguageData module(nullptr);
+        TLanguageDispatcher* dispatcher = module.LangDispatcher;
+        EXPECT_EQ(dispatcher->FileName(), c.chosenExtension.empty() ? "" : program + c.chosenExtension) << c.name;
+        EXPECT_EQ(dispatcher->ActiveLanguage(), c.active) << c.name;
+        EXPECT_EQ(dispatcher->GetTextOrDefault("t", "hello", "Hello"), c.hello) << c.name;
+    }
+}
+
+namespace {
+// Registers the test doubles of the conversion components in the test's hive, or removes them.
+void RegisterComponent(REFCLSID clsid, bool registered)
+{
+    const std::string key = "CLSID\\" + vpcom::GuidToString(clsid);
+    if (!registered) {
+        ASSERT_EQ(vpcom::DeleteClassesKey(key), S_OK);
+        return;
+    }
+    const char* build = std::getenv("VP_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    const std::string module = std::string(build) + "/lib/vp_fake_startup_components.so";
+    ASSERT_TRUE(fs::exists(module)) << module;
+    ASSERT_EQ(vpcom::SetClassesString(key + "\\InprocServer32", "", module), S_OK);
+}
+}  // namespace
+
+TEST_F(StartupTest, TheMessageLoopRunsOnlyWhenEveryComponentAndTheSinkAreThere)
+{
+    struct Case {
+        std::string name;
+        bool checker, cache, converter, refuseEvents;
+        bool ready, sink;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"all there", true, true, true, false, true, true},
+             {"no format checker", false, true, true, false, false, true},
+             {"no files cache", true, false, true, false, false, true},
+             {"no converter: no sink", true, true, false, false, false, false},
+             {"sink not accepted", true, true, true, true, false, true},
+         }) {
+        RegisterComponent(CLSID_CQELOfficeFormatChecker, c.checker);
+        RegisterComponent(CLSID_CQELOfficeFilesCache, c.cache);
+        RegisterComponent(CLSID_CQELOfficeUniversalConverter, c.converter);
+        if (c.refuseEvents)
+            setenv("VP_FAKE_REFUSE_EVENTS", "1", 1);
+        else
+            unsetenv("VP_FAKE_REFUSE_EVENTS");
+
+        app = std::make_unique<TApplication>(argc, argv);
+        boxes.clear();
+        bool shownWhenLoopRan = false;
+        bool sinkConnected = false;
+        QTimer::singleShot(0, [&] {
+            shownWhenLoopRan = frmMain && frmMain->Visible();
+            if (frmMain) frmMain->Close();
+        });
+        EXPECT_EQ(WinMain(), 0) << c.name;
+
+        EXPECT_EQ(ConversionObjectsReady, c.ready) << c.name;
+        EXPECT_EQ(boxes.size(), c.ready ? 0u : 1u) << c.name;
+        EXPECT_EQ(app->Terminated(), c.ready) << c.name << ": the loop runs exactly when ready";
+        EXPECT_EQ(shownWhenLoopRan, c.ready) << c.name;
+        ASSERT_NE(frmMain, nullptr);
+        EXPECT_EQ(frmMain->FormatChecker() != nullptr, c.checker) << c.name;
+        EXPECT_EQ(frmMain->FilesCache() != nullptr, c.cache) << c.name;
+        EXPECT_EQ(frmMain->Converter() != nullptr, c.converter) << c.name;
+        EXPECT_EQ(frmMain->ConverterEvents() != nullptr, c.sink) << c.name;
+        if (frmMain->ConverterEvents()) sinkConnected = frmMain->ConverterEvents()->Connected();
+        EXPECT_EQ(sinkConnected, c.converter && !c.refuseEvents) << c.name;
+
+        if (!c.ready) {
+            // The timer set for the loop fires now; the form was never shown.
+            QApplication::processEvents();
+            EXPECT_FALSE(shownWhenLoopRan) << c.name;
+        }
+        app.reset();
+    }
+    unsetenv("VP_FAKE_REFUSE_EVENTS");
+    for (const CLSID* clsid :
+         {&CLSID_CQELOfficeFormatChecker, &CLSID_CQELOfficeFilesCache, &CLSID_CQELOfficeUniversalConverter})
+        RegisterComponent(*clsid, false);
+}
