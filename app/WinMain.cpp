@@ -20,6 +20,15 @@ void CreateStartMutex(const char* name)
     static std::string heldName;
     heldName = name;
 }
+
+// The application's exception display; should it fail as well, the start still ends with 0.
+void ShowStartException(const Exception& e)
+{
+    try {
+        Application->ShowException(e);
+    } catch (...) {
+    }
+}
 }  // namespace
 
 int WinMain()
@@ -39,9 +48,9 @@ int WinMain()
         else
             AppDataModule->ReportStartError();
     } catch (const Exception& e) {
-        Application->ShowException(e);
+        ShowStartException(e);
     } catch (...) {
-        Application->ShowException(Exception(""));
+        ShowStartException(Exception(""));
     }
     return 0;
 }

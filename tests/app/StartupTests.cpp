@@ -159,6 +159,13 @@ TEST_F(StartupTest, ExceptionsDuringStartAreShownAndStillReturnZero)
         EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP);
         EXPECT_EQ(boxes[1].caption, "QEL Vellumport");
     }
+
+    // Even a failing exception display ends the start with 0.
+    app = std::make_unique<TApplication>(argc, argv);
+    boxes.clear();
+    onBox = [](size_t) -> int { throw Exception("no display"); };
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 TEST_F(StartupTest, YesToTheFatalReportOpensAPreparedMail)
