@@ -1566,7 +1566,7 @@
     <xsl:attribute name="number-columns-spanned"><xsl:value-of select="@w:val"/></xsl:attribute>
   </xsl:template>
   <xsl:template match="w:vMerge[@w:val = 'restart']" mode="tc">
-    <xsl:variable name="col"><xsl:call-template name="ColumnPosition"/></xsl:variable>
+    <xsl:variable name="col"><xsl:for-each select="../.."><xsl:call-template name="ColumnPosition"/></xsl:for-each></xsl:variable>
     <xsl:attribute name="number-rows-spanned">
       <xsl:call-template name="CountMergedRows">
         <xsl:with-param name="row" select="../../../following-sibling::w:tr[1]"/>

@@ -333,6 +333,10 @@ TEST(FoTables, StructureAndStyles) {
         // A merge element without a value continues the merge.
         {"row span", table("", "0000", merged), "//fo:table-body/fo:table-row[1]/fo:table-cell[1]/@number-rows-spanned", "3"},
         {"continuation cells", table("", "0000", merged), "count(//fo:table-cell[@v-merge='continue'][not(node())])", "2"},
+        {"row span after a column span", table("", "0000",
+             "<w:tr>" + cell("a", "<w:gridSpan w:val=\"2\"/>") + cell("b", "<w:vMerge w:val=\"restart\"/>") + "</w:tr>"
+             "<w:tr>" + cell("c") + cell("d") + cell("", "<w:vMerge/>") + "</w:tr>"),
+         "//fo:table-cell[.='b']/@number-rows-spanned", "2"},
         {"nested table", {{"word/document.xml", Document("<w:tbl><w:tr><w:tc><w:tbl><w:tblPr><w:tblW w:w=\"1440\" w:type=\"dxa\"/></w:tblPr><w:tr>" +
                                                          cell("in") + "</w:tr></w:tbl><w:p/></w:tc></w:tr></w:tbl>")}},
          "//fo:table//fo:table/@width", "72pt"},
