@@ -2,6 +2,7 @@
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/TestOfficePool.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,7 @@ protected:
         OfficeSettings settings = OfficeProcessPool::DefaultSettings();
         ASSERT_FALSE(settings.soffice.empty()) << "LibreOffice is missing";
         ASSERT_FALSE(settings.workerScript.empty()) << "office_worker.py is missing";
-        pool_ = new OfficeProcessPool(1, settings);
-    }
-    static void TearDownTestSuite()
-    {
-        delete pool_;
-        pool_ = nullptr;
+        pool_ = &fixtures::TestOfficePool();
     }
 
     static int PagesOf(const std::string& pdf)

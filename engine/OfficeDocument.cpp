@@ -1,0 +1,260 @@
+#include "engine/OfficeDocument.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/FormatSniffer.h"
+#include "engine/MhtUnpacker.h"
+#include "engine/backends/DjVuBackend.h"
+#include "engine/backends/MuPdfBackend.h"
+#include "engine/office/OfficeProcessPool.h"
+#include "platform/win/TempFolder.h"
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+// Share of the progress that the office layout takes before pages are read.
+constexpr int32_t kLayoutShare = 500000;
+
+// LibreOffice's import filter where type detection by content is not enough.
+void FilterFor(int format, OfficeTask* task)
+{
+    if (format == FormatTxt) {
+        task->filter = "Text (encoded)";
+        task->filterOptions = "UTF8";
+    } else if (format == FormatHtml || format == FormatMht) {
+        task->filter = "HTML (StarWriter)";
+    }
+}
+
+}  // namespace
+
+OfficeDocument::OfficeDocument(OfficeProcessPool* pool) : pool_(pool) {}
+
+OfficeDocument::~OfficeDocument()
+{
+    StopParse();
+    std::lock_guard guard(lock_);
+    backend_.reset();
+    if (!workFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(workFolder_, ignored);  // does not follow links
+    }
+}
+
+void OfficeDocument::SetTempDirectory(const std::string& folder)
+{
+    std::lock_guard guard(lock_);
+    tempDirectory_ = folder;
+}
+
+std::string OfficeDocument::TempDirectory() const
+{
+    std::lock_guard guard(lock_);
+    return tempDirectory_;
+}
+
+void OfficeDocument::SetPassword(const std::string& password)
+{
+    std::lock_guard guard(lock_);
+    password_ = password;
+}
+
+int32_t OfficeDocument::Open(const std::string& path)
+{
+    StopParse();
+    const SniffResult sniffed = SniffFileFormat(path);
+    std::string password;
+    {
+        std::lock_guard guard(lock_);
+        open_ = false;
+        backend_.reset();
+        path_ = path;
+        format_ = sniffed.format;
+        permissions_ = kAllPermissions;
+        password = password_;
+        if (!sniffed.ok()) {
+            lastError_ = sniffed.error;
+            return kDocumentFailed;
+        }
+    }
+    pagesReady_ = 0;
+    complete_ = false;
+    failed_ = false;
+    images_ = 0;
+    // Documents our own engines read are opened now, so that a password is asked at once.
+    std::shared_ptr<DocumentBackend> backend;
+    OpenOutcome outcome{OpenStatus::Opened, {}};
+    if (sniffed.format == FormatDjvu) {
+        backend = DjVuBackend::Open(path, &outcome);
+    } else if (!IsOfficeFormat(sniffed.format) && sniffed.format != FormatMobi) {
+        backend = MuPdfBackend::Open(path, sniffed.format, password, &outcome);
+    }
+    std::lock_guard guard(lock_);
+    if (outcome.status == OpenStatus::PasswordRequired) {
+        lastError_ = outcome.message;
+        return kPasswordRequired;
+    }
+    if (outcome.status == OpenStatus::Failed) {
+        lastError_ = outcome.message;
+        return kDocumentFailed;
+    }
+    if (sniffed.format == FormatMobi) {
+        lastError_ = "Mobi books cannot be read";
+        return kDocumentFailed;
+    }
+    backend_ = backend;
+    if (backend_) permissions_ = backend_->Permissions();
+    open_ = true;
+    lastError_.clear();
+    return 0;
+}
+
+bool OfficeDocument::IsOpen() const
+{
+    std::lock_guard guard(lock_);
+    return open_;
+}
+
+int OfficeDocument::Format() const
+{
+    std::lock_guard guard(lock_);
+    return format_;
+}
+
+std::string OfficeDocument::Path() const
+{
+    std::lock_guard guard(lock_);
+    return path_;
+}
+
+uint32_t OfficeDocument::Permissions() const
+{
+    std::lock_guard guard(lock_);
+    return permissions_;
+}
+
+std::string OfficeDocument::LastError() const
+{
+    std::lock_guard guard(lock_);
+    return lastError_;
+}
+
+std::shared_ptr<DocumentBackend> OfficeDocument::Backend() const
+{
+    std::lock_guard guard(lock_);
+    return backend_;
+}
+
+bool OfficeDocument::StartParse(Listener listener)
+{
+    std::lock_guard guard(lock_);
+    if (!open_ || parsing_.exchange(true)) return false;
+    if (parser_.joinable()) parser_.join();
+    cancel_ = false;
+    parser_ = std::thread([this, l = std::move(listener)]() mutable { Parse(std::move(l)); });
+    return true;
+}
+
+void OfficeDocument::StopParse()
+{
+    cancel_ = true;
+    std::thread finished;
+    {
+        std::lock_guard guard(lock_);
+        if (parser_.joinable() && parser_.get_id() != std::this_thread::get_id()) finished = std::move(parser_);
+    }
+    if (finished.joinable()) finished.join();
+    parsing_ = false;
+}
+
+void OfficeDocument::Fail(const Listener& listener, const std::string& message)
+{
+    {
+        std::lock_guard guard(lock_);
+        lastError_ = message;
+    }
+    failed_ = true;
+    if (listener.failed && !cancel_) listener.failed(kDocumentFailed, message);
+}
+
+std::string OfficeDocument::MakeWorkFolder(std::string* error)
+{
+    std::lock_guard guard(lock_);
+    if (!workFolder_.empty()) return workFolder_;
+    std::string base = tempDirectory_;
+    if (base.empty()) base = win::TempPath().value_or("");
+    if (base.empty()) {
+        *error = "no temporary folder";
+        return {};
+    }
+    if (base.back() != '/') base += '/';
+    std::string pattern = base + "vp-document-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        *error = "cannot create a folder in " + base;
+        return {};
+    }
+    workFolder_ = pattern + "/";
+    return workFolder_;
+}
+
+std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& path, int format, std::string* error)
+{
+    const std::string folder = MakeWorkFolder(error);
+    if (folder.empty()) return nullptr;
+    std::string source = path;
+    if (format == FormatMht) {
+        // LibreOffice reads the web page and its parts once they are files of their own.
+        source = UnpackMht(path, folder + "page/", error);
+        if (source.empty()) return nullptr;
+    }
+    OfficeTask task;
+    task.source = source;
+    task.target = folder + "layout.pdf";
+    FilterFor(format, &task);
+    OfficeProcessPool& pool = pool_ ? *pool_ : OfficeProcessPool::Shared();
+    const OfficeResult result = pool.Convert(task, &cancel_);
+    if (!result.ok()) {
+        *error = result.error;
+        return nullptr;
+    }
+    OpenOutcome outcome;
+    std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(task.target, FormatPdf, "", &outcome);
+    if (!backend) *error = "the laid-out document cannot be read: " + outcome.message;
+    return backend;
+}
+
+void OfficeDocument::Parse(Listener listener)
+{
+    std::shared_ptr<DocumentBackend> backend = Backend();
+    if (!backend) {
+        if (listener.progress) listener.progress(0);
+        std::string error;
+        backend = OpenLayout(Path(), Format(), &error);
+        if (cancel_) return;
+        if (!backend) return Fail(listener, error);
+        std::lock_guard guard(lock_);
+        backend_ = backend;
+    }
+    const bool laidOut = IsOfficeFormat(Format());
+    const int32_t base = laidOut ? kLayoutShare : 0;
+    const int pages = backend->PageCount();
+    int images = 0;
+    for (int page = 0; page < pages; ++page) {
+        if (cancel_) return;
+        // Reading the page's content proves it and finds its pictures.
+        const int found = backend->CountImages(page);
+        if (found < 0) return Fail(listener, "page " + std::to_string(page + 1) + " cannot be read");
+        images += found;
+        images_ = images;
+        pagesReady_ = page + 1;
+        if (listener.progress)
+            listener.progress(base + static_cast<int32_t>(int64_t{1000000 - base} * (page + 1) / pages));
+        if (listener.pageParsed) listener.pageParsed(page + 1);
+    }
+    if (cancel_) return;
+    complete_ = true;
+    if (listener.completed) listener.completed();
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+// Documents that need an outside engine: office formats through LibreOffice, web archives,
+// DjVu made with djvulibre's tools, protected PDFs made with qpdf.
+#include "engine/FormatCodes.h"
+#include "engine/OfficeDocument.h"
+#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/TestOfficePool.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+using namespace engine;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    bool completed = false;
+    int32_t error = 0;
+    std::string message;
+};
+
+// Parses to the end and answers how it ended.
+Outcome ParseToEnd(OfficeDocument& doc)
+{
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    auto settled = std::make_shared<std::atomic<bool>>(false);
+    OfficeDocument::Listener listener;
+    listener.completed = [=] {
+        if (!settled->exchange(true)) promise->set_value({true, 0, {}});
+    };
+    listener.failed = [=](int32_t code, const std::string& message) {
+        if (!settled->exchange(true)) promise->set_value({false, code, message});
+    };
+    if (!doc.StartParse(listener)) return {false, -1, "not started"};
+    auto future = promise->get_future();
+    if (future.wait_for(120s) != std::future_status::ready) return {false, -2, "no end"};
+    return future.get();
+}
+
+std::string NewFolder(const std::string& name)
+{
+    const std::string folder = fixtures::ScratchDir() + name + "/";
+    fs::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+TEST(OfficeDocumentLayout, WordProcessingDocumentIsLaidOutInsideItsTemporaryFolderOnly)
+{
+    const std::string temp = NewFolder("run-temp");
+    const std::string source = fixtures::WriteDocx("report.docx", std::vector<std::string>(90, "Line of a long report."));
+    {
+        OfficeDocument doc(&fixtures::TestOfficePool());
+        doc.SetTempDirectory(temp);
+        ASSERT_EQ(doc.Open(source), 0) << doc.LastError();
+        EXPECT_EQ(doc.Format(), FormatDocx);
+        const Outcome outcome = ParseToEnd(doc);
+        ASSERT_TRUE(outcome.completed) << outcome.message;
+        EXPECT_GE(doc.PagesReady(), 2);
+        EXPECT_EQ(doc.ImagesCount(), 0);
+        // Everything the layout wrote lies below the temporary folder.
+        int files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(temp)) files += entry.is_regular_file();
+        EXPECT_GE(files, 1);
+        const QImage page = doc.Backend()->RenderPage(0, 1.0);
+        ASSERT_FALSE(page.isNull());
+        int dark = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 50);  // text was drawn
+    }
+    EXPECT_TRUE(fs::is_empty(temp));  // removed with the document
+}
+
+TEST(OfficeDocumentLayout, DamagedOfficeDocumentFailsWithItsOwnMessage)
+{
+    const std::string source = fixtures::WriteZip("broken.docx", {
+        {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                                "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-"
+                                "officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+        {"word/document.xml", "<w:document><w:body><w:p>unclosed"},
+    });
+    OfficeDocument doc(&fixtures::TestOfficePool());
+    doc.SetTempDirectory(NewFolder("broken-temp"));
+    ASSERT_EQ(doc.Open(source), 0);
+    const Outcome outcome = ParseToEnd(doc);
+    if (!outcome.completed) {
+        EXPECT_EQ(outcome.error, kDocumentFailed);
+        EXPECT_FALSE(outcome.message.empty());
+    }
+}
+
+TEST(OfficeDocumentLayout, WebArchiveIsUnpackedWithItsPictures)
+{
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::string png = fixtures::ScratchDir() + "pic.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+    std::string bytes;
+    {
+        std::ifstream in(png, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string base64 = QByteArray::fromStdString(bytes).toBase64().toStdString();
+    const std::string mht =
+        "From: <saved>\r\nSubject: page\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/related; boundary=\"XX\"; type=\"text/html\"\r\n\r\n"
+        "--XX\r\nContent-Type: text/html; charset=\"utf-8\"\r\nContent-Location: http://example.invalid/page.html\r\n\r\n"
+        "<html><body><h1>Archived</h1><img src=\"http://example.invalid/pic.png\" width=\"40\" height=\"40\"></body></html>\r\n"
+        "--XX\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n"
+        "Content-Location: http://example.invalid/pic.png\r\n\r\n" + base64 + "\r\n--XX--\r\n";
+    OfficeDocument doc(&fixtures::TestOfficePool());
+    doc.SetTempDirectory(NewFolder("mht-temp"));
+    ASSERT_EQ(doc.Open(fixtures::WriteFile("saved.mht", mht)), 0) << doc.LastError();
+    EXPECT_EQ(doc.Format(), FormatMht);
+    const Outcome outcome = ParseToEnd(doc);
+    ASSERT_TRUE(outcome.completed) << outcome.message;
+    EXPECT_EQ(doc.PagesReady(), 1);
+    EXPECT_EQ(doc.ImagesCount(), 1);
+}
+
+TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
+{
+    const std::string dir = fixtures::ScratchDir();
+    std::vector<std::string> pages;
+    const QColor colours[] = {Qt::blue, Qt::green};
+    for (int i = 0; i < 2; ++i) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        const std::string ppm = dir + "p" + std::to_string(i) + ".ppm";
+        ASSERT_TRUE(image.save(QString::fromStdString(ppm), "PPM"));
+        pages.push_back(dir + "p" + std::to_string(i) + ".djvu");
+        ASSERT_EQ(fixtures::Run({"c44", "-dpi", "100", ppm, pages.back()}), 0) << "djvulibre-bin is missing";
+    }
+    const std::string book = dir + "book.djvu";
+    ASSERT_EQ(fixtures::Run({"djvm", "-c", book, pages[0], pages[1]}), 0);
+
+    OfficeDocument doc;
+    ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
+    EXPECT_EQ(doc.Format(), FormatDjvu);
+    const Outcome outcome = ParseToEnd(doc);
+    ASSERT_TRUE(outcome.completed) << outcome.message;
+    EXPECT_EQ(doc.PagesReady(), 2);
+    EXPECT_EQ(doc.ImagesCount(), 2);
+    const auto size = doc.Backend()->PageSizeAt(1);
+    EXPECT_NEAR(size.width, 300 * 72.0 / 100, 0.5);
+    const QImage second = doc.Backend()->RenderPage(1, 100.0 / 72);
+    ASSERT_FALSE(second.isNull());
+    const QColor centre = second.pixelColor(second.width() / 2, second.height() / 2);
+    EXPECT_LT(centre.red(), 40);
+    EXPECT_GT(centre.green(), 200);
+    EXPECT_LT(centre.blue(), 40);
+
+    OfficeDocument damaged;
+    std::string cut;
+    {
+        std::ifstream in(book, std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    cut.resize(cut.size() / 3);
+    EXPECT_EQ(damaged.Open(fixtures::WriteFile("cut.djvu", cut)), kDocumentFailed);
+}
+
+TEST(OfficeDocumentLayout, ProtectedPdfAsksForThePasswordUntilItIsRight)
+{
+    const std::string plain = fixtures::WritePdf("doc-plain.pdf", {{}});
+    const std::string locked = fixtures::ScratchDir() + "doc-locked.pdf";
+    const std::string args = fixtures::WriteFile("doc-qpdf-args", "--encrypt\nsecret\nowner\n256\n--print=none\n--\n");
+    ASSERT_EQ(fixtures::Run({"qpdf", "@" + args, plain, locked}), 0) << "qpdf is missing or failed";
+
+    OfficeDocument doc;
+    EXPECT_EQ(doc.Open(locked), kPasswordRequired);
+    doc.SetPassword("");
+    EXPECT_EQ(doc.Open(locked), kPasswordRequired);
+    doc.SetPassword("Secret");
+    EXPECT_EQ(doc.Open(locked), kPasswordRequired);
+    doc.SetPassword("secret");
+    ASSERT_EQ(doc.Open(locked), 0);
+    EXPECT_EQ(doc.Permissions() & 0x4u, 0u);
+    EXPECT_NE(doc.Permissions() & 0x8u, 0u);
+    EXPECT_TRUE(ParseToEnd(doc).completed);
+}

@@ -1,0 +1,110 @@
+#include "engine/FormatCodes.h"
+#include "engine/OfficeDocument.h"
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a parse reported, and on which thread.
+struct Recorder {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> pages;
+    std::vector<int32_t> progress;
+    std::vector<int32_t> errors;
+    bool completed = false;
+    std::thread::id thread;
+
+    OfficeDocument::Listener Listener()
+    {
+        OfficeDocument::Listener l;
+        l.pageParsed = [this](int n) { Note([&] { pages.push_back(n); }); };
+        l.progress = [this](int32_t p) { Note([&] { progress.push_back(p); }); };
+        l.completed = [this] { Note([&] { completed = true; }); };
+        l.failed = [this](int32_t code, const std::string&) { Note([&] { errors.push_back(code); }); };
+        return l;
+    }
+    template <typename F>
+    void Note(F f)
+    {
+        std::lock_guard guard(lock);
+        thread = std::this_thread::get_id();
+        f();
+        changed.notify_all();
+    }
+    bool WaitEnd(std::chrono::milliseconds bound = 60s)
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, bound, [&] { return completed || !errors.empty(); });
+    }
+};
+
+}  // namespace
+
+TEST(OfficeDocument, ParsesPagesInTheBackgroundAndCountsImages)
+{
+    const auto path = fixtures::WritePdf("parse.pdf", {{100, 100, Qt::white, 1}, {100, 100, Qt::white, 0}, {100, 100, Qt::white, 2}});
+    OfficeDocument doc;
+    doc.SetTempDirectory(fixtures::ScratchDir());
+    ASSERT_EQ(doc.Open(path), 0) << doc.LastError();
+    EXPECT_EQ(doc.Format(), FormatPdf);
+    EXPECT_EQ(doc.Permissions(), kAllPermissions);
+    Recorder record;
+    ASSERT_TRUE(doc.StartParse(record.Listener()));
+    EXPECT_FALSE(doc.StartParse(record.Listener()));  // one parse at a time
+    ASSERT_TRUE(record.WaitEnd());
+    doc.StopParse();  // safe after completion, and twice
+    doc.StopParse();
+
+    EXPECT_TRUE(doc.ParseComplete());
+    EXPECT_EQ(doc.PagesReady(), 3);
+    EXPECT_EQ(doc.ImagesCount(), 3);
+    EXPECT_EQ(record.pages, (std::vector<int>{1, 2, 3}));
+    ASSERT_FALSE(record.progress.empty());
+    EXPECT_EQ(record.progress.back(), 1000000);
+    EXPECT_TRUE(std::is_sorted(record.progress.begin(), record.progress.end()));
+    EXPECT_NE(record.thread, std::this_thread::get_id());
+    ASSERT_TRUE(doc.Backend());
+    EXPECT_FALSE(doc.Backend()->RenderPage(2, 1.0).isNull());
+}
+
+TEST(OfficeDocument, UnreadableDocumentsAreRefusedAtOpen)
+{
+    const std::vector<std::string> paths = {
+        fixtures::WriteFile("bad.pdf", "%PDF-1.7\ntruncated"),
+        fixtures::WriteFile("random.bin", std::string("\x00\x01\x02\x03", 4)),
+        fixtures::ScratchDir() + "no-such-file.docx",
+        fixtures::WriteFile("book.mobi", std::string(60, '\0') + "BOOKMOBI" + std::string(40, '\0')),
+    };
+    for (const auto& path : paths) {
+        OfficeDocument doc;
+        EXPECT_EQ(doc.Open(path), kDocumentFailed) << path;
+        EXPECT_FALSE(doc.LastError().empty()) << path;
+        EXPECT_FALSE(doc.IsOpen());
+        EXPECT_FALSE(doc.StartParse({}));
+    }
+}
+
+TEST(OfficeDocument, StopParseEndsALongParsePromptly)
+{
+    const auto path = fixtures::WritePdf("long.pdf", std::vector<fixtures::PdfPage>(400, {600, 800, Qt::gray, 3}));
+    OfficeDocument doc;
+    ASSERT_EQ(doc.Open(path), 0);
+    Recorder record;
+    ASSERT_TRUE(doc.StartParse(record.Listener()));
+    std::this_thread::sleep_for(5ms);
+    const auto began = std::chrono::steady_clock::now();
+    doc.StopParse();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 500ms);
+    EXPECT_FALSE(doc.ParseComplete());
+    EXPECT_LT(doc.PagesReady(), 400);
+    EXPECT_TRUE(record.errors.empty());
+}
