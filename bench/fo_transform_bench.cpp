@@ -1,6 +1,6 @@
 // Transforms a large unpacked DOCX folder into FO and prints the time and the peak memory.
 //
-//   fo_transform_bench [folder] [output.fo]
+//   fo_transform_bench [folder] [output.fo] [package.xml]
 //
 // Without a folder it writes one of its own (about 300 pages: headings, numbered and plain
 // paragraphs with mixed runs, tables, footnotes) below $TMPDIR and uses that.
@@ -50,7 +50,7 @@ std::string MakeFolder() {
     const std::string words = "The quick brown fox jumps over the lazy dog while the converter keeps every word in its place. ";
     std::string body, notes = std::string("<w:footnotes ") + kNs + ">";
     int note = 1;
-    for (int chapter = 1; chapter <= 60; ++chapter) {
+    for (int chapter = 1; chapter <= 180; ++chapter) {
         body += "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Chapter " + std::to_string(chapter) + "</w:t></w:r></w:p>";
         for (int p = 0; p < 12; ++p) {
             body += "<w:p>";
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "failed (0x%08X): %s\n", static_cast<unsigned>(result.hr), result.error.c_str());
         return 1;
     }
+    if (argc > 3) std::ofstream(argv[3], std::ios::binary) << exporter.PackageText();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     using ms = std::chrono::duration<double, std::milli>;

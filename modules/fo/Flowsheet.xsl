@@ -1344,13 +1344,26 @@
     <xsl:apply-templates select="*"/>
   </xsl:template>
 
+  <!-- Runs holding note references, in document order over the whole package: a note's
+       number is the position of its run among them. -->
+  <xsl:variable name="footnoteRuns" select="//w:r[w:footnoteReference]"/>
+  <xsl:variable name="endnoteRuns" select="//w:r[w:endnoteReference]"/>
+
+  <xsl:template name="RunNumber">
+    <xsl:param name="runs"/>
+    <xsl:variable name="run" select="generate-id(..)"/>
+    <xsl:for-each select="$runs">
+      <xsl:if test="generate-id() = $run"><xsl:value-of select="position()"/></xsl:if>
+    </xsl:for-each>
+  </xsl:template>
+
   <xsl:template name="FootnoteMark">
     <xsl:choose>
       <xsl:when test="@w:customMarkFollows = '1' or @w:customMarkFollows = 'true' or @w:customMarkFollows = 'on'">
         <xsl:for-each select="following-sibling::w:t"><xsl:value-of select="."/></xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:value-of select="count(../preceding::w:r[w:footnoteReference]) + 1"/>
+        <xsl:call-template name="RunNumber"><xsl:with-param name="runs" select="$footnoteRuns"/></xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -1361,7 +1374,8 @@
         <xsl:for-each select="following-sibling::w:t"><xsl:value-of select="."/></xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:number value="count(../preceding::w:r[w:endnoteReference]) + 1" format="i"/>
+        <xsl:variable name="n"><xsl:call-template name="RunNumber"><xsl:with-param name="runs" select="$endnoteRuns"/></xsl:call-template></xsl:variable>
+        <xsl:number value="$n" format="i"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
