@@ -211,12 +211,15 @@ TEST(FoExport, UnwritableDestinationIsAFailureAndKeepsTheOldFile) {
     flowsheet::FoExporter exporter;
     const auto result = exporter.SaveToFile(outDir + "/book.fo", root);
     ::chmod(outDir.c_str(), 0755);
-    if (::geteuid() != 0) {
+    if (::geteuid() != 0) {  // permissions do not hold for the superuser
         EXPECT_TRUE(FAILED(result.hr));
+        EXPECT_EQ(ReadFile(outDir + "/book.fo"), "previous");
     }
     EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/no/such/folder/book.fo", root).hr));
     EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/", root).hr));
-    if (::geteuid() != 0) EXPECT_EQ(ReadFile(outDir + "/book.fo"), "previous");
+    // A folder in the destination's place stays a folder.
+    EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/word", root).hr));
+    EXPECT_TRUE(fs::is_directory(root + "/word"));
 }
 
 TEST(FoExport, LinkedDestinationIsWrittenThrough) {
