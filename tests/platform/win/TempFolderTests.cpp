@@ -55,8 +55,9 @@ TEST(PrivateFolder, CreatesNarrowsAndRefusesUnsafeFolders) {
 
     // Only root can give a folder away; elsewhere /tmp itself belongs to another user.
     const auto foreign = ::geteuid() == 0 ? dir.folder("foreign") : std::string("/tmp");
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(foreign.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+    }
     EXPECT_FALSE(win::EnsurePrivateFolder(foreign, &error));
     EXPECT_NE(error.find("another user"), std::string::npos);
 }
