@@ -1,0 +1,90 @@
+#include "engine/PagePrinter.h"
+
+#include "engine/backends/DocumentBackend.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Half a point of slack: page sizes and paper sizes are rounded differently.
+constexpr double kSlackPoints = 0.5;
+
+QSizeF AreaPixels(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? QSizeF(device->width(), device->height()) : QSizeF();
+}
+
+double DpiX(QPainter& painter) { return painter.device() ? painter.device()->logicalDpiX() : 72.0; }
+double DpiY(QPainter& painter) { return painter.device() ? painter.device()->logicalDpiY() : 72.0; }
+
+}  // namespace
+
+PrintSettings ParsePrintSettings(const std::string& xml)
+{
+    PrintSettings settings;
+    static const QRegularExpression mode(QStringLiteral("<Mode>\\s*(-?[0-9]+)\\s*</Mode>"));
+    const QString text = QString::fromStdString(xml);
+    if (const auto match = mode.match(text); match.hasMatch()) settings.mode = match.captured(1).toInt();
+    settings.watermarks = ParseWatermarks(xml);
+    return settings;
+}
+
+PrintResult TestPrintFit(QPainter& painter, const QSizeF* pageSize, int mode)
+{
+    if (!painter.isActive()) return PrintResult::Failed;
+    if (mode != 2) return PrintResult::Printed;
+    if (!pageSize) {
+        // Printers have a paint rectangle inside the paper: what lies outside cannot print.
+        auto* paged = dynamic_cast<QPagedPaintDevice*>(painter.device());
+        if (!paged) return PrintResult::Printed;
+        const QPageLayout layout = paged->pageLayout();
+        const QRectF full = layout.fullRect(QPageLayout::Point);
+        const QRectF paint = layout.paintRect(QPageLayout::Point);
+        return paint.width() + kSlackPoints < full.width() || paint.height() + kSlackPoints < full.height()
+                   ? PrintResult::OutOfArea
+                   : PrintResult::Printed;
+    }
+    const QSizeF area = AreaPixels(painter);
+    const double slackX = kSlackPoints * DpiX(painter) / 72, slackY = kSlackPoints * DpiY(painter) / 72;
+    const double w = pageSize->width() * DpiX(painter) / 72, h = pageSize->height() * DpiY(painter) / 72;
+    return w > area.width() + slackX || h > area.height() + slackY ? PrintResult::OutOfArea : PrintResult::Printed;
+}
+
+PrintResult PrintDocumentPage(QPainter& painter, DocumentBackend& document, int page, const PrintSettings& settings)
+{
+    if (!painter.isActive() || page < 0 || page >= document.PageCount()) return PrintResult::Failed;
+    const PageSize size = document.PageSizeAt(page);
+    if (size.width <= 0 || size.height <= 0) return PrintResult::Failed;
+    const QSizeF points(size.width, size.height);
+    if (settings.mode == 2 && TestPrintFit(painter, &points, 2) == PrintResult::OutOfArea) return PrintResult::OutOfArea;
+
+    const QSizeF area = AreaPixels(painter);
+    double sx = DpiX(painter) / 72, sy = DpiY(painter) / 72;
+    QRectF target;
+    if (settings.mode == 2) {
+        target = QRectF(0, 0, size.width * sx, size.height * sy);
+    } else {
+        const double fit = std::min(area.width() / (size.width * sx), area.height() / (size.height * sy));
+        sx *= fit;
+        sy *= fit;
+        const QSizeF scaled(size.width * sx, size.height * sy);
+        target = QRectF((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
+    }
+    const QImage picture = document.RenderPage(page, std::max(sx, sy));
+    if (picture.isNull()) return PrintResult::Failed;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture);
+    for (const Watermark& mark : settings.watermarks) DrawWatermark(painter, target, std::min(sx, sy), mark);
+    painter.restore();
+    return PrintResult::Printed;
+}
+
+}  // namespace engine
