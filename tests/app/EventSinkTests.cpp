@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -290,6 +291,36 @@ TEST_F(SinkTest, TheTimerDeliversOnePerTickOnTheUserInterfaceThread) {
     EXPECT_GE(clock.elapsed(), 4 * 9);  // five deliveries take four further ticks at least
     EXPECT_FALSE(offThread);
     EXPECT_EQ(pages, (std::vector<LONG>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(SinkTest, ASinkMayDieOnTheRaisingThreadWhileTheInterfaceThreadDelivers) {
+    // The connection point's snapshot can hold the last reference: the sink then goes on the
+    // converter's thread, while ticks of its timer run here.
+    std::atomic<int> delivered{0};
+    for (int round = 0; round < 20; ++round) {
+        auto* sink = new CDocConverterEvents(nullptr);
+        sink->AddRef();  // the owner
+        sink->OnProcessFile = [&](TEventSender, LONG, LONG) {
+            ++delivered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        sink->AddRef();  // the raiser's snapshot
+        std::atomic<bool> ownerGone{false};
+        std::thread raiser([&] {
+            for (int i = 0; i < 30; ++i) Fire(sink, 60, Args().Long(i).Long(1));
+            while (!ownerGone) std::this_thread::yield();
+            sink->Release();  // the last reference goes here
+        });
+        sinktest::PumpUntil([&] { return delivered > round * 2; }, 2000);
+        sink->Release();  // the owner lets go with records still queued
+        ownerGone = true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        raiser.join();
+    }
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(delivered, 0);
 }
 
 }  // namespace
