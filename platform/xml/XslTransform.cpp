@@ -29,16 +29,26 @@ struct ErrorSink {
     }
 };
 
+// libxml2 keeps its error handler per thread; libxslt's generic one is process-wide, so it is
+// only set while compiling, under a lock. Transforms report through their own context.
+std::mutex& CompileLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 class ScopedErrorSink {
 public:
-    explicit ScopedErrorSink(ErrorSink& sink) {
+    ScopedErrorSink(ErrorSink& sink, bool xslt) : xslt_(xslt) {
         xmlSetGenericErrorFunc(&sink, &ErrorSink::Collect);
-        xsltSetGenericErrorFunc(&sink, &ErrorSink::Collect);
+        if (xslt_) xsltSetGenericErrorFunc(&sink, &ErrorSink::Collect);
     }
     ~ScopedErrorSink() {
         xmlSetGenericErrorFunc(nullptr, nullptr);
-        xsltSetGenericErrorFunc(nullptr, nullptr);
+        if (xslt_) xsltSetGenericErrorFunc(nullptr, nullptr);
     }
+
+private:
+    bool xslt_;
 };
 
 void SetError(std::string* error, const std::string& what, const ErrorSink& sink) {
@@ -64,7 +74,7 @@ xsltSecurityPrefsPtr ForbiddingPrefs() {
 xmlDoc* ParseXmlText(std::string_view text, std::string* error) {
     XslTransform::InitLibraries();
     ErrorSink sink;
-    ScopedErrorSink scope(sink);
+    ScopedErrorSink scope(sink, false);
     xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "noname.xml", nullptr,
                                 kSafeParseOptions);
     if (!doc) SetError(error, "XML text does not parse", sink);
@@ -95,8 +105,9 @@ bool XslTransform::Load(std::string_view stylesheetText, std::string* error) {
     d->Reset();
     xmlDoc* doc = ParseXmlText(stylesheetText, error);
     if (!doc) return false;
+    std::lock_guard<std::mutex> guard(CompileLock());
     ErrorSink sink;
-    ScopedErrorSink scope(sink);
+    ScopedErrorSink scope(sink, true);
     d->sheet = xsltParseStylesheetDoc(doc);
     if (!d->sheet || d->sheet->errors > 0) {
         if (d->sheet) {
@@ -123,12 +134,13 @@ bool XslTransform::Apply(xmlDoc* source, std::string& output, std::string* error
         return false;
     }
     ErrorSink sink;
-    ScopedErrorSink scope(sink);
+    ScopedErrorSink scope(sink, false);
     xsltTransformContextPtr context = xsltNewTransformContext(d->sheet, source);
     if (!context) {
         SetError(error, "cannot create transform context", sink);
         return false;
     }
+    xsltSetTransformErrorFunc(context, &sink, &ErrorSink::Collect);
     xsltSetCtxtSecurityPrefs(ForbiddingPrefs(), context);
     xmlDoc* result = xsltApplyStylesheetUser(d->sheet, source, nullptr, nullptr, nullptr, context);
     const bool failed = !result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;

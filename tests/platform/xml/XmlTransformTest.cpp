@@ -50,6 +50,15 @@ TEST(XslTransform, RefusesBrokenStylesheetsAndInputs) {
     EXPECT_FALSE(t.ApplyToText("<in>", out, &error));
 }
 
+TEST(XslTransform, TransformErrorsAreReported) {
+    vpxml::XslTransform t;
+    ASSERT_TRUE(t.Load(R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+        <xsl:template match="/"><xsl:message terminate="yes">stopped here</xsl:message></xsl:template></xsl:stylesheet>)"));
+    std::string out, error;
+    EXPECT_FALSE(t.ApplyToText("<a/>", out, &error));
+    EXPECT_NE(error.find("stopped here"), std::string::npos) << error;
+}
+
 TEST(XslTransform, DoesNotExpandOutsideEntities) {
     const std::string secret = TempFile("secret.txt", "TOP-SECRET");
     vpxml::XslTransform t;
