@@ -165,6 +165,8 @@ TEST(FoParagraphs, Blocks) {
         {"paragraph borders", Doc("<w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"12\"/><w:left w:val=\"double\" w:sz=\"12\" w:color=\"FF0000\"/></w:pBdr></w:pPr>" + kP.substr(5)),
          "concat(//fo:block/@border-top-width, ' ', //fo:block/@border-top-color, ' ', //fo:block/@border-left-width, ' ', //fo:block/@border-left-color, ' ', //fo:block/@border-left-style)",
          "1.5pt 000000 3pt #FF0000 double"},
+        {"border sizes are limited", Doc("<w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"1\"/><w:bottom w:val=\"single\" w:sz=\"200\"/><w:right w:val=\"nil\"/></w:pBdr></w:pPr>" + kP.substr(5)),
+         "concat(//fo:block/@border-top-width, ' ', //fo:block/@border-bottom-width, ' ', //fo:block/@border-right-style)", "0.25pt 12pt none"},
         {"frame", Doc("<w:p><w:pPr><w:framePr w:w=\"2000\" w:wrap=\"notBeside\"/></w:pPr>" + kP.substr(5)),
          "concat(//fo:alternate-content/fo:property/fo:wrap/@type, ' ', //fo:alternate-content/fo:content/fo:block/@frame)", "topAndBottom true"},
         // Accepted insertions are part of the text the document shows.
@@ -453,6 +455,9 @@ TEST(FoDrawings, PicturesAndShapes) {
         {"line bounds", parts(vml), "concat(//shape[@type='20']/bounds/marginLeft/@val, ',', //shape[@type='20']/bounds/marginTop/@val, ',', //shape[@type='20']/bounds/width/@val, ',', //shape[@type='20']/bounds/height/@val)", "0,0,100,50"},
         {"text box", parts(vml), "concat(//shape[@type='1']/textBox/@mustFit, ' ', //shape[@type='1']/textBox/fo:block)", "t boxed"},
         {"header picture uses the header's relationships", headerPic, "//fo:static-content//fo:source", "media/logo.png"},
+        // The last occurrence counts; "-top" of margin-top is taken out first, "-left" is not.
+        {"style lookup", parts("<w:p><w:r><w:pict><v:oval style=\"margin-top:5pt;top:7pt;left:3pt;margin-left:5pt\"/></w:pict></w:r></w:p>"),
+         "concat(//shape/bounds/top/@val, ' ', //shape/bounds/left/@val, ' ', //shape/@type)", "7pt 5pt 3"},
     });
 }
 
