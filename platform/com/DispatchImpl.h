@@ -122,6 +122,12 @@ struct Arg<T, std::enable_if_t<IsScalar<T>::value>> {
     HRESULT Store(VARIANT*) { return S_OK; }
 };
 
+// [in] const OLECHAR*: read like a BSTR.
+template <>
+struct Arg<const OLECHAR*> : Arg<BSTR> {
+    const OLECHAR* Get() { return Arg<BSTR>::Get(); }
+};
+
 // [in] VARIANT by value: the caller's value with references followed.
 template <>
 struct Arg<VARIANT> {
@@ -208,7 +214,9 @@ struct Arg<T*, std::enable_if_t<IsScalar<T>::value>> {
         if (arg->vt == (VT_BYREF | VT_VARIANT)) {
             inner = arg->pvarVal;
             if (!inner) return E_POINTER;
-            if (inner->vt == VT_EMPTY) return S_OK;
+            // Numbers go in with the caller's value. Strings and interfaces start empty: a
+            // member overwrites an [out] value without freeing it, so a copy put in would leak.
+            if (inner->vt == VT_EMPTY || !std::is_arithmetic_v<T>) return S_OK;
             return VariantChangeType(&local, inner, 0, Scalar<T>::vt);
         }
         return DISP_E_TYPEMISMATCH;

@@ -252,6 +252,17 @@ TEST(DispatchImpl, InvokesMembersWithCoercedArgumentsAndResults)
         EXPECT_EQ(inner.vt, VT_I2);
         EXPECT_EQ(inner.iVal, 15);
     }
+    {  // a string out-parameter into the caller's VARIANT by reference (its old value freed)
+        Call c;
+        VARIANT inner = Str("old");
+        VARIANT ref = Var(VT_BYREF | VT_VARIANT);
+        ref.pvarVal = &inner;
+        c.args = {Str("x"), Str("y"), ref};
+        ASSERT_EQ(c.Invoke(d.Get(), testcalc::kConcat), S_OK);
+        EXPECT_EQ(inner.vt, VT_BSTR);
+        EXPECT_EQ(vpcom::BStrToUtf8(inner.bstrVal), "xy");
+        VariantClear(&inner);
+    }
     {  // a property put and get
         Call put;
         put.args = {Str("renamed")};
