@@ -6,7 +6,12 @@
 // the case they were created with. Every change is written atomically (temporary file, fsync,
 // rename) under a file lock and re-read first, so two processes never lose each other's values.
 // A hive file that cannot be parsed is moved aside (renamed with a ".damaged-<time>" suffix),
-// reported once on stderr, and the hive starts empty.
+// reported once on stderr, and the hive starts empty. Thread-safe; the text format is described
+// in HiveTree.h.
+//
+// Handles check their access mask as Windows does (a KEY_READ handle cannot set values), and
+// RegCloseKey refuses a handle twice (ERROR_INVALID_HANDLE). A key deleted under an open handle
+// answers ERROR_KEY_DELETED.
 #pragma once
 
 #include "platform/win/WinTypes.h"
