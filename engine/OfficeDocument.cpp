@@ -60,6 +60,12 @@ void OfficeDocument::SetPassword(const std::string& password)
     password_ = password;
 }
 
+std::string OfficeDocument::Password() const
+{
+    std::lock_guard guard(lock_);
+    return password_;
+}
+
 int32_t OfficeDocument::Open(const std::string& path)
 {
     StopParse();

@@ -42,6 +42,8 @@ public:
     std::string TempDirectory() const;
     // Kept in memory only, for the next Open.
     void SetPassword(const std::string& password);
+    // For engines that read the file again (the converter); kept in memory only.
+    std::string Password() const;
 
     // 0 when opened, kPasswordRequired when a password is needed (or the one given is wrong),
     // kDocumentFailed otherwise (LastError says why). Stops a parse that runs.

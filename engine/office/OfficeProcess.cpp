@@ -70,7 +70,9 @@ OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bo
                         {"in", QString::fromStdString(task.source)},
                         {"out", QString::fromStdString(task.target)},
                         {"filter", QString::fromStdString(task.filter)},
-                        {"options", QString::fromStdString(task.filterOptions)}};
+                        {"options", QString::fromStdString(task.filterOptions)},
+                        {"export", QString::fromStdString(task.exportFilter)},
+                        {"exportOptions", QString::fromStdString(task.exportOptions)}};
     const QByteArray json = QJsonDocument(request).toJson(QJsonDocument::Compact);
     if (!worker_.WriteLine(json.toStdString())) {
         worker_.Kill();

@@ -26,6 +26,8 @@ struct OfficeTask {
     std::string target;   // absolute path of the PDF to write
     std::string filter;   // import filter; empty lets LibreOffice detect the type
     std::string filterOptions;
+    std::string exportFilter;   // empty: PDF
+    std::string exportOptions;
     std::chrono::milliseconds bound{0};  // time bound of this task; 0: the settings' bound
 };
 

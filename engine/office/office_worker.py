@@ -4,6 +4,7 @@ it over a named pipe and lays out documents into PDF on request.
 
 Requests arrive on stdin, one JSON object per line:
     {"id": 7, "in": "/abs/source.docx", "out": "/abs/target.pdf", "filter": ""}
+("export" and "exportOptions" name another export filter than PDF, with its options)
 and each gets one JSON line on stdout:
     {"id": 7, "ok": true}   or   {"id": 7, "ok": false, "error": "..."}
 The first line written is {"ready": true} once the office process answers (or
@@ -61,7 +62,10 @@ def convert(desktop, request):
     if doc is None:
         raise RuntimeError("the document cannot be loaded")
     try:
-        doc.storeToURL(target, (prop("FilterName", export_filter(doc)),))
+        store = [prop("FilterName", request.get("export") or export_filter(doc))]
+        if request.get("exportOptions"):
+            store.append(prop("FilterOptions", request["exportOptions"]))
+        doc.storeToURL(target, tuple(store))
     finally:
         doc.close(True)
 

@@ -1,0 +1,46 @@
+// The in-process server of the conversion components' reading side: format checker, files
+// cache, office file and XML single source, created by class identifier.
+#include "engine/com/CQELOfficeFile.h"
+#include "engine/com/CQELOfficeFilesCache.h"
+#include "engine/com/CQELOfficeFormatChecker.h"
+#include "engine/com/CQELXMLSingleOfficeSource.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/Runtime.h"
+#include "platform/com/ServerRegistration.h"
+
+#include <vector>
+
+namespace {
+
+// The objects are thread-safe and are called from several threads.
+const std::vector<vpcom::ClassRegistration>& Classes()
+{
+    static const std::vector<vpcom::ClassRegistration> classes = {
+        {CLSID_CQELOfficeFormatChecker, "CQELOfficeFormatChecker Object", std::string(PROGID_CQELOfficeFormatChecker) + ".1",
+         PROGID_CQELOfficeFormatChecker, "Both", true, {}},
+        {CLSID_CQELOfficeFilesCache, "CQELOfficeFilesCache Object", std::string(PROGID_CQELOfficeFilesCache) + ".1",
+         PROGID_CQELOfficeFilesCache, "Both", true, {}},
+        {CLSID_CQELOfficeFile, "CQELOfficeFile Object", std::string(PROGID_CQELOfficeFile) + ".1", PROGID_CQELOfficeFile,
+         "Both", true, {}},
+        {CLSID_CQELXMLSingleOfficeSource, "CQELXMLSingleOfficeSource Object",
+         std::string(PROGID_CQELXMLSingleOfficeSource) + ".1", PROGID_CQELXMLSingleOfficeSource, "Both", true, {}},
+    };
+    return classes;
+}
+
+}  // namespace
+
+VP_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
+{
+    return vpcom::GetClassObject<engine::CQELOfficeFormatChecker, engine::CQELOfficeFilesCache, engine::CQELOfficeFile,
+                                 engine::CQELXMLSingleOfficeSource>(clsid, riid, object);
+}
+
+VP_COM_EXPORT HRESULT DllCanUnloadNow() { return vpcom::CanUnloadModule(); }
+
+VP_COM_EXPORT HRESULT DllRegisterServer()
+{
+    return vpcom::RegisterServer(reinterpret_cast<const void*>(&DllRegisterServer), Classes());
+}
+
+VP_COM_EXPORT HRESULT DllUnregisterServer() { return vpcom::UnregisterServer(Classes()); }

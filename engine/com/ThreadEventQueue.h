@@ -1,0 +1,26 @@
+// Runs functions on the thread that made the queue, when that thread processes its Qt events
+// (its event loop, QCoreApplication::processEvents or sendPostedEvents): the message pump
+// through which a component's events reach the thread that started its work.
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace engine {
+
+class ThreadEventQueue {
+public:
+    ThreadEventQueue();   // bound to the calling thread
+    ~ThreadEventQueue();  // from any thread; calls not yet run are dropped
+    ThreadEventQueue(const ThreadEventQueue&) = delete;
+    ThreadEventQueue& operator=(const ThreadEventQueue&) = delete;
+
+    // From any thread; calls run in posting order.
+    void Post(std::function<void()> call);
+
+private:
+    QObject* receiver_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The options of a conversion, as the application writes them inside every Destination:
+// <Options><Watermarks>...</Watermarks>[one fragment of the target]</Options>.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QXmlStreamReader;
+
+namespace engine {
+
+struct PdfSecurity {
+    std::string ownerPassword;
+    std::string userPassword;
+    // "1" allows, "0" restricts.
+    bool allowPrint = true;
+    bool allowModify = true;
+    bool allowCopy = true;
+};
+
+enum class TextEncoding { Utf8 = 0, Utf16 = 1, Ansi = 2 };
+
+struct ConversionOptions {
+    // The <Watermarks> element as it came, for ParseWatermarks; empty when none.
+    std::string watermarksXml;
+    std::optional<PdfSecurity> security;
+    int jpegQuality = 100;        // 0..100
+    int tiffCompression = 0;      // 0 none, 1 LZW
+    TextEncoding textEncoding = TextEncoding::Utf8;
+    int docxRendererMode = 2;     // PDF sources to DOCX: 0 per character, 1 by lines, 2 word processing, -1 none
+    bool embedFonts = true;       // e-books; the application writes "0" for yes
+    bool saveCover = true;
+    bool htmlToolbar = true;      // rich HTML: the commands toolbar
+};
+
+// Reads an <Options> element; the reader stands on its start and ends on its end element.
+// false (with `error`) when the element is malformed.
+bool ReadConversionOptions(QXmlStreamReader& reader, ConversionOptions* options, std::string* error);
+
+}  // namespace engine

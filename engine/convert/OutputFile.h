@@ -1,0 +1,41 @@
+// An output written under a temporary name beside its destination and renamed over it only when
+// it is complete, so a failed or stopped conversion never leaves a partial file behind.
+#pragma once
+
+#include "engine/convert/ConversionErrors.h"
+
+#include <string>
+
+namespace engine {
+
+class OutputFile {
+public:
+    // folder: the output is a folder (rich HTML) rather than a file.
+    explicit OutputFile(std::string destination, bool folder = false);
+    ~OutputFile();  // removes the temporary output unless committed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // kConversionWriteFailed when the temporary output could not be made (missing folder, no rights).
+    const ConversionStatus& Status() const { return status_; }
+    const std::string& TempPath() const { return temp_; }
+    const std::string& Destination() const { return destination_; }
+    // Replaces the destination with the finished output.
+    ConversionStatus Commit();
+
+private:
+    std::string destination_;
+    std::string temp_;
+    bool folder_;
+    bool committed_ = false;
+    ConversionStatus status_;
+};
+
+// `path` when nothing is there, else the first free "<name>-<n><.ext>" from n = `first`.
+std::string NextFreeName(const std::string& path, int first = 2);
+// The folder part of a path, with its trailing '/'.
+std::string FolderOf(const std::string& path);
+// The file name without folder and without its last extension.
+std::string BaseNameOf(const std::string& path);
+
+}  // namespace engine
