@@ -62,12 +62,6 @@
   <xsl:variable name="outputName" select="$properties/oox:OutputFOFileName/@value"/>
   <xsl:variable name="sourceDir" select="$properties/oox:TemploraryDirectory/@value"/>
   <xsl:variable name="sections" select="$body//w:sectPr"/>
-  <xsl:variable name="sectionCount">
-    <xsl:choose>
-      <xsl:when test="count($sections) &gt; 0"><xsl:value-of select="count($sections)"/></xsl:when>
-      <xsl:otherwise>1</xsl:otherwise>
-    </xsl:choose>
-  </xsl:variable>
   <xsl:variable name="defaultMargin" select="28.35"/>
   <xsl:variable name="regionExtent" select="'792pt'"/>
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
@@ -341,9 +335,20 @@
   </xsl:template>
 
   <xsl:template name="GeneratePageSequences">
-    <xsl:call-template name="PageSequence">
-      <xsl:with-param name="index" select="1"/>
-    </xsl:call-template>
+    <xsl:choose>
+      <xsl:when test="$sections">
+        <xsl:for-each select="$sections">
+          <xsl:call-template name="PageSequence">
+            <xsl:with-param name="index" select="position()"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="PageSequence">
+          <xsl:with-param name="index" select="1"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template name="PageSequence">
@@ -361,11 +366,6 @@
         <xsl:with-param name="kind" select="'footer'"/>
       </xsl:call-template>
     </fo:page-sequence>
-    <xsl:if test="$index &lt; $sectionCount">
-      <xsl:call-template name="PageSequence">
-        <xsl:with-param name="index" select="$index + 1"/>
-      </xsl:call-template>
-    </xsl:if>
   </xsl:template>
 
   <!-- Header or footer content of section $index. A section without a reference of a type
