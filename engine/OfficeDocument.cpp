@@ -1,6 +1,7 @@
 #include "engine/OfficeDocument.h"
 
 #include "engine/FormatCodes.h"
+#include "engine/FictionBookRoute.h"
 #include "engine/FormatSniffer.h"
 #include "engine/MhtUnpacker.h"
 #include "engine/backends/DjVuBackend.h"
@@ -91,9 +92,10 @@ int32_t OfficeDocument::Open(const std::string& path)
     // Documents our own engines read are opened now, so that a password is asked at once.
     std::shared_ptr<DocumentBackend> backend;
     OpenOutcome outcome{OpenStatus::Opened, {}};
+    const bool layout = IsOfficeFormat(sniffed.format) || (sniffed.format == FormatFb2 && GetFictionBookImporter());
     if (sniffed.format == FormatDjvu) {
         backend = DjVuBackend::Open(path, &outcome);
-    } else if (!IsOfficeFormat(sniffed.format) && sniffed.format != FormatMobi) {
+    } else if (!layout && sniffed.format != FormatMobi) {
         backend = MuPdfBackend::Open(path, sniffed.format, password, &outcome);
     }
     std::lock_guard guard(lock_);
@@ -110,6 +112,7 @@ int32_t OfficeDocument::Open(const std::string& path)
         return kDocumentFailed;
     }
     backend_ = backend;
+    needsLayout_ = layout;
     if (backend_) permissions_ = backend_->Permissions();
     open_ = true;
     lastError_.clear();
@@ -209,7 +212,15 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
     const std::string folder = MakeWorkFolder(error);
     if (folder.empty()) return nullptr;
     std::string source = path;
-    if (format == FormatMht) {
+    if (format == FormatFb2) {
+        const FictionBookImporter import = GetFictionBookImporter();
+        if (!import || !import(path, folder + "book/", error)) {
+            if (error->empty()) *error = "the FB2 book cannot be imported";
+            return nullptr;
+        }
+        source = folder + "book.docx";
+        if (!PackFolder(folder + "book/", source, error)) return nullptr;
+    } else if (format == FormatMht) {
         // LibreOffice reads the web page and its parts once they are files of their own.
         source = UnpackMht(path, folder + "page/", error);
         if (source.empty()) return nullptr;
@@ -242,7 +253,11 @@ void OfficeDocument::Parse(Listener listener)
         std::lock_guard guard(lock_);
         backend_ = backend;
     }
-    const bool laidOut = IsOfficeFormat(Format());
+    bool laidOut = false;
+    {
+        std::lock_guard guard(lock_);
+        laidOut = needsLayout_;
+    }
     const int32_t base = laidOut ? kLayoutShare : 0;
     const int pages = backend->PageCount();
     int images = 0;

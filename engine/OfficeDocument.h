@@ -82,6 +82,7 @@ private:
     std::string lastError_;
     int format_ = 0;
     bool open_ = false;
+    bool needsLayout_ = false;  // LibreOffice lays it out while parsing
     uint32_t permissions_ = kAllPermissions;
     std::shared_ptr<DocumentBackend> backend_;
 

@@ -1,6 +1,7 @@
 #include "engine/com/CQELOfficeFile.h"
 
 #include "engine/OfficeDocument.h"
+#include "engine/com/BookleafImporter.h"
 #include "engine/com/EventFiring.h"
 #include "engine/com/ThreadEventQueue.h"
 
@@ -68,6 +69,7 @@ CQELOfficeFile::CQELOfficeFile()
     : document_(std::make_shared<OfficeDocument>()), points_(this), channel_(std::make_shared<EventChannel>())
 {
     channel_->point = points_.Add(__uuidof(_IQELOfficeFileEvents));
+    RegisterBookleafImporter();
 }
 
 CQELOfficeFile::~CQELOfficeFile()

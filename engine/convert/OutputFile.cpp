@@ -41,6 +41,17 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Outputs get the modes the user's other new files get, not those of a private temporary.
+mode_t UserMode(bool folder)
+{
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return (folder ? 0777 : 0666) & ~mask;
+}
+
 }  // namespace
 
 std::string NextFreeName(const std::string& path, int first)
@@ -99,6 +110,7 @@ ConversionStatus OutputFile::Commit()
         fs::remove_all(destination_, error);
         if (error) return Failure(kConversionWriteFailed, "the old output " + destination_ + " cannot be replaced");
     }
+    ::chmod(temp_.c_str(), UserMode(folder_));
     if (::rename(temp_.c_str(), destination_.c_str()) != 0)
         return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
     committed_ = true;

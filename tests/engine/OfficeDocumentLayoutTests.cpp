@@ -1,6 +1,8 @@
 // Documents that need an outside engine: office formats through LibreOffice, web archives,
 // DjVu made with djvulibre's tools, protected PDFs made with qpdf.
+#include "engine/FictionBookRoute.h"
 #include "engine/FormatCodes.h"
+#include "engine/com/BookleafImporter.h"
 #include "engine/OfficeDocument.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
@@ -9,6 +11,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -186,4 +189,32 @@ TEST(OfficeDocumentLayout, ProtectedPdfAsksForThePasswordUntilItIsRight)
     EXPECT_EQ(doc.Permissions() & 0x4u, 0u);
     EXPECT_NE(doc.Permissions() & 0x8u, 0u);
     EXPECT_TRUE(ParseToEnd(doc).completed);
+}
+
+TEST(OfficeDocumentLayout, FictionBookGoesThroughTheFb2ModuleAndLibreOffice)
+{
+    const char* bin = std::getenv("VP_BINARY_DIR");
+    ASSERT_TRUE(bin);
+    ASSERT_EQ(fixtures::Run({std::string(bin) + "/bin/regsvr", std::string(bin) + "/lib/Bookleaf.so"}), 0);
+    SetFictionBookImporter(ImportWithBookleaf);
+
+    std::string sections;
+    for (int i = 1; i <= 40; ++i)
+        sections += "<section><title><p>Chapter " + std::to_string(i) + "</p></title><p>Text of the chapter, long enough "
+                    "to be seen on the page.</p></section>";
+    const std::string book = fixtures::WriteFile(
+        "story.fb2", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                     "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+                     "xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose</genre>"
+                     "<author><first-name>Ann</first-name><last-name>Writer</last-name></author>"
+                     "<book-title>A Story</book-title><lang>en</lang></title-info></description><body>" +
+                         sections + "</body></FictionBook>");
+    OfficeDocument doc(&fixtures::TestOfficePool());
+    doc.SetTempDirectory(NewFolder("fb2-temp"));
+    ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
+    EXPECT_EQ(doc.Format(), FormatFb2);
+    const Outcome outcome = ParseToEnd(doc);
+    SetFictionBookImporter(nullptr);
+    ASSERT_TRUE(outcome.completed) << outcome.message;
+    EXPECT_GE(doc.PagesReady(), 2);
 }

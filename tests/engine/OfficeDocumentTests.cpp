@@ -76,6 +76,21 @@ TEST(OfficeDocument, ParsesPagesInTheBackgroundAndCountsImages)
     EXPECT_FALSE(doc.Backend()->RenderPage(2, 1.0).isNull());
 }
 
+TEST(OfficeDocument, FictionBookIsReadByMuPdfWhenNoImporterIsRegistered)
+{
+    const auto book = fixtures::WriteFile(
+        "plain.fb2", "<?xml version=\"1.0\"?><FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\">"
+                     "<body><section><p>Hello, reader.</p></section></body></FictionBook>");
+    OfficeDocument doc;
+    ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
+    EXPECT_EQ(doc.Format(), FormatFb2);
+    Recorder record;
+    ASSERT_TRUE(doc.StartParse(record.Listener()));
+    ASSERT_TRUE(record.WaitEnd());
+    EXPECT_TRUE(doc.ParseComplete());
+    EXPECT_GE(doc.PagesReady(), 1);
+}
+
 TEST(OfficeDocument, UnreadableDocumentsAreRefusedAtOpen)
 {
     const std::vector<std::string> paths = {

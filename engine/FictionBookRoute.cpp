@@ -1,0 +1,67 @@
+#include "engine/FictionBookRoute.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::mutex g_lock;
+FictionBookImporter g_importer;
+
+}  // namespace
+
+void SetFictionBookImporter(FictionBookImporter importer)
+{
+    std::lock_guard guard(g_lock);
+    g_importer = std::move(importer);
+}
+
+FictionBookImporter GetFictionBookImporter()
+{
+    std::lock_guard guard(g_lock);
+    return g_importer;
+}
+
+bool PackFolder(const std::string& folder, const std::string& target, std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
+    if (ec || files.empty()) {
+        *error = "the imported book is empty";
+        return false;
+    }
+    // The package's type list first, as readers expect.
+    std::stable_partition(files.begin(), files.end(),
+                          [](const fs::path& p) { return p.filename() == "[Content_Types].xml"; });
+    zipFile zip = zipOpen64(target.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) {
+        *error = "cannot write " + target;
+        return false;
+    }
+    bool ok = true;
+    for (const auto& file : files) {
+        const std::string name = fs::relative(file, folder, ec).generic_string();
+        std::ifstream in(file, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        zip_fileinfo info{};
+        ok = !ec && (in.good() || in.eof()) &&
+             zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1) == ZIP_OK &&
+             zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK &&
+             zipCloseFileInZip(zip) == ZIP_OK;
+        if (!ok) break;
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+    if (!ok) *error = "cannot pack the imported book";
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/convert/DocumentPages.h"
+
+#include "engine/OfficeDocument.h"
+#include "engine/Watermark.h"
+
+#include <QPainter>
+
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+std::shared_ptr<DocumentBackend> WaitForPages(const ConversionContext& context)
+{
+    OfficeDocument& document = *context.document;
+    // A document whose parse never starts (its preparation was cancelled) is not waited for forever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (;;) {
+        if (context.Cancelled() || !document.IsOpen() || document.ParseFailed()) return nullptr;
+        if (std::chrono::steady_clock::now() > deadline) return nullptr;
+        // Documents our engines open at once need no parse; laid-out ones wait for it.
+        std::shared_ptr<DocumentBackend> backend = document.Backend();
+        if (backend && (document.ParseComplete() || backend->PageCount() > 0)) return backend;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+QImage RenderPageWithWatermarks(const ConversionContext& context, DocumentBackend& backend, int page, double dpi)
+{
+    QImage picture = backend.RenderPage(page, dpi / 72.0);
+    if (picture.isNull()) return {};
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    const std::vector<Watermark> marks = ParseWatermarks(context.job.options.watermarksXml);
+    if (!marks.empty()) {
+        QPainter painter(&picture);
+        for (const Watermark& mark : marks) DrawWatermark(painter, QRectF(picture.rect()), dpi / 72.0, mark);
+    }
+    return picture;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/convert/OfficeRoute.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/MhtUnpacker.h"
+#include "engine/office/OfficeProcessPool.h"
+
+namespace engine {
+
+ConversionStatus RunOffice(const ConversionContext& context, const std::string& source, int format,
+                           const std::string& target, const std::string& exportFilter, const std::string& exportOptions)
+{
+    OfficeTask task;
+    task.source = source;
+    task.target = target;
+    task.exportFilter = exportFilter;
+    task.exportOptions = exportOptions;
+    switch (format) {
+    case FormatTxt:
+        task.filter = "Text (encoded)";
+        task.filterOptions = "UTF8";
+        break;
+    case FormatMht: {
+        // LibreOffice reads the page once its parts are files of their own.
+        std::string error;
+        task.source = UnpackMht(source, context.workFolder + "mht/", &error);
+        if (task.source.empty()) return Failure(kConversionEngineFailed, "the web archive cannot be read: " + error);
+        task.filter = "HTML (StarWriter)";
+        break;
+    }
+    case FormatHtml: task.filter = "HTML (StarWriter)"; break;
+    case FormatPdf: task.filter = "writer_pdf_import"; break;
+    default: break;
+    }
+    const OfficeResult result = context.pool.Convert(task, &context.cancel);
+    switch (result.status) {
+    case OfficeStatus::Done: return ConversionStatus::Ok();
+    case OfficeStatus::Cancelled: return Failure(kConversionCancelled, "the job was stopped");
+    case OfficeStatus::Unavailable: return Failure(kConversionEngineMissing, result.error);
+    case OfficeStatus::TimedOut:
+    case OfficeStatus::Failed: break;
+    }
+    return Failure(kConversionEngineFailed, "LibreOffice cannot convert the document: " + result.error);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/convert/PdfConverter.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/OfficeDocument.h"
+#include "engine/convert/DocumentPages.h"
+#include "engine/convert/MuPdfSource.h"
+#include "engine/convert/OfficeRoute.h"
+#include "engine/convert/OutputFile.h"
+#include "engine/convert/PdfFinisher.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace engine {
+namespace {
+
+// Pages that have no PDF form of their own (DjVu) go in as pictures of this resolution.
+constexpr double kPictureDpi = 150;
+
+ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBackend& backend, const std::string& target)
+{
+    const int pages = backend.PageCount();
+    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no page");
+    QPdfWriter writer(QString::fromStdString(target));
+    writer.setResolution(static_cast<int>(kPictureDpi));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    for (int page = 0; page < pages; ++page) {
+        if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+        const PageSize size = backend.PageSizeAt(page);
+        const QImage picture = backend.RenderPage(page, kPictureDpi / 72.0);
+        if (picture.isNull() || size.width <= 0)
+            return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be read");
+        const QPageSize pageSize(QSizeF(size.width, size.height), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        writer.setPageSize(pageSize);
+        if (page == 0) {
+            if (!painter.begin(&writer)) return Failure(kConversionWriteFailed, "the PDF cannot be written");
+        } else {
+            writer.newPage();
+        }
+        painter.drawImage(QRectF(0, 0, size.width * kPictureDpi / 72.0, size.height * kPictureDpi / 72.0), picture);
+        context.Progress(static_cast<int32_t>(600000LL * (page + 1) / pages));
+    }
+    return painter.end() ? ConversionStatus::Ok() : Failure(kConversionWriteFailed, "the PDF cannot be written");
+}
+
+}  // namespace
+
+ConversionStatus PdfConverter::Convert(const ConversionContext& context)
+{
+    OutputFile output(context.job.destination);
+    if (!output.Status().ok()) return output.Status();
+    OfficeDocument& document = *context.document;
+    const int format = document.Format();
+    std::string pdf = context.workFolder + "pages.pdf";
+    std::string password;
+    ConversionStatus status;
+    context.Progress(0);
+    if (format == FormatPdf) {
+        pdf = document.Path();
+        password = document.Password();
+    } else if (IsOfficeFormat(format)) {
+        status = RunOffice(context, document.Path(), format, pdf);
+    } else if (format == FormatDjvu) {
+        std::shared_ptr<DocumentBackend> backend = WaitForPages(context);
+        if (!backend) return Failure(context.Cancelled() ? kConversionCancelled : kConversionEngineFailed,
+                                     "the document's pages cannot be read");
+        status = WritePagePictures(context, *backend, pdf);
+    } else {
+        status = WritePdfWithMuPdf(document.Path(), format, document.Password(), pdf, context.cancel);
+    }
+    if (!status.ok()) return status;
+    if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+    context.Progress(700000);
+    status = FinishPdf(pdf, password, ParseWatermarks(context.job.options.watermarksXml), context.job.options.security,
+                       context.workFolder, output.TempPath());
+    if (!status.ok()) return status;
+    if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+    return output.Commit();
+}
+
+}  // namespace engine

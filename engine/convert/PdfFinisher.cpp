@@ -1,0 +1,107 @@
+#include "engine/convert/PdfFinisher.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+
+namespace engine {
+namespace {
+
+// Drawing resolution of the watermark pages: text stays vector, positions fine enough.
+constexpr int kWatermarkDpi = 720;
+
+bool DrawWatermarkPages(const std::vector<QPDFObjectHandle::Rectangle>& boxes, const std::vector<Watermark>& marks,
+                        const std::string& path)
+{
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(kWatermarkDpi);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const double scale = kWatermarkDpi / 72.0;
+    auto sizeOf = [](const QPDFObjectHandle::Rectangle& box) {
+        return QPageSize(QSizeF(box.urx - box.llx, box.ury - box.lly), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    writer.setPageSize(sizeOf(boxes.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(sizeOf(boxes[i]));
+            writer.newPage();
+        }
+        const QRectF page(0, 0, (boxes[i].urx - boxes[i].llx) * scale, (boxes[i].ury - boxes[i].lly) * scale);
+        for (const Watermark& mark : marks) DrawWatermark(painter, page, scale, mark);
+    }
+    return painter.end();
+}
+
+void OverlayPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, const std::string& marksPath)
+{
+    QPDF marks;
+    marks.setSuppressWarnings(true);
+    marks.processFile(marksPath.c_str());
+    std::vector<QPDFPageObjectHelper> markPages = QPDFPageDocumentHelper(marks).getAllPages();
+    for (size_t i = 0; i < pages.size() && i < markPages.size(); ++i) {
+        QPDFPageObjectHelper& page = pages[i];
+        QPDFObjectHandle form = pdf.copyForeignObject(markPages[i].getFormXObjectForPage());
+        QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+        if (!resources.isDictionary()) {
+            resources = QPDFObjectHandle::newDictionary();
+            page.getObjectHandle().replaceKey("/Resources", resources);
+        }
+        if (!resources.getKey("/XObject").isDictionary()) resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+        int suffix = 0;
+        const std::string name = resources.getUniqueResourceName("/Wm", suffix);
+        resources.getKey("/XObject").replaceKey(name, form);
+        const std::string place = page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle());
+        // The page's own drawing is closed in q/Q so its state cannot move the watermark.
+        page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
+        page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\nq\n" + place + "\nQ\n"), false);
+    }
+}
+
+}  // namespace
+
+ConversionStatus FinishPdf(const std::string& source, const std::string& password,
+                           const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,
+                           const std::string& workFolder, const std::string& target)
+{
+    QPDF pdf;
+    std::vector<QPDFPageObjectHelper> pages;
+    try {
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(source.c_str(), password.empty() ? nullptr : password.c_str());
+        pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (!watermarks.empty() && !pages.empty()) {
+            std::vector<QPDFObjectHandle::Rectangle> boxes;
+            for (QPDFPageObjectHelper& page : pages) boxes.push_back(page.getTrimBox().getArrayAsRectangle());
+            const std::string marksPath = workFolder + "watermark.pdf";
+            if (!DrawWatermarkPages(boxes, watermarks, marksPath))
+                return Failure(kConversionWriteFailed, "the watermark cannot be drawn");
+            OverlayPages(pdf, pages, marksPath);
+        }
+    } catch (const std::exception& error) {
+        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+    }
+    try {
+        QPDFWriter writer(pdf, target.c_str());
+        if (security) {
+            const bool modify = security->allowModify;
+            writer.setR6EncryptionParameters(security->userPassword.c_str(), security->ownerPassword.c_str(),
+                                             true /* accessibility */, security->allowCopy, modify, modify, modify,
+                                             modify, security->allowPrint ? qpdf_r3p_full : qpdf_r3p_none, true);
+        }
+        writer.write();
+    } catch (const std::exception& error) {
+        return Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") + error.what());
+    }
+    return ConversionStatus::Ok();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// The last step of every PDF we write, through the qpdf library: the watermarks drawn over
+// every page and the security asked for (AES-256, owner and user passwords, permissions).
+// Passwords stay in memory: they never reach a file, a log or a command line.
+#pragma once
+
+#include "engine/Watermark.h"
+#include "engine/convert/ConversionErrors.h"
+#include "engine/convert/ConversionOptions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Reads `source` (with `password` when it is protected; a protected source without new
+// security keeps its own) and writes the finished PDF to `target`. `workFolder` takes the
+// drawn watermark pages.
+ConversionStatus FinishPdf(const std::string& source, const std::string& password,
+                           const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,
+                           const std::string& workFolder, const std::string& target);
+
+}  // namespace engine

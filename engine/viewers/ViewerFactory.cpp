@@ -1,0 +1,44 @@
+#include "engine/viewers/ViewerFactory.h"
+
+#include "engine/viewers/CQELDocumentViewer.h"
+#include "engine/viewers/CQELThumbnailsViewer.h"
+#include "engine/viewers/ViewerWindow.h"
+
+namespace engine::viewers {
+
+namespace {
+
+template <typename Class, typename Interface>
+HRESULT Create(Interface** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    HRESULT hr = S_OK;
+    vpcom::ComPtr<Class> object = vpcom::MakeObject<Class>(&hr);
+    if (!object) return hr;
+    return object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(out));
+}
+
+}  // namespace
+
+HRESULT CreateDocumentViewer(IQELDocumentViewer** viewer)
+{
+    return Create<CQELDocumentViewer>(viewer);
+}
+
+HRESULT CreateThumbnailsViewer(IQELThumbnailsViewer** viewer)
+{
+    return Create<CQELThumbnailsViewer>(viewer);
+}
+
+QWidget* ViewerWidget(IUnknown* control)
+{
+    if (!control) return nullptr;
+    vpcom::ComPtr<IViewerWindow> window;
+    if (FAILED(control->QueryInterface(__uuidof(IViewerWindow), reinterpret_cast<void**>(window.ReleaseAndGetAddressOf()))) ||
+        !window)
+        return nullptr;
+    return window->Widget();
+}
+
+}  // namespace engine::viewers
