@@ -506,7 +506,12 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, UINT flags)
     }
     QString s = ToQString(text);
     if (flags & DT_CALCRECT) {
-        if (d->measurer || g_defaultMeasurer || !HaveGuiApplication()) {
+        bool injected = static_cast<bool>(d->measurer);
+        {
+            std::lock_guard lock(g_measurerLock);
+            injected = injected || static_cast<bool>(g_defaultMeasurer);
+        }
+        if (injected || !HaveGuiApplication()) {
             const TSize size = TextExtent(text);
             rect.Right = rect.Left + size.cx;
             rect.Bottom = rect.Top + size.cy;
