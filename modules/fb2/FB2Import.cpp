@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Books beyond this size are refused: their document tree would take many times the size in
+// memory. Real books, pictures included, stay far below it.
+constexpr off_t kMaxBookSize = 128 * 1024 * 1024;
+constexpr LONG kErrorFileTooLarge = 223;
+
 constexpr HRESULT HResultFromWin32(LONG code)
 {
     return static_cast<HRESULT>((static_cast<uint32_t>(code) & 0xFFFF) | 0x80070000u);
@@ -124,6 +129,12 @@ ImportResult ImportFictionBook(const std::string& srcFile, const std::string& ds
     if (!S_ISREG(info.st_mode) || ::access(srcFile.c_str(), R_OK) != 0) {
         result.result = E_ACCESSDENIED;
         result.error = "the source is no readable file: " + srcFile;
+        return result;
+    }
+
+    if (info.st_size > kMaxBookSize) {
+        result.result = HResultFromWin32(kErrorFileTooLarge);
+        result.error = "the book is too large: " + srcFile;
         return result;
     }
 

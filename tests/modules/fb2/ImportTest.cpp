@@ -34,6 +34,8 @@ TEST(Import, BadSourcesFailAndWriteNothing)
     WriteFile(dir / "other.xml", "<html><body><p>not a book</p></body></html>");
     WriteFile(dir / "empty.fb2", "");
     fs::create_directories(dir / "folder.fb2");
+    WriteFile(dir / "huge.fb2", "");
+    fs::resize_file(dir / "huge.fb2", 200u * 1024 * 1024);  // sparse: no disk is used
     struct Case {
         const char* source;
         HRESULT expected;
@@ -43,6 +45,7 @@ TEST(Import, BadSourcesFailAndWriteNothing)
         {"malformed.fb2", E_FAIL},
         {"other.xml", E_FAIL},
         {"empty.fb2", E_FAIL},
+        {"huge.fb2", static_cast<HRESULT>(0x800700DFu)},
     };
     for (const Case& c : cases) {
         fs::path out = dir / (std::string("out-") + c.source);
