@@ -362,7 +362,7 @@ int RFTParser::ParseRtfKeyword()
         if (digits++ < MaxParamDigits)
             value = std::min<long long>(value * 10 + (ch - '0'), INT_MAX);
     }
-    FLastParam = hasParam ? static_cast<long>(value) : FLastParam;
+    FLastParam = hasParam ? static_cast<long>(value) : 0;
     if (ch != ' ')
         UngetByte(ch);
     const int param = hasParam ? static_cast<int>(negative ? -value : value) : 0;

@@ -151,6 +151,9 @@ TEST(RtfReader, BinaryRunsPassTheirBytes)
     Recorder empty;
     Parse("{\\rtf1 \\bin0 ok\\par}", empty);  // an empty run takes nothing
     EXPECT_EQ(empty.words, (std::vector<std::string>{"ok"}));
+    Recorder bare;
+    Parse("{\\rtf1 \\bin4 abcd\\bin ok\\par}", bare);  // no parameter: no run, whatever came before
+    EXPECT_EQ(bare.words, (std::vector<std::string>{"abcdok"}));
 }
 
 TEST(RtfReader, LastWordIsDrawnAndOverlongWordsAreCut)
