@@ -101,8 +101,10 @@ namespace vpcom {
 template <typename T>
 struct IidTag {};
 }  // namespace vpcom
-#define VP_DECLARE_IID(Iface, text)                                \
-    [[maybe_unused]] inline const IID& vp_iid_of(vpcom::IidTag<Iface>) \
+// Hidden, so that the cached identifier is no process-wide unique symbol (those keep a module
+// from ever unloading).
+#define VP_DECLARE_IID(Iface, text)                                                                  \
+    [[maybe_unused]] __attribute__((visibility("hidden"))) inline const IID& vp_iid_of(vpcom::IidTag<Iface>) \
     {                                                             \
         static const IID id = vpcom::GuidFromLiteral(text);       \
         return id;                                                \

@@ -330,7 +330,7 @@ struct Binder<HRESULT (C::*)(A...)> {
         }
         std::tuple<Arg<A>...> args;
         HRESULT hr = S_OK;
-        auto load = [&](auto& arg, size_t index) {
+        [[maybe_unused]] auto load = [&](auto& arg, size_t index) {
             if (FAILED(hr)) return;
             hr = arg.Load(ArgAt(params, index));
             if (FAILED(hr) && argErr) *argErr = static_cast<UINT>(given - 1 - index);
