@@ -335,3 +335,28 @@ TEST(DispatchImpl, ReportsCallerErrors)
     EXPECT_EQ(d->Invoke(testcalc::kAdd, __uuidof(IUnknown), 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);
 }
+
+TEST(ComObject, ClassObjectsRegisteredInTheProcessAreCreatedByIdAndProgId)
+{
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(vpcom::GetClassObject<CObject>(CObject::ClassId(), __uuidof(IClassFactory), factory.AsVoidOut()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(CObject::ClassId(), factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
+    vpcom::RegisterProcessProgId("InProcess.Object", CObject::ClassId());
+
+    CLSID clsid;
+    ASSERT_EQ(CLSIDFromProgID(u"inprocess.OBJECT", &clsid), S_OK);
+    EXPECT_EQ(clsid, CObject::ClassId());
+    ComPtr<IOther> other;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, __uuidof(IOther), other.AsVoidOut()), S_OK);
+    EXPECT_EQ(other->Value(), 7);
+    EXPECT_EQ(vpcom::LoadedLibraryCount(), 0u) << "no library involved";
+
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    EXPECT_EQ(CoRevokeClassObject(cookie), E_INVALIDARG);
+    vpcom::RevokeProcessProgId("InProcess.Object");
+    EXPECT_EQ(CLSIDFromProgID(u"InProcess.Object", &clsid), CO_E_CLASSSTRING);
+    void* p = nullptr;
+    EXPECT_EQ(CoCreateInstance(CObject::ClassId(), nullptr, CLSCTX_ALL, __uuidof(IUnknown), &p), REGDB_E_CLASSNOTREG);
+}
