@@ -10,6 +10,7 @@
 #include "platform/vcl/Types.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -166,6 +169,41 @@ TEST(Bitmap, TransparentColourIsCutOutWhenDrawn)
     target.Canvas()->Draw(0, 0, &sprite);
     EXPECT_EQ(target.Canvas()->Pixel(0, 0), clBlue);
     EXPECT_EQ(target.Canvas()->Pixel(1, 0), clGreen);
+}
+
+TEST(Canvas, DrawsThroughALentPainterWithinItsClip)
+{
+    QImage target(8, 8, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    painter.setClipRect(2, 2, 4, 4);
+    TCanvas canvas;
+    canvas.BeginPaint(&painter);
+    EXPECT_EQ(canvas.ClipRect(), Rect(2, 2, 6, 6));
+    canvas.Brush()->Color = clRed;
+    canvas.FillRect(Rect(0, 0, 8, 8));
+    canvas.EndPaint();
+    painter.end();
+    EXPECT_EQ(FromQColor(target.pixelColor(1, 1)), clWhite);
+    EXPECT_EQ(FromQColor(target.pixelColor(3, 3)), clRed);
+    EXPECT_TRUE(canvas.ClipRect().IsEmpty());  // no target left
+}
+
+TEST(Bitmap, AlphaIsBlendedOnlyWhenDefined)
+{
+    TBitmap overlay(1, 1, pf32bit);
+    const uint8_t halfRed[4] = {0, 0, 255, 128};
+    std::memcpy(overlay.ScanLine(0), halfRed, 4);
+    TBitmap target(1, 1);
+    target.Canvas()->Draw(0, 0, &overlay);  // alpha ignored: a plain copy
+    EXPECT_EQ(target.Canvas()->Pixel(0, 0), clRed);
+    target.Canvas()->Brush()->Color = clWhite;
+    target.Canvas()->FillRect(Rect(0, 0, 1, 1));
+    overlay.SetAlphaFormat(afDefined);
+    target.Canvas()->Draw(0, 0, &overlay);
+    const TColor blended = target.Canvas()->Pixel(0, 0);
+    EXPECT_EQ(GetRValue(blended), 255);
+    EXPECT_NEAR(GetGValue(blended), 127, 2);
 }
 
 }  // namespace
