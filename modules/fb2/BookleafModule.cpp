@@ -21,11 +21,35 @@ const vpcom::ClassRegistration& Registration()
     return registration;
 }
 
+// The class object of CFB2File (which may be aggregated).
+class CFB2FileFactory : public vpcom::ComObject<CFB2FileFactory, IClassFactory> {
+public:
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override
+    {
+        return CFB2File::CreateInstance(outer, riid, object);
+    }
+    HRESULT LockServer(BOOL lock) override
+    {
+        if (lock)
+            vpcom::LockModule();
+        else
+            vpcom::UnlockModule();
+        return S_OK;
+    }
+};
+
 }  // namespace
 
 VP_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
 {
-    return vpcom::GetClassObject<CFB2File>(clsid, riid, object);
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (clsid != CFB2File::ClassId())
+        return CLASS_E_CLASSNOTAVAILABLE;
+    HRESULT hr = S_OK;
+    ComPtr<CFB2FileFactory> factory = vpcom::MakeObject<CFB2FileFactory>(&hr);
+    return factory ? factory->QueryInterface(riid, object) : hr;
 }
 
 VP_COM_EXPORT HRESULT DllCanUnloadNow() { return vpcom::CanUnloadModule(); }

@@ -19,6 +19,7 @@ const IID& EventsId()
 
 CFB2File::CFB2File() : points_(static_cast<IConnectionPointContainer*>(this))
 {
+    inner_.self = this;
     points_.Add(EventsId());
     points_.Add(PropertyNotifySinkId());
 }
@@ -29,6 +30,50 @@ const CLSID& CFB2File::ClassId()
 {
     static const CLSID id = vpcom::GuidFromLiteral(bookleaf::kClassId);
     return id;
+}
+
+HRESULT CFB2File::CreateInstance(IUnknown* outer, REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (outer && riid != __uuidof(IUnknown))
+        return CLASS_E_NOAGGREGATION;
+    HRESULT hr = S_OK;
+    ComPtr<CFB2File> instance = vpcom::MakeObject<CFB2File>(&hr);
+    if (!instance)
+        return hr;
+    if (!outer)
+        return instance->QueryInterface(riid, object);
+    // The creator's reference is the inner one; the object delegates from now on.
+    CFB2File* raw = instance.Get();
+    raw->Base::AddRef();
+    instance.Reset();
+    raw->outer_ = outer;
+    *object = static_cast<IUnknown*>(&raw->inner_);
+    return S_OK;
+}
+
+HRESULT CFB2File::QueryInterface(REFIID riid, void** object)
+{
+    return outer_ ? outer_->QueryInterface(riid, object) : Base::QueryInterface(riid, object);
+}
+
+ULONG CFB2File::AddRef() { return outer_ ? outer_->AddRef() : Base::AddRef(); }
+
+ULONG CFB2File::Release() { return outer_ ? outer_->Release() : Base::Release(); }
+
+HRESULT CFB2File::InnerUnknown::QueryInterface(REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (riid == __uuidof(IUnknown)) {
+        *object = static_cast<IUnknown*>(this);
+        AddRef();
+        return S_OK;
+    }
+    // Interfaces handed out count on the outer object, as every aggregated interface does.
+    return self->Base::QueryInterface(riid, object);
 }
 
 const vpcom::DispatchTable<IFB2File>& CFB2File::DispatchEntries()

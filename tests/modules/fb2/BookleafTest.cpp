@@ -171,6 +171,53 @@ TEST_F(Bookleaf, CreatedByProgIdItImportsThroughItsInterface)
     CoUninitialize();
 }
 
+namespace {
+// A minimal aggregating object: its own IUnknown, everything else answered by the inner one.
+struct Outer : IUnknown {
+    ULONG refs = 1;
+    IUnknown* inner = nullptr;
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (riid == __uuidof(IUnknown)) {
+            *object = static_cast<IUnknown*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return inner->QueryInterface(riid, object);
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+};
+}  // namespace
+
+TEST_F(Bookleaf, MayBeAggregated)
+{
+    CoInitialize(nullptr);
+    {
+        CLSID clsid = vpcom::GuidFromLiteral(bookleaf::kClassId);
+        Outer outer;
+        void* wrong = nullptr;
+        EXPECT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, __uuidof(IFB2File), &wrong), CLASS_E_NOAGGREGATION);
+        ASSERT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, __uuidof(IUnknown),
+                                   reinterpret_cast<void**>(&outer.inner)),
+                  S_OK);
+        IFB2File* file = nullptr;
+        ASSERT_EQ(outer.QueryInterface(__uuidof(IFB2File), reinterpret_cast<void**>(&file)), S_OK);
+        EXPECT_EQ(outer.refs, 2u) << "interfaces of the inner object count on the outer one";
+        IUnknown* identity = nullptr;
+        ASSERT_EQ(file->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&identity)), S_OK);
+        EXPECT_EQ(identity, static_cast<IUnknown*>(&outer)) << "one identity: the outer object";
+        identity->Release();
+        EXPECT_EQ(Metadata(file), "");
+        file->Release();
+        EXPECT_EQ(outer.refs, 1u);
+        EXPECT_EQ(outer.inner->Release(), 0u) << "the inner reference is the creator's only one";
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(vpcom::LoadedLibraryCount(), 0u);
+    CoUninitialize();
+}
+
 TEST_F(Bookleaf, DrivenThroughIDispatch)
 {
     CoInitialize(nullptr);
