@@ -130,10 +130,12 @@ HiveFile::Stamp HiveFile::StampOf(const std::string& path)
     return s;
 }
 
-void HiveFile::MoveAside(const std::string& path, const std::string& why, bool locked)
+bool HiveFile::MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked)
 {
     std::unique_ptr<FileLock> lock;
     if (!locked) lock = std::make_unique<FileLock>(path + ".lock");
+    // A writer may have replaced the file while the lock was awaited: that one is not damaged.
+    if (!(StampOf(path) == parsed)) return false;
     char stamp[32];
     time_t now = time(nullptr);
     struct tm tmNow;
@@ -151,40 +153,45 @@ void HiveFile::MoveAside(const std::string& path, const std::string& why, bool l
                      "(%s); its settings are read as defaults.\n",
                      path.c_str(), why.c_str(), std::strerror(errno));
     }
+    return true;
 }
 
-void HiveFile::Refresh(const std::string& folder, bool locked)
+bool HiveFile::Refresh(const std::string& folder, bool locked)
 {
     const std::string path = folder + "/" + fileName_;
     for (int attempt = 0; attempt < 3; ++attempt) {
         Stamp stamp = StampOf(path);
-        if (cacheValid_ && cachePath_ == path && stamp == cacheStamp_) return;
+        if (cacheValid_ && cachePath_ == path && stamp == cacheStamp_) return true;
         cache_ = Key{};
         cachePath_ = path;
         cacheStamp_ = stamp;
         cacheValid_ = true;
-        if (!stamp.exists) return;
+        if (!stamp.exists) return true;
         std::string text;
         int err = 0;
         if (!ReadWhole(path, text, err)) {
             if (err == ENOENT) continue;  // replaced between stat and open
             cacheValid_ = false;          // unreadable: defaults now, try again next time
-            return;
+            return false;
         }
         std::string why;
         if (Parse(text, cache_, &why)) {
             // The file may have been replaced after stat; the next call checks again.
             if (!(StampOf(path) == stamp)) cacheValid_ = false;
-            return;
+            return true;
         }
         // Another process may have replaced the file since it was read: only a file that
         // is still the one read is damaged.
-        if (!(StampOf(path) == stamp)) continue;
         cache_ = Key{};
-        MoveAside(path, why, locked);
+        if (!(StampOf(path) == stamp)) continue;
+        if (!MoveAside(path, stamp, why, locked)) continue;
         cacheStamp_ = StampOf(path);
-        return;
+        return true;
     }
+    // The file kept changing under us: defaults for now, read again next time.
+    cache_ = Key{};
+    cacheValid_ = false;
+    return false;
 }
 
 LONG HiveFile::Read(const std::string& folder, const std::function<LONG(const Key&)>& f)
@@ -204,7 +211,11 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
     if (!lock.Held()) return ErrorFromErrno(lock.Error());
 
     cacheValid_ = false;  // re-read whatever the file holds now
-    Refresh(folder, true);
+    if (!Refresh(folder, true)) {
+        // A hive that exists but cannot be read is never overwritten with a nearly empty one.
+        cacheValid_ = false;
+        return ERROR_ACCESS_DENIED;
+    }
     bool changed = true;
     LONG result = f(cache_, changed);
     if (result != ERROR_SUCCESS || !changed) {

@@ -31,10 +31,12 @@ private:
         bool exists = false;
         bool operator==(const Stamp&) const = default;
     };
-    // Brings cache_ up to date with the file at path (mutex held).
-    void Refresh(const std::string& folder, bool locked);
+    // Brings cache_ up to date with the file (mutex held). False when the file exists but
+    // could not be read (cache_ then holds defaults).
+    bool Refresh(const std::string& folder, bool locked);
     static Stamp StampOf(const std::string& path);
-    void MoveAside(const std::string& path, const std::string& why, bool locked);
+    // Renames a damaged file aside and reports it; false when the file changed meanwhile.
+    bool MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked);
 
     std::string fileName_;
     std::mutex mutex_;

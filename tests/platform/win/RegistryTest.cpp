@@ -414,3 +414,20 @@ TEST(HiveText, NamesAndTextSurviveTheRoundTrip)
     EXPECT_EQ(k->FindValue("NAME WITH SPACE")->type, REG_NONE);
     EXPECT_EQ(k->values.size(), 3u);
 }
+
+TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverOverwritten)
+{
+    // Root reads any file, so a folder in the hive file's place stands for an unreadable one.
+    const std::string file = HiveFile();
+    const std::string aside = file + ".kept";
+    fs::create_directories(fs::path(file).parent_path());
+    if (fs::exists(file)) fs::rename(file, aside);
+    fs::create_directory(file);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(fs::is_directory(file));
+    fs::remove(file);
+    if (fs::exists(aside)) fs::rename(aside, file);
+}
