@@ -588,3 +588,12 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
     }
     StretchDrawImage(dest, *image, sourceRect, true);
 }
+
+bool TCanvas::Paint(const std::function<void(QPainter& painter)>& draw)
+{
+    PaintScope p(*this);
+    if (!p || !draw)
+        return false;
+    draw(*p.get());
+    return true;
+}

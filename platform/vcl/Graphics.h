@@ -221,6 +221,10 @@ public:
     // pixels and alpha as they are.
     void CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect);
 
+    // Runs Qt drawing code on the canvas's target (the lent painter or a painter on the
+    // device), clipped like the canvas's own calls; false when there is no target.
+    bool Paint(const std::function<void(QPainter& painter)>& draw);
+
 private:
     class PaintScope;
     friend class PaintScope;

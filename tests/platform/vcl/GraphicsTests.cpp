@@ -187,6 +187,13 @@ TEST(Canvas, DrawsThroughALentPainterWithinItsClip)
     EXPECT_EQ(FromQColor(target.pixelColor(1, 1)), clWhite);
     EXPECT_EQ(FromQColor(target.pixelColor(3, 3)), clRed);
     EXPECT_TRUE(canvas.ClipRect().IsEmpty());  // no target left
+    EXPECT_FALSE(canvas.Paint([](QPainter&) {}));
+
+    TBitmap bmp(4, 4);
+    bmp.Canvas()->SetClipRect(Rect(0, 0, 2, 4));
+    EXPECT_TRUE(bmp.Canvas()->Paint([](QPainter& p) { p.fillRect(0, 0, 4, 4, Qt::black); }));
+    EXPECT_EQ(bmp.Canvas()->Pixel(1, 1), clBlack);
+    EXPECT_EQ(bmp.Canvas()->Pixel(3, 1), clWhite);
 }
 
 TEST(Bitmap, AlphaIsBlendedOnlyWhenDefined)
