@@ -41,9 +41,9 @@ bool DrawWatermarkPages(const std::vector<QPDFObjectHandle::Rectangle>& boxes, c
     return painter.end();
 }
 
-void OverlayPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, const std::string& marksPath)
+// `marks` must live until the output is written: copied objects are read from it then.
+void OverlayPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, QPDF& marks, const std::string& marksPath)
 {
-    QPDF marks;
     marks.setSuppressWarnings(true);
     marks.processFile(marksPath.c_str());
     std::vector<QPDFPageObjectHelper> markPages = QPDFPageDocumentHelper(marks).getAllPages();
@@ -73,6 +73,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
                            const std::string& workFolder, const std::string& target)
 {
     QPDF pdf;
+    QPDF marks;
     std::vector<QPDFPageObjectHelper> pages;
     try {
         pdf.setSuppressWarnings(true);
@@ -84,7 +85,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
             const std::string marksPath = workFolder + "watermark.pdf";
             if (!DrawWatermarkPages(boxes, watermarks, marksPath))
                 return Failure(kConversionWriteFailed, "the watermark cannot be drawn");
-            OverlayPages(pdf, pages, marksPath);
+            OverlayPages(pdf, pages, marks, marksPath);
         }
     } catch (const std::exception& error) {
         return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());

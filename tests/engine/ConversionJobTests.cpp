@@ -1,0 +1,174 @@
+// The job text as the application writes it, and outputs that appear whole or not at all.
+#include "engine/convert/ConversionJob.h"
+#include "engine/convert/OutputFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using engine::ConversionJob;
+using engine::ParseConversionJob;
+
+std::string Task(const std::string& options, int target = 513)
+{
+    return "<Vellumport><Document><Source filename=\"/docs/a &amp; b.docx\" id=\"7\" filetype=\"65\"/>"
+           "<Destinations><Destination filename=\"/out/a &amp; b.pdf\" filetype=\"" +
+           std::to_string(target) + "\">" + options + "</Destination></Destinations></Document></Vellumport>";
+}
+
+ConversionJob Parse(const std::string& text)
+{
+    ConversionJob job;
+    std::string error;
+    EXPECT_TRUE(ParseConversionJob(text, &job, &error)) << error;
+    return job;
+}
+
+TEST(ConversionJob, ReadsDocumentsAndTheWatermarkWithABareAmpersandInTheFontName)
+{
+    const ConversionJob job = Parse(Task(
+        "<Options><Watermarks><Watermark mode=\"7\" text=\"A &amp; B\"><Attributes font-name=\"Fish & Chips\" "
+        "font-size=\"96\" /></Watermark></Watermarks></Options>"));
+    ASSERT_EQ(job.documents.size(), 1u);
+    const engine::JobDocument& d = job.documents[0];
+    EXPECT_EQ(d.id, 7);
+    EXPECT_EQ(d.source, "/docs/a & b.docx");
+    EXPECT_EQ(d.sourceFormat, 65);
+    EXPECT_EQ(d.destination, "/out/a & b.pdf");
+    EXPECT_EQ(d.targetFormat, 513);
+    EXPECT_THAT(d.options.watermarksXml, ::testing::HasSubstr("font-name=\"Fish &amp; Chips\""));
+    EXPECT_THAT(d.options.watermarksXml, ::testing::HasSubstr("text=\"A &amp; B\""));
+}
+
+TEST(ConversionJob, ReadsEveryOptionFragmentWithItsBlankRuns)
+{
+    const std::string b24(24, ' '), b28(28, ' '), b22(22, ' '), b32(32, ' ');
+    struct Case {
+        std::string fragment;
+        std::function<void(const engine::ConversionOptions&)> check;
+    } cases[] = {
+        {"<PDFOptions><Encryption>" + std::string(36, ' ') + "<OwnerPassword value=\"o&amp;&quot;\"/>" +
+             std::string(36, ' ') + "<UserPassword value=\"u\"" + std::string(41, ' ') +
+             "print=\" 0\" modify=\"1\" copy=\"0\"/>" + b32 + "</Encryption>" + b28 + "</PDFOptions>",
+         [](const auto& o) {
+             ASSERT_TRUE(o.security);
+             EXPECT_EQ(o.security->ownerPassword, "o&\"");
+             EXPECT_EQ(o.security->userPassword, "u");
+             EXPECT_FALSE(o.security->allowPrint);
+             EXPECT_TRUE(o.security->allowModify);
+             EXPECT_FALSE(o.security->allowCopy);
+         }},
+        {"<JPGOptions><Quality>75</Quality>" + b32 + "</JPGOptions>", [](const auto& o) { EXPECT_EQ(o.jpegQuality, 75); }},
+        {"<TIFFOptions>" + b28 + "<Compression>1</Compression>" + b22 + "</TIFFOptions>",
+         [](const auto& o) { EXPECT_EQ(o.tiffCompression, 1); }},
+        {"<TXTOptions>" + b28 + "<Encoding>2</Encoding>" + b24 + "</TXTOptions>",
+         [](const auto& o) { EXPECT_EQ(o.textEncoding, engine::TextEncoding::Ansi); }},
+        {"<DocxRendererMode>0</DocxRendererMode>", [](const auto& o) { EXPECT_EQ(o.docxRendererMode, 0); }},
+        // Check boxes write "0" when checked.
+        {"<EbookOptions><FontEmbed>1</FontEmbed>" + b28 + "<SaveCover>0</SaveCover>" + b28 +
+             "<FontEncryption>0</FontEncryption>" + b24 + "</EbookOptions>",
+         [](const auto& o) {
+             EXPECT_FALSE(o.embedFonts);
+             EXPECT_TRUE(o.saveCover);
+         }},
+        {"<HtmlOptions><ToolbarEmbed>1</ToolbarEmbed>" + b24 + "</HtmlOptions>",
+         [](const auto& o) { EXPECT_FALSE(o.htmlToolbar); }},
+        {"", [](const auto& o) {
+             EXPECT_FALSE(o.security);
+             EXPECT_EQ(o.jpegQuality, 100);
+             EXPECT_EQ(o.tiffCompression, 0);
+             EXPECT_EQ(o.textEncoding, engine::TextEncoding::Utf8);
+             EXPECT_TRUE(o.htmlToolbar);
+             EXPECT_TRUE(o.watermarksXml.empty() || o.watermarksXml == "<Watermarks></Watermarks>");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const ConversionJob job = Parse(Task("<Options><Watermarks></Watermarks>" + c.fragment + "</Options>"));
+        ASSERT_EQ(job.documents.size(), 1u);
+        c.check(job.documents[0].options);
+    }
+}
+
+TEST(ConversionJob, RefusesTextsThatAreNoJob)
+{
+    const char* texts[] = {
+        "",
+        "<Other/>",
+        "<Vellumport></Vellumport>",
+        "<Vellumport><Document><Source filename=\"a\" id=\"x\" filetype=\"65\"/><Destinations><Destination "
+        "filename=\"b\" filetype=\"513\"/></Destinations></Document></Vellumport>",
+        "<Vellumport><Document><Source filename=\"a\" id=\"1\" filetype=\"65\"/></Document></Vellumport>",
+        "<Vellumport><Document><Source filename=\"a\" id=\"1\" filetype=\"65\"/>",
+    };
+    for (const char* text : texts) {
+        ConversionJob job;
+        std::string error;
+        EXPECT_FALSE(ParseConversionJob(text, &job, &error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/outputs/";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string folder_;
+};
+
+TEST_F(OutputFileTest, ReplacesTheDestinationOnlyWhenCommitted)
+{
+    Write(folder_ + "out.pdf", "old");
+    {
+        engine::OutputFile output(folder_ + "out.pdf");
+        ASSERT_TRUE(output.Status().ok());
+        Write(output.TempPath(), "half");
+    }  // failed: dropped
+    EXPECT_THAT(Names(), ::testing::ElementsAre("out.pdf"));
+    {
+        engine::OutputFile output(folder_ + "out.pdf");
+        Write(output.TempPath(), "new");
+        EXPECT_TRUE(output.Commit().ok());
+    }
+    EXPECT_THAT(Names(), ::testing::ElementsAre("out.pdf"));
+    std::ifstream in(folder_ + "out.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+}
+
+TEST_F(OutputFileTest, AnEmptyOutputOrAMissingFolderIsAWriteFailure)
+{
+    engine::OutputFile empty(folder_ + "empty.pdf");
+    EXPECT_EQ(empty.Commit().code, engine::kConversionWriteFailed);
+    engine::OutputFile missing(folder_ + "missing/x.pdf");
+    EXPECT_EQ(missing.Status().code, engine::kConversionWriteFailed);
+    EXPECT_EQ(missing.Commit().code, engine::kConversionWriteFailed);
+}
+
+TEST_F(OutputFileTest, NextFreeNameSkipsTakenNames)
+{
+    EXPECT_EQ(engine::NextFreeName(folder_ + "p.jpg"), folder_ + "p.jpg");
+    Write(folder_ + "p.jpg", "1");
+    Write(folder_ + "p-2.jpg", "2");
+    EXPECT_EQ(engine::NextFreeName(folder_ + "p.jpg"), folder_ + "p-3.jpg");
+    Write(folder_ + "noext", "1");
+    EXPECT_EQ(engine::NextFreeName(folder_ + "noext"), folder_ + "noext-2");
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The PDF target through real engines, and the event stream of whole jobs.
+#include "engine/FormatCodes.h"
+#include "engine/convert/ConversionErrors.h"
+#include "engine/office/OfficeProcessPool.h"
+#include "tests/engine/ConversionTestSupport.h"
+#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/TestOfficePool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+using namespace convtest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string kWatermark =
+    "<Watermarks><Watermark mode=\"7\" text=\"SECRET&amp;CO\"><Attributes brush-type=\"1000\" brush-color1=\"255\" "
+    "brush-color2=\"16777215\" brush-alpha1=\"102\" brush-alpha2=\"255\" brush-texturepath=\"\" "
+    "brush-texturealpha=\"255\" brush-texturemode=\"0\" brush-rectable=\"0\" font-name=\"Sans & Co\" "
+    "font-size=\"48\" font-bold=\"0\" font-italic=\"0\" font-underline=\"0\" font-strikeout=\"0\" "
+    "font-antialiastext=\"1\" font-stringalignmentvertical=\"1\" textalignment=\"1\" font-angle=\"0\" "
+    "/></Watermark></Watermarks>";
+
+std::string SecurityFragment(const std::string& owner, const std::string& user, const char* print, const char* modify,
+                             const char* copy)
+{
+    return "<PDFOptions><Encryption>" + std::string(36, ' ') + "<OwnerPassword value=\"" + Escape(owner) + "\"/>" +
+           std::string(36, ' ') + "<UserPassword value=\"" + Escape(user) + "\"" + std::string(41, ' ') +
+           "print=\" " + print + "\" modify=\"" + modify + "\" copy=\"" + copy + "\"/>" + std::string(32, ' ') +
+           "</Encryption>" + std::string(28, ' ') + "</PDFOptions>";
+}
+
+std::string PdfText(const std::string& path) { return Capture({"pdftotext", "-layout", path, "-"}); }
+
+int PdfPages(const std::string& path, const char* password = nullptr)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str(), password);
+    return static_cast<int>(pdf.getAllPages().size());
+}
+
+class ConversionPdfTest : public ::testing::Test {
+protected:
+    ConversionPdfTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 1) {}
+
+    void RunJob(const std::vector<TaskEntry>& entries)
+    {
+        std::string error;
+        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
+        runner_.Wait();
+    }
+
+    Documents documents_;
+    RecordingEvents events_;
+    engine::ConversionRunner runner_;
+};
+
+TEST_F(ConversionPdfTest, OfficeDocumentIsLaidOutByLibreOffice)
+{
+    const std::string out = MakeFolder("pdf-office");
+    documents_.Add(1, fixtures::WriteDocx("letter.docx", {"Quarterly letter to readers"}));
+    RunJob({{1, "letter.docx", engine::FormatDocx, out + "letter.pdf", engine::FormatPdf}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    EXPECT_THAT(PdfText(out + "letter.pdf"), HasSubstr("Quarterly letter to readers"));
+    EXPECT_THAT(ListFolder(out), ElementsAre("letter.pdf"));  // no temporary left beside it
+}
+
+TEST_F(ConversionPdfTest, WatermarkIsDrawnOnEveryPageOverTheText)
+{
+    const std::string out = MakeFolder("pdf-watermark");
+    const std::string source = WriteTextPdf("three.pdf", {"first page", "second page", "third page"});
+    documents_.Add(1, source);
+    RunJob({{1, source, engine::FormatPdf, out + "three.pdf", engine::FormatPdf,
+             "<Options>" + kWatermark + "</Options>"}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    EXPECT_EQ(PdfPages(out + "three.pdf"), 3);
+    for (int page = 1; page <= 3; ++page) {
+        std::string text =
+            Capture({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), out + "three.pdf", "-"});
+        std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });  // drawn aslant
+        EXPECT_THAT(text, HasSubstr("SECRET&CO")) << "page " << page;
+    }
+    EXPECT_THAT(PdfText(out + "three.pdf"), HasSubstr("second page"));
+}
+
+TEST_F(ConversionPdfTest, SecurityNeedsTheUserPasswordAndCarriesThePermissions)
+{
+    const std::string out = MakeFolder("pdf-security");
+    // The source itself is protected: the converter reads it through the opened document.
+    const std::string plain = WriteTextPdf("plain.pdf", {"protected words"});
+    const std::string locked = fixtures::ScratchDir() + "locked.pdf";
+    {
+        QPDF pdf;
+        pdf.processFile(plain.c_str());
+        QPDFWriter writer(pdf, locked.c_str());
+        writer.setR6EncryptionParameters("open-me", "owner0", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.write();
+    }
+    documents_.Add(1, locked, "open-me");
+    const std::string user = "us\"er&<1>";
+    RunJob({{1, locked, engine::FormatPdf, out + "locked.pdf", engine::FormatPdf,
+             "<Options><Watermarks></Watermarks>" + SecurityFragment("own&er", user, "0", "1", "0") + "</Options>"}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+
+    QPDF noPassword;
+    EXPECT_THROW(noPassword.processFile((out + "locked.pdf").c_str()), QPDFExc);
+    QPDF asUser;
+    asUser.processFile((out + "locked.pdf").c_str(), user.c_str());
+    EXPECT_TRUE(asUser.isEncrypted());
+    EXPECT_FALSE(asUser.allowPrintLowRes());
+    EXPECT_TRUE(asUser.allowModifyAll());
+    EXPECT_FALSE(asUser.allowExtractAll());
+    QPDF asOwner;
+    EXPECT_NO_THROW(asOwner.processFile((out + "locked.pdf").c_str(), "own&er"));
+}
+
+TEST_F(ConversionPdfTest, BooksAndXpsKeepTheirTextThroughMuPdf)
+{
+    const std::string out = MakeFolder("pdf-mupdf");
+    documents_.Add(1, fixtures::WriteEpub("book.epub", "Chapter about lighthouses"));
+    documents_.Add(2, fixtures::WriteXps("page.xps", Qt::yellow));
+    RunJob({{1, "book.epub", engine::FormatEpub, out + "book.pdf", engine::FormatPdf},
+            {2, "page.xps", engine::FormatXps, out + "page.pdf", engine::FormatPdf}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:2", "50:2", "30"))
+        << events_.ReasonOf(1) << events_.ReasonOf(2);
+    EXPECT_THAT(PdfText(out + "book.pdf"), HasSubstr("lighthouses"));
+    EXPECT_EQ(PdfPages(out + "page.pdf"), 1);
+}
+
+// One missing document, one unwritable output, one good: each fails alone with its own code,
+// the good one completes, and the job ends once.
+TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)
+{
+    const std::string out = MakeFolder("pdf-events");
+    const std::string source = WriteTextPdf("good.pdf", {"good"});
+    documents_.Add(1, source);
+    documents_.Add(3, source);
+    RunJob({{1, source, engine::FormatPdf, out + "one.pdf", engine::FormatPdf},
+            {2, "/nowhere/gone.pdf", engine::FormatPdf, out + "two.pdf", engine::FormatPdf},
+            {3, source, engine::FormatPdf, out + "no-such-folder/three.pdf", engine::FormatPdf}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:2", "800:80040390:2", "40:3", "800:80040394:3", "30"));
+    EXPECT_THAT(events_.StreamOf(1), ElementsAre("40", "60", "60:all", "50"));
+    EXPECT_THAT(events_.ReasonOf(3), HasSubstr("no-such-folder"));
+    EXPECT_THAT(ListFolder(out), ElementsAre("one.pdf"));
+    const std::vector<int32_t> progress = events_.JobProgressValues();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1000000);
+}
+
+TEST_F(ConversionPdfTest, StartIsRefusedWhileAJobRunsAndForTextsThatAreNoJob)
+{
+    std::string error;
+    EXPECT_FALSE(runner_.Start("<Other/>", fixtures::ScratchDir(), &error));
+    EXPECT_FALSE(runner_.Start("<Vellumport></Vellumport>", fixtures::ScratchDir(), &error));
+    const std::string out = MakeFolder("pdf-refused");
+    documents_.Add(1, fixtures::WriteDocx("slow.docx", {"slow"}));
+    ASSERT_TRUE(runner_.Start(TaskXml({{1, "slow.docx", engine::FormatDocx, out + "slow.pdf", engine::FormatPdf}}),
+                              fixtures::ScratchDir(), &error));
+    EXPECT_FALSE(runner_.Start(TaskXml({{1, "slow.docx", engine::FormatDocx, out + "again.pdf", engine::FormatPdf}}),
+                               fixtures::ScratchDir(), &error));
+    runner_.Wait();
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30"));
+}
+
+// Stopped while LibreOffice works: the running document fails as cancelled, the rest are
+// answered without starting, nothing partial is left, and the job still ends once.
+TEST_F(ConversionPdfTest, StoppedJobEndsOnceAndLeavesNoPartialOutput)
+{
+    const std::string out = MakeFolder("pdf-stop");
+    std::vector<TaskEntry> entries;
+    for (int id = 1; id <= 4; ++id) {
+        const std::string name = "stop" + std::to_string(id) + ".docx";
+        documents_.Add(id, fixtures::WriteDocx(name, std::vector<std::string>(400, "line of a long report")));
+        entries.push_back({id, name, engine::FormatDocx, out + "stop" + std::to_string(id) + ".pdf", engine::FormatPdf});
+    }
+    std::string error;
+    ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error));
+    while (events_.Stream().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto stopped = std::chrono::steady_clock::now();
+    runner_.Stop();
+    runner_.Wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040395:1", "800:80040395:2", "800:80040395:3",
+                                              "800:80040395:4", "30"));
+    EXPECT_THAT(ListFolder(out), ElementsAre());
+}
+
+}  // namespace

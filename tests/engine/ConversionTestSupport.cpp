@@ -1,0 +1,212 @@
+#include "tests/engine/ConversionTestSupport.h"
+
+#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/QtGuiEnvironment.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace convtest {
+namespace {
+
+// Drawing text (watermarks, PDF pages) needs the GUI application of the process.
+[[maybe_unused]] ::testing::Environment* const kGui = ::testing::AddGlobalTestEnvironment(new fixtures::QtGuiEnvironment);
+
+}  // namespace
+
+void RecordingEvents::JobProgress(int32_t millionths)
+{
+    std::lock_guard guard(lock_);
+    jobProgress_.push_back(millionths);
+}
+
+void RecordingEvents::JobCompleted()
+{
+    std::lock_guard guard(lock_);
+    stream_.push_back("30");
+}
+
+void RecordingEvents::DocumentStarted(int id)
+{
+    std::lock_guard guard(lock_);
+    stream_.push_back("40:" + std::to_string(id));
+    byDocument_.emplace_back(id, "40");
+}
+
+void RecordingEvents::DocumentProgress(int32_t millionths, int id)
+{
+    std::lock_guard guard(lock_);
+    byDocument_.emplace_back(id, millionths == 1000000 ? "60:all" : "60");
+}
+
+void RecordingEvents::DocumentCompleted(int id)
+{
+    std::lock_guard guard(lock_);
+    stream_.push_back("50:" + std::to_string(id));
+    byDocument_.emplace_back(id, "50");
+}
+
+void RecordingEvents::DocumentFailed(int32_t code, int id, const std::string& reason)
+{
+    std::lock_guard guard(lock_);
+    std::ostringstream text;
+    text << "800:" << std::hex << static_cast<uint32_t>(code) << ":" << std::dec << id;
+    stream_.push_back(text.str());
+    byDocument_.emplace_back(id, "800");
+    reasons_[id] = reason;
+}
+
+std::vector<std::string> RecordingEvents::Stream() const
+{
+    std::lock_guard guard(lock_);
+    return stream_;
+}
+
+std::vector<std::string> RecordingEvents::StreamOf(int id) const
+{
+    std::lock_guard guard(lock_);
+    std::vector<std::string> out;
+    for (const auto& [doc, event] : byDocument_)
+        if (doc == id && (out.empty() || out.back() != event || event != "60")) out.push_back(event);
+    return out;
+}
+
+std::vector<int32_t> RecordingEvents::JobProgressValues() const
+{
+    std::lock_guard guard(lock_);
+    return jobProgress_;
+}
+
+std::string RecordingEvents::ReasonOf(int id) const
+{
+    std::lock_guard guard(lock_);
+    const auto it = reasons_.find(id);
+    return it == reasons_.end() ? std::string() : it->second;
+}
+
+void RecordingEvents::Clear()
+{
+    std::lock_guard guard(lock_);
+    stream_.clear();
+    byDocument_.clear();
+    jobProgress_.clear();
+    reasons_.clear();
+}
+
+std::shared_ptr<engine::OfficeDocument> Documents::Add(int id, const std::string& path, const std::string& password)
+{
+    auto document = std::make_shared<engine::OfficeDocument>();
+    document->SetTempDirectory(fixtures::ScratchDir());
+    if (!password.empty()) document->SetPassword(password);
+    const int32_t opened = document->Open(path);
+    EXPECT_EQ(opened, 0) << path << ": " << document->LastError();
+    document->StartParse({});
+    std::lock_guard guard(lock_);
+    documents_[id] = document;
+    return document;
+}
+
+void Documents::Remove(int id)
+{
+    std::lock_guard guard(lock_);
+    documents_.erase(id);
+}
+
+engine::ConversionRunner::DocumentLookup Documents::Lookup()
+{
+    return [this](int id) -> std::shared_ptr<engine::OfficeDocument> {
+        std::lock_guard guard(lock_);
+        const auto it = documents_.find(id);
+        return it == documents_.end() ? nullptr : it->second;
+    };
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string TaskXml(const std::vector<TaskEntry>& entries)
+{
+    std::string xml = "<Vellumport>";
+    for (const TaskEntry& e : entries)
+        xml += "<Document><Source filename=\"" + Escape(e.source) + "\" id=\"" + std::to_string(e.id) +
+               "\" filetype=\"" + std::to_string(e.sourceFormat) + "\"/><Destinations><Destination filename=\"" +
+               Escape(e.destination) + "\" filetype=\"" + std::to_string(e.targetFormat) + "\">" + e.options +
+               "</Destination></Destinations></Document>";
+    return xml + "</Vellumport>";
+}
+
+std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages)
+{
+    const std::string path = fixtures::ScratchDir() + name;
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    QPainter painter(&writer);
+    QFont font("Sans");
+    font.setPointSize(14);
+    painter.setFont(font);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 2), Qt::AlignCenter,
+                         QString::fromStdString(pages[i]));
+    }
+    painter.end();
+    return path;
+}
+
+std::string Capture(const std::vector<std::string>& argv)
+{
+    QProcess process;
+    QStringList args;
+    for (size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
+    process.start(QString::fromStdString(argv[0]), args);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string MakeFolder(const std::string& name)
+{
+    const std::string folder = fixtures::ScratchDir() + name + "/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace convtest

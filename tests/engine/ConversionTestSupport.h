@@ -1,0 +1,75 @@
+// What the converter tests share: a GUI application for drawing, an event recorder, documents
+// opened as the files cache holds them, task texts and outside readers.
+#pragma once
+
+#include "engine/OfficeDocument.h"
+#include "engine/convert/ConversionRunner.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace convtest {
+
+// Keeps every event; progress events are counted, the others kept as text ("40:1", "800:code:1").
+class RecordingEvents : public engine::ConversionEvents {
+public:
+    void JobProgress(int32_t millionths) override;
+    void JobCompleted() override;
+    void DocumentStarted(int id) override;
+    void DocumentProgress(int32_t millionths, int id) override;
+    void DocumentCompleted(int id) override;
+    void DocumentFailed(int32_t code, int id, const std::string& reason) override;
+
+    std::vector<std::string> Stream() const;           // without progress
+    std::vector<std::string> StreamOf(int id) const;   // one document's, without progress
+    std::vector<int32_t> JobProgressValues() const;
+    std::string ReasonOf(int id) const;
+    void Clear();
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::string> stream_;
+    std::vector<std::pair<int, std::string>> byDocument_;
+    std::vector<int32_t> jobProgress_;
+    std::map<int, std::string> reasons_;
+};
+
+// A files cache stand-in: documents by id, opened (and parsed) as the application does.
+class Documents {
+public:
+    // Opens `path` (with `password`); the parse runs in the background. Fails the test on error.
+    std::shared_ptr<engine::OfficeDocument> Add(int id, const std::string& path, const std::string& password = {});
+    void Remove(int id);
+    engine::ConversionRunner::DocumentLookup Lookup();
+
+private:
+    std::mutex lock_;
+    std::map<int, std::shared_ptr<engine::OfficeDocument>> documents_;
+};
+
+struct TaskEntry {
+    int id;
+    std::string source;
+    int sourceFormat;
+    std::string destination;
+    int targetFormat;
+    std::string options = "<Options><Watermarks></Watermarks></Options>";
+};
+// The task text as the application writes it.
+std::string TaskXml(const std::vector<TaskEntry>& entries);
+std::string Escape(const std::string& text);
+
+// A PDF with one page of the given lines per page, drawn with Qt (real text).
+std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages);
+// Standard output of a program run from an argument list; empty when it fails.
+std::string Capture(const std::vector<std::string>& argv);
+std::string ReadFile(const std::string& path);
+// Files of a folder, sorted, names only.
+std::vector<std::string> ListFolder(const std::string& folder);
+// A fresh empty folder below the scratch folder, with a trailing '/'.
+std::string MakeFolder(const std::string& name);
+
+}  // namespace convtest
