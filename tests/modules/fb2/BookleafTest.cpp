@@ -94,12 +94,14 @@ TEST_F(Bookleaf, RegistrationWritesTheClassProgIdsAndAppId)
     EXPECT_EQ(ClassesValue("Bookleaf.FB2File\\CurVer"), "Bookleaf.FB2File.1");
     EXPECT_EQ(ClassesValue(std::string("AppID\\") + bookleaf::kLibraryId), "Bookleaf");
     EXPECT_EQ(ClassesValue("AppID\\Bookleaf.DLL", "AppID"), bookleaf::kLibraryId);
+    EXPECT_EQ(ClassesValue(std::string("TypeLib\\") + bookleaf::kLibraryId + "\\1.0"), "Bookleaf 1.0 Type Library");
 
     ASSERT_EQ(Regsvr({"-u", ModulePath()}), 0);
     EXPECT_EQ(ClassesValue("CLSID\\" + clsid), "<no key>");
     EXPECT_EQ(ClassesValue("Bookleaf.FB2File"), "<no key>");
     EXPECT_EQ(ClassesValue("Bookleaf.FB2File.1"), "<no key>");
     EXPECT_EQ(ClassesValue("AppID\\Bookleaf.DLL"), "<no key>");
+    EXPECT_EQ(ClassesValue(std::string("TypeLib\\") + bookleaf::kLibraryId), "<no key>");
     EXPECT_EQ(ClassesValue(std::string("AppID\\") + bookleaf::kLibraryId), "Bookleaf") << "the AppID key stays";
 }
 
