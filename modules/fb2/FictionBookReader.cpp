@@ -6,6 +6,21 @@ namespace FB2Converter {
 
 using vpxml::DomNode;
 
+namespace {
+// The text of an element as the metadata gives it: its descendants' text joined, without the
+// blank text that only indents the file.
+std::string TextOf(const DomNode& element)
+{
+    std::string text;
+    for (const DomNode& piece : element.selectNodes(".//text()")) {
+        std::string value = piece.text();
+        if (value.find_first_not_of(" \t\r\n") != std::string::npos)
+            text += value;
+    }
+    return text;
+}
+}  // namespace
+
 FictionBookReader::FictionBookReader()
 {
     // Spaces between inline elements are text of the book; blank text between blocks is
@@ -40,18 +55,18 @@ void FictionBookReader::BuildMetadata()
             DomNode first = ChildByName(author, "first-name");
             DomNode middle = ChildByName(author, "middle-name");
             if (last || first || middle) {
-                text += "<author>" + EscapeXmlText(last.text());
+                text += "<author>" + EscapeXmlText(TextOf(last));
                 if (first)
-                    text += " " + EscapeXmlText(first.text());
+                    text += " " + EscapeXmlText(TextOf(first));
                 if (middle)
-                    text += " " + EscapeXmlText(middle.text());
+                    text += " " + EscapeXmlText(TextOf(middle));
                 text += "</author>";
             }
         }
         if (DomNode name = ChildByName(titleInfo, "book-title"))
-            text += "<name>" + EscapeXmlText(name.text()) + "</name>";
+            text += "<name>" + EscapeXmlText(TextOf(name)) + "</name>";
         if (DomNode annotation = ChildByName(titleInfo, "annotation"))
-            text += "<annotation>" + EscapeXmlText(annotation.text()) + "</annotation>";
+            text += "<annotation>" + EscapeXmlText(TextOf(annotation)) + "</annotation>";
         if (DomNode coverpage = ChildByName(titleInfo, "coverpage")) {
             DomNode image = ChildByName(coverpage, "image");
             if (image && !GetAttributeByLocalName(image, "href").empty())
@@ -60,7 +75,7 @@ void FictionBookReader::BuildMetadata()
     }
     if (DomNode publishInfo = ChildByName(description, "publish-info")) {
         if (DomNode publisher = ChildByName(publishInfo, "publisher"))
-            text += "<publisher>" + EscapeXmlText(publisher.text()) + "</publisher>";
+            text += "<publisher>" + EscapeXmlText(TextOf(publisher)) + "</publisher>";
     }
     metadata_ = text;
 }

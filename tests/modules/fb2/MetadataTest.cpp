@@ -29,6 +29,9 @@ TEST(Metadata, TableOfDescriptions)
         {"cover with empty href", TitleInfo("<coverpage><image l:href=''/></coverpage>"), ""},
         {"publisher without title-info", "<description><publish-info><publisher>P \"Q\"</publisher></publish-info></description>",
          "<meta><publisher>P &quot;Q&quot;</publisher></meta>"},
+        {"indented file", "<description>\n  <title-info>\n    <book-title>T</book-title>\n    <annotation>\n      <p>a b</p>\n"
+                          "      <p> c</p>\n    </annotation>\n  </title-info>\n</description>",
+         "<meta><name>T</name><annotation>a b c</annotation></meta>"},
         {"empty description", "<description/>", ""},
         {"no description", "", ""},
     };
