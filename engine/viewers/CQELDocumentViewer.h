@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELDocumentViewer.h"
+#include "Externals/ActiveXCtrls/IQELThumbnailsViewer.h"
 #include "engine/viewers/ViewerWindow.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
@@ -60,7 +61,7 @@ private:
     vpcom::ConnectionPoints points_;
     vpcom::ConnectionPoint* events_;
     QPointer<DocumentView> view_;
-    vpcom::ComPtr<IUnknown> source_;
+    ComPtr<IUnknown> source_;
 };
 
 }  // namespace engine::viewers

@@ -56,7 +56,7 @@ private:
     vpcom::ConnectionPoints points_;
     vpcom::ConnectionPoint* events_;
     QPointer<ThumbnailsView> view_;
-    vpcom::ComPtr<IUnknown> source_;
+    ComPtr<IUnknown> source_;
 };
 
 }  // namespace engine::viewers

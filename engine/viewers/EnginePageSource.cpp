@@ -12,7 +12,7 @@ namespace {
 
 class EnginePageSource final : public PageSource {
 public:
-    explicit EnginePageSource(vpcom::ComPtr<IEnginePageSource> source) : source_(std::move(source)) {}
+    explicit EnginePageSource(ComPtr<IEnginePageSource> source) : source_(std::move(source)) {}
 
     uint64_t DocumentKey() override { return Current().key; }
     int PageCount() override
@@ -67,7 +67,7 @@ private:
         return next.fetch_add(1);
     }
 
-    vpcom::ComPtr<IEnginePageSource> source_;
+    ComPtr<IEnginePageSource> source_;
     std::mutex lock_;
     std::shared_ptr<OfficeDocument> last_;  // kept so that its address cannot be reused meanwhile
     uint64_t key_ = 0;
@@ -78,7 +78,7 @@ private:
 std::shared_ptr<PageSource> PageSourceFromUnknown(IUnknown* source)
 {
     if (!source) return nullptr;
-    vpcom::ComPtr<IEnginePageSource> pages;
+    ComPtr<IEnginePageSource> pages;
     if (FAILED(source->QueryInterface(__uuidof(IEnginePageSource), reinterpret_cast<void**>(pages.ReleaseAndGetAddressOf()))) ||
         !pages)
         return nullptr;

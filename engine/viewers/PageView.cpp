@@ -301,7 +301,7 @@ void PageView::MakeCurrent(int page)
     if (d->events.pageChanged) d->events.pageChanged(page);
 }
 
-void PageView::ScrollBy(int dx, int dy)
+void PageView::ScrollBy(int dx, int dy, bool followView)
 {
     const QPoint to(std::clamp(d->offset.x() + dx, 0, d->RangeX()), std::clamp(d->offset.y() + dy, 0, d->RangeY()));
     if (to == d->offset) return;
@@ -309,7 +309,7 @@ void PageView::ScrollBy(int dx, int dy)
     if (d->RangeX() > 0) d->positionHor = static_cast<double>(to.x()) / d->RangeX();
     if (d->RangeY() > 0) d->positionVer = static_cast<double>(to.y()) / d->RangeY();
     d->FirePosition();
-    d->UpdateCurrentFromView();
+    if (followView) d->UpdateCurrentFromView();
     update();
 }
 
@@ -323,7 +323,7 @@ void PageView::EnsureVisible(int page)
         dy = cell.top() - PageLayout::kMargin - view.top();
     else if (cell.bottom() > view.bottom())
         dy = cell.bottom() + PageLayout::kMargin - view.bottom();
-    if (dy) ScrollBy(0, dy);
+    if (dy) ScrollBy(0, dy, false);
 }
 
 void PageView::paintEvent(QPaintEvent*)

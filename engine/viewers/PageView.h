@@ -72,9 +72,10 @@ protected:
     QPoint ToContent(QPoint widgetPoint) const;
     // Makes `page` current without scrolling (reports it when it changes).
     void MakeCurrent(int page);
-    // Scrolls by whole pixels, reporting a position change when something moved.
-    void ScrollBy(int dx, int dy);
-    // Scrolls only as far as needed for the page to show whole.
+    // Scrolls by whole pixels, reporting a position change when something moved, and the page
+    // that shows most now unless `followView` is false.
+    void ScrollBy(int dx, int dy, bool followView = true);
+    // Scrolls only as far as needed for the page to show whole; the current page stays.
     void EnsureVisible(int page);
 
     void paintEvent(QPaintEvent* event) override;

@@ -14,7 +14,7 @@ HRESULT Create(Interface** out)
     if (!out) return E_POINTER;
     *out = nullptr;
     HRESULT hr = S_OK;
-    vpcom::ComPtr<Class> object = vpcom::MakeObject<Class>(&hr);
+    ComPtr<Class> object = vpcom::MakeObject<Class>(&hr);
     if (!object) return hr;
     return object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(out));
 }
@@ -34,7 +34,7 @@ HRESULT CreateThumbnailsViewer(IQELThumbnailsViewer** viewer)
 QWidget* ViewerWidget(IUnknown* control)
 {
     if (!control) return nullptr;
-    vpcom::ComPtr<IViewerWindow> window;
+    ComPtr<IViewerWindow> window;
     if (FAILED(control->QueryInterface(__uuidof(IViewerWindow), reinterpret_cast<void**>(window.ReleaseAndGetAddressOf()))) ||
         !window)
         return nullptr;

@@ -80,8 +80,8 @@ int main(int argc, char** argv)
                                            "</Watermark>")
                                        .arg(Escaped(QString::fromLocal8Bit(argv[2])))).Get());
 
-    vpcom::ComPtr<IQELDocumentViewer> viewer;
-    vpcom::ComPtr<IQELThumbnailsViewer> thumbnails;
+    ComPtr<IQELDocumentViewer> viewer;
+    ComPtr<IQELThumbnailsViewer> thumbnails;
     if (FAILED(engine::viewers::CreateDocumentViewer(viewer.ReleaseAndGetAddressOf())) ||
         FAILED(engine::viewers::CreateThumbnailsViewer(thumbnails.ReleaseAndGetAddressOf())))
         return 1;
