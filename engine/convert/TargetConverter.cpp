@@ -2,6 +2,7 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/convert/ConversionJob.h"
+#include "engine/convert/ImageConverter.h"
 #include "engine/convert/PdfConverter.h"
 
 #include <initializer_list>
@@ -48,6 +49,7 @@ std::unique_ptr<TargetConverter> MakeTargetConverter(int target)
 {
     switch (target) {
     case FormatPdf: return std::make_unique<PdfConverter>();
+    case FormatJpeg: case FormatPng: case FormatGif: case FormatTiff: return std::make_unique<ImageConverter>(target);
     default: return nullptr;
     }
 }

@@ -1,0 +1,34 @@
+// Page pictures written as image files: JPEG (libjpeg, with its quality), PNG (libpng), GIF
+// (giflib, 256 colours), TIFF (libtiff, one page per directory, uncompressed or LZW).
+#pragma once
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Each false with `error` when the file cannot be written.
+bool WriteJpeg(const QImage& image, int quality, const std::string& path, std::string* error);
+bool WritePng(const QImage& image, const std::string& path, std::string* error);
+bool WriteGif(const QImage& image, const std::string& path, std::string* error);
+
+// A multi-page TIFF written a page at a time.
+class TiffWriter {
+public:
+    enum Compression { None = 0, Lzw = 1 };
+    TiffWriter(const std::string& path, Compression compression);
+    ~TiffWriter();
+    TiffWriter(const TiffWriter&) = delete;
+    TiffWriter& operator=(const TiffWriter&) = delete;
+
+    bool AddPage(const QImage& image, int dpi, std::string* error);
+    bool Close(std::string* error);
+
+private:
+    void* tiff_;
+    Compression compression_;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+// Image targets: pages rendered, encoded with the asked options, named without overwriting.
+#include "engine/FormatCodes.h"
+#include "tests/engine/ConversionTestSupport.h"
+#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/TestOfficePool.h"
+
+#include <QImage>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <tiffio.h>
+
+using namespace convtest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class ConversionImageTest : public ::testing::Test {
+protected:
+    ConversionImageTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 2) {}
+
+    void RunJob(const std::vector<TaskEntry>& entries)
+    {
+        std::string error;
+        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
+        runner_.Wait();
+        for (const TaskEntry& e : entries) EXPECT_THAT(events_.StreamOf(e.id).back(), "50") << events_.ReasonOf(e.id);
+    }
+
+    Documents documents_;
+    RecordingEvents events_;
+    engine::ConversionRunner runner_;
+};
+
+std::string Jpeg(int quality)
+{
+    return "<Options><Watermarks></Watermarks><JPGOptions><Quality>" + std::to_string(quality) + "</Quality>" +
+           std::string(32, ' ') + "</JPGOptions></Options>";
+}
+
+std::string Tiff(int compression)
+{
+    return "<Options><Watermarks></Watermarks><TIFFOptions>" + std::string(28, ' ') + "<Compression>" +
+           std::to_string(compression) + "</Compression>" + std::string(22, ' ') + "</TIFFOptions></Options>";
+}
+
+TEST_F(ConversionImageTest, LaterPagesTakeTheNextFreeNames)
+{
+    const std::string out = MakeFolder("images-names");
+    std::ofstream(out + "pages-2.png") << "the user's own file";
+    const std::string source = WriteTextPdf("pages.pdf", {"one", "two", "three"});
+    documents_.Add(1, source);
+    RunJob({{1, source, engine::FormatPdf, out + "pages.png", engine::FormatPng}});
+    EXPECT_THAT(ListFolder(out), ElementsAre("pages-2.png", "pages-3.png", "pages-4.png", "pages.png"));
+    EXPECT_EQ(ReadFile(out + "pages-2.png"), "the user's own file");
+    // A5 (419.5 x 595.3 points) at 150 dpi.
+    const QImage first(QString::fromStdString(out + "pages.png"));
+    EXPECT_NEAR(first.width(), 874, 1);
+    EXPECT_NEAR(first.height(), 1240, 1);
+}
+
+TEST_F(ConversionImageTest, EveryEncoderWritesReadablePicturesOfThePages)
+{
+    const std::string out = MakeFolder("images-kinds");
+    const std::string pdf = WriteTextPdf("kinds.pdf", {"picture"});
+    documents_.Add(1, pdf);
+    documents_.Add(2, fixtures::WriteDocx("kinds.docx", {"office page"}));
+    documents_.Add(3, fixtures::WriteXps("kinds.xps", Qt::blue));
+    RunJob({{1, pdf, engine::FormatPdf, out + "a.gif", engine::FormatGif},
+            {2, "kinds.docx", engine::FormatDocx, out + "b.jpg", engine::FormatJpeg, Jpeg(80)},
+            {3, "kinds.xps", engine::FormatXps, out + "c.png", engine::FormatPng}});
+    for (const char* name : {"a.gif", "b.jpg", "c.png"}) {
+        const QImage image(QString::fromStdString(out + name));
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_GT(image.width(), 300) << name;
+    }
+    const QImage blue(QString::fromStdString(out + "c.png"));
+    EXPECT_EQ(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+}
+
+TEST_F(ConversionImageTest, JpegQualityChangesTheFileSize)
+{
+    const std::string out = MakeFolder("images-quality");
+    const std::string source = WriteTextPdf("quality.pdf", {"Lorem ipsum dolor sit amet, consectetur adipiscing"});
+    documents_.Add(1, source);
+    documents_.Add(2, source);
+    RunJob({{1, source, engine::FormatPdf, out + "high.jpg", engine::FormatJpeg, Jpeg(95)},
+            {2, source, engine::FormatPdf, out + "low.jpg", engine::FormatJpeg, Jpeg(10)}});
+    const auto high = std::filesystem::file_size(out + "high.jpg");
+    const auto low = std::filesystem::file_size(out + "low.jpg");
+    EXPECT_GT(high, low + low / 4);
+}
+
+TEST_F(ConversionImageTest, TiffHoldsEveryPageWithTheAskedCompression)
+{
+    const std::string out = MakeFolder("images-tiff");
+    const std::string source = WriteTextPdf("tiff.pdf", {"one", "two"});
+    documents_.Add(1, source);
+    documents_.Add(2, source);
+    RunJob({{1, source, engine::FormatPdf, out + "plain.tiff", engine::FormatTiff, Tiff(0)},
+            {2, source, engine::FormatPdf, out + "lzw.tiff", engine::FormatTiff, Tiff(1)}});
+    for (const auto& [name, compression] : {std::pair{"plain.tiff", COMPRESSION_NONE}, {"lzw.tiff", COMPRESSION_LZW}}) {
+        TIFF* tif = TIFFOpen((out + name).c_str(), "r");
+        ASSERT_NE(tif, nullptr) << name;
+        EXPECT_EQ(TIFFNumberOfDirectories(tif), 2) << name;
+        uint16_t tag = 0;
+        TIFFGetField(tif, TIFFTAG_COMPRESSION, &tag);
+        EXPECT_EQ(tag, compression) << name;
+        TIFFClose(tif);
+    }
+    EXPECT_LT(std::filesystem::file_size(out + "lzw.tiff"), std::filesystem::file_size(out + "plain.tiff"));
+}
+
+}  // namespace
