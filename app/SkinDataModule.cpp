@@ -1,22 +1,14 @@
 #include "app/SkinDataModule.h"
 
 #include "app/AppSettings.h"
-#include "platform/skin/SkinDataObject.h"
+#include "Externals/Subprojects/YOXComponents/YOXSkinDataTypes.h"
+#include "platform/skin/DefaultSkin.h"
+#include "platform/skin/SkinData.h"
 #include "platform/skin/SkinResourceStrings.h"
 #include "platform/skin/StoredSkin.h"
 #include "platform/vcl/Graphics.h"
 
 TSkinData* SkinData = nullptr;
-
-namespace {
-// The program's skin until the skin with its pictures is carried as a resource.
-constexpr const char* DefaultSkinIni =
-    "[version]\n"
-    "name=Vellumport\n"
-    "[colors]\n"
-    "cWindow=15790320\n"
-    "cBtnText=0\n";
-}  // namespace
 
 TSkinData::TSkinData(TComponent* owner) : TDataModule(owner)
 {
@@ -26,12 +18,13 @@ TSkinData::TSkinData(TComponent* owner) : TDataModule(owner)
     GlobalStoredSkin = new TStoredSkin(this);
     GlobalStoredSkin->SetName("GlobalStoredSkin");
     GlobalStoredSkin->SetFileName("skin.ini");
-    GlobalStoredSkin->SetCompressedData(TStoredSkin::Compress(DefaultSkinIni));
+    LoadDefaultSkin(GlobalStoredSkin);
+    RegisterYOXSkinDataTypes();
 
     GlobalResourceData = new TSkinResourceStrings(this);
     GlobalResourceData->SetName("GlobalResourceData");
 
-    GlobalSkinData = new TSkinDataObject(this);
+    GlobalSkinData = new TspSkinData(this);
     GlobalSkinData->SetName("GlobalSkinData");
     GlobalSkinData->SetSkinnableForms(true);
     GlobalSkinData->SetSkinEffects(true);

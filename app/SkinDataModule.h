@@ -4,7 +4,7 @@
 
 #include "platform/vcl/DataModule.h"
 
-class TSkinDataObject;
+class TspSkinData;
 class TStoredSkin;
 class TSkinResourceStrings;
 
@@ -14,7 +14,7 @@ public:
     ~TSkinData() override;
 
     // Owned by the module; they live as long as it does.
-    TSkinDataObject* GlobalSkinData = nullptr;
+    TspSkinData* GlobalSkinData = nullptr;
     TStoredSkin* GlobalStoredSkin = nullptr;
     TSkinResourceStrings* GlobalResourceData = nullptr;
 };

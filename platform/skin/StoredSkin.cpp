@@ -1,11 +1,13 @@
 #include "platform/skin/StoredSkin.h"
 
 #include <QByteArray>
+#include <QFile>
 
 class TStoredSkinPrivate {
 public:
     std::string fileName;
     std::string data;
+    std::string pictureFolder;
 };
 
 TStoredSkin::TStoredSkin(TComponent* owner) : TComponent(owner), d(std::make_unique<TStoredSkinPrivate>()) {}
@@ -16,6 +18,29 @@ void TStoredSkin::SetFileName(const std::string& fileName) { d->fileName = fileN
 
 const std::string& TStoredSkin::CompressedData() const { return d->data; }
 void TStoredSkin::SetCompressedData(const std::string& bytes) { d->data = bytes; }
+
+const std::string& TStoredSkin::PictureFolder() const { return d->pictureFolder; }
+
+void TStoredSkin::SetPictureFolder(const std::string& folder)
+{
+    d->pictureFolder = folder;
+    if (!folder.empty() && folder.back() != '/') d->pictureFolder += '/';
+}
+
+bool TStoredSkin::LoadFromFolder(const std::string& folder)
+{
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    const std::string name = d->fileName.empty() ? std::string("skin.ini") : d->fileName;
+    QFile file(QString::fromStdString(base + name));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    d->fileName = name;
+    d->data = Compress(text.toStdString());
+    d->pictureFolder = base;
+    return true;
+}
 
 std::string TStoredSkin::Compress(const std::string& text)
 {

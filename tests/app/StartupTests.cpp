@@ -7,7 +7,7 @@
 #include "app/SkinDataModule.h"
 #include "app/WinMain.h"
 #include "platform/lang/LanguageDispatcher.h"
-#include "platform/skin/SkinDataObject.h"
+#include "platform/skin/SkinData.h"
 #include "platform/skin/SkinResourceStrings.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"

@@ -1,4 +1,4 @@
-#include "platform/skin/SkinDataObject.h"
+#include "platform/skin/SkinData.h"
 #include "platform/skin/SkinResourceStrings.h"
 #include "platform/skin/StoredSkin.h"
 #include "platform/vcl/Graphics.h"
@@ -9,7 +9,7 @@ TEST(SkinData, LoadsTheStoredSkinAndRejectsDamagedData)
 {
     TComponent owner(nullptr);
     auto* stored = new TStoredSkin(&owner);
-    auto* skin = new TSkinDataObject(&owner);
+    auto* skin = new TspSkinData(&owner);
     stored->SetFileName("skin.ini");
     const std::string text = "[version]\nname=Default\n";
     stored->SetCompressedData(TStoredSkin::Compress(text));
@@ -33,7 +33,7 @@ TEST(SkinData, LoadsTheStoredSkinAndRejectsDamagedData)
 TEST(SkinData, ResourceStringsCarryACharacterSetAndFallBackToEnglish)
 {
     TComponent owner(nullptr);
-    auto* skin = new TSkinDataObject(&owner);
+    auto* skin = new TspSkinData(&owner);
     auto* strings = new TSkinResourceStrings(&owner);
     EXPECT_EQ(skin->ResourceStrings(), nullptr);
     EXPECT_EQ(strings->CharSet(), DEFAULT_CHARSET);
