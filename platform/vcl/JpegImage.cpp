@@ -130,16 +130,36 @@ void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
         throw EJPEG("JPEG error: unsupported picture size");
     }
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    cinfo.out_color_space = JCS_RGB;
+    // Four-colour pictures are read as CMYK and turned into RGB here; files with an Adobe
+    // marker store the inks inverted, as the print programs that make them do.
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && cinfo.saw_Adobe_marker;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
     image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
     if (image.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         throw EJPEG("JPEG error: not enough memory for the picture");
     }
+    std::vector<JSAMPLE> inks(cmyk ? static_cast<size_t>(cinfo.output_width) * 4 : 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+        uchar* out = image.scanLine(static_cast<int>(cinfo.output_scanline));
+        JSAMPROW row = cmyk ? inks.data() : out;
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (!cmyk)
+            continue;
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+            int c = inks[x * 4], m = inks[x * 4 + 1], y = inks[x * 4 + 2], k = inks[x * 4 + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            out[x * 3] = static_cast<uchar>(c * k / 255);
+            out[x * 3 + 1] = static_cast<uchar>(m * k / 255);
+            out[x * 3 + 2] = static_cast<uchar>(y * k / 255);
+        }
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
