@@ -1,5 +1,8 @@
 #include "platform/lang/LanguageDispatcher.h"
 
+#include "platform/lang/TranslationComponent.h"
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -48,6 +51,7 @@ public:
     std::string lastError;
     int active = 1;
     TextTable texts;
+    std::vector<TsiLang*> translators;
 
     bool Parse(std::istream& in, std::vector<std::string>& langs, TextTable& table, std::string& error) const;
 };
@@ -98,7 +102,27 @@ TLanguageDispatcher::TLanguageDispatcher(TComponent* owner)
 {
 }
 
-TLanguageDispatcher::~TLanguageDispatcher() = default;
+TLanguageDispatcher::~TLanguageDispatcher()
+{
+    for (TsiLang* translator : d->translators) translator->DispatcherGone();
+}
+
+void TLanguageDispatcher::AddTranslator(TsiLang* translator)
+{
+    if (std::find(d->translators.begin(), d->translators.end(), translator) == d->translators.end())
+        d->translators.push_back(translator);
+}
+
+void TLanguageDispatcher::RemoveTranslator(TsiLang* translator) { std::erase(d->translators, translator); }
+
+void TLanguageDispatcher::NotifyTranslators()
+{
+    // A form may free another form's component while it reloads: tell only those still here.
+    const std::vector<TsiLang*> snapshot = d->translators;
+    for (TsiLang* translator : snapshot)
+        if (std::find(d->translators.begin(), d->translators.end(), translator) != d->translators.end())
+            translator->LanguageChanged();
+}
 
 const std::vector<std::string>& TLanguageDispatcher::DesignedLanguages()
 {
@@ -137,6 +161,7 @@ bool TLanguageDispatcher::LoadAllFromFile()
     d->languages = std::move(langs);
     d->texts = std::move(table);
     if (d->active > LangCount()) d->active = 1;
+    NotifyTranslators();
     return true;
 }
 
@@ -150,6 +175,7 @@ bool TLanguageDispatcher::SetActiveLanguage(int language)
     if (language != d->active) {
         d->active = language;
         if (OnChangeLanguage) OnChangeLanguage(this);
+        NotifyTranslators();
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class TLanguageDispatcherPrivate;
+class TsiLang;
 
 class TLanguageDispatcher : public TComponent {
 public:
@@ -42,7 +43,8 @@ public:
     const std::string& LastError() const;
 
     // 1-based. Setting a number outside 1..LangCount() changes nothing and answers false;
-    // a change raises OnChangeLanguage.
+    // a change raises OnChangeLanguage, then the event of every attached translation
+    // component (a successful load does the same, as the texts changed).
     int ActiveLanguage() const;
     bool SetActiveLanguage(int language);
     TNotifyEvent OnChangeLanguage;
@@ -52,5 +54,10 @@ public:
                                  const std::string& englishDefault) const;
 
 private:
+    friend class TsiLang;
+    void AddTranslator(TsiLang* translator);
+    void RemoveTranslator(TsiLang* translator);
+    void NotifyTranslators();
+
     std::unique_ptr<TLanguageDispatcherPrivate> d;
 };
