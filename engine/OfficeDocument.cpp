@@ -9,6 +9,7 @@
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/win/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine {
@@ -36,6 +37,7 @@ OfficeDocument::~OfficeDocument()
 {
     StopParse();
     std::lock_guard guard(lock_);
+    std::fill(password_.begin(), password_.end(), '\0');
     backend_.reset();
     if (!workFolder_.empty()) {
         std::error_code ignored;

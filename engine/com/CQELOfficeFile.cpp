@@ -198,6 +198,11 @@ HRESULT CQELOfficeFile::GetAdditionalParam(BSTR name, VARIANT* value)
         value->lVal = document_->ImagesCount();
         return S_OK;
     }
+    if (key == "LastError") {  // why the document failed, for logs and messages
+        value->vt = VT_BSTR;
+        value->bstrVal = vpcom::AllocBStr(document_->LastError());
+        return S_OK;
+    }
     if (key == "FileFormat") {
         value->vt = VT_I4;
         value->lVal = document_->Format();

@@ -104,10 +104,10 @@ void ChildProcess::Finish(std::chrono::milliseconds grace)
         const auto deadline = std::chrono::steady_clock::now() + grace;
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
-            const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-            if (done == pid_ || (done < 0 && errno == ECHILD)) {
+            const pid_t done = ::waitpid(pid_.load(), &status, WNOHANG);
+            if (done == pid_.load() || (done < 0 && errno == ECHILD)) {
                 // The leader is gone; anything it left behind in its group goes too.
-                ::kill(-pid_, SIGKILL);
+                ::kill(-pid_.load(), SIGKILL);
                 pid_ = -1;
                 break;
             }
@@ -117,13 +117,19 @@ void ChildProcess::Finish(std::chrono::milliseconds grace)
     Kill();
 }
 
+void ChildProcess::SignalKill() const
+{
+    const pid_t pid = pid_.load();
+    if (pid > 0) ::kill(-pid, SIGKILL);
+}
+
 void ChildProcess::Kill()
 {
     if (pid_ > 0) {
-        ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);
+        ::kill(-pid_.load(), SIGKILL);
+        ::kill(pid_.load(), SIGKILL);
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        while (::waitpid(pid_.load(), &status, 0) < 0 && errno == EINTR) {
         }
         pid_ = -1;
     }

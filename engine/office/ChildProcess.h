@@ -3,6 +3,7 @@
 // output are one local socket: lines go in and come out; stderr goes to /dev/null.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <sys/types.h>
@@ -50,11 +51,14 @@ public:
     void Finish(std::chrono::milliseconds grace);
     // Ends the whole group at once and reaps the child.
     void Kill();
+    // Only signals the group to end, and may be called from any thread while another one
+    // waits on the child: that one then sees the channel close.
+    void SignalKill() const;
 
 private:
     ReadStatus ReadLineOnce(std::string* line, std::chrono::milliseconds timeout);
 
-    pid_t pid_ = -1;
+    std::atomic<pid_t> pid_{-1};
     int channel_ = -1;
     std::string buffer_;
 };

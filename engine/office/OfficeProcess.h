@@ -48,6 +48,8 @@ public:
     // Processes started so far (restarts included), for tests and figures.
     int Starts() const { return starts_; }
     void Stop();
+    // From any thread: ends the office process now; a task running on it fails.
+    void Abort() const { worker_.SignalKill(); }
 
 private:
     bool EnsureStarted(std::string* error);

@@ -3,6 +3,10 @@
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -54,6 +58,25 @@ std::string FindOnPath(const std::string& name)
     return {};
 }
 
+constexpr const char* kProfilePrefix = "vp-office-";
+
+// Profile folders of our processes that ended without removing theirs.
+void RemoveStaleProfiles(const std::string& temp)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kProfilePrefix, 0) != 0 || it->is_symlink(ec) || !it->is_directory(ec)) continue;
+        char* rest = nullptr;
+        const long pid = std::strtol(name.c_str() + std::strlen(kProfilePrefix), &rest, 10);
+        if (pid <= 0 || (rest && *rest) || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(it->path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 OfficeSettings OfficeProcessPool::DefaultSettings()
@@ -68,8 +91,8 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
     // The UNO bridge belongs to the system's Python.
     if (!IsExecutable(settings.python)) settings.python = FindOnPath("python3");
     if (auto temp = win::TempPath()) {
-        settings.profileRoot = *temp + "vp-office-" + std::to_string(::getpid()) + "/";
-        win::EnsurePrivateFolder(settings.profileRoot);
+        RemoveStaleProfiles(*temp);
+        settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "/";
     }
     return settings;
 }
@@ -83,11 +106,32 @@ OfficeProcessPool& OfficeProcessPool::Shared()
 OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settings)
     : settings_(settings), busy_(static_cast<size_t>(std::max(processes, 1)), false)
 {
+    if (!settings_.profileRoot.empty()) {
+        struct stat st{};
+        ownsProfileRoot_ = ::lstat(settings_.profileRoot.c_str(), &st) != 0;
+        if (!win::EnsurePrivateFolder(settings_.profileRoot)) settings_.profileRoot.clear();
+    }
     for (size_t i = 0; i < busy_.size(); ++i)
         processes_.push_back(std::make_unique<OfficeProcess>(static_cast<int>(i), settings_));
 }
 
-OfficeProcessPool::~OfficeProcessPool() { Shutdown(); }
+OfficeProcessPool::~OfficeProcessPool()
+{
+    {
+        std::unique_lock guard(lock_);
+        auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
+        if (!freed_.wait_for(guard, std::chrono::seconds(2), idle)) {
+            for (size_t i = 0; i < processes_.size(); ++i)
+                if (busy_[i]) processes_[i]->Abort();
+            freed_.wait_for(guard, std::chrono::seconds(5), idle);
+        }
+    }
+    Shutdown();
+    if (ownsProfileRoot_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(settings_.profileRoot, ignored);
+    }
+}
 
 OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
 {

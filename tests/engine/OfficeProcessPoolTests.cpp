@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -149,10 +151,25 @@ TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
     settings.soffice = "/usr/bin/yes";  // runs for ever and never listens
     settings.profileRoot = fixtures::ScratchDir() + "never-answers/";
     settings.startBound = 1500ms;
-    OfficeProcessPool pool(1, settings);
-    const auto began = std::chrono::steady_clock::now();
-    const OfficeResult result = pool.Convert(Task(fixtures::ScratchDir() + "x.docx", fixtures::ScratchDir() + "x.pdf"));
-    EXPECT_EQ(result.status, OfficeStatus::Unavailable);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-    EXPECT_FALSE(ProcessWithArgumentRuns(settings.profileRoot));
+    {
+        OfficeProcessPool pool(1, settings);
+        const auto began = std::chrono::steady_clock::now();
+        const OfficeResult result = pool.Convert(Task(fixtures::ScratchDir() + "x.docx", fixtures::ScratchDir() + "x.pdf"));
+        EXPECT_EQ(result.status, OfficeStatus::Unavailable);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+        EXPECT_FALSE(ProcessWithArgumentRuns(settings.profileRoot));
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings.profileRoot));  // the pool made it, the pool removes it
+}
+
+TEST(OfficePoolStart, ProfilesLeftByEndedProcessesAreRemoved)
+{
+    const std::string stale = fixtures::ScratchDir() + "vp-office-999999999/";
+    const std::string foreign = fixtures::ScratchDir() + "vp-office-notes/";
+    std::filesystem::create_directories(stale + "profile-0");
+    std::filesystem::create_directories(foreign);
+    const OfficeSettings settings = OfficeProcessPool::DefaultSettings();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(foreign));  // not a folder of ours
+    EXPECT_EQ(settings.profileRoot, fixtures::ScratchDir() + "vp-office-" + std::to_string(::getpid()) + "/");
 }
