@@ -24,7 +24,9 @@ CEventQueue::CEventQueue(std::mutex& classLock, Deliver deliver)
 }
 
 CEventQueue::~CEventQueue() {
-    timer_.reset();
+    // Shut the timer down before letting go of it: a tick running on the owner thread at this
+    // moment still calls timer_, and Shutdown waits for that tick to end.
+    timer_->Shutdown();
     *alive_ = false;
     std::lock_guard<std::mutex> guard(lock_);
     queue_.Clear();

@@ -11,7 +11,7 @@ namespace win {
 
 struct Timer::State {
     std::recursive_mutex lock;  // held while a tick runs; the destructor takes it too
-    bool alive = true;
+    std::atomic<bool> alive{true};
     std::atomic<bool> enabled{false};
     std::function<void()> onTick;
     QTimer* timer = nullptr;  // lives on the owner thread
@@ -33,12 +33,14 @@ Timer::Timer(int intervalMs, std::function<void()> onTick)
     state_->timer = timer;
 }
 
+void Timer::Shutdown() {
+    std::lock_guard<std::recursive_mutex> guard(state_->lock);
+    state_->alive = false;
+    state_->enabled = false;
+}
+
 Timer::~Timer() {
-    {
-        std::lock_guard<std::recursive_mutex> guard(state_->lock);
-        state_->alive = false;
-        state_->enabled = false;
-    }
+    Shutdown();
     QTimer* timer = state_->timer;
     if (timer->thread() == QThread::currentThread()) timer->stop();
     // A tick in progress is still running its handler: let the owner's event loop free it.
@@ -46,6 +48,7 @@ Timer::~Timer() {
 }
 
 void Timer::SetEnabled(bool enabled) {
+    if (!state_->alive) return;
     if (state_->enabled.exchange(enabled) == enabled) return;
     QTimer* timer = state_->timer;
     // Applies the latest wish, so that changes from several threads end in the last one.

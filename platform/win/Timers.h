@@ -20,6 +20,10 @@ public:
 
     // Thread-safe. Enabling an enabled timer keeps its running period.
     void SetEnabled(bool enabled);
+    // Stops the timer for good: waits for a tick in progress on another thread, and no tick
+    // starts afterwards. The object stays usable (SetEnabled does nothing), so that a tick
+    // which is still running may go on calling it while its owner is being torn down.
+    void Shutdown();
     bool Enabled() const;
     int Interval() const { return intervalMs_; }
 
