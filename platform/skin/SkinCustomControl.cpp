@@ -1,0 +1,160 @@
+#include "platform/skin/SkinCustomControl.h"
+
+#include "platform/skin/SkinDataControls.h"
+#include "platform/skin/SkinImage.h"
+#include "platform/vcl/Bitmap.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+class SkinControlWidget : public QWidget {
+public:
+    SkinControlWidget(TspSkinCustomControl* control, QWidget* parent) : QWidget(parent), control_(control) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        std::unique_ptr<TBitmap> image = control_->PaintImage();
+        QPainter painter(this);
+        painter.drawImage(0, 0, image->DrawableImage());
+    }
+
+private:
+    TspSkinCustomControl* control_;
+};
+}  // namespace
+
+class TspSkinCustomControlPrivate {
+public:
+    QPointer<QWidget> widget;
+    std::unique_ptr<QWidget> owned;  // when the control has no parent window
+    TspSkinData* skinData = nullptr;
+    std::string skinDataName;
+    TFont defaultFont;
+    bool useSkinFont = true;
+    int index = -1;
+};
+
+TspSkinCustomControl::TspSkinCustomControl(TComponent* owner, QWidget* parent)
+    : TComponent(owner), d(std::make_unique<TspSkinCustomControlPrivate>())
+{
+    auto* widget = new SkinControlWidget(this, parent);
+    d->widget = widget;
+    if (!parent) d->owned.reset(widget);
+}
+
+TspSkinCustomControl::~TspSkinCustomControl()
+{
+    if (d->skinData) d->skinData->RemoveSkinAware(this);
+    if (!d->owned && d->widget) delete d->widget.data();
+}
+
+QWidget* TspSkinCustomControl::Widget() const { return d->widget; }
+void TspSkinCustomControl::SetBounds(int left, int top, int width, int height) { d->widget->setGeometry(left, top, width, height); }
+int TspSkinCustomControl::Width() const { return d->widget->width(); }
+int TspSkinCustomControl::Height() const { return d->widget->height(); }
+bool TspSkinCustomControl::Enabled() const { return d->widget->isEnabled(); }
+void TspSkinCustomControl::SetEnabled(bool enabled) { d->widget->setEnabled(enabled); }
+
+TspSkinData* TspSkinCustomControl::SkinData() const { return d->skinData; }
+
+void TspSkinCustomControl::SetSkinData(TspSkinData* skinData)
+{
+    if (d->skinData == skinData) return;
+    if (d->skinData) d->skinData->RemoveSkinAware(this);
+    d->skinData = skinData;
+    if (skinData) skinData->AddSkinAware(this);
+    ChangeSkinData();
+}
+
+const std::string& TspSkinCustomControl::SkinDataName() const { return d->skinDataName; }
+
+void TspSkinCustomControl::SetSkinDataName(const std::string& name)
+{
+    d->skinDataName = name;
+    ChangeSkinData();
+}
+
+TFont* TspSkinCustomControl::DefaultFont() { return &d->defaultFont; }
+bool TspSkinCustomControl::UseSkinFont() const { return d->useSkinFont; }
+void TspSkinCustomControl::SetUseSkinFont(bool use) { d->useSkinFont = use; }
+
+TspDataSkinControl* TspSkinCustomControl::SkinObject() const
+{
+    return d->skinData && d->index >= 0 ? d->skinData->Ctrl(d->index) : nullptr;
+}
+
+int TspSkinCustomControl::SkinIndex() const { return d->index; }
+
+void TspSkinCustomControl::BeginChangeSkinData() { d->index = -1; }
+
+void TspSkinCustomControl::ChangeSkinData()
+{
+    d->index = d->skinData && !d->skinData->Empty() ? d->skinData->GetControlIndex(d->skinDataName) : -1;
+    RePaint();
+}
+
+void TspSkinCustomControl::SkinDataRemoved(TspSkinData*)
+{
+    d->skinData = nullptr;
+    d->index = -1;
+    RePaint();
+}
+
+void TspSkinCustomControl::RePaint()
+{
+    if (d->widget) d->widget->update();
+}
+
+std::unique_ptr<TBitmap> TspSkinCustomControl::PaintImage()
+{
+    auto bitmap = std::make_unique<TBitmap>(std::max(1, Width()), std::max(1, Height()), pf32bit);
+    if (SkinObject()) CreateControlSkinImage(bitmap.get());
+    else CreateControlDefaultImage(bitmap.get());
+    return bitmap;
+}
+
+void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* bitmap)
+{
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Font()->Assign(d->defaultFont);
+    canvas->Brush()->Color = clWindow;
+    canvas->FillRect(TRect(0, 0, bitmap->Width(), bitmap->Height()));
+    canvas->Brush()->Color = clBtnShadow;
+    canvas->FrameRect(TRect(0, 0, bitmap->Width(), bitmap->Height()));
+}
+
+void TspSkinCustomControl::CreateControlSkinImage(TBitmap* bitmap)
+{
+    const TspDataSkinControl* object = SkinObject();
+    const TBitmap* picture = d->skinData ? d->skinData->Picture(object->PictureIndex) : nullptr;
+    const TRect r = object->SkinRect;
+    const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(object);
+    if (!picture || r.IsEmpty() || !custom) {
+        CreateControlDefaultImage(bitmap);
+        return;
+    }
+    const int w = bitmap->Width(), h = bitmap->Height();
+    const int dx = w - r.Width(), dy = h - r.Height();
+    const TRect c = custom->ClientRect;
+    const bool composed = CreateSkinImage(
+        custom->LTPoint, custom->RTPoint, custom->LBPoint, custom->RBPoint, c, custom->LTPoint,
+        TPoint(custom->RTPoint.X + dx, custom->RTPoint.Y), TPoint(custom->LBPoint.X, custom->LBPoint.Y + dy),
+        TPoint(custom->RBPoint.X + dx, custom->RBPoint.Y + dy), TRect(c.Left, c.Top, c.Right + dx, c.Bottom + dy),
+        bitmap, picture, r, w, h, true, custom->LeftStretch, custom->TopStretch, custom->RightStretch,
+        custom->BottomStretch, custom->StretchEffect, static_cast<TStretchType>(custom->StretchType));
+    if (!composed) CreateControlDefaultImage(bitmap);
+}
+
+void TspSkinCustomControl::DrawParentBackground(TBitmap* bitmap) const
+{
+    QWidget* parent = d->widget ? d->widget->parentWidget() : nullptr;
+    if (!parent) return;
+    QImage& image = bitmap->Image();
+    QPainter painter(&image);
+    // The parent's own background only: its children (this control among them) are not drawn.
+    parent->render(&painter, QPoint(), QRegion(d->widget->geometry()), QWidget::DrawWindowBackground);
+}

@@ -1,0 +1,64 @@
+// TspSkinCustomControl: the base of the skinned windowed controls. The control paints into an
+// off-screen bitmap: CreateControlSkinImage when its skin object (found by SkinDataName) is
+// there, CreateControlDefaultImage (the built-in look) otherwise; the bitmap is then copied to
+// the window in one step.
+#pragma once
+
+#include "platform/skin/SkinData.h"
+#include "platform/vcl/Graphics.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+class TBitmap;
+class TspDataSkinControl;
+class TspSkinCustomControlPrivate;
+
+class TspSkinCustomControl : public TComponent, public TspSkinAware {
+public:
+    explicit TspSkinCustomControl(TComponent* owner, QWidget* parent = nullptr);
+    ~TspSkinCustomControl() override;
+
+    QWidget* Widget() const;
+    void SetBounds(int left, int top, int width, int height);
+    int Width() const;
+    int Height() const;
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    TspSkinData* SkinData() const;
+    virtual void SetSkinData(TspSkinData* skinData);
+    const std::string& SkinDataName() const;
+    virtual void SetSkinDataName(const std::string& name);
+    // The font of the built-in look (and of the skinned one unless UseSkinFont).
+    TFont* DefaultFont();
+    bool UseSkinFont() const;
+    void SetUseSkinFont(bool use);
+
+    // The skin object named SkinDataName (the subclass checks its class), or null; its index.
+    TspDataSkinControl* SkinObject() const;
+    int SkinIndex() const;
+
+    // Looks the skin object up anew and repaints.
+    void ChangeSkinData() override;
+    void BeginChangeSkinData() override;
+
+    // The control's picture as it is painted now.
+    std::unique_ptr<TBitmap> PaintImage();
+    void RePaint();
+
+protected:
+    // The built-in look: the window colour with a button-shadow frame.
+    virtual void CreateControlDefaultImage(TBitmap* bitmap);
+    // The skinned look: the skin object's rect of its picture, nine-part scaled when it is a
+    // custom skin object.
+    virtual void CreateControlSkinImage(TBitmap* bitmap);
+    // Copies what the parent shows behind the control (for transparent parts).
+    void DrawParentBackground(TBitmap* bitmap) const;
+    void SkinDataRemoved(TspSkinData* skinData) override;
+
+private:
+    friend class TspSkinCustomControlPrivate;
+    std::unique_ptr<TspSkinCustomControlPrivate> d;
+};
