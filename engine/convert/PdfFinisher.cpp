@@ -105,4 +105,19 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
     return ConversionStatus::Ok();
 }
 
+ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::string& password, const std::string& target)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(source.c_str(), password.c_str());
+        QPDFWriter writer(pdf, target.c_str());
+        writer.setPreserveEncryption(false);
+        writer.write();
+    } catch (const std::exception& error) {
+        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+    }
+    return ConversionStatus::Ok();
+}
+
 }  // namespace engine

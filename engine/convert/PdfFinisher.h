@@ -20,4 +20,8 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
                            const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,
                            const std::string& workFolder, const std::string& target);
 
+// An unprotected copy of a protected PDF, for engines that cannot be given the password (it
+// stays in the job's private folder).
+ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::string& password, const std::string& target);
+
 }  // namespace engine

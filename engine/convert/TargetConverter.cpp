@@ -3,6 +3,7 @@
 #include "engine/FormatCodes.h"
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/ImageConverter.h"
+#include "engine/convert/OfficeTargetConverter.h"
 #include "engine/convert/PdfConverter.h"
 
 #include <initializer_list>
@@ -49,6 +50,8 @@ std::unique_ptr<TargetConverter> MakeTargetConverter(int target)
 {
     switch (target) {
     case FormatPdf: return std::make_unique<PdfConverter>();
+    case FormatDocx: case FormatDoc: case FormatOdt: case FormatRtf: case FormatTxt: case FormatHtml: case FormatEpub:
+        return std::make_unique<OfficeTargetConverter>(target);
     case FormatJpeg: case FormatPng: case FormatGif: case FormatTiff: return std::make_unique<ImageConverter>(target);
     default: return nullptr;
     }

@@ -1,0 +1,23 @@
+// Runs an outside converter (pandoc, ebook-convert) from an argument list, never through a
+// shell, in a process group of its own that is killed on Stop or when it overruns.
+#pragma once
+
+#include "engine/convert/ConversionErrors.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The path of a program found on PATH; empty when it is not installed.
+std::string FindProgram(const std::string& name);
+
+// argv[0] is the program's path. Its output and errors go to `logPath`; the end of them is the
+// reason when it fails.
+ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
+                         const std::atomic<bool>& cancel,
+                         std::chrono::seconds bound = std::chrono::seconds(600));
+
+}  // namespace engine

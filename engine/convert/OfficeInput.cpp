@@ -1,0 +1,97 @@
+#include "engine/convert/OfficeInput.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/OfficeDocument.h"
+#include "engine/convert/DocumentPages.h"
+#include "engine/convert/ExternalTool.h"
+#include "engine/convert/ImageEncoders.h"
+#include "engine/convert/PdfFinisher.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+constexpr int kPageDpi = 96;
+
+std::string EscapeHtml(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ConversionStatus WritePagePicturesPage(const ConversionContext& context, const std::string& folder,
+                                       const std::string& title, std::string* page)
+{
+    std::shared_ptr<DocumentBackend> backend = WaitForPages(context);
+    if (!backend) return Failure(context.Cancelled() ? kConversionCancelled : kConversionEngineFailed,
+                                 "the document's pages cannot be read");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
+                       "</title></head><body>\n";
+    const int pages = backend->PageCount();
+    for (int n = 0; n < pages; ++n) {
+        if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+        const QImage picture = RenderPageWithWatermarks(context, *backend, n, kPageDpi);
+        const std::string name = "page" + std::to_string(n + 1) + ".png";
+        std::string why;
+        if (picture.isNull() || !WritePng(picture, folder + name, &why))
+            return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn " + why);
+        html += "<p><img src=\"" + name + "\" width=\"" + std::to_string(picture.width()) + "\" height=\"" +
+                std::to_string(picture.height()) + "\" alt=\"page " + std::to_string(n + 1) + "\"></p>\n";
+        context.Progress(static_cast<int32_t>(int64_t{400000} * (n + 1) / pages));
+    }
+    html += "</body></html>\n";
+    *page = folder + "pages.html";
+    std::ofstream out(*page, std::ios::binary | std::ios::trunc);
+    out << html;
+    if (!out.flush()) return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+    return ConversionStatus::Ok();
+}
+
+ConversionStatus PrepareOfficeInput(const ConversionContext& context, OfficeInput* input)
+{
+    OfficeDocument& document = *context.document;
+    const int format = document.Format();
+    input->path = document.Path();
+    input->format = format;
+    if (IsOfficeFormat(format)) return ConversionStatus::Ok();
+    if (format == FormatPdf) {
+        const std::string password = document.Password();
+        if (password.empty()) return ConversionStatus::Ok();
+        input->path = context.workFolder + "unprotected.pdf";
+        return WriteUnprotectedPdf(document.Path(), password, input->path);
+    }
+    if (format == FormatEpub || format == FormatFb2) {
+        const std::string pandoc = FindProgram("pandoc");
+        if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
+        input->path = context.workFolder + "book/book.html";
+        input->format = FormatHtml;
+        std::filesystem::create_directories(context.workFolder + "book");
+        return RunTool({pandoc, "--from", format == FormatEpub ? "epub" : "fb2", "--to", "html5", "--standalone",
+                        "--extract-media=" + context.workFolder + "book/media", "--output", input->path, "--",
+                        document.Path()},
+                       context.workFolder + "pandoc.log", context.cancel);
+    }
+    if (format == FormatTiff || format == FormatDjvu || format == FormatXps) {
+        input->format = FormatHtml;
+        return WritePagePicturesPage(context, context.workFolder + "pages/", document.Path(), &input->path);
+    }
+    return Failure(kConversionUnsupported, "this kind of document cannot be converted to the target");
+}
+
+}  // namespace engine

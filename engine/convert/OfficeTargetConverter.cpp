@@ -1,0 +1,74 @@
+#include "engine/convert/OfficeTargetConverter.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/convert/OfficeInput.h"
+#include "engine/convert/OfficeRoute.h"
+#include "engine/convert/OutputFile.h"
+
+#include <filesystem>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+bool OfficeTargetConverter::ExportFilterFor(int target, const ConversionOptions& options, std::string* filter,
+                                            std::string* filterOptions)
+{
+    filterOptions->clear();
+    switch (target) {
+    case FormatDocx: *filter = "MS Word 2007 XML"; return true;
+    case FormatDoc: *filter = "MS Word 97"; return true;
+    case FormatOdt: *filter = "writer8"; return true;
+    case FormatRtf: *filter = "Rich Text Format"; return true;
+    case FormatHtml: *filter = "HTML (StarWriter)"; return true;
+    case FormatEpub: *filter = "EPUB"; return true;
+    case FormatTxt:
+        *filter = "Text (encoded)";
+        // "ANSI" has no meaning here: it is written as Windows-1252. "Unicode" is UTF-16 LE with
+        // its byte order mark, as the application's users know it.
+        switch (options.textEncoding) {
+        case TextEncoding::Utf8: *filterOptions = "UTF8,CRLF"; break;
+        case TextEncoding::Utf16: *filterOptions = "UNICODE,CRLF"; break;
+        case TextEncoding::Ansi: *filterOptions = "MS_1252,CRLF"; break;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context)
+{
+    std::string filter, filterOptions;
+    if (!ExportFilterFor(target_, context.job.options, &filter, &filterOptions))
+        return Failure(kConversionUnsupported, "target " + std::to_string(target_) + " is not written by LibreOffice");
+    OutputFile output(context.job.destination);
+    if (!output.Status().ok()) return output.Status();
+    OfficeInput input;
+    ConversionStatus status = PrepareOfficeInput(context, &input);
+    if (!status.ok()) return status;
+    context.Progress(400000);
+    if (target_ != FormatHtml) {
+        status = RunOffice(context, input.path, input.format, output.TempPath(), filter, filterOptions);
+        if (!status.ok()) return status;
+        return output.Commit();
+    }
+    // HTML keeps its pictures in files named after the page: written in a folder of its own
+    // under the final name, then moved beside the destination.
+    const std::string folder = context.workFolder + "html/";
+    fs::create_directories(folder);
+    const std::string name = context.job.destination.substr(FolderOf(context.job.destination).size());
+    status = RunOffice(context, input.path, input.format, folder + name, filter, filterOptions);
+    if (!status.ok()) return status;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (file == name) continue;
+        fs::copy_file(entry.path(), FolderOf(context.job.destination) + file, fs::copy_options::overwrite_existing, error);
+        if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + error.message());
+    }
+    fs::copy_file(folder + name, output.TempPath(), fs::copy_options::overwrite_existing, error);
+    if (error) return Failure(kConversionWriteFailed, "the page cannot be written: " + error.message());
+    return output.Commit();
+}
+
+}  // namespace engine

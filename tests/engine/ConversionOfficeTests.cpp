@@ -1,0 +1,93 @@
+// Word-processing targets through LibreOffice, read back by outside readers.
+#include "engine/FormatCodes.h"
+#include "tests/engine/ConversionTestSupport.h"
+#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/TestOfficePool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace convtest;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+std::string Text(int encoding)
+{
+    return "<Options><Watermarks></Watermarks><TXTOptions>" + std::string(28, ' ') + "<Encoding>" +
+           std::to_string(encoding) + "</Encoding>" + std::string(24, ' ') + "</TXTOptions></Options>";
+}
+
+std::string PandocText(const std::string& from, const std::string& path)
+{
+    return Capture({"pandoc", "--from", from, "--to", "plain", "--", path});
+}
+
+class ConversionOfficeTest : public ::testing::Test {
+protected:
+    ConversionOfficeTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 2) {}
+
+    void RunJob(const std::vector<TaskEntry>& entries)
+    {
+        std::string error;
+        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
+        runner_.Wait();
+        for (const TaskEntry& e : entries)
+            EXPECT_EQ(events_.StreamOf(e.id).back(), "50") << e.destination << ": " << events_.ReasonOf(e.id);
+    }
+
+    Documents documents_;
+    RecordingEvents events_;
+    engine::ConversionRunner runner_;
+};
+
+TEST_F(ConversionOfficeTest, WordProcessingTargetsCarryTheText)
+{
+    const std::string out = MakeFolder("office-targets");
+    const std::string docx = fixtures::WriteDocx("words.docx", {"Harbour report", "second paragraph"});
+    const std::string pdf = WriteTextPdf("words.pdf", {"Imported from PDF"});
+    const std::string epub = fixtures::WriteEpub("words.epub", "Chapter of a novel");
+    documents_.Add(1, docx);
+    documents_.Add(2, docx);
+    documents_.Add(3, docx);
+    documents_.Add(4, docx);
+    documents_.Add(5, pdf);
+    documents_.Add(6, epub);
+    documents_.Add(7, docx);
+    RunJob({{1, docx, engine::FormatDocx, out + "a.odt", engine::FormatOdt},
+            {2, docx, engine::FormatDocx, out + "b.doc", engine::FormatDoc},
+            {3, docx, engine::FormatDocx, out + "c.rtf", engine::FormatRtf},
+            {4, docx, engine::FormatDocx, out + "d.html", engine::FormatHtml},
+            {5, pdf, engine::FormatPdf, out + "e.docx", engine::FormatDocx},
+            {6, epub, engine::FormatEpub, out + "f.docx", engine::FormatDocx},
+            {7, docx, engine::FormatDocx, out + "g.epub", engine::FormatEpub}});
+    EXPECT_THAT(PandocText("odt", out + "a.odt"), HasSubstr("Harbour report"));
+    EXPECT_THAT(ReadFile(out + "b.doc"), StartsWith("\xD0\xCF\x11\xE0"));
+    EXPECT_THAT(ReadFile(out + "c.rtf"), StartsWith("{\\rtf"));
+    EXPECT_THAT(ReadFile(out + "c.rtf"), HasSubstr("Harbour report"));
+    EXPECT_THAT(ReadFile(out + "d.html"), HasSubstr("Harbour report"));
+    // LibreOffice's PDF import keeps each word in a run of its own.
+    const std::string imported = Capture({"unzip", "-p", out + "e.docx", "word/document.xml"});
+    EXPECT_THAT(imported, HasSubstr("<w:t>Imported</w:t>"));
+    EXPECT_THAT(imported, HasSubstr("<w:t>PDF</w:t>"));
+    EXPECT_THAT(PandocText("docx", out + "f.docx"), HasSubstr("Chapter of a novel"));
+    EXPECT_THAT(PandocText("epub", out + "g.epub"), HasSubstr("second paragraph"));
+}
+
+TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
+{
+    const std::string out = MakeFolder("office-text");
+    const std::string docx = fixtures::WriteDocx("umlaut.docx", {"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC"});
+    for (int id = 1; id <= 3; ++id) documents_.Add(id, docx);
+    RunJob({{1, docx, engine::FormatDocx, out + "utf8.txt", engine::FormatTxt, Text(0)},
+            {2, docx, engine::FormatDocx, out + "utf16.txt", engine::FormatTxt, Text(1)},
+            {3, docx, engine::FormatDocx, out + "ansi.txt", engine::FormatTxt, Text(2)}});
+    EXPECT_THAT(ReadFile(out + "utf8.txt"), HasSubstr("Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC"));
+    const std::string utf16 = ReadFile(out + "utf16.txt");
+    EXPECT_THAT(utf16, StartsWith("\xFF\xFE"));
+    EXPECT_THAT(utf16, HasSubstr(std::string("G\0r\0\xFC\0\xDF\0", 8)));
+    EXPECT_THAT(ReadFile(out + "ansi.txt"), HasSubstr("Gr\xFC\xDF" "e \x80"));
+}
+
+}  // namespace
