@@ -1,12 +1,19 @@
 #include "engine/com/ThreadEventQueue.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
 namespace engine {
 
-ThreadEventQueue::ThreadEventQueue() : receiver_(new QObject) {}
+ThreadEventQueue::ThreadEventQueue() : receiver_(new QObject)
+{
+    // A thread that Qt did not start has no event dispatcher until an event loop is made on
+    // it; without one, processing its events would deliver nothing.
+    if (!QThread::currentThread()->eventDispatcher() && QCoreApplication::instance()) QEventLoop ensureDispatcher;
+}
 
 ThreadEventQueue::~ThreadEventQueue()
 {

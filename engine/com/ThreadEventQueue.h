@@ -11,7 +11,7 @@ namespace engine {
 
 class ThreadEventQueue {
 public:
-    ThreadEventQueue();   // bound to the calling thread
+    ThreadEventQueue();   // bound to the calling thread, which may be any thread
     ~ThreadEventQueue();  // from any thread; calls not yet run are dropped
     ThreadEventQueue(const ThreadEventQueue&) = delete;
     ThreadEventQueue& operator=(const ThreadEventQueue&) = delete;

@@ -5,6 +5,7 @@
 #include "Externals/ActiveXCtrls/IQELOfficeFormatChecker.h"
 #include "Externals/ActiveXCtrls/IQELXMLOfficeSource.h"
 #include "engine/com/EngineInterfaces.h"
+#include "engine/com/ThreadEventQueue.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispParams.h"
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -172,6 +174,32 @@ TEST_F(Components, ParseEventsArriveOnTheThreadThatStartedTheParse)
               3);
     SysFreeString(temp);
     SysFreeString(path);
+}
+
+TEST(ThreadEventQueue, CallsRunOnTheBoundThreadWhenItProcessesEvents)
+{
+    // A plain thread, not started by Qt, pumping as a preparation thread does.
+    std::atomic<int> ran{0};
+    std::thread::id ranOn, bound;
+    std::thread plain([&] {
+        bound = std::this_thread::get_id();
+        engine::ThreadEventQueue queue;
+        std::thread poster([&] {
+            for (int i = 0; i < 3; ++i) queue.Post([&] {
+                ranOn = std::this_thread::get_id();
+                ++ran;
+            });
+        });
+        poster.join();
+        EXPECT_EQ(ran.load(), 0);  // nothing runs before the thread pumps
+        for (int i = 0; i < 100 && ran < 3; ++i) {
+            QThread::msleep(5);
+            QCoreApplication::processEvents();
+        }
+    });
+    plain.join();
+    EXPECT_EQ(ran.load(), 3);
+    EXPECT_EQ(ranOn, bound);
 }
 
 TEST_F(Components, BrokenDocumentsAndStopParseAtAnyTime)
