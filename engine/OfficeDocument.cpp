@@ -163,6 +163,10 @@ bool OfficeDocument::StartParse(Listener listener)
     if (!open_ || parsing_.exchange(true)) return false;
     if (parser_.joinable()) parser_.join();
     cancel_ = false;
+    pagesReady_ = 0;  // a parse after StopParse starts over
+    complete_ = false;
+    failed_ = false;
+    images_ = 0;
     parser_ = std::thread([this, l = std::move(listener)]() mutable { Parse(std::move(l)); });
     return true;
 }
