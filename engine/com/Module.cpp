@@ -1,9 +1,10 @@
-// The in-process server of the conversion components' reading side: format checker, files
-// cache, office file and XML single source, created by class identifier.
+// The in-process server of the conversion components: format checker, files cache, office
+// file, XML single source and universal converter, created by class identifier.
 #include "engine/com/CQELOfficeFile.h"
 #include "engine/com/CQELOfficeFilesCache.h"
 #include "engine/com/CQELOfficeFormatChecker.h"
 #include "engine/com/CQELXMLSingleOfficeSource.h"
+#include "engine/convert/CQELOfficeUniversalConverter.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/Runtime.h"
 #include "platform/com/ServerRegistration.h"
@@ -24,6 +25,8 @@ const std::vector<vpcom::ClassRegistration>& Classes()
          "Both", true, {}},
         {CLSID_CQELXMLSingleOfficeSource, "CQELXMLSingleOfficeSource Object",
          std::string(PROGID_CQELXMLSingleOfficeSource) + ".1", PROGID_CQELXMLSingleOfficeSource, "Both", true, {}},
+        {CLSID_CQELOfficeUniversalConverter, "CQELOfficeUniversalConverter Object",
+         std::string(PROGID_CQELOfficeUniversalConverter) + ".1", PROGID_CQELOfficeUniversalConverter, "Both", true, {}},
     };
     return classes;
 }
@@ -33,7 +36,8 @@ const std::vector<vpcom::ClassRegistration>& Classes()
 VP_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
 {
     return vpcom::GetClassObject<engine::CQELOfficeFormatChecker, engine::CQELOfficeFilesCache, engine::CQELOfficeFile,
-                                 engine::CQELXMLSingleOfficeSource>(clsid, riid, object);
+                                 engine::CQELXMLSingleOfficeSource, engine::CQELOfficeUniversalConverter>(clsid, riid,
+                                                                                                          object);
 }
 
 VP_COM_EXPORT HRESULT DllCanUnloadNow() { return vpcom::CanUnloadModule(); }

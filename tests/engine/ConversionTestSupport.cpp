@@ -2,6 +2,7 @@
 
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/QtGuiEnvironment.h"
+#include "tests/engine/TestOfficePool.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -103,7 +104,8 @@ void RecordingEvents::Clear()
 
 std::shared_ptr<engine::OfficeDocument> Documents::Add(int id, const std::string& path, const std::string& password)
 {
-    auto document = std::make_shared<engine::OfficeDocument>();
+    // One pool for the whole executable: two pools would share a LibreOffice profile.
+    auto document = std::make_shared<engine::OfficeDocument>(&fixtures::TestOfficePool());
     document->SetTempDirectory(fixtures::ScratchDir());
     if (!password.empty()) document->SetPassword(password);
     const int32_t opened = document->Open(path);

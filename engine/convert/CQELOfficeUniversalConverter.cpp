@@ -1,0 +1,140 @@
+#include "engine/convert/CQELOfficeUniversalConverter.h"
+
+#include "Externals/ActiveXCtrls/QELResultCodes.h"
+#include "engine/com/EngineInterfaces.h"
+#include "engine/com/EventFiring.h"
+#include "engine/office/OfficeProcessPool.h"
+
+#include <QtGlobal>
+
+namespace engine {
+
+const vpcom::DispatchTable<IQELOfficeUniversalConverter>& CQELOfficeUniversalConverter::DispatchEntries()
+{
+    using I = IQELOfficeUniversalConverter;
+    static const vpcom::DispatchTable<I> table = {
+        PropertyPut<&I::set_OfficeFilesCache>(DISPID_QELUC_OFFICEFILESCACHE, "OfficeFilesCache"),
+        PropertyGet<&I::get_OfficeFilesCache>(DISPID_QELUC_OFFICEFILESCACHE, "OfficeFilesCache"),
+        PropertyPut<&I::set_TempDirectory>(DISPID_QELUC_TEMPDIRECTORY, "TempDirectory"),
+        PropertyGet<&I::get_TempDirectory>(DISPID_QELUC_TEMPDIRECTORY, "TempDirectory"),
+        Method<&I::Start>(DISPID_QELUC_START, "Start"),
+        Method<&I::Stop>(DISPID_QELUC_STOP, "Stop"),
+    };
+    return table;
+}
+
+CQELOfficeUniversalConverter::CQELOfficeUniversalConverter()
+    : points_(this),
+      events_(points_.Add(__uuidof(_IQELOfficeUniversalConverterEvents))),
+      runner_(std::make_unique<ConversionRunner>(static_cast<ConversionEvents&>(*this), [this](int id) { return Lookup(id); },
+                                                 OfficeProcessPool::Shared()))
+{
+}
+
+CQELOfficeUniversalConverter::~CQELOfficeUniversalConverter()
+{
+    runner_.reset();  // stops and waits: no event follows the object's end
+    events_->UnadviseAll();
+}
+
+HRESULT CQELOfficeUniversalConverter::set_OfficeFilesCache(IQELOfficeFilesCache* cache)
+{
+    std::lock_guard guard(lock_);
+    cache_ = cache;
+    return S_OK;
+}
+
+HRESULT CQELOfficeUniversalConverter::get_OfficeFilesCache(IQELOfficeFilesCache** cache)
+{
+    if (!cache) return E_POINTER;
+    std::lock_guard guard(lock_);
+    *cache = ComPtr<IQELOfficeFilesCache>(cache_).Detach();
+    return S_OK;
+}
+
+HRESULT CQELOfficeUniversalConverter::set_TempDirectory(BSTR folder)
+{
+    std::lock_guard guard(lock_);
+    tempDirectory_ = vpcom::BStrToU16(folder);
+    return S_OK;
+}
+
+HRESULT CQELOfficeUniversalConverter::get_TempDirectory(BSTR* folder)
+{
+    if (!folder) return E_POINTER;
+    std::lock_guard guard(lock_);
+    *folder = SysAllocStringLen(tempDirectory_.data(), static_cast<UINT>(tempDirectory_.size()));
+    return S_OK;
+}
+
+HRESULT CQELOfficeUniversalConverter::Start(BSTR task)
+{
+    std::string temp;
+    {
+        std::lock_guard guard(lock_);
+        if (!cache_) return E_UNEXPECTED;
+        temp = vpcom::Utf16ToUtf8(tempDirectory_);
+    }
+    std::string error;
+    try {
+        if (runner_->Running()) return E_UNEXPECTED;
+        if (runner_->Start(vpcom::BStrToUtf8(task), temp, &error)) return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    qWarning("The conversion job was refused: %s", error.c_str());
+    return E_INVALIDARG;
+}
+
+HRESULT CQELOfficeUniversalConverter::Stop()
+{
+    runner_->Stop();
+    return S_OK;
+}
+
+std::shared_ptr<OfficeDocument> CQELOfficeUniversalConverter::Lookup(int id)
+{
+    ComPtr<IQELOfficeFilesCache> cache;
+    {
+        std::lock_guard guard(lock_);
+        cache = cache_;
+    }
+    if (!cache) return nullptr;
+    ComPtr<IUnknown> file;
+    if (FAILED(cache->GetFile(id, file.ReleaseAndGetAddressOf())) || !file) return nullptr;
+    ComPtr<IEngineDocument> document;
+    if (FAILED(file.As(document)) || !document) return nullptr;
+    return document->Document();  // our reference: the cache may drop the file meanwhile
+}
+
+void CQELOfficeUniversalConverter::Fire(DISPID id, std::initializer_list<LONG> args)
+{
+    std::vector<VARIANT> values;
+    for (LONG a : args) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = a;
+        values.push_back(v);
+    }
+    FireToSinks(events_->Sinks(), id, values);
+}
+
+void CQELOfficeUniversalConverter::JobProgress(int32_t millionths) { Fire(DISPID_QELUC_ONPROCESS, {millionths}); }
+void CQELOfficeUniversalConverter::JobCompleted() { Fire(DISPID_QELUC_ONCOMPLETE, {}); }
+void CQELOfficeUniversalConverter::DocumentStarted(int id) { Fire(DISPID_QELUC_ONDESTINATIONFILESTART, {id}); }
+
+void CQELOfficeUniversalConverter::DocumentProgress(int32_t millionths, int id)
+{
+    Fire(DISPID_QELUC_ONPROCESSFILE, {millionths, id});
+}
+
+void CQELOfficeUniversalConverter::DocumentCompleted(int id) { Fire(DISPID_QELUC_ONDESTINATIONFILECOMPLETE, {id}); }
+
+void CQELOfficeUniversalConverter::DocumentFailed(int32_t code, int id, const std::string& reason)
+{
+    qWarning("Document %d was not converted (0x%08X): %s", id, static_cast<unsigned>(code), reason.c_str());
+    Fire(DISPID_QELUC_ONERROR, {code, id});
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+// The universal converter as the application reaches it: created by class identifier, given
+// the files cache, started with a task, its events arriving at a connected sink.
+#include "Externals/ActiveXCtrls/IQELOfficeFile.h"
+#include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
+#include "Externals/ActiveXCtrls/IQELOfficeUniversalConverter.h"
+#include "engine/FormatCodes.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispParams.h"
+#include "platform/com/Runtime.h"
+#include "tests/engine/ConversionTestSupport.h"
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+using namespace convtest;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr DWORD kAllContexts = 23;
+
+template <typename I>
+ComPtr<I> Create(const CLSID& clsid)
+{
+    ComPtr<IUnknown> unknown;
+    if (CoCreateInstance(clsid, nullptr, kAllContexts, __uuidof(IUnknown), unknown.AsVoidOut()) != S_OK) return {};
+    if (OleRun(unknown.Get()) != S_OK) return {};
+    ComPtr<I> object;
+    unknown.As(object);
+    return object;
+}
+
+// Notes the converter's events ("40:1", "800:2" ...; progress events are counted).
+class ConverterSink : public vpcom::ComObject<ConverterSink, _IQELOfficeUniversalConverterEvents> {
+public:
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        std::lock_guard guard(lock_);
+        switch (id) {
+        case DISPID_QELUC_ONPROCESS: ++jobProgress; break;
+        case DISPID_QELUC_ONPROCESSFILE: ++fileProgress; break;
+        case DISPID_QELUC_ONCOMPLETE: events.push_back("30"); break;
+        case DISPID_QELUC_ONERROR:
+            events.push_back("800:" + std::to_string(vpcom::DispParamLong(params, 1)));
+            codes.push_back(vpcom::DispParamLong(params, 0));
+            break;
+        default: events.push_back(std::to_string(id) + ":" + std::to_string(vpcom::DispParamLong(params, 0)));
+        }
+        return S_OK;
+    }
+    std::vector<std::string> Events()
+    {
+        std::lock_guard guard(lock_);
+        return events;
+    }
+    bool WaitForEnd(std::chrono::seconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard guard(lock_);
+                if (!events.empty() && events.back() == "30") return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    std::mutex lock_;
+    std::vector<std::string> events;
+    std::vector<LONG> codes;
+    int jobProgress = 0;
+    int fileProgress = 0;
+};
+
+class ConverterComponent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* bin = std::getenv("VP_BINARY_DIR");
+        ASSERT_TRUE(bin);
+        ASSERT_EQ(fixtures::Run({std::string(bin) + "/bin/regsvr", std::string(bin) + "/lib/QELOfficeComponents.so"}), 0);
+        CoInitialize(nullptr);
+    }
+};
+
+TEST_F(ConverterComponent, ConvertsTheCachedDocumentsAndRaisesTheJobsEvents)
+{
+    auto converter = Create<IQELOfficeUniversalConverter>(CLSID_CQELOfficeUniversalConverter);
+    auto cache = Create<IQELOfficeFilesCache>(CLSID_CQELOfficeFilesCache);
+    auto file = Create<IQELOfficeFile>(CLSID_CQELOfficeFile);
+    ASSERT_TRUE(converter && cache && file);
+
+    BSTR task = vpcom::AllocBStr("<Vellumport></Vellumport>");
+    EXPECT_EQ(converter->Start(task), E_UNEXPECTED);  // no cache yet
+    SysFreeString(task);
+    ASSERT_EQ(converter->set_OfficeFilesCache(cache.Get()), S_OK);
+    const std::string temp = MakeFolder("component-temp");
+    BSTR folder = vpcom::AllocBStr(temp);
+    ASSERT_EQ(converter->set_TempDirectory(folder), S_OK);
+    BSTR back = nullptr;
+    ASSERT_EQ(converter->get_TempDirectory(&back), S_OK);
+    EXPECT_EQ(vpcom::BStrToUtf8(back), temp);
+    SysFreeString(back);
+
+    const std::string source = fixtures::WritePdf("component.pdf", {{}, {}});
+    BSTR path = vpcom::AllocBStr(source);
+    ASSERT_EQ(file->set_TempDirectory(folder), S_OK);
+    ASSERT_EQ(file->OpenFile(path, 0), S_OK);
+    ASSERT_EQ(cache->AddFile(1, file.Get()), S_OK);
+    SysFreeString(path);
+    SysFreeString(folder);
+
+    ComPtr<ConverterSink> sink = vpcom::MakeObject<ConverterSink>(nullptr);
+    ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(converter.As(container), S_OK);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(__uuidof(_IQELOfficeUniversalConverterEvents), point.ReleaseAndGetAddressOf()),
+              S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->GetUnknown(), &cookie), S_OK);
+
+    BSTR garbage = vpcom::AllocBStr("<Vellumport><Document>");
+    EXPECT_EQ(converter->Start(garbage), E_INVALIDARG);
+    SysFreeString(garbage);
+    EXPECT_TRUE(sink->Events().empty());
+
+    const std::string out = MakeFolder("component-out");
+    task = vpcom::AllocBStr(TaskXml({{1, source, engine::FormatPdf, out + "copy.pdf", engine::FormatPdf},
+                                     {2, "/closed.pdf", engine::FormatPdf, out + "closed.pdf", engine::FormatPdf}}));
+    ASSERT_EQ(converter->Start(task), S_OK);
+    ASSERT_TRUE(sink->WaitForEnd(std::chrono::seconds(60)));
+    SysFreeString(task);
+    std::vector<std::string> events = sink->Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "30"), 1);
+    // Documents run side by side: each one's story is in order, the job's end is last.
+    std::vector<std::string> first, second;
+    for (const std::string& e : events) {
+        if (e == "40:1" || e == "50:1") first.push_back(e);
+        if (e == "40:2" || e == "800:2") second.push_back(e);
+    }
+    EXPECT_THAT(first, ElementsAre("40:1", "50:1"));
+    EXPECT_THAT(second, ElementsAre("40:2", "800:2"));
+    EXPECT_EQ(sink->codes, std::vector<LONG>{static_cast<LONG>(0x80040390u)});
+    EXPECT_GT(sink->jobProgress, 0);
+    EXPECT_GT(sink->fileProgress, 0);
+    EXPECT_THAT(ListFolder(out), ElementsAre("copy.pdf"));
+    point->Unadvise(cookie);
+}
+
+}  // namespace
