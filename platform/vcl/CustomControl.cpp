@@ -1,0 +1,3 @@
+#include "platform/vcl/CustomControl.h"
+
+TCustomControl::TCustomControl(TComponent* owner, QWidget* parent) : TWinControl(owner, parent) {}
