@@ -82,8 +82,7 @@ HRESULT CQELDocumentViewer::SetSource(IUnknown* source, LONG viewMode, DOUBLE zo
     auto pages = PageSourceFromUnknown(source);
     if (!pages) return E_NOINTERFACE;
     // An unknown mode or a zoom that is no factor leaves the current one.
-    view_->SetZoom(zoom);
-    view_->SetViewMode(viewMode);
+    view_->PrepareView(viewMode, zoom);
     source_ = source;
     view_->ShowSource(std::move(pages), positionVer, positionHor);
     return S_OK;

@@ -43,6 +43,12 @@ bool DocumentView::SetZoom(double zoom)
 
 double DocumentView::Zoom() const { return Layout().EffectiveZoom(); }
 
+void DocumentView::PrepareView(int mode, double zoom)
+{
+    if (mode == PageLayout::FitPage || mode == PageLayout::FitWidth || mode == PageLayout::Zoom) d->mode = mode;
+    if (std::isfinite(zoom) && zoom > 0) d->zoom = zoom;
+}
+
 void DocumentView::LayOut(const std::vector<QSizeF>& pages, QSize viewport, PageLayout& layout)
 {
     layout.LayOutPages(pages, d->mode, d->zoom, viewport);

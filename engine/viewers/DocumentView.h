@@ -22,6 +22,9 @@ public:
     bool SetZoom(double zoom);
     // The zoom in effect, whatever the mode.
     double Zoom() const;
+    // Takes a mode and a zoom for the next document without laying out the current one;
+    // values that SetViewMode or SetZoom refuse are left out.
+    void PrepareView(int mode, double zoom);
 
 protected:
     void LayOut(const std::vector<QSizeF>& pages, QSize viewport, PageLayout& layout) override;

@@ -143,12 +143,15 @@ public:
     }
 
     // The width a page's picture is made at: its width on screen, kept to a size the cache holds.
+    // On a high-density screen, at the screen's own pixels.
     int PictureWidth(const QRect& rect) const
     {
+        const double ratio = std::max(1.0, q->devicePixelRatioF());
+        const int width = static_cast<int>(std::lround(rect.width() * ratio));
         const long long limit = std::min<long long>(kMaxPicturePixels, static_cast<long long>(cache.Budget() / 16));
-        const long long pixels = 1LL * rect.width() * rect.height();
-        if (pixels <= limit) return rect.width();
-        return std::max(1, static_cast<int>(rect.width() * std::sqrt(static_cast<double>(limit) / pixels)));
+        const long long pixels = std::llround(rect.width() * ratio * rect.height() * ratio);
+        if (pixels <= limit) return width;
+        return std::max(1, static_cast<int>(width * std::sqrt(static_cast<double>(limit) / pixels)));
     }
 
     void RequestPicture(int page, PageCache::Priority priority)

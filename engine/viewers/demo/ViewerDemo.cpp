@@ -2,7 +2,10 @@
 // shows them: thumbnails on the left, pages on the right, with the view modes and zoom steps
 // above. An optional second argument is a watermark text drawn on every page.
 //
-//   viewer-demo <document> [watermark text]
+//   viewer-demo [--screenshot out.png] <document> [watermark text]
+//
+// With --screenshot the window is saved to a PNG file after two seconds and the program ends
+// (for a look without a display: QT_QPA_PLATFORM=offscreen).
 #include "engine/com/CQELOfficeFile.h"
 #include "engine/com/CQELOfficeFilesCache.h"
 #include "engine/com/CQELXMLSingleOfficeSource.h"
@@ -40,8 +43,14 @@ QString Escaped(QString text)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QString screenshot;
+    if (argc > 2 && QString(argv[1]) == "--screenshot") {
+        screenshot = QString::fromLocal8Bit(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: viewer-demo <document> [watermark text]\n");
+        std::fprintf(stderr, "usage: viewer-demo [--screenshot out.png] <document> [watermark text]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
@@ -67,6 +76,8 @@ int main(int argc, char** argv)
         hr = file->OpenFile(Bstr(path).Get(), 0);
     }
     if (FAILED(hr)) {
+        std::fprintf(stderr, "viewer-demo: cannot open %s (error %d)\n", argv[1], static_cast<int>(hr));
+        if (!screenshot.isEmpty()) return 1;
         QMessageBox::critical(nullptr, "viewer-demo", QString("Cannot open %1 (error %2)").arg(path).arg(hr));
         return 1;
     }
@@ -146,6 +157,12 @@ int main(int argc, char** argv)
     thumbnails->SetSource(source->GetUnknown(), -1.0, -1.0, -1.0);
     window.resize(1100, 800);
     window.show();
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(2000, [&] {
+            window.grab().save(screenshot);
+            app.quit();
+        });
+    }
     const int result = app.exec();
     viewer->CloseFile();
     thumbnails->CloseFile();

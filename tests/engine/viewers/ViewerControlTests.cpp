@@ -180,6 +180,7 @@ TEST_F(ViewerControls, SetSourceReportsCountSizeAndPageInThousandsOfPixels)
 
     // Saved positions are taken as given, vertical before horizontal.
     ASSERT_EQ(viewer->SetSource(source->GetUnknown(), QELVIEW_ZOOM, 2.0, 0.5, 0.25), S_OK);
+    EXPECT_EQ(viewerEvents->Ids(), (std::vector<DISPID>{kCount, kSize, kPage}));  // nothing about the old view
     double hor = 0, ver = 0;
     viewer->get_PositionHor(&hor);
     viewer->get_PositionVer(&ver);
