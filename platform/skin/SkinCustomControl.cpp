@@ -9,28 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
-class SkinControlWidget : public QWidget {
-public:
-    SkinControlWidget(TspSkinCustomControl* control, QWidget* parent) : QWidget(parent), control_(control) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        std::unique_ptr<TBitmap> image = control_->PaintImage();
-        QPainter painter(this);
-        painter.drawImage(0, 0, image->DrawableImage());
-    }
-
-private:
-    TspSkinCustomControl* control_;
-};
-}  // namespace
-
 class TspSkinCustomControlPrivate {
 public:
-    QPointer<QWidget> widget;
-    std::unique_ptr<QWidget> owned;  // when the control has no parent window
     TspSkinData* skinData = nullptr;
     std::string skinDataName;
     TFont defaultFont;
@@ -39,25 +19,14 @@ public:
 };
 
 TspSkinCustomControl::TspSkinCustomControl(TComponent* owner, QWidget* parent)
-    : TComponent(owner), d(std::make_unique<TspSkinCustomControlPrivate>())
+    : TCustomControl(owner, parent), d(std::make_unique<TspSkinCustomControlPrivate>())
 {
-    auto* widget = new SkinControlWidget(this, parent);
-    d->widget = widget;
-    if (!parent) d->owned.reset(widget);
 }
 
 TspSkinCustomControl::~TspSkinCustomControl()
 {
     if (d->skinData) d->skinData->RemoveSkinAware(this);
-    if (!d->owned && d->widget) delete d->widget.data();
 }
-
-QWidget* TspSkinCustomControl::Widget() const { return d->widget; }
-void TspSkinCustomControl::SetBounds(int left, int top, int width, int height) { d->widget->setGeometry(left, top, width, height); }
-int TspSkinCustomControl::Width() const { return d->widget->width(); }
-int TspSkinCustomControl::Height() const { return d->widget->height(); }
-bool TspSkinCustomControl::Enabled() const { return d->widget->isEnabled(); }
-void TspSkinCustomControl::SetEnabled(bool enabled) { d->widget->setEnabled(enabled); }
 
 TspSkinData* TspSkinCustomControl::SkinData() const { return d->skinData; }
 
@@ -104,9 +73,12 @@ void TspSkinCustomControl::SkinDataRemoved(TspSkinData*)
     RePaint();
 }
 
-void TspSkinCustomControl::RePaint()
+void TspSkinCustomControl::RePaint() { Invalidate(); }
+
+void TspSkinCustomControl::Paint()
 {
-    if (d->widget) d->widget->update();
+    if (SkinObject()) CreateControlSkinImage(PaintBuffer());
+    else CreateControlDefaultImage(PaintBuffer());
 }
 
 std::unique_ptr<TBitmap> TspSkinCustomControl::PaintImage()
@@ -151,10 +123,10 @@ void TspSkinCustomControl::CreateControlSkinImage(TBitmap* bitmap)
 
 void TspSkinCustomControl::DrawParentBackground(TBitmap* bitmap) const
 {
-    QWidget* parent = d->widget ? d->widget->parentWidget() : nullptr;
+    QWidget* parent = Widget() ? Widget()->parentWidget() : nullptr;
     if (!parent) return;
     QImage& image = bitmap->Image();
     QPainter painter(&image);
     // The parent's own background only: its children (this control among them) are not drawn.
-    parent->render(&painter, QPoint(), QRegion(d->widget->geometry()), QWidget::DrawWindowBackground);
+    parent->render(&painter, QPoint(), QRegion(Widget()->geometry()), QWidget::DrawWindowBackground);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/skin/SkinData.h"
+#include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Graphics.h"
 
 #include <memory>
@@ -15,17 +16,10 @@ class TBitmap;
 class TspDataSkinControl;
 class TspSkinCustomControlPrivate;
 
-class TspSkinCustomControl : public TComponent, public TspSkinAware {
+class TspSkinCustomControl : public TCustomControl, public TspSkinAware {
 public:
     explicit TspSkinCustomControl(TComponent* owner, QWidget* parent = nullptr);
     ~TspSkinCustomControl() override;
-
-    QWidget* Widget() const;
-    void SetBounds(int left, int top, int width, int height);
-    int Width() const;
-    int Height() const;
-    bool Enabled() const;
-    void SetEnabled(bool enabled);
 
     TspSkinData* SkinData() const;
     virtual void SetSkinData(TspSkinData* skinData);
@@ -49,6 +43,8 @@ public:
     void RePaint();
 
 protected:
+    // Draws the skinned or the built-in look into the paint buffer.
+    void Paint() override;
     // The built-in look: the window colour with a button-shadow frame.
     virtual void CreateControlDefaultImage(TBitmap* bitmap);
     // The skinned look: the skin object's rect of its picture, nine-part scaled when it is a

@@ -519,6 +519,7 @@ void TControl::Resize()
 void TControl::Paint() {}
 
 TCanvas* TControl::Canvas() { return d->buffer.Canvas(); }
+TBitmap* TControl::PaintBuffer() { return &d->buffer; }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {

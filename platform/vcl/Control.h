@@ -14,6 +14,7 @@
 #include <memory>
 
 class QWidget;
+class TBitmap;
 class TControl;
 class TControlPrivate;
 class TWinControl;
@@ -110,6 +111,8 @@ protected:
     // Draws the control on Canvas (the off-screen buffer); nothing by default.
     virtual void Paint();
     TCanvas* Canvas();
+    // The off-screen bitmap Paint draws into (the control's size while painting).
+    TBitmap* PaintBuffer();
 
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
