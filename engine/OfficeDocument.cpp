@@ -69,9 +69,13 @@ std::string OfficeDocument::Password() const
     return password_;
 }
 
-int32_t OfficeDocument::Open(const std::string& path)
+int32_t OfficeDocument::Open(const std::string& given)
 {
     StopParse();
+    // LibreOffice is handed the file as a URL, which needs a full path.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(given, ec);
+    const std::string path = ec ? given : full.lexically_normal().string();
     const SniffResult sniffed = SniffFileFormat(path);
     std::string password;
     {

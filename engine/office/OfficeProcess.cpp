@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -39,8 +40,10 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     const std::string pipe = "vp_office_" + std::to_string(::getpid()) + "_" + std::to_string(slot_) + "_" +
                              std::to_string(starts_);
     ++starts_;
+    const std::string temp = settings_.profileRoot + "tmp-" + std::to_string(slot_);
+    ::mkdir(temp.c_str(), 0700);
     if (!worker_.Start({settings_.python, settings_.workerScript, "--soffice", settings_.soffice, "--profile",
-                        profile, "--pipe", pipe},
+                        profile, "--pipe", pipe, "--tmp", temp},
                        error))
         return false;
     std::string line;

@@ -73,12 +73,16 @@ def convert(desktop, request):
 def main():
     args = dict(zip(sys.argv[1::2], sys.argv[2::2]))
     soffice, profile, pipe = args["--soffice"], args["--profile"], args["--pipe"]
+    # The office's own temporary files stay in a folder of ours, removed with the profiles.
+    env = dict(os.environ)
+    if args.get("--tmp"):
+        env["TMPDIR"] = args["--tmp"]
     office = subprocess.Popen(
         [soffice, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
          "--nolockcheck", "--nofirststartwizard",
          "-env:UserInstallation=" + profile,
          "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", local)

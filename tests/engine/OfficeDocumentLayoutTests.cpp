@@ -80,6 +80,23 @@ TEST(OfficeDocumentLayout, WordProcessingDocumentIsLaidOutInsideItsTemporaryFold
         EXPECT_GT(dark, 50);  // text was drawn
     }
     EXPECT_TRUE(fs::is_empty(temp));  // removed with the document
+    // LibreOffice keeps its own temporary files in the pool's folder, not beside ours.
+    for (const auto& entry : fs::directory_iterator(fixtures::ScratchDir()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST(OfficeDocumentLayout, RelativeNamesAreReadFromTheCurrentFolder)
+{
+    fixtures::WriteDocx("relative.docx", {"Named without its folder."});
+    const fs::path before = fs::current_path();
+    fs::current_path(fixtures::ScratchDir());
+    OfficeDocument doc(&fixtures::TestOfficePool());
+    doc.SetTempDirectory(NewFolder("relative-temp"));
+    const int32_t opened = doc.Open("relative.docx");
+    fs::current_path(before);
+    ASSERT_EQ(opened, 0) << doc.LastError();
+    const Outcome outcome = ParseToEnd(doc);
+    EXPECT_TRUE(outcome.completed) << outcome.message;
 }
 
 TEST(OfficeDocumentLayout, DamagedOfficeDocumentFailsWithItsOwnMessage)
