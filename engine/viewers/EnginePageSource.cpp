@@ -3,7 +3,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/com/EngineInterfaces.h"
 
-#include <atomic>
+#include <map>
 #include <mutex>
 
 namespace engine::viewers {
@@ -49,28 +49,34 @@ private:
         uint64_t key = 0;
     };
 
-    // The source's document now, with a key that is new whenever the document changes.
+    // The source's document now, with its key.
     Snapshot Current()
     {
         auto document = source_->Document();
+        const uint64_t key = KeyOf(document);
         std::lock_guard guard(lock_);
-        if (document.get() != last_.get() || (!document && key_ == 0)) {
-            last_ = document;
-            key_ = NextKey();
-        }
-        return {document, key_};
+        last_ = document;
+        return {document, key};
     }
 
-    static uint64_t NextKey()
+    // One key per opened document for the whole process, so that every viewer showing it,
+    // now or later, finds the pictures already made. A key is never given twice.
+    static uint64_t KeyOf(const std::shared_ptr<OfficeDocument>& document)
     {
-        static std::atomic<uint64_t> next{1};
-        return next.fetch_add(1);
+        static std::mutex lock;
+        static std::map<const OfficeDocument*, std::pair<std::weak_ptr<OfficeDocument>, uint64_t>> keys;
+        static uint64_t next = 1;
+        if (!document) return 0;
+        std::lock_guard guard(lock);
+        std::erase_if(keys, [](const auto& entry) { return entry.second.first.expired(); });
+        auto [it, added] = keys.try_emplace(document.get(), document, next);
+        if (added) ++next;
+        return it->second.second;
     }
 
     ComPtr<IEnginePageSource> source_;
     std::mutex lock_;
-    std::shared_ptr<OfficeDocument> last_;  // kept so that its address cannot be reused meanwhile
-    uint64_t key_ = 0;
+    std::shared_ptr<OfficeDocument> last_;  // kept while shown, so that its key stays its own
 };
 
 }  // namespace
