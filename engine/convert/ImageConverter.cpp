@@ -6,17 +6,9 @@
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
 
-#include <set>
-#include <sys/stat.h>
 
 namespace engine {
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0;
-}
 
 // The names of pages 2.. : "<stem>-<n><ext>" from n = page, skipping names that are taken.
 class PageNames {
@@ -31,14 +23,9 @@ public:
     }
     std::string For(int page)
     {
-        next_ = std::max(next_, page);
-        for (;; ++next_) {
-            const std::string candidate = stem_ + "-" + std::to_string(next_) + ext_;
-            if (!Exists(candidate)) {
-                ++next_;
-                return candidate;
-            }
-        }
+        const std::string name = ReserveFreeName(stem_, ext_, std::max(next_, page));
+        next_ = std::stoi(name.substr(stem_.size() + 1)) + 1;
+        return name;
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,16 +54,17 @@ mode_t UserMode(bool folder)
     return (folder ? 0777 : 0666) & ~mask;
 }
 
+std::mutex g_reservedLock;
+std::set<std::string> g_reserved;
+
 }  // namespace
 
-std::string NextFreeName(const std::string& path, int first)
+std::string ReserveFreeName(const std::string& stem, const std::string& ext, int first)
 {
-    if (!Exists(path)) return path;
-    const std::string ext = ExtensionOf(path);
-    const std::string stem = path.substr(0, path.size() - ext.size());
+    std::lock_guard guard(g_reservedLock);
     for (int n = first;; ++n) {
-        const std::string candidate = stem + "-" + std::to_string(n) + ext;
-        if (!Exists(candidate)) return candidate;
+        std::string candidate = stem + "-" + std::to_string(n) + ext;
+        if (!Exists(candidate) && g_reserved.insert(candidate).second) return candidate;
     }
 }
 
@@ -94,6 +97,10 @@ OutputFile::OutputFile(std::string destination, bool folder) : destination_(std:
 
 OutputFile::~OutputFile()
 {
+    {
+        std::lock_guard guard(g_reservedLock);
+        g_reserved.erase(destination_);
+    }
     if (committed_ || temp_.empty()) return;
     std::error_code ignored;
     fs::remove_all(temp_, ignored);  // does not follow links

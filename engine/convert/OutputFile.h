@@ -31,8 +31,10 @@ private:
     ConversionStatus status_;
 };
 
-// `path` when nothing is there, else the first free "<name>-<n><.ext>" from n = `first`.
-std::string NextFreeName(const std::string& path, int first = 2);
+// The first "<stem>-<n><ext>" from n = `first` that no file has and no pending output of this
+// process has reserved; reserved until the OutputFile of that name is gone. Documents
+// converted side by side into one folder so never pick the same name.
+std::string ReserveFreeName(const std::string& stem, const std::string& ext, int first);
 // The folder part of a path, with its trailing '/'.
 std::string FolderOf(const std::string& path);
 // The file name without folder and without its last extension.

@@ -3,6 +3,7 @@
 #include "engine/FormatCodes.h"
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/ImageConverter.h"
+#include "engine/convert/ImageExtractor.h"
 #include "engine/convert/OfficeTargetConverter.h"
 #include "engine/convert/PdfConverter.h"
 
@@ -53,6 +54,7 @@ std::unique_ptr<TargetConverter> MakeTargetConverter(int target)
     case FormatDocx: case FormatDoc: case FormatOdt: case FormatRtf: case FormatTxt: case FormatHtml: case FormatEpub:
         return std::make_unique<OfficeTargetConverter>(target);
     case FormatJpeg: case FormatPng: case FormatGif: case FormatTiff: return std::make_unique<ImageConverter>(target);
+    case kTargetExtractImages: return std::make_unique<ImageExtractor>();
     default: return nullptr;
     }
 }

@@ -114,4 +114,36 @@ TEST_F(ConversionImageTest, TiffHoldsEveryPageWithTheAskedCompression)
     EXPECT_LT(std::filesystem::file_size(out + "lzw.tiff"), std::filesystem::file_size(out + "plain.tiff"));
 }
 
+// Two documents of the same name extract into one folder that does not exist yet: every
+// picture gets a name of its own and the user's file there stays.
+TEST_F(ConversionImageTest, ExtractedPicturesOfDocumentsSharingAFolderNeverOverwrite)
+{
+    const std::string out = MakeFolder("extract") + "pictures/";
+    const std::string first = MakeFolder("extract-a") + "scan.pdf";
+    const std::string second = MakeFolder("extract-b") + "scan.pdf";
+    std::filesystem::rename(fixtures::WritePdf("scan1.pdf", {{200, 300, Qt::white, 2}}), first);
+    std::filesystem::rename(fixtures::WritePdf("scan2.pdf", {{200, 300, Qt::white, 1}, {200, 300, Qt::white, 1}}), second);
+    documents_.Add(1, first);
+    documents_.Add(2, second);
+    const std::string job = "<Vellumport><Document><Source filename=\"" + first +
+                            "\" id=\"1\" filetype=\"513\"/><Destinations><Destination filename=\"" + out +
+                            "\" filetype=\"2049\"/></Destinations></Document><Document><Source filename=\"" + second +
+                            "\" id=\"2\" filetype=\"513\"/><Destinations><Destination filename=\"" + out +
+                            "\" filetype=\"2049\"/></Destinations></Document></Vellumport>";
+    std::filesystem::create_directories(out);
+    std::ofstream(out + "scan-2.png") << "the user's own file";
+    std::string error;
+    ASSERT_TRUE(runner_.Start(job, fixtures::ScratchDir(), &error)) << error;
+    runner_.Wait();
+    EXPECT_EQ(events_.StreamOf(1).back(), "50") << events_.ReasonOf(1);
+    EXPECT_EQ(events_.StreamOf(2).back(), "50") << events_.ReasonOf(2);
+    const std::vector<std::string> names = ListFolder(out);
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(ReadFile(out + "scan-2.png"), "the user's own file");
+    for (const std::string& name : names) {
+        if (name == "scan-2.png") continue;
+        EXPECT_FALSE(QImage(QString::fromStdString(out + name)).isNull()) << name;
+    }
+}
+
 }  // namespace

@@ -161,14 +161,20 @@ TEST_F(OutputFileTest, AnEmptyOutputOrAMissingFolderIsAWriteFailure)
     EXPECT_EQ(missing.Commit().code, engine::kConversionWriteFailed);
 }
 
-TEST_F(OutputFileTest, NextFreeNameSkipsTakenNames)
+TEST_F(OutputFileTest, ReservedNamesSkipFilesAndPendingOutputs)
 {
-    EXPECT_EQ(engine::NextFreeName(folder_ + "p.jpg"), folder_ + "p.jpg");
-    Write(folder_ + "p.jpg", "1");
-    Write(folder_ + "p-2.jpg", "2");
-    EXPECT_EQ(engine::NextFreeName(folder_ + "p.jpg"), folder_ + "p-3.jpg");
-    Write(folder_ + "noext", "1");
-    EXPECT_EQ(engine::NextFreeName(folder_ + "noext"), folder_ + "noext-2");
+    Write(folder_ + "p-2.jpg", "the user's");
+    std::string first = engine::ReserveFreeName(folder_ + "p", ".jpg", 2);
+    EXPECT_EQ(first, folder_ + "p-3.jpg");
+    {
+        engine::OutputFile pending(first);
+        // Another document choosing at the same time gets the next name.
+        EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-4.jpg");
+        engine::OutputFile other(folder_ + "p-4.jpg");
+    }
+    // Nothing was written: both names are free again.
+    EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-3.jpg");
+    engine::OutputFile release(folder_ + "p-3.jpg");
 }
 
 }  // namespace
