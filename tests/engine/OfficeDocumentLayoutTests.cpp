@@ -235,3 +235,35 @@ TEST(OfficeDocumentLayout, FictionBookGoesThroughTheFb2ModuleAndLibreOffice)
     ASSERT_TRUE(outcome.completed) << outcome.message;
     EXPECT_GE(doc.PagesReady(), 2);
 }
+
+TEST(OfficeDocumentLayout, PresentationGivesOneLandscapePagePerSlide)
+{
+    std::string slides;
+    for (int i = 1; i <= 3; ++i)
+        slides += "<draw:page draw:name=\"s" + std::to_string(i) + "\"><draw:frame svg:x=\"2cm\" svg:y=\"2cm\" "
+                  "svg:width=\"20cm\" svg:height=\"3cm\"><draw:text-box><text:p>Slide " + std::to_string(i) +
+                  "</text:p></draw:text-box></draw:frame></draw:page>";
+    const std::string deck = fixtures::WriteZip("deck.odp", {
+        {"mimetype", "application/vnd.oasis.opendocument.presentation"},
+        {"META-INF/manifest.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+         "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.presentation\"/>"
+         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>"},
+        {"content.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\">"
+         "<office:body><office:presentation>" + slides + "</office:presentation></office:body></office:document-content>"},
+    });
+    OfficeDocument doc(&fixtures::TestOfficePool());
+    doc.SetTempDirectory(NewFolder("deck-temp"));
+    ASSERT_EQ(doc.Open(deck), 0) << doc.LastError();
+    EXPECT_EQ(doc.Format(), FormatOdp);
+    const Outcome outcome = ParseToEnd(doc);
+    ASSERT_TRUE(outcome.completed) << outcome.message;
+    EXPECT_EQ(doc.PagesReady(), 3);
+    const auto size = doc.Backend()->PageSizeAt(0);
+    EXPECT_GT(size.width, size.height);
+}
