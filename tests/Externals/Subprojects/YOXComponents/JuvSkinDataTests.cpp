@@ -30,18 +30,16 @@ TEST(JuvSkinData, NamesSplitAtBlankRunsAndAreFoundWithoutRegardToCase)
 TEST(JuvSkinData, LongNameListsAreChunkedAndGluedBack)
 {
     JuvSkinData juv("j");
-    std::vector<std::string> names;
-    size_t joined = 0;
-    for (int i = 0; joined < 3000; ++i) {
+    // "A", then 14-character names: the cut at 2047 falls inside a name.
+    std::vector<std::string> names = {"A"};
+    std::string all = "A";
+    for (int i = 0; all.size() < 3000; ++i) {
         names.push_back("Views.Item" + std::to_string(1000 + i));
-        joined += names.back().size() + 1;
+        all += " " + names.back();
     }
-    // Pad the last name so the joined text is exactly 3000 characters.
-    joined -= 1;
-    names.back() += std::string(3000 - joined + names.back().size() - names.back().size(), 'x');
-    std::string all;
-    for (size_t i = 0; i < names.size(); ++i) all += names[i] + (i + 1 < names.size() ? " " : "");
     names.back().resize(names.back().size() - (all.size() - 3000));
+    ASSERT_NE(all[2046], ' ');
+    ASSERT_NE(all[2047], ' ');
     for (size_t i = 0; i < names.size(); ++i) juv.AddRect(names[i], TRect(int(i), 0, 1, 1), TRect(0, int(i), 1, 1));
 
     TMemIniFile ini;
