@@ -31,14 +31,4 @@ HRESULT CreateThumbnailsViewer(IQELThumbnailsViewer** viewer)
     return Create<CQELThumbnailsViewer>(viewer);
 }
 
-QWidget* ViewerWidget(IUnknown* control)
-{
-    if (!control) return nullptr;
-    ComPtr<IViewerWindow> window;
-    if (FAILED(control->QueryInterface(__uuidof(IViewerWindow), reinterpret_cast<void**>(window.ReleaseAndGetAddressOf()))) ||
-        !window)
-        return nullptr;
-    return window->Widget();
-}
-
 }  // namespace engine::viewers

@@ -3,6 +3,7 @@
 // the hosting frame; never stored.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/Unknown.h"
 
 class QWidget;
@@ -18,7 +19,14 @@ VP_DECLARE_IID(IViewerWindow, "{4A8805FC-5916-4237-9407-DD4218985EBF}")
 
 namespace engine::viewers {
 
-// The widget behind a viewer control, or null.
-QWidget* ViewerWidget(IUnknown* control);
+// The widget behind a viewer control, or null. Inline: the host reaches it across the
+// module boundary through the interface alone.
+inline QWidget* ViewerWidget(IUnknown* control)
+{
+    ComPtr<IViewerWindow> window;
+    if (!control || FAILED(control->QueryInterface(__uuidof(IViewerWindow), window.AsVoidOut())) || !window)
+        return nullptr;
+    return window->Widget();
+}
 
 }  // namespace engine::viewers
