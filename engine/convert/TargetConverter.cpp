@@ -2,7 +2,10 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/convert/ConversionJob.h"
+#include "engine/convert/EbookToolConverter.h"
 #include "engine/convert/ImageConverter.h"
+#include "engine/convert/MhtConverter.h"
+#include "engine/convert/RichHtmlConverter.h"
 #include "engine/convert/ImageExtractor.h"
 #include "engine/convert/OfficeTargetConverter.h"
 #include "engine/convert/PdfConverter.h"
@@ -55,6 +58,9 @@ std::unique_ptr<TargetConverter> MakeTargetConverter(int target)
         return std::make_unique<OfficeTargetConverter>(target);
     case FormatJpeg: case FormatPng: case FormatGif: case FormatTiff: return std::make_unique<ImageConverter>(target);
     case kTargetExtractImages: return std::make_unique<ImageExtractor>();
+    case kTargetRichHtml: return std::make_unique<RichHtmlConverter>();
+    case FormatMht: return std::make_unique<MhtConverter>();
+    case FormatFb2: case FormatMobi: return std::make_unique<EbookToolConverter>(target);
     default: return nullptr;
     }
 }

@@ -90,4 +90,40 @@ TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
     EXPECT_THAT(ReadFile(out + "ansi.txt"), HasSubstr("Gr\xFC\xDF" "e \x80"));
 }
 
+TEST_F(ConversionOfficeTest, BookAndWebTargets)
+{
+    const std::string out = MakeFolder("office-books");
+    const std::string docx = fixtures::WriteDocx("tale.docx", {"Once upon a harbour", "the end"});
+    const std::string epub = fixtures::WriteEpub("tale.epub", "Chapter on tides");
+    for (int id : {1, 2, 3}) documents_.Add(id, docx);
+    documents_.Add(4, epub);
+    RunJob({{1, docx, engine::FormatDocx, out + "tale.fb2", engine::FormatFb2},
+            {2, docx, engine::FormatDocx, out + "tale.mobi", engine::FormatMobi},
+            {3, docx, engine::FormatDocx, out + "tale.mht", engine::FormatMht},
+            {4, epub, engine::FormatEpub, out + "tides.fb2", engine::FormatFb2}});
+    EXPECT_THAT(PandocText("fb2", out + "tale.fb2"), HasSubstr("Once upon a harbour"));
+    EXPECT_THAT(PandocText("fb2", out + "tides.fb2"), HasSubstr("Chapter on tides"));
+    EXPECT_EQ(ReadFile(out + "tale.mobi").substr(60, 8), "BOOKMOBI");
+    const std::string mht = ReadFile(out + "tale.mht");
+    EXPECT_THAT(mht, HasSubstr("multipart/related"));
+    EXPECT_THAT(mht, HasSubstr("Once upon a harbour"));
+}
+
+TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)
+{
+    const std::string out = MakeFolder("office-rich");
+    const std::string pdf = WriteTextPdf("viewer.pdf", {"one", "two"});
+    documents_.Add(1, pdf);
+    documents_.Add(2, pdf);
+    const std::string noToolbar =
+        "<Options><Watermarks></Watermarks><HtmlOptions><ToolbarEmbed>1</ToolbarEmbed>" + std::string(24, ' ') +
+        "</HtmlOptions></Options>";
+    RunJob({{1, pdf, engine::FormatPdf, out + "viewer", 518},
+            {2, pdf, engine::FormatPdf, out + "plain", 518, noToolbar}});
+    EXPECT_THAT(ListFolder(out + "viewer"), ::testing::ElementsAre("index.html", "page-1.png", "page-2.png"));
+    EXPECT_THAT(ReadFile(out + "viewer/index.html"), HasSubstr("id=\"toolbar\""));
+    EXPECT_THAT(ReadFile(out + "plain/index.html"), ::testing::Not(HasSubstr("id=\"toolbar\"")));
+    EXPECT_THAT(ReadFile(out + "plain/index.html"), HasSubstr("src=\"page-2.png\""));
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+#include "engine/convert/EbookToolConverter.h"
+
+#include "engine/FormatCodes.h"
+#include "engine/OfficeDocument.h"
+#include "engine/convert/ExternalTool.h"
+#include "engine/convert/OfficeInput.h"
+#include "engine/convert/OfficeRoute.h"
+#include "engine/convert/OutputFile.h"
+#include "engine/convert/PdfFinisher.h"
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+// A file the tool reads, with pandoc's name of its format ("docx", "epub", "fb2", "html").
+struct ToolInput {
+    std::string path;
+    std::string format;
+};
+
+ConversionStatus PrepareToolInput(const ConversionContext& context, ToolInput* input)
+{
+    OfficeDocument& document = *context.document;
+    const int format = document.Format();
+    if (format == FormatEpub || format == FormatFb2) {
+        *input = {document.Path(), format == FormatEpub ? "epub" : "fb2"};
+        return ConversionStatus::Ok();
+    }
+    if (format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp) {
+        // Pages without a flow of text travel as their pictures.
+        input->format = "html";
+        return WritePagePicturesPage(context, context.workFolder + "pages/", BaseNameOf(document.Path()), &input->path);
+    }
+    OfficeInput office;
+    ConversionStatus status = PrepareOfficeInput(context, &office);
+    if (!status.ok()) return status;
+    *input = {context.workFolder + "book.docx", "docx"};
+    return RunOffice(context, office.path, office.format, input->path, "MS Word 2007 XML");
+}
+
+}  // namespace
+
+ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
+{
+    const bool fb2 = target_ == FormatFb2;
+    const std::string tool = FindProgram(fb2 ? "pandoc" : "ebook-convert");
+    if (tool.empty())
+        return Failure(kConversionEngineMissing, fb2 ? "pandoc is not installed" : "calibre's ebook-convert is not installed");
+    OutputFile output(context.job.destination);
+    if (!output.Status().ok()) return output.Status();
+    ToolInput input;
+    ConversionStatus status = PrepareToolInput(context, &input);
+    if (!status.ok()) return status;
+    context.Progress(500000);
+    std::vector<std::string> argv;
+    if (fb2) {
+        argv = {tool, "--from", input.format, "--to", "fb2", "--standalone", "--resource-path", FolderOf(input.path),
+                "--output", output.TempPath(), "--", input.path};
+    } else {
+        // ebook-convert knows formats by the file names' extensions.
+        const std::string named = context.workFolder + "book." + input.format;
+        if (named != input.path) {
+            std::error_code error;
+            std::filesystem::copy_file(input.path, named, std::filesystem::copy_options::overwrite_existing, error);
+            if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+        }
+        const std::string mobi = context.workFolder + "book.mobi";
+        argv = {tool, named, mobi};
+        status = RunTool(argv, context.workFolder + "tool.log", context.cancel);
+        if (!status.ok()) return status;
+        std::error_code error;
+        std::filesystem::copy_file(mobi, output.TempPath(), std::filesystem::copy_options::overwrite_existing, error);
+        if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + error.message());
+        return output.Commit();
+    }
+    status = RunTool(argv, context.workFolder + "tool.log", context.cancel);
+    if (!status.ok()) return status;
+    return output.Commit();
+}
+
+}  // namespace engine

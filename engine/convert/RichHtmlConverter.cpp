@@ -1,0 +1,97 @@
+#include "engine/convert/RichHtmlConverter.h"
+
+#include "engine/OfficeDocument.h"
+#include "engine/convert/DocumentPages.h"
+#include "engine/convert/ImageEncoders.h"
+#include "engine/convert/OutputFile.h"
+
+#include <fstream>
+
+namespace engine {
+namespace {
+
+constexpr int kDpi = 110;
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+const char* kToolbar = R"html(<div id="toolbar">
+<button type="button" onclick="go(-1)" title="Previous page">&#9650;</button>
+<button type="button" onclick="go(1)" title="Next page">&#9660;</button>
+<span id="where"></span>
+<button type="button" onclick="zoom(0.8)" title="Zoom out">&#8722;</button>
+<button type="button" onclick="zoom(1.25)" title="Zoom in">+</button>
+<button type="button" onclick="fit()" title="Fit width">&#8596;</button>
+</div>
+<script>
+var scale = 1;
+function pages() { return document.querySelectorAll('.page'); }
+function current() {
+  var list = pages(), y = window.scrollY + 60;
+  for (var i = list.length - 1; i >= 0; --i) if (list[i].offsetTop <= y) return i;
+  return 0;
+}
+function show() { document.getElementById('where').textContent = (current() + 1) + ' / ' + pages().length; }
+function go(step) {
+  var list = pages(), n = Math.max(0, Math.min(list.length - 1, current() + step));
+  window.scrollTo(0, list[n].offsetTop - 50);
+}
+function apply() { pages().forEach(function (p) { p.style.width = (p.naturalWidth * scale) + 'px'; }); show(); }
+function zoom(f) { scale = Math.max(0.1, Math.min(8, scale * f)); apply(); }
+function fit() { var p = pages()[0]; if (p) { scale = (window.innerWidth - 40) / p.naturalWidth; apply(); } }
+window.addEventListener('scroll', show);
+window.addEventListener('load', show);
+</script>
+)html";
+
+}  // namespace
+
+ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
+{
+    OutputFile output(context.job.destination, true);
+    if (!output.Status().ok()) return output.Status();
+    std::shared_ptr<DocumentBackend> backend = WaitForPages(context);
+    if (!backend) return Failure(context.Cancelled() ? kConversionCancelled : kConversionEngineFailed,
+                                 "the document's pages cannot be read");
+    const std::string folder = output.TempPath() + "/";
+    const std::string title = BaseNameOf(context.document->Path());
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" + Escape(title) +
+                       "</title>\n<style>body{margin:0;background:#808080;text-align:center}"
+                       ".page{display:block;margin:10px auto;box-shadow:0 0 6px #000;background:#fff;max-width:none}"
+                       "#toolbar{position:sticky;top:0;background:#f0f0f0;padding:6px;z-index:1}</style>\n"
+                       "</head><body>\n";
+    if (context.job.options.htmlToolbar) html += kToolbar;
+    const int pages = backend->PageCount();
+    for (int n = 0; n < pages; ++n) {
+        if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+        const QImage picture = RenderPageWithWatermarks(context, *backend, n, kDpi);
+        const std::string name = "page-" + std::to_string(n + 1) + ".png";
+        std::string why;
+        if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn");
+        if (!WritePng(picture, folder + name, &why)) return Failure(kConversionWriteFailed, name + ": " + why);
+        html += "<img class=\"page\" src=\"" + name + "\" width=\"" + std::to_string(picture.width()) +
+                "\" alt=\"Page " + std::to_string(n + 1) + "\">\n";
+        context.Progress(static_cast<int32_t>(int64_t{950000} * (n + 1) / pages));
+    }
+    html += "</body></html>\n";
+    std::ofstream out(folder + "index.html", std::ios::binary | std::ios::trunc);
+    out << html;
+    if (!out.flush()) return Failure(kConversionWriteFailed, "the page viewer cannot be written");
+    out.close();
+    return output.Commit();
+}
+
+}  // namespace engine
