@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <atomic>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +39,9 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     Stop();
     tasksDone_ = 0;
     const std::string profile = FileUrl(settings_.profileRoot + "profile-" + std::to_string(slot_));
-    const std::string pipe = "vp_office_" + std::to_string(::getpid()) + "_" + std::to_string(slot_) + "_" +
-                             std::to_string(starts_);
+    // Unique in the process, whatever pool the process belongs to.
+    static std::atomic<long> pipes{0};
+    const std::string pipe = "vp_office_" + std::to_string(::getpid()) + "_" + std::to_string(pipes++);
     ++starts_;
     const std::string temp = settings_.profileRoot + "tmp-" + std::to_string(slot_);
     ::mkdir(temp.c_str(), 0700);
