@@ -69,6 +69,13 @@ void PageLayout::LayOutThumbnails(const std::vector<QSizeF>& pages, QSize viewpo
     content_ = QSize(std::max(size_.width(), viewport.width()), std::max(size_.height(), viewport.height()));
 }
 
+double PageLayout::InThousands(int pixels)
+{
+    double value = pixels / 1000.0;
+    while (value * 1000.0 < pixels) value = std::nextafter(value, pixels + 1.0);
+    return value;
+}
+
 int PageLayout::PageAt(QPoint point) const
 {
     // Cells are in reading order, top to bottom: find the first that does not end above.

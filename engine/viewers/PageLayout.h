@@ -39,6 +39,10 @@ public:
     // Pixels per point of a page as laid out.
     double PageScale(int page) const { return scales_.at(page); }
 
+    // Pixels in thousands, as the viewers report extents: the host multiplies by 1000 and
+    // truncates, which must give the pixels back (1001 / 1000.0 * 1000 alone gives 1000.999...).
+    static double InThousands(int pixels);
+
     // The page whose cell holds `point`, or -1.
     int PageAt(QPoint point) const;
     // The page that takes most of `view` (the earlier on a tie), or -1 when none shows.

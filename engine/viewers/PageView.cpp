@@ -74,8 +74,8 @@ public:
     void FireSize()
     {
         if (events.sizeChanged)
-            events.sizeChanged(layout.DocumentSize().width() / 1000.0, layout.DocumentSize().height() / 1000.0,
-                               positionHor, positionVer);
+            events.sizeChanged(PageLayout::InThousands(layout.DocumentSize().width()),
+                               PageLayout::InThousands(layout.DocumentSize().height()), positionHor, positionVer);
     }
     void FirePosition()
     {
@@ -236,8 +236,8 @@ void PageView::CloseSource()
 std::shared_ptr<PageSource> PageView::Source() const { return d->source; }
 int PageView::PageCount() const { return static_cast<int>(d->pages.size()); }
 const PageLayout& PageView::Layout() const { return d->layout; }
-double PageView::WidthExtent() const { return d->layout.DocumentSize().width() / 1000.0; }
-double PageView::HeightExtent() const { return d->layout.DocumentSize().height() / 1000.0; }
+double PageView::WidthExtent() const { return PageLayout::InThousands(d->layout.DocumentSize().width()); }
+double PageView::HeightExtent() const { return PageLayout::InThousands(d->layout.DocumentSize().height()); }
 double PageView::PositionHor() const { return d->positionHor; }
 double PageView::PositionVer() const { return d->positionVer; }
 

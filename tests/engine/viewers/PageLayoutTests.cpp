@@ -62,6 +62,17 @@ TEST(PageLayoutTest, PageAtAndMostVisiblePage)
     EXPECT_EQ(layout.MostVisiblePage(QRect(0, 1000, 120, 100)), -1);
 }
 
+TEST(PageLayoutTest, ExtentsInThousandsGiveThePixelsBackWhenTruncated)
+{
+    int wrong = 0;
+    for (int pixels = 0; pixels <= 200000; ++pixels) {
+        const double value = PageLayout::InThousands(pixels);
+        if (static_cast<int>(value * 1000) != pixels) ++wrong;
+        EXPECT_NEAR(value, pixels / 1000.0, 1e-12);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(PageLayoutTest, ThumbnailsFillRowsAndAnswerOnlyInsideCells)
 {
     constexpr int cellW = PageLayout::kThumbWidth + PageLayout::kThumbSpacing;

@@ -171,7 +171,7 @@ TEST_F(ViewerControls, SetSourceReportsCountSizeAndPageInThousandsOfPixels)
 {
     ASSERT_EQ(viewer->SetSource(source->GetUnknown(), QELVIEW_ZOOM, 1.0, 0.0, 0.0), S_OK);
     EXPECT_EQ(viewerEvents->Take(), (std::vector<Event>{{kCount, {5}},
-                                                        {kSize, {(200 + 2 * M) / 1000.0, kHeight / 1000.0, 0, 0}},
+                                                        {kSize, {PageLayout::InThousands(200 + 2 * M), PageLayout::InThousands(kHeight), 0, 0}},
                                                         {kPage, {0}}}));
     double extent = 0;
     EXPECT_EQ(viewer->get_DocumentExtent(&extent), S_OK);
