@@ -85,10 +85,6 @@ bool ReadConversionOptions(QXmlStreamReader& reader, ConversionOptions* options,
         } else if (name == QLatin1String("PDFOptions")) {
             PdfSecurity security;
             ReadSecurity(reader, &security);
-            if (security.ownerPassword.empty() && security.userPassword.empty()) {
-                *error = "the PDF security options name no password";
-                return false;
-            }
             options->security = security;
         } else if (name == QLatin1String("JPGOptions") || name == QLatin1String("TIFFOptions") ||
                    name == QLatin1String("TXTOptions") || name == QLatin1String("EbookOptions") ||

@@ -49,6 +49,9 @@ ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBac
 
 ConversionStatus PdfConverter::Convert(const ConversionContext& context)
 {
+    const auto& security = context.job.options.security;
+    if (security && security->ownerPassword.empty() && security->userPassword.empty())
+        return Failure(kConversionBadOptions, "the PDF security options name no password");
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
     OfficeDocument& document = *context.document;

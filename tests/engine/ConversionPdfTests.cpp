@@ -137,18 +137,22 @@ TEST_F(ConversionPdfTest, BooksAndXpsKeepTheirTextThroughMuPdf)
     EXPECT_EQ(PdfPages(out + "page.pdf"), 1);
 }
 
-// One missing document, one unwritable output, one good: each fails alone with its own code,
-// the good one completes, and the job ends once.
+// One missing document, one unwritable output, security without a password, one good: each
+// fails alone with its own code, the good one completes, and the job ends once.
 TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)
 {
     const std::string out = MakeFolder("pdf-events");
     const std::string source = WriteTextPdf("good.pdf", {"good"});
     documents_.Add(1, source);
     documents_.Add(3, source);
+    documents_.Add(4, source);
     RunJob({{1, source, engine::FormatPdf, out + "one.pdf", engine::FormatPdf},
             {2, "/nowhere/gone.pdf", engine::FormatPdf, out + "two.pdf", engine::FormatPdf},
-            {3, source, engine::FormatPdf, out + "no-such-folder/three.pdf", engine::FormatPdf}});
-    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:2", "800:80040390:2", "40:3", "800:80040394:3", "30"));
+            {3, source, engine::FormatPdf, out + "no-such-folder/three.pdf", engine::FormatPdf},
+            {4, source, engine::FormatPdf, out + "four.pdf", engine::FormatPdf,
+             "<Options><Watermarks></Watermarks>" + SecurityFragment("", "", "1", "1", "1") + "</Options>"}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:2", "800:80040390:2", "40:3", "800:80040394:3",
+                                              "40:4", "800:80040396:4", "30"));
     EXPECT_THAT(events_.StreamOf(1), ElementsAre("40", "60", "60:all", "50"));
     EXPECT_THAT(events_.ReasonOf(3), HasSubstr("no-such-folder"));
     EXPECT_THAT(ListFolder(out), ElementsAre("one.pdf"));
