@@ -269,6 +269,8 @@ void PageView::SetCurrentPage(int page)
     d->offset.setY(y);
     d->positionVer = rangeY > 0 ? static_cast<double>(y) / rangeY : 0.0;
     d->FirePosition();
+    if (page == d->current && d->events.pageChanged)
+        d->events.pageChanged(page);  // a write is answered even when the page stays
     MakeCurrent(page);
     update();
 }

@@ -52,7 +52,8 @@ public:
     void SetPositionVer(double position);
 
     int CurrentPage() const;
-    // Scrolls the page to the top; reports the position and the page.
+    // Scrolls the page to the top; reports the position and the page (also when it was
+    // current already).
     void SetCurrentPage(int page);
 
     // Re-reads the pages of the source (it is also polled while parsing).

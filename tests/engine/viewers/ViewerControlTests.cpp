@@ -288,6 +288,8 @@ TEST_F(ViewerControls, CurrentPageWriteAndThumbnailHitTests)
     EXPECT_EQ(page, 3);
     thumbnails->get_CurrentPage(&page);
     EXPECT_EQ(page, 3);  // the pair follows each other
+    EXPECT_EQ(viewer->set_CurrentPage(3), S_OK);  // the same page again is answered too
+    EXPECT_EQ(viewerEvents->Take(), (std::vector<Event>{{kPosition, {0.0, (3 * (400 + M)) / range}}, {kPage, {3}}}));
     EXPECT_EQ(viewer->set_CurrentPage(5), E_INVALIDARG);
     EXPECT_EQ(viewer->set_CurrentPage(-1), E_INVALIDARG);
 
