@@ -1,6 +1,8 @@
 #include "engine/convert/OfficeTargetConverter.h"
 
 #include "engine/FormatCodes.h"
+#include "engine/OfficeDocument.h"
+#include "engine/convert/ExternalTool.h"
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
@@ -43,6 +45,22 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         return Failure(kConversionUnsupported, "target " + std::to_string(target_) + " is not written by LibreOffice");
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
+    const int format = context.document->Format();
+    if (target_ == FormatEpub &&
+        (format == FormatPdf || format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp)) {
+        // LibreOffice writes ePub from text documents only: pages go in as their pictures.
+        const std::string pandoc = FindProgram("pandoc");
+        if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
+        std::string page;
+        ConversionStatus status = WritePagePicturesPage(context, context.workFolder + "pages/",
+                                                        BaseNameOf(context.document->Path()), &page);
+        if (!status.ok()) return status;
+        status = RunTool({pandoc, "--from", "html", "--to", "epub", "--resource-path", FolderOf(page), "--output",
+                          output.TempPath(), "--", page},
+                         context.workFolder + "pandoc.log", context.cancel);
+        if (!status.ok()) return status;
+        return output.Commit();
+    }
     OfficeInput input;
     ConversionStatus status = PrepareOfficeInput(context, &input);
     if (!status.ok()) return status;

@@ -1,5 +1,6 @@
 // Word-processing targets written by LibreOffice: DOC, DOCX, ODT, RTF, TXT (UTF-8, UTF-16 with
-// a byte order mark, or "ANSI" as Windows-1252), HTML (its pictures beside it) and ePub.
+// a byte order mark, or "ANSI" as Windows-1252), HTML (its pictures beside it) and ePub (made
+// by pandoc from the page pictures for PDF, TIFF and presentations).
 #pragma once
 
 #include "engine/convert/TargetConverter.h"

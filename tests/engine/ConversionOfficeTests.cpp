@@ -95,18 +95,23 @@ TEST_F(ConversionOfficeTest, BookAndWebTargets)
     const std::string out = MakeFolder("office-books");
     const std::string docx = fixtures::WriteDocx("tale.docx", {"Once upon a harbour", "the end"});
     const std::string epub = fixtures::WriteEpub("tale.epub", "Chapter on tides");
+    const std::string pdf = WriteTextPdf("tale.pdf", {"page one"});
     for (int id : {1, 2, 3}) documents_.Add(id, docx);
     documents_.Add(4, epub);
+    documents_.Add(5, pdf);
     RunJob({{1, docx, engine::FormatDocx, out + "tale.fb2", engine::FormatFb2},
             {2, docx, engine::FormatDocx, out + "tale.mobi", engine::FormatMobi},
             {3, docx, engine::FormatDocx, out + "tale.mht", engine::FormatMht},
-            {4, epub, engine::FormatEpub, out + "tides.fb2", engine::FormatFb2}});
+            {4, epub, engine::FormatEpub, out + "tides.fb2", engine::FormatFb2},
+            {5, pdf, engine::FormatPdf, out + "pages.epub", engine::FormatEpub}});
     EXPECT_THAT(PandocText("fb2", out + "tale.fb2"), HasSubstr("Once upon a harbour"));
     EXPECT_THAT(PandocText("fb2", out + "tides.fb2"), HasSubstr("Chapter on tides"));
     EXPECT_EQ(ReadFile(out + "tale.mobi").substr(60, 8), "BOOKMOBI");
     const std::string mht = ReadFile(out + "tale.mht");
     EXPECT_THAT(mht, HasSubstr("multipart/related"));
     EXPECT_THAT(mht, HasSubstr("Once upon a harbour"));
+    // A PDF's pages go into the book as pictures.
+    EXPECT_THAT(Capture({"unzip", "-l", out + "pages.epub"}), HasSubstr("EPUB/media/file0.png"));
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)
