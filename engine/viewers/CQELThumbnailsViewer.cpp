@@ -79,6 +79,7 @@ HRESULT CQELThumbnailsViewer::SetSource(IUnknown* source, DOUBLE zoom, DOUBLE po
     // The thumbnails keep their own size; -1 (or anything outside 0 to 1) starts at the top.
     const bool given = positionVer >= 0 && positionVer <= 1;
     view_->ShowSource(std::move(pages), given ? positionVer : 0.0, 0.0);
+    view_->FollowLinkedView();  // the page view may have been given the document first
     return S_OK;
 }
 

@@ -31,6 +31,12 @@ void ThumbnailsView::FollowPage(int page)
     update();
 }
 
+void ThumbnailsView::FollowLinkedView()
+{
+    if (!d->view || !d->view->Source() || !Source()) return;
+    if (d->view->Source()->DocumentKey() == Source()->DocumentKey()) FollowPage(d->view->CurrentPage());
+}
+
 void ThumbnailsView::LayOut(const std::vector<QSizeF>& pages, QSize viewport, PageLayout& layout)
 {
     layout.LayOutThumbnails(pages, viewport);

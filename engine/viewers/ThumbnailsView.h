@@ -19,6 +19,8 @@ public:
     int PageAtPoint(QPoint point) const;
     // Marks the page shown in the page view as current and scrolls it into sight.
     void FollowPage(int page);
+    // Follows the linked page view when it shows the same document.
+    void FollowLinkedView();
 
 protected:
     void LayOut(const std::vector<QSizeF>& pages, QSize viewport, PageLayout& layout) override;

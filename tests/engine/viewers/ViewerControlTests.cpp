@@ -190,10 +190,15 @@ TEST_F(ViewerControls, SetSourceReportsCountSizeAndPageInThousandsOfPixels)
     viewer->get_CurrentPage(&page);
     EXPECT_EQ(page, 2);  // the middle of five pages
 
-    // The thumbnails take their own layout.
+    // The thumbnails take their own layout and mark the page the page view shows.
     ASSERT_EQ(thumbnails->SetSource(source->GetUnknown(), -1.0, -1.0, -1.0), S_OK);
-    const auto thumbs = thumbnailEvents->Ids();
-    EXPECT_EQ(thumbs, (std::vector<DISPID>{kCount, kSize, kPage}));
+    const auto thumbs = thumbnailEvents->Take();
+    ASSERT_GE(thumbs.size(), 3u);
+    EXPECT_EQ(thumbs[0], (Event{kCount, {5}}));
+    EXPECT_EQ(thumbs[1].id, kSize);
+    EXPECT_EQ(thumbs.back(), (Event{kPage, {2}}));
+    thumbnails->get_CurrentPage(&page);
+    EXPECT_EQ(page, 2);
     EXPECT_EQ(viewer->SetSource(nullptr, 1, 1.0, 0, 0), S_OK);  // no source: closed
     IUnknown* none = reinterpret_cast<IUnknown*>(1);
     viewer->get_Source(&none);
