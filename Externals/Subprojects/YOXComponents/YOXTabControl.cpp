@@ -502,6 +502,22 @@ void TYOXTabControl::ChangeSkinData()
     Invalidate();
 }
 
+// The skin objects are about to be replaced or are gone: forget the tab skin with them.
+void TYOXTabControl::BeginChangeSkinData()
+{
+    TspSkinCustomControl::BeginChangeSkinData();
+    FTabSkinData = nullptr;
+    FScrollButtonSkinIndex = -1;
+}
+
+void TYOXTabControl::SkinDataRemoved(TspSkinData* skinData)
+{
+    FTabSkinData = nullptr;
+    FScrollButtonSkinIndex = -1;
+    TspSkinCustomControl::SkinDataRemoved(skinData);
+    UpdateViewportParams();
+}
+
 // --- Mouse -----------------------------------------------------------------------------------
 
 void TYOXTabControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

@@ -122,6 +122,7 @@ public:
     virtual void OnDragAnimationTick(JuvAnimation* sender);
 
     void ChangeSkinData() override;
+    void BeginChangeSkinData() override;
 
 protected:
     virtual TRect ComputeTabsArea() const;
@@ -138,6 +139,7 @@ protected:
     virtual void DrawContent(TBitmap* bitmap);
     virtual void DrawParentBackground(TBitmap* bitmap, const TRect& rect);
 
+    void SkinDataRemoved(TspSkinData* skinData) override;
     void CreateWnd() override;
     void Resize() override;
     void CreateControlDefaultImage(TBitmap* bitmap) override;

@@ -340,6 +340,28 @@ TEST(TabStripDrag, DraggedTabMovesToTheDropPosition)
     EXPECT_EQ(s.tabs.Tabs()->Get(0), "Tab 2");
 }
 
+TEST(TabStripDrag, RestingNearAnEndScrollsOneStepPerInterval)
+{
+    Strip s(12);
+    s.tabs.SetAllowDragTabs(true);
+    s.Show();
+    QWidget* w = s.tabs.Widget();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, s.Centre(3));
+    QTest::mouseMove(w, s.Centre(3) + QPoint(10, 0));
+    const TRect forward = s.tabs.GetForwardScrollButtonRect();
+    QTest::mouseMove(w, QPoint(forward.Left + 2, 10));  // within the forward edge zone
+    JuvAnimation* animation = s.tabs.DragAnimation();
+    animation->Pause();  // the test gives the ticks itself
+    animation->TickCount = 0;
+    for (int i = 0; i < 12; ++i) animation->DoAnimationTick();
+    EXPECT_EQ(s.tabs.FirstVisibleTab(), 0);  // 480 ms
+    animation->DoAnimationTick();
+    EXPECT_EQ(s.tabs.FirstVisibleTab(), 1);  // 520 ms: one step, and the time starts again
+    EXPECT_EQ(animation->TickCount, 0);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(forward.Left + 2, 10));
+    EXPECT_EQ(s.tabs.DragTabIndex(), -1);
+}
+
 TEST(TabStripPaint, PlainLookColoursAndOwnerDrawing)
 {
     Strip s(3);
@@ -396,6 +418,15 @@ TEST(TabStripPaint, ScrollImagesAndTheSkinnedLook)
     EXPECT_EQ(image.pixelColor(forward.Right + 2, 19), QColor(line & 0xFF, (line >> 8) & 0xFF, (line >> 16) & 0xFF));
     EXPECT_NE(image.pixelColor(150, 60), Grey(0x5F));  // the content comes from the skin now
     s.tabs.SetScrollImages(nullptr);
+
+    // The skin going away takes the skinned geometry with it.
+    {
+        TspSkinData shortLived(nullptr);
+        shortLived.SetStoredSkin(&stored);
+        s.tabs.SetSkinData(&shortLived);
+    }
+    EXPECT_EQ(s.tabs.GetCloseButtonRect(0), TRect(tab.Right - 11, 2, tab.Right - 2, 11));
+    EXPECT_EQ(s.tabs.Widget()->grab().toImage().pixelColor(150, 60), Grey(0x5F));
 }
 
 TEST(TabStripModel, ImageListGoingAwayIsForgotten)
