@@ -81,6 +81,28 @@ TEST_F(ConversionImageTest, EveryEncoderWritesReadablePicturesOfThePages)
     EXPECT_EQ(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
 }
 
+TEST_F(ConversionImageTest, WatermarkIsDrawnOnThePicture)
+{
+    const std::string out = MakeFolder("images-watermark");
+    const std::string source = fixtures::WritePdf("blank.pdf", {{400, 400, Qt::white, 0}});
+    documents_.Add(1, source);
+    const std::string options =
+        "<Options><Watermarks><Watermark mode=\"0\" text=\"MMMMMMMM\"><Attributes brush-color1=\"255\" "
+        "brush-alpha1=\"255\" font-name=\"Sans\" font-size=\"60\" font-bold=\"1\" /></Watermark></Watermarks></Options>";
+    RunJob({{1, source, engine::FormatPdf, out + "marked.png", engine::FormatPng, options}});
+    const QImage image(QString::fromStdString(out + "marked.png"));
+    ASSERT_FALSE(image.isNull());
+    // Horizontal through the centre, red (0x0000FF is red in the application's colours).
+    int red = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, image.height() / 2);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 2), QColor(Qt::white));
+}
+
 TEST_F(ConversionImageTest, JpegQualityChangesTheFileSize)
 {
     const std::string out = MakeFolder("images-quality");
