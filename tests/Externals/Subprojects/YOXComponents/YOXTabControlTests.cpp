@@ -203,6 +203,13 @@ TEST(TabStripMouse, ClickSelectsThroughChangingAndChange)
     QTest::mouseRelease(s.tabs.Widget(), Qt::LeftButton, Qt::NoModifier, s.Centre(1));
     s.Click(s.Centre(0), Qt::RightButton);
     EXPECT_EQ(events, (std::vector<std::string>{"changing 2", "change", "changing 1"}));
+    // Hover follows the mouse and ends when it leaves.
+    QTest::mouseMove(s.tabs.Widget(), s.Centre(1));
+    EXPECT_EQ(s.tabs.HotElement(), tekTab);
+    EXPECT_EQ(s.tabs.HotIndex(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(s.tabs.Widget(), &leave);
+    EXPECT_EQ(s.tabs.HotElement(), tekNone);
     EXPECT_EQ(s.tabs.TabIndex(), 2);
 }
 
