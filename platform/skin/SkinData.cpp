@@ -253,6 +253,8 @@ void TspSkinData::WriteCtrls(TCustomIniFile* ini)
             d->report.push_back("[" + object->IDName + "]: a second object of this name is not saved");
             continue;
         }
+        if (object->IDName.find(':') != std::string::npos)
+            d->report.push_back("[" + object->IDName + "]: a name with a colon cannot be read back from the control table");
         objects.push_back(object.get());
     }
     ini->WriteInteger(ControlsSection, "count", static_cast<int>(objects.size()));

@@ -166,6 +166,12 @@ TEST(SkinControlTable, TwoObjectsOfOneNameDoNotOverwriteEachOther)
     ASSERT_EQ(back->CtrlCount(), 1);
     // The name finds the values it found before the save.
     EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("Caption")->FontHeight, 20);
+
+    // A name the table cannot carry is saved as the table says, and reported.
+    skin.AddCtrl(new TspDataSkinLabelControl("a:b"));
+    skin.SaveToCustomIniFile(&ini);
+    EXPECT_EQ(skin.LoadReport().size(), 2u);
+    EXPECT_EQ(LoadText(ini.Text())->CtrlCount(), 1);
 }
 
 TEST(SkinData, DamagedSkinsLoadWithFallbacksAndAReport)
