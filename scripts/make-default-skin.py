@@ -385,6 +385,8 @@ def skin_ini():
              ("Views.Default.Item", "0,24,20,44", "2,2,18,18"),
              ("Views.Default.Item.Activated", "20,24,40,44", "2,2,18,18"),
              ("Views.Default.Item.Selected", "40,24,60,44", "2,2,18,18")]
+    # In the order a load sorts them (case ignored), so the file is what the skin writer writes.
+    rects.sort(key=lambda entry: entry[0].lower())
     juv = [("pictureindex", 4), ("maskpictureindex", 5), ("cursorindex", -1), ("skinrect", "0,0,96,48"),
            ("FontName", "Sans"), ("FontHeight", 12), ("FontStyle", ""), ("FontColor", bgr(TEXT)), ("RgbaSupport", 1)]
     for name, rect, client in rects:

@@ -100,4 +100,6 @@ TEST(DefaultSkin, SavingAndLoadingAgainKeepsEveryValue)
     TMemIniFile resaved;
     again.SaveToCustomIniFile(&resaved);
     EXPECT_EQ(resaved.Text(), saved.Text());
+    // The shipped file is itself in the writer's form.
+    EXPECT_EQ(saved.Text(), *stored.Text());
 }
