@@ -102,12 +102,15 @@ def shadow(width, height, spacing, strength, soft):
 
 
 def controls():
-    p = Picture(320, 320, (*MAGENTA, 255))
+    # Transparent where nothing is drawn; magenta only behind the close buttons, whose
+    # transparent colour it is.
+    p = Picture(360, 340)
+    p.rect(0, 60, 27, 69, MAGENTA)
     # Tabs: ordinary, under the mouse, selected (60 x 27 each).
     p.frame(0, 0, 60, 28, BORDER, 4, FACE, (232, 235, 239))
     p.frame(60, 0, 120, 28, BORDER_DARK, 4, WHITE, FACE)
     p.frame(120, 0, 180, 28, ACCENT, 4, ACCENT, (36, 92, 190))
-    p.rect(0, 27, 180, 28, MAGENTA)
+    p.rect(0, 27, 180, 28, (0, 0, 0, 0))
     # Tab row background and content background.
     p.gradient(0, 30, 20, 57, FACE, (233, 236, 240))
     p.rect(0, 56, 20, 57, BORDER)
@@ -125,7 +128,7 @@ def controls():
         p.frame(i * 48, 90, i * 48 + 48, 114, edge, 4, top, bottom)
     # Big tool buttons 64 x 64 and the action line pieces 40 x 24 (first, middle, last).
     for i, (edge, top, bottom) in enumerate(looks):
-        p.frame(i * 64, 250, i * 64 + 64, 314, edge, 6, top, bottom)
+        p.frame(i * 64, 270, i * 64 + 64, 334, edge, 6, top, bottom)
     for i in range(3):
         p.frame(192 + i * 40, 90, 232 + i * 40, 114, BORDER_DARK, 3, WHITE, FACE)
     # Edit frames 40 x 22: normal, focused.
@@ -180,12 +183,12 @@ def controls():
         p.rect(92 + i * 9, 244, 97 + i * 9, 245, TEXT)
     p.rect(96, 242, 97, 247, TEXT)
     # Multi-trim pieces: selection, fade, markers, zoom, boundaries.
-    p.frame(260, 90, 300, 114, ACCENT, 2, ACCENT_LIGHT)
-    p.frame(260, 120, 300, 140, BORDER, 2, (230, 233, 238))
+    p.frame(316, 90, 356, 114, ACCENT, 2, ACCENT_LIGHT)
+    p.frame(316, 120, 356, 140, BORDER, 2, (230, 233, 238))
     for i, col in enumerate((ACCENT, (230, 120, 40), (60, 160, 60))):
-        p.rect(260 + i * 8, 150, 266 + i * 8, 162, col)
-    p.rect(290, 150, 294, 170, ACCENT)
-    p.rect(300, 150, 304, 170, ACCENT)
+        p.rect(316 + i * 8, 150, 322 + i * 8, 162, col)
+    p.rect(346, 150, 350, 170, ACCENT)
+    p.rect(356, 150, 360, 170, ACCENT)
     return p
 
 
@@ -277,7 +280,7 @@ def skin_ini():
         ("UnderTabsLineColor", bgr(BORDER)))
     button("resizebutton")
     button("button")
-    button("bigtoolbutton", 0, 250, 64, 64, 8)
+    button("bigtoolbutton", 0, 270, 64, 64, 8)
     for i, name in enumerate(("ActionLine_first", "ActionLine_mid", "ActionLine_last")):
         x0 = 192 + i * 40
         obj(name, "button", *custom(3, (x0, 90, x0 + 40, 114), (3, 3), (37, 21), (3, 3, 37, 21)),
@@ -351,21 +354,21 @@ def skin_ini():
         ("FontName", "Sans"), ("FontHeight", 12), ("FontStyle", ""), ("FontColor", bgr(TEXT)),
         ("BGColor", bgr(WHITE)), ("GridColor", bgr((228, 231, 235))), ("AxisColor", bgr(BORDER_DARK)),
         ("ActiveSectionColor", bgr(ACCENT)), ("LineSectionColor", bgr((120, 160, 230))))
-    obj("YOXMultyTrim", "multytrim", *custom(3, (260, 120, 300, 140), (2, 2), (38, 18), (2, 2, 38, 18)),
-        ("trackarea", "0,0,40,20"), ("buttonrect", "290,150,294,170"), ("activebuttonrect", "300,150,304,170"),
-        ("vertical", 0), ("SmallButtonRect", "290,150,294,170"), ("ActiveSmallButtonRect", "300,150,304,170"),
-        ("YForThumb", 10), ("ResizeBorderRect", "300,150,302,170"), ("SelectionRect", "260,90,300,114"),
+    obj("YOXMultyTrim", "multytrim", *custom(3, (316, 120, 356, 140), (2, 2), (38, 18), (2, 2, 38, 18)),
+        ("trackarea", "0,0,40,20"), ("buttonrect", "346,150,350,170"), ("activebuttonrect", "356,150,360,170"),
+        ("vertical", 0), ("SmallButtonRect", "346,150,350,170"), ("ActiveSmallButtonRect", "356,150,360,170"),
+        ("YForThumb", 10), ("ResizeBorderRect", "356,150,358,170"), ("SelectionRect", "316,90,356,114"),
         ("ClSelRect", "2,2,38,22"), ("LTSelPoint", "2,2"), ("RTSelPoint", "38,2"), ("LBSelPoint", "2,22"),
-        ("RBSelPoint", "38,22"), ("FadeRect", "260,120,300,140"), ("ClFadeRect", "2,2,38,18"),
+        ("RBSelPoint", "38,22"), ("FadeRect", "316,120,356,140"), ("ClFadeRect", "2,2,38,18"),
         ("LTFadePoint", "2,2"), ("RTFadePoint", "38,2"), ("LBFadePoint", "2,18"), ("RBFadePoint", "38,18"),
-        ("LeftBoundaryRect", "290,150,294,170"), ("RightBoundaryRect", "300,150,304,170"),
+        ("LeftBoundaryRect", "346,150,350,170"), ("RightBoundaryRect", "356,150,360,170"),
         ("YForBoundaryRect", 0), ("InternalSelectionMouseInterval", 4), ("ExternalSelectionMouseInterval", 4),
-        ("LeftFadeRect", "260,120,270,140"), ("RightFadeRect", "290,120,300,140"), ("YForFadeRect", 0),
-        ("ZoomRectLeft", "260,150,266,162"), ("ZoomRectRight", "268,150,274,162"),
-        ("ZoomMoveRect", "276,150,282,162"), ("YForChangeZoomArea", 0), ("ClZMRect", "1,1,5,11"),
+        ("LeftFadeRect", "316,120,326,140"), ("RightFadeRect", "346,120,356,140"), ("YForFadeRect", 0),
+        ("ZoomRectLeft", "316,150,322,162"), ("ZoomRectRight", "324,150,330,162"),
+        ("ZoomMoveRect", "332,150,338,162"), ("YForChangeZoomArea", 0), ("ClZMRect", "1,1,5,11"),
         ("LTZMPoint", "1,1"), ("RTZMPoint", "5,1"), ("LBZMPoint", "1,11"), ("RBZMPoint", "5,11"),
-        ("MarkerRect", "260,150,266,162"), ("ActiveMarkerRect", "268,150,274,162"),
-        ("FixedMarkerRect", "276,150,282,162"), ("YForMarker", 0), ("TriangleColor", bgr(ACCENT)),
+        ("MarkerRect", "316,150,322,162"), ("ActiveMarkerRect", "324,150,330,162"),
+        ("FixedMarkerRect", "332,150,338,162"), ("YForMarker", 0), ("TriangleColor", bgr(ACCENT)),
         ("TriangleBorderColor", bgr((28, 78, 170))), ("TransparentColor", bgr(MAGENTA)), ("YBetweenScale", 4))
     obj("YOXDiskInfoView", "diskinfoview", *custom(3, (120, 170, 200, 210), (0, 0), (80, 40), (0, 0, 80, 40), 0),
         ("FreeRect", "120,170,160,210"), ("UsedRect", "160,170,200,210"))
