@@ -41,3 +41,10 @@ void RegisterYOXSkinDataTypes()
     Register<TYOXAudioTransformDisplaySkinData>("audiotransformdisplay");
     Register<JuvSkinData>("juvskindata");
 }
+
+void RegisterFaultReportSkinDataTypes()
+{
+    RegisterYOXSkinDataTypes();
+    for (const char* type : {"edittrackbar", "yoxtabcontrol", "treecombobox", "audiotransformdisplay", "juvskindata"})
+        SkinControlTypes::Unregister(type);
+}

@@ -3,3 +3,8 @@
 #pragma once
 
 void RegisterYOXSkinDataTypes();
+
+// The crash-report program's table: the same less five in-house types ("edittrackbar",
+// "yoxtabcontrol", "treecombobox", "audiotransformdisplay", "juvskindata"), whose entries it
+// skips when it reads a skin.
+void RegisterFaultReportSkinDataTypes();

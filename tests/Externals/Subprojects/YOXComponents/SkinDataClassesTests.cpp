@@ -158,3 +158,13 @@ TEST_F(SkinDataClasses, SectionsAreWrittenFromScratchInTableOrder)
     EXPECT_EQ(plain.CursorRect, TRect(1, 2, 3, 4));
     EXPECT_EQ(three.CursorRect, TRect(1, 2, 3, 4));
 }
+
+TEST_F(SkinDataClasses, TheReportProgramsTableSkipsItsFiveMissingTypes)
+{
+    RegisterFaultReportSkinDataTypes();
+    auto skin = Load("[SKINCONTROLS]\ncount=3\n0=Tabs:yoxtabcontrol\n1=Shadow:formshadow\n2=Juv:juvskindata\n");
+    RegisterYOXSkinDataTypes();
+    ASSERT_EQ(skin->CtrlCount(), 1);
+    EXPECT_NE(skin->FindCtrl<TYOXFormShadowSkinData>("Shadow"), nullptr);
+    EXPECT_EQ(Load("[SKINCONTROLS]\ncount=1\n0=Tabs:yoxtabcontrol\n")->CtrlCount(), 1);
+}
