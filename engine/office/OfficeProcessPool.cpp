@@ -1,5 +1,7 @@
 #include "engine/office/OfficeProcessPool.h"
 
+#include <atomic>
+
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
@@ -69,7 +71,8 @@ void RemoveStaleProfiles(const std::string& temp)
         if (name.rfind(kProfilePrefix, 0) != 0 || it->is_symlink(ec) || !it->is_directory(ec)) continue;
         char* rest = nullptr;
         const long pid = std::strtol(name.c_str() + std::strlen(kProfilePrefix), &rest, 10);
-        if (pid <= 0 || (rest && *rest) || pid == ::getpid()) continue;
+        // "<prefix><pid>-<pool>": one folder per pool, so two pools of a process never share a profile.
+        if (pid <= 0 || (rest && *rest && *rest != '-') || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
             std::error_code ignored;
             std::filesystem::remove_all(it->path(), ignored);
@@ -92,7 +95,9 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
     if (!IsExecutable(settings.python)) settings.python = FindOnPath("python3");
     if (auto temp = win::TempPath()) {
         RemoveStaleProfiles(*temp);
-        settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "/";
+        static std::atomic<int> pools{0};
+        settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
+                               std::to_string(pools.fetch_add(1)) + "/";
     }
     return settings;
 }

@@ -165,11 +165,17 @@ TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
 TEST(OfficePoolStart, ProfilesLeftByEndedProcessesAreRemoved)
 {
     const std::string stale = fixtures::ScratchDir() + "vp-office-999999999/";
+    const std::string staleOfAPool = fixtures::ScratchDir() + "vp-office-999999998-4/";
     const std::string foreign = fixtures::ScratchDir() + "vp-office-notes/";
     std::filesystem::create_directories(stale + "profile-0");
+    std::filesystem::create_directories(staleOfAPool + "profile-0");
     std::filesystem::create_directories(foreign);
     const OfficeSettings settings = OfficeProcessPool::DefaultSettings();
     EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleOfAPool));
     EXPECT_TRUE(std::filesystem::exists(foreign));  // not a folder of ours
-    EXPECT_EQ(settings.profileRoot, fixtures::ScratchDir() + "vp-office-" + std::to_string(::getpid()) + "/");
+    // Each pool of this process gets a folder of its own, so two pools never share a profile.
+    const std::string ours = fixtures::ScratchDir() + "vp-office-" + std::to_string(::getpid()) + "-";
+    EXPECT_EQ(settings.profileRoot.rfind(ours, 0), 0u) << settings.profileRoot;
+    EXPECT_NE(OfficeProcessPool::DefaultSettings().profileRoot, settings.profileRoot);
 }
