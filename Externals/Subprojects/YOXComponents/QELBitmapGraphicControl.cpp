@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
@@ -54,7 +55,8 @@ private:
 
 class TBitmapGraphicControlPrivate {
 public:
-    BitmapGraphicWidget* widget = nullptr;
+    // The parent may delete the window first.
+    QPointer<BitmapGraphicWidget> widget;
     std::unique_ptr<QWidget> owned;
     std::unique_ptr<Gdiplus::Bitmap> offscreen;
 };
@@ -85,7 +87,7 @@ TBitmapGraphicControl::TBitmapGraphicControl(TComponent* owner, QWidget* parent)
 
 TBitmapGraphicControl::~TBitmapGraphicControl()
 {
-    if (!d->owned) delete d->widget;
+    if (!d->owned && d->widget) delete d->widget.data();
 }
 
 QWidget* TBitmapGraphicControl::Widget() const { return d->widget; }

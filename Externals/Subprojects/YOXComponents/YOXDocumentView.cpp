@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -45,7 +46,8 @@ private:
 
 class TYOXDocumentViewPrivate {
 public:
-    DocumentViewWidget* widget = nullptr;
+    // The parent may delete the window first.
+    QPointer<DocumentViewWidget> widget;
     std::unique_ptr<QWidget> owned;
     QTimer timer;
     TFont font;
@@ -97,7 +99,8 @@ TYOXDocumentView::TYOXDocumentView(TComponent* owner, QWidget* parent)
 TYOXDocumentView::~TYOXDocumentView()
 {
     if (d->cursorOverridden) QGuiApplication::restoreOverrideCursor();
-    if (!d->owned) delete d->widget;
+    d->timer.stop();
+    if (!d->owned && d->widget) delete d->widget.data();
 }
 
 QWidget* TYOXDocumentView::Widget() const { return d->widget; }

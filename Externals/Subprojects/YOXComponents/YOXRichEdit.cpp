@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 #include <QWidget>
@@ -139,6 +140,7 @@ public:
     int hotLink = -1, pressedLink = -1, linkCounter = -1;
     bool mousePressed = false, inLink = false;
     std::unique_ptr<TBitmap> textBitmap;
+    QPointer<QObject> mouse;
 };
 
 // Hands the label's widget mouse to the label.
@@ -184,12 +186,17 @@ TYOXRichEdit::TYOXRichEdit(TComponent* owner, QWidget* parent)
     auto* mouse = new RichEditMouse(this);
     mouse->setParent(Widget());
     Widget()->installEventFilter(mouse);
+    e->mouse = mouse;
     LinkOpener = [](const std::string& target) {
         QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
     };
 }
 
-TYOXRichEdit::~TYOXRichEdit() = default;
+TYOXRichEdit::~TYOXRichEdit()
+{
+    // The window outlives this part of the label: no more mouse from it.
+    if (QWidget* widget = Widget(); widget && e->mouse) widget->removeEventFilter(e->mouse);
+}
 
 const std::string& TYOXRichEdit::Text() const { return e->text; }
 

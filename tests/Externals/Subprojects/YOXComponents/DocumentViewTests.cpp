@@ -150,6 +150,14 @@ TEST(DocumentView, MissingOrEmptyDocumentsScrollNothing)
     EXPECT_TRUE(empty.Frame().isNull());
 }
 
+TEST(DocumentView, TheParentWindowMayGoFirst)
+{
+    auto* parent = new QWidget;
+    TYOXDocumentView view(nullptr, parent);
+    delete parent;
+    EXPECT_EQ(view.Widget(), nullptr);
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

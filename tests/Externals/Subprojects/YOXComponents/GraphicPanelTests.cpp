@@ -1,5 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/QELCaptionMarkup.h"
 #include "Externals/Subprojects/YOXComponents/QELGraphicPanel.h"
+#include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "platform/vcl/Colors.h"
 
 #include <QApplication>
@@ -210,6 +211,16 @@ TEST(GraphicPanel, PaintsBackgroundItemsAndCaptions)
     EXPECT_EQ(qAlpha(held.pixel(165, 45)), 0);
     f.panel.EndUpdate();
     EXPECT_EQ(f.panel.GetSnapShot(200, 100).pixel(165, 45), qRgb(0, 0, 255));
+}
+
+TEST(GraphicPanel, TheParentWindowMayGoFirst)
+{
+    auto* parent = new QWidget;
+    TQELGraphicPanel panel(nullptr, parent);
+    TYOXRichEdit label(nullptr, parent);
+    delete parent;
+    EXPECT_EQ(panel.Widget(), nullptr);
+    EXPECT_EQ(label.Widget(), nullptr);
 }
 
 int main(int argc, char** argv)
