@@ -1,6 +1,7 @@
 #include "Externals/Subprojects/YOXComponents/QELCaptionMarkup.h"
 #include "Externals/Subprojects/YOXComponents/QELGraphicPanel.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
+#include "platform/skin/PngImageList.h"
 #include "platform/vcl/Colors.h"
 
 #include <QApplication>
@@ -211,6 +212,30 @@ TEST(GraphicPanel, PaintsBackgroundItemsAndCaptions)
     EXPECT_EQ(qAlpha(held.pixel(165, 45)), 0);
     f.panel.EndUpdate();
     EXPECT_EQ(f.panel.GetSnapShot(200, 100).pixel(165, 45), qRgb(0, 0, 255));
+}
+
+TEST(GraphicPanel, IconsFromPicturesOrImageLists)
+{
+    PanelFixture f;
+    TspPngImageList list(nullptr);
+    QImage blue(4, 4, QImage::Format_ARGB32);
+    blue.fill(qRgba(0, 0, 255, 255));
+    list.Add(blue);
+    f.c->SetIconColor(clNone);
+    f.c->IconStartRect().SetBounds(0, 0, 10, 10);
+    f.c->SetIconImages(&list);
+    f.c->SetIconImageIndex(1);  // out of range: no icon
+    EXPECT_EQ(f.panel.GetSnapShot(200, 100).pixel(125, 5), qRgb(0, 0, 0));
+    f.c->SetIconImageIndex(0);
+    EXPECT_EQ(f.panel.GetSnapShot(200, 100).pixel(125, 5), qRgb(0, 0, 255));
+    QImage green(2, 2, QImage::Format_ARGB32);
+    green.fill(qRgba(0, 255, 0, 255));
+    f.c->SetIconImage(green);  // the picture wins over the list
+    EXPECT_EQ(f.panel.GetSnapShot(200, 100).pixel(125, 5), qRgb(0, 255, 0));
+    f.c->SetIconImage(QImage());
+    f.panel.RemoveImageList(&list);
+    EXPECT_EQ(f.c->IconImages(), nullptr);
+    EXPECT_EQ(f.panel.GetSnapShot(200, 100).pixel(125, 5), qRgb(0, 0, 0));
 }
 
 TEST(GraphicPanel, TheParentWindowMayGoFirst)

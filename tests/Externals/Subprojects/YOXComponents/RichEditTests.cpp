@@ -1,4 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
+#include "platform/skin/IniFiles.h"
+#include "platform/skin/SkinData.h"
 #include "platform/vcl/Bitmap.h"
 
 #include <QApplication>
@@ -160,6 +162,31 @@ TEST(RichEdit, AutoSizeAndRightAlignedWideWords)
     ASSERT_EQ(right.LinkRects().size(), 1u);
     EXPECT_EQ(right.LinkRects()[0].rect.Left, 100);  // a line of width 0 starts at the right edge
     EXPECT_EQ(right.LinkRects()[0].rect.Top, 14);
+}
+
+TEST(RichEdit, FontsFromTheSkinAndTheSkinResetTags)
+{
+    TspSkinData skin(nullptr);
+    auto ini = TMemIniFile::FromText(
+        "[SKINCONTROLS]\ncount=2\n0=label:label\n1=stdlabel:stdlabel\n"
+        "[label]\nfontheight=16\nfontstyle=fsunderline\nfontcolor=32768\n"
+        "[stdlabel]\nfontstyle=fsstrikeout\nfontcolor=65280\nactivefontcolor=128\n");
+    skin.LoadFromCustomIniFile(ini.get(), "");
+    TYOXRichEdit label(nullptr);
+    label.SetBounds(0, 0, 200, 40);
+    label.SetSkinData(&skin);
+    EXPECT_EQ(label.TextColor(), 32768);
+    EXPECT_EQ(label.LinkColor(), 65280);
+    EXPECT_EQ(label.HotLinkColor(), 128);
+    // A colour tag changes the text colour; "<sk>" takes the skin's back, links keep theirs.
+    label.SetText("a <c=255>b <lnc=5>c");
+    label.TextBitmap();
+    EXPECT_EQ(label.TextColor(), 255);
+    EXPECT_EQ(label.LinkColor(), 5);
+    label.SetText("a <c=255>b <lnc=5>c <sk>d");
+    label.TextBitmap();
+    EXPECT_EQ(label.TextColor(), 32768);
+    EXPECT_EQ(label.LinkColor(), 5);
 }
 
 int main(int argc, char** argv)
