@@ -1,10 +1,13 @@
 // The in-process server of the conversion components: format checker, files cache, office
-// file, XML single source and universal converter, created by class identifier.
+// file, XML single source and universal converter, created by class identifier, and the two
+// viewer controls (widgets: created and called on the interface thread only).
 #include "engine/com/CQELOfficeFile.h"
 #include "engine/com/CQELOfficeFilesCache.h"
 #include "engine/com/CQELOfficeFormatChecker.h"
 #include "engine/com/CQELXMLSingleOfficeSource.h"
 #include "engine/convert/CQELOfficeUniversalConverter.h"
+#include "engine/viewers/CQELDocumentViewer.h"
+#include "engine/viewers/CQELThumbnailsViewer.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/Runtime.h"
 #include "platform/com/ServerRegistration.h"
@@ -27,6 +30,10 @@ const std::vector<vpcom::ClassRegistration>& Classes()
          std::string(PROGID_CQELXMLSingleOfficeSource) + ".1", PROGID_CQELXMLSingleOfficeSource, "Both", true, {}},
         {CLSID_CQELOfficeUniversalConverter, "CQELOfficeUniversalConverter Object",
          std::string(PROGID_CQELOfficeUniversalConverter) + ".1", PROGID_CQELOfficeUniversalConverter, "Both", true, {}},
+        {CLSID_CQELDocumentViewer, "CQELDocumentViewer Control", std::string(PROGID_CQELDocumentViewer) + ".1",
+         PROGID_CQELDocumentViewer, "Apartment", true, {}},
+        {CLSID_CQELThumbnailsViewer, "CQELThumbnailsViewer Control", std::string(PROGID_CQELThumbnailsViewer) + ".1",
+         PROGID_CQELThumbnailsViewer, "Apartment", true, {}},
     };
     return classes;
 }
@@ -36,8 +43,9 @@ const std::vector<vpcom::ClassRegistration>& Classes()
 VP_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
 {
     return vpcom::GetClassObject<engine::CQELOfficeFormatChecker, engine::CQELOfficeFilesCache, engine::CQELOfficeFile,
-                                 engine::CQELXMLSingleOfficeSource, engine::CQELOfficeUniversalConverter>(clsid, riid,
-                                                                                                          object);
+                                 engine::CQELXMLSingleOfficeSource, engine::CQELOfficeUniversalConverter,
+                                 engine::viewers::CQELDocumentViewer, engine::viewers::CQELThumbnailsViewer>(
+        clsid, riid, object);
 }
 
 VP_COM_EXPORT HRESULT DllCanUnloadNow() { return vpcom::CanUnloadModule(); }

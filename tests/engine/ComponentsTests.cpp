@@ -1,8 +1,10 @@
 // The components as the application reaches them: registered, created by class identifier,
 // called through their interfaces, with parse events arriving on the parsing thread.
+#include "Externals/ActiveXCtrls/IQELDocumentViewer.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFormatChecker.h"
+#include "Externals/ActiveXCtrls/IQELThumbnailsViewer.h"
 #include "Externals/ActiveXCtrls/IQELXMLOfficeSource.h"
 #include "engine/com/EngineInterfaces.h"
 #include "engine/com/ThreadEventQueue.h"
@@ -94,6 +96,13 @@ TEST_F(Components, AreCreatedByClassIdentifierAndTellFormats)
     EXPECT_TRUE(Create<IQELOfficeFilesCache>(CLSID_CQELOfficeFilesCache));
     EXPECT_TRUE(Create<IQELOfficeFile>(CLSID_CQELOfficeFile));
     EXPECT_TRUE(Create<IQELXMLOfficeSource>(CLSID_CQELXMLSingleOfficeSource));
+    // The viewer controls are served too, but they are widgets: without a widget application
+    // they refuse to be made rather than crash.
+    for (const CLSID& viewer : {CLSID_CQELDocumentViewer, CLSID_CQELThumbnailsViewer}) {
+        ComPtr<IUnknown> unknown;
+        EXPECT_EQ(CoCreateInstance(viewer, nullptr, kAllContexts, __uuidof(IUnknown), unknown.AsVoidOut()),
+                  E_UNEXPECTED);
+    }
 
     LONG format = -1;
     BSTR renamed = Text(fixtures::WritePdf("renamed.pps", {{}}));

@@ -11,6 +11,7 @@
 #include "platform/com/BString.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/DispParams.h"
+#include "platform/com/Runtime.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/viewers/ViewerTestSupport.h"
 
@@ -376,3 +377,22 @@ TEST_F(ViewerControls, AreRefusedWithoutTheUserInterfaceThread)
 }
 
 }  // namespace
+
+// As the preview frame makes them: by class identifier, from the registered module.
+TEST(ViewerModule, BothControlsAreCreatedByClassIdentifierWithTheirWidgets)
+{
+    const char* bin = std::getenv("VP_BINARY_DIR");
+    ASSERT_TRUE(bin);
+    ASSERT_EQ(fixtures::Run({std::string(bin) + "/bin/regsvr", "-s", std::string(bin) + "/lib/QELOfficeComponents.so"}), 0);
+    ComPtr<IQELDocumentViewer> viewer;
+    ComPtr<IQELThumbnailsViewer> thumbnails;
+    ASSERT_EQ(CoCreateInstance(CLSID_CQELDocumentViewer, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IQELDocumentViewer),
+                               viewer.AsVoidOut()),
+              S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_CQELThumbnailsViewer, nullptr, CLSCTX_INPROC_SERVER,
+                               __uuidof(IQELThumbnailsViewer), thumbnails.AsVoidOut()),
+              S_OK);
+    EXPECT_TRUE(ViewerWidget(viewer.Get()));
+    EXPECT_TRUE(ViewerWidget(thumbnails.Get()));
+    EXPECT_EQ(viewer->set_ThumbnailsViewer(thumbnails.Get()), S_OK);
+}
