@@ -2,7 +2,7 @@
 
 #include "platform/win/ShellDrives.h"
 #include "platform/win/ShellFolder.h"
-#include "platform/win/ShellSpecialFolders.h"
+#include "platform/win/ShellKnownFolders.h"
 
 #include <QAbstractFileIconProvider>
 #include <QIcon>

@@ -46,14 +46,14 @@ std::string WritePdf(const std::string& name, const std::vector<PdfPage>& pages)
     fz_try(ctx)
     {
         doc = pdf_create_document(ctx);
-        for (const PdfPage& spec : pages) {
+        for (const PdfPage& wanted : pages) {
             fz_buffer* contents = fz_new_buffer(ctx, 256);
             pdf_obj* resources = pdf_new_dict(ctx, doc, 2);
-            fz_append_printf(ctx, contents, "%g %g %g rg 0 0 %g %g re f\n", spec.fill.redF(), spec.fill.greenF(),
-                             spec.fill.blueF(), spec.width, spec.height);
-            if (spec.images > 0) {
-                pdf_obj* xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), spec.images);
-                for (int i = 0; i < spec.images; ++i) {
+            fz_append_printf(ctx, contents, "%g %g %g rg 0 0 %g %g re f\n", wanted.fill.redF(), wanted.fill.greenF(),
+                             wanted.fill.blueF(), wanted.width, wanted.height);
+            if (wanted.images > 0) {
+                pdf_obj* xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), wanted.images);
+                for (int i = 0; i < wanted.images; ++i) {
                     fz_pixmap* pix = fz_new_pixmap(ctx, fz_device_rgb(ctx), 4, 4, nullptr, 0);
                     fz_clear_pixmap_with_value(ctx, pix, 0x40 + 0x20 * i);
                     fz_image* image = fz_new_image_from_pixmap(ctx, pix, nullptr);
@@ -65,7 +65,7 @@ std::string WritePdf(const std::string& name, const std::vector<PdfPage>& pages)
                     fz_append_printf(ctx, contents, "q 20 0 0 20 %d 10 cm /%s Do Q\n", 10 + 25 * i, key.c_str());
                 }
             }
-            pdf_obj* page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, spec.width, spec.height), 0, resources, contents);
+            pdf_obj* page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, wanted.width, wanted.height), 0, resources, contents);
             pdf_insert_page(ctx, doc, -1, page);
             pdf_drop_obj(ctx, page);
             pdf_drop_obj(ctx, resources);

@@ -2,7 +2,7 @@
 #include "platform/win/ShellDrives.h"
 #include "platform/win/ShellFileInfo.h"
 #include "platform/win/ShellFolder.h"
-#include "platform/win/ShellSpecialFolders.h"
+#include "platform/win/ShellKnownFolders.h"
 
 #include "platform/com/BStr.h"
 #include "platform/win/ShellMalloc.h"
@@ -138,7 +138,7 @@ TEST(ShellDrives, KindsFromFileSystemTypes)
     EXPECT_NE(GetDriveTypeA("/"), DRIVE_NO_ROOT_DIR);
 }
 
-TEST(ShellSpecialFolders, MapToTheDesktopFolders)
+TEST(ShellKnownFolders, MapToTheDesktopFolders)
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ASSERT_NE(config, nullptr);

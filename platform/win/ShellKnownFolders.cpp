@@ -1,4 +1,4 @@
-#include "platform/win/ShellSpecialFolders.h"
+#include "platform/win/ShellKnownFolders.h"
 
 #include "platform/com/ComTypes.h"
 #include "platform/win/ShellFolder.h"
