@@ -1,6 +1,7 @@
 #include "app/DocumentList.h"
 
 #include "platform/vcl/Exception.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <QString>
 
@@ -19,21 +20,7 @@ std::string FileNamePart(const std::string& path) {
 
 }  // namespace
 
-std::string EscapeXmlText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeXmlText(const std::string& text) { return xml::EscapeText(text); }
 
 CDocumentList::~CDocumentList() { Clear(); }
 

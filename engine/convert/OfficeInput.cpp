@@ -6,6 +6,7 @@
 #include "engine/convert/ExternalTool.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/PdfFinisher.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,22 +15,6 @@ namespace engine {
 namespace {
 
 constexpr int kPageDpi = 96;
-
-std::string EscapeHtml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -41,7 +26,7 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
                                  "the document's pages cannot be read");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + xml::EscapeHtmlText(title) +
                        "</title></head><body>\n";
     const int pages = backend->PageCount();
     for (int n = 0; n < pages; ++n) {

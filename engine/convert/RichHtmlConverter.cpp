@@ -4,6 +4,7 @@
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <fstream>
 
@@ -11,22 +12,6 @@ namespace engine {
 namespace {
 
 constexpr int kDpi = 110;
-
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 const char* kToolbar = R"html(<div id="toolbar">
 <button type="button" onclick="go(-1)" title="Previous page">&#9650;</button>
@@ -68,7 +53,7 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
                                  "the document's pages cannot be read");
     const std::string folder = output.TempPath() + "/";
     const std::string title = BaseNameOf(context.document->Path());
-    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" + Escape(title) +
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" + xml::EscapeHtmlText(title) +
                        "</title>\n<style>body{margin:0;background:#808080;text-align:center}"
                        ".page{display:block;margin:10px auto;box-shadow:0 0 6px #000;background:#fff;max-width:none}"
                        "#toolbar{position:sticky;top:0;background:#f0f0f0;padding:6px;z-index:1}</style>\n"

@@ -1,6 +1,7 @@
 #include "modules/fb2/XmlUtils.h"
 
 #include "modules/fb2/ComError.h"
+#include "platform/xml/XmlEscape.h"
 
 namespace FB2Converter {
 
@@ -22,22 +23,7 @@ std::string GetAttributeByLocalName(const vpxml::DomNode& element, std::string_v
     return std::string();
 }
 
-std::string EscapeXmlText(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': result += "&amp;"; break;
-        case '\'': result += "&apos;"; break;
-        case '<': result += "&lt;"; break;
-        case '>': result += "&gt;"; break;
-        case '"': result += "&quot;"; break;
-        default: result += c;
-        }
-    }
-    return result;
-}
+std::string EscapeXmlText(std::string_view text) { return xml::EscapeText(text); }
 
 vpxml::DomNode ChildByName(const vpxml::DomNode& parent, std::string_view name)
 {

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlStreamReader.h"
 #include "platform/xml/XmlStreamWriter.h"
 #include "platform/xml/XslTransform.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
@@ -33,22 +34,6 @@ std::optional<std::string> ReadablePart(const std::string& folder, const std::st
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
     return path;
-}
-
-std::string EscapeXml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -152,7 +137,7 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
         std::ifstream in(*path, std::ios::binary);
         if (!in) continue;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        out += "<oox:part oox:name=\"" + EscapeXml(name) + "\">";
+        out += "<oox:part oox:name=\"" + xml::EscapeText(name) + "\">";
         // Skip the XML declaration (and a byte-order mark before it); a part without one is
         // copied whole.
         size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -164,8 +149,8 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
         out += "</oox:part>";
     }
     out += "<oox:part oox:name=\"QelProperties\"><oox:QelProperties>";
-    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + EscapeXml(outputName) + "\"/>";
-    out += "<oox:TemploraryDirectory value=\"" + EscapeXml(folder) + "\"/>";
+    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + xml::EscapeText(outputName) + "\"/>";
+    out += "<oox:TemploraryDirectory value=\"" + xml::EscapeText(folder) + "\"/>";
     out += "</oox:QelProperties></oox:part></oox:package>";
     result.hr = S_OK;
     return result;

@@ -3,6 +3,7 @@
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/QtGuiEnvironment.h"
 #include "tests/engine/TestOfficePool.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -131,21 +132,7 @@ engine::ConversionRunner::DocumentLookup Documents::Lookup()
     };
 }
 
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string Escape(const std::string& text) { return xml::EscapeText(text); }
 
 std::string TaskXml(const std::vector<TaskEntry>& entries)
 {
