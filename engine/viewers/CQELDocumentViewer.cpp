@@ -3,10 +3,6 @@
 #include "engine/viewers/DocumentView.h"
 #include "engine/viewers/EnginePageSource.h"
 #include "engine/viewers/ThumbnailsView.h"
-#include "engine/viewers/ViewerEvents.h"
-
-#include <QApplication>
-#include <QThread>
 
 namespace engine::viewers {
 
@@ -35,32 +31,8 @@ const vpcom::DispatchTable<IQELDocumentViewer>& CQELDocumentViewer::DispatchEntr
     return table;
 }
 
-CQELDocumentViewer::CQELDocumentViewer()
-    : points_(this), events_(points_.Add(__uuidof(_IQELDocumentViewerEvents)))
+CQELDocumentViewer::CQELDocumentViewer() : ViewerControl(__uuidof(_IQELDocumentViewerEvents))
 {
-}
-
-CQELDocumentViewer::~CQELDocumentViewer()
-{
-    if (view_) {
-        view_->SetEvents({});
-        delete view_.data();
-    }
-}
-
-HRESULT CQELDocumentViewer::FinalConstruct()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || QThread::currentThread() != qApp->thread())
-        return E_UNEXPECTED;
-    view_ = new DocumentView();
-    view_->SetEvents(EventsTo(events_));
-    return S_OK;
-}
-
-HRESULT CQELDocumentViewer::Usable() const
-{
-    if (!view_) return E_UNEXPECTED;  // the host destroyed the widget
-    return QThread::currentThread() == view_->thread() ? S_OK : E_UNEXPECTED;
 }
 
 HRESULT CQELDocumentViewer::set_ThumbnailsViewer(IQELThumbnailsViewer* viewer)
@@ -71,8 +43,6 @@ HRESULT CQELDocumentViewer::set_ThumbnailsViewer(IQELThumbnailsViewer* viewer)
     view_->LinkThumbnails(thumbnails);
     return S_OK;
 }
-
-HRESULT CQELDocumentViewer::Init() { return Usable(); }
 
 HRESULT CQELDocumentViewer::SetSource(IUnknown* source, LONG viewMode, DOUBLE zoom, DOUBLE positionVer,
                                       DOUBLE positionHor)
@@ -85,14 +55,6 @@ HRESULT CQELDocumentViewer::SetSource(IUnknown* source, LONG viewMode, DOUBLE zo
     view_->PrepareView(viewMode, zoom);
     source_ = source;
     view_->ShowSource(std::move(pages), positionVer, positionHor);
-    return S_OK;
-}
-
-HRESULT CQELDocumentViewer::CloseFile()
-{
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    view_->CloseSource();
-    source_.Reset();
     return S_OK;
 }
 
@@ -139,50 +101,11 @@ HRESULT CQELDocumentViewer::set_PositionHor(DOUBLE position)
     return S_OK;
 }
 
-HRESULT CQELDocumentViewer::get_PositionVer(DOUBLE* position)
-{
-    if (!position) return E_POINTER;
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    *position = view_->PositionVer();
-    return S_OK;
-}
-
-HRESULT CQELDocumentViewer::set_PositionVer(DOUBLE position)
-{
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    view_->SetPositionVer(position);
-    return S_OK;
-}
-
-HRESULT CQELDocumentViewer::get_DocumentExtent(DOUBLE* extent)
-{
-    if (!extent) return E_POINTER;
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    *extent = view_->HeightExtent();
-    return S_OK;
-}
-
-HRESULT CQELDocumentViewer::get_CurrentPage(LONG* page)
-{
-    if (!page) return E_POINTER;
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    *page = view_->CurrentPage();
-    return S_OK;
-}
-
 HRESULT CQELDocumentViewer::set_CurrentPage(LONG page)
 {
     if (HRESULT hr = Usable(); FAILED(hr)) return hr;
     if (page < 0 || page >= view_->PageCount()) return E_INVALIDARG;
     view_->SetCurrentPage(page);
-    return S_OK;
-}
-
-HRESULT CQELDocumentViewer::get_Source(IUnknown** source)
-{
-    if (!source) return E_POINTER;
-    *source = source_.Get();
-    if (*source) (*source)->AddRef();
     return S_OK;
 }
 
@@ -192,7 +115,5 @@ HRESULT CQELDocumentViewer::set_Source(IUnknown* source)
     if (HRESULT hr = Usable(); FAILED(hr)) return hr;
     return SetSource(source, view_->ViewMode(), view_->Zoom(), 0.0, 0.0);
 }
-
-QWidget* CQELDocumentViewer::Widget() { return view_.data(); }
 
 }  // namespace engine::viewers

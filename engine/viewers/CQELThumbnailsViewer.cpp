@@ -3,10 +3,6 @@
 #include "engine/viewers/DocumentView.h"
 #include "engine/viewers/EnginePageSource.h"
 #include "engine/viewers/ThumbnailsView.h"
-#include "engine/viewers/ViewerEvents.h"
-
-#include <QApplication>
-#include <QThread>
 
 namespace engine::viewers {
 
@@ -30,32 +26,8 @@ const vpcom::DispatchTable<IQELThumbnailsViewer>& CQELThumbnailsViewer::Dispatch
     return table;
 }
 
-CQELThumbnailsViewer::CQELThumbnailsViewer()
-    : points_(this), events_(points_.Add(__uuidof(_IQELThumbnailsViewerEvents)))
+CQELThumbnailsViewer::CQELThumbnailsViewer() : ViewerControl(__uuidof(_IQELThumbnailsViewerEvents))
 {
-}
-
-CQELThumbnailsViewer::~CQELThumbnailsViewer()
-{
-    if (view_) {
-        view_->SetEvents({});
-        delete view_.data();
-    }
-}
-
-HRESULT CQELThumbnailsViewer::FinalConstruct()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || QThread::currentThread() != qApp->thread())
-        return E_UNEXPECTED;
-    view_ = new ThumbnailsView();
-    view_->SetEvents(EventsTo(events_));
-    return S_OK;
-}
-
-HRESULT CQELThumbnailsViewer::Usable() const
-{
-    if (!view_) return E_UNEXPECTED;  // the host destroyed the widget
-    return QThread::currentThread() == view_->thread() ? S_OK : E_UNEXPECTED;
 }
 
 HRESULT CQELThumbnailsViewer::set_DocumentViewer(IQELDocumentViewer* viewer)
@@ -66,8 +38,6 @@ HRESULT CQELThumbnailsViewer::set_DocumentViewer(IQELDocumentViewer* viewer)
     view_->LinkDocumentView(document);
     return S_OK;
 }
-
-HRESULT CQELThumbnailsViewer::Init() { return Usable(); }
 
 HRESULT CQELThumbnailsViewer::SetSource(IUnknown* source, DOUBLE zoom, DOUBLE positionVer, DOUBLE positionHor)
 {
@@ -83,50 +53,11 @@ HRESULT CQELThumbnailsViewer::SetSource(IUnknown* source, DOUBLE zoom, DOUBLE po
     return S_OK;
 }
 
-HRESULT CQELThumbnailsViewer::CloseFile()
-{
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    view_->CloseSource();
-    source_.Reset();
-    return S_OK;
-}
-
 HRESULT CQELThumbnailsViewer::GetPagePointInside(LONG x, LONG y, LONG* page)
 {
     if (!page) return E_POINTER;
     if (HRESULT hr = Usable(); FAILED(hr)) return hr;
     *page = view_->PageAtPoint(QPoint(x, y));
-    return S_OK;
-}
-
-HRESULT CQELThumbnailsViewer::get_PositionVer(DOUBLE* position)
-{
-    if (!position) return E_POINTER;
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    *position = view_->PositionVer();
-    return S_OK;
-}
-
-HRESULT CQELThumbnailsViewer::set_PositionVer(DOUBLE position)
-{
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    view_->SetPositionVer(position);
-    return S_OK;
-}
-
-HRESULT CQELThumbnailsViewer::get_DocumentExtent(DOUBLE* extent)
-{
-    if (!extent) return E_POINTER;
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    *extent = view_->HeightExtent();
-    return S_OK;
-}
-
-HRESULT CQELThumbnailsViewer::get_CurrentPage(LONG* page)
-{
-    if (!page) return E_POINTER;
-    if (HRESULT hr = Usable(); FAILED(hr)) return hr;
-    *page = view_->CurrentPage();
     return S_OK;
 }
 
@@ -138,20 +69,10 @@ HRESULT CQELThumbnailsViewer::set_CurrentPage(LONG page)
     return S_OK;
 }
 
-HRESULT CQELThumbnailsViewer::get_Source(IUnknown** source)
-{
-    if (!source) return E_POINTER;
-    *source = source_.Get();
-    if (*source) (*source)->AddRef();
-    return S_OK;
-}
-
 HRESULT CQELThumbnailsViewer::set_Source(IUnknown* source)
 {
     if (!source) return CloseFile();
     return SetSource(source, -1.0, -1.0, -1.0);
 }
-
-QWidget* CQELThumbnailsViewer::Widget() { return view_.data(); }
 
 }  // namespace engine::viewers
