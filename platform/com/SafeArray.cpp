@@ -1,3 +1,4 @@
+#include "platform/com/ElementSize.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
@@ -6,33 +7,6 @@
 #include <limits>
 
 namespace {
-
-size_t ElementSize(VARTYPE vt)
-{
-    switch (vt) {
-    case VT_I1:
-    case VT_UI1: return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL: return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR: return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-    case VT_CY: return 8;
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_UNKNOWN: return sizeof(void*);
-    case VT_VARIANT: return sizeof(VARIANT);
-    default: return 0;
-    }
-}
 
 USHORT FeaturesOf(VARTYPE vt)
 {
@@ -110,7 +84,7 @@ SAFEARRAY* AllocateHeader(UINT dims)
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds)
 {
-    const size_t size = ElementSize(vt);
+    const size_t size = vpcom::detail::ElementSize(vt);
     if (!size || dims == 0 || dims > 0xFFFF || !bounds) return nullptr;
     size_t count = 1;
     for (UINT d = 0; d < dims; ++d) {

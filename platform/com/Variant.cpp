@@ -1,5 +1,6 @@
 #include "platform/com/Variant.h"
 
+#include "platform/com/ElementSize.h"
 #include "platform/com/Unknown.h"
 
 #include <charconv>
@@ -68,32 +69,6 @@ HRESULT CopyInto(VARIANT* dest, const VARIANT* src)
     return S_OK;
 }
 
-size_t ScalarSize(VARTYPE vt)
-{
-    switch (vt) {
-    case VT_I1:
-    case VT_UI1: return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL: return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR: return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-    case VT_CY: return 8;
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_UNKNOWN: return sizeof(void*);
-    default: return 0;
-    }
-}
-
 // A VT_BYREF value read into a plain VARIANT that shares (does not own) what it points to.
 HRESULT Deref(const VARIANT* src, VARIANT& plain)
 {
@@ -115,7 +90,7 @@ HRESULT Deref(const VARIANT* src, VARIANT& plain)
         plain.parray = *static_cast<SAFEARRAY**>(src->byref);
         return S_OK;
     }
-    const size_t size = ScalarSize(base);
+    const size_t size = vpcom::detail::ElementSize(base);  // VT_VARIANT was taken above
     if (!size) return DISP_E_BADVARTYPE;
     std::memcpy(&plain.llVal, src->byref, size);
     return S_OK;
