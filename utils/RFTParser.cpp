@@ -1,5 +1,7 @@
 #include "utils/RFTParser.h"
 
+#include "platform/com/BStr.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -138,25 +140,6 @@ constexpr uint8_t risNorm = 0, risBin = 1, risHex = 2;
 bool IsLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Bytes of a code page as UTF-8; bytes the code page does not define become U+FFFD.
 std::string Decode(const std::string& bytes, const char* encoding)
 {
@@ -164,7 +147,7 @@ std::string Decode(const std::string& bytes, const char* encoding)
     iconv_t cd = iconv_open("UTF-8", encoding);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         for (unsigned char c : bytes)
-            AppendUtf8(out, c);  // as Latin-1
+            vpcom::AppendUtf8(out, c);  // as Latin-1
         return out;
     }
     char* in = const_cast<char*>(bytes.data());
@@ -177,7 +160,7 @@ std::string Decode(const std::string& bytes, const char* encoding)
         out.append(buffer, static_cast<size_t>(outPtr - buffer));
         if (r == static_cast<size_t>(-1) && errno != E2BIG) {
             // An undefined or incomplete byte sequence: one replacement character per byte.
-            AppendUtf8(out, 0xFFFD);
+            vpcom::AppendUtf8(out, 0xFFFD);
             ++in;
             --inLeft;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -521,7 +504,7 @@ void RFTParser::PrintUnicode(uint32_t cp)
         cp = m_highSurrogate ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (cp - 0xDC00) : 0xFFFD;
     } else if (m_highSurrogate) {
         WordText();
-        AppendUtf8(FWord, 0xFFFD);
+        vpcom::AppendUtf8(FWord, 0xFFFD);
     }
     m_highSurrogate = 0;
     if (cp == 0)
@@ -531,7 +514,7 @@ void RFTParser::PrintUnicode(uint32_t cp)
         return;
     }
     WordText();  // bytes before the character come first
-    AppendUtf8(FWord, cp);
+    vpcom::AppendUtf8(FWord, cp);
 }
 
 std::string RFTParser::WordText()

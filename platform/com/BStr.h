@@ -21,6 +21,8 @@ namespace vpcom {
 // UTF-8 <-> UTF-16 conversions used wherever 8-bit and wide texts meet.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// One code point appended to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // A new BSTR from UTF-8; the caller frees it.
 BSTR AllocBStr(std::string_view utf8);
 // The text of a BSTR (null reads as empty).
