@@ -2,6 +2,7 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/backends/MuPdfContext.h"
+#include "engine/backends/MuPdfFormats.h"
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -13,25 +14,17 @@ extern "C" {
 namespace engine {
 namespace {
 
-// Reflowable books are laid out on A4 with an 11 pt body text.
-constexpr float kLayoutWidth = 595;
-constexpr float kLayoutHeight = 842;
-constexpr float kLayoutEm = 11;
 // No side of a rendered page exceeds this many pixels.
 constexpr double kMaxPixels = 12000;
 
+// Single pictures open as one-page documents besides the paged formats.
 const char* MagicOf(int formatCode)
 {
     switch (formatCode) {
-    case FormatPdf: return "application/pdf";
-    case FormatXps: return "application/vnd.ms-xpsdocument";
-    case FormatEpub: return "application/epub+zip";
-    case FormatFb2: return "application/x-fictionbook";
-    case FormatTiff: return "image/tiff";
     case FormatJpeg: return "image/jpeg";
     case FormatPng: return "image/png";
     case FormatGif: return "image/gif";
-    default: return nullptr;
+    default: return MuPdfDocumentMagic(formatCode);
     }
 }
 

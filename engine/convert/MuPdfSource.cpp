@@ -1,7 +1,7 @@
 #include "engine/convert/MuPdfSource.h"
 
-#include "engine/FormatCodes.h"
 #include "engine/backends/MuPdfContext.h"
+#include "engine/backends/MuPdfFormats.h"
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -11,23 +11,6 @@ extern "C" {
 
 namespace engine {
 namespace {
-
-// Reflowable books are laid out as the viewers show them: A4 with an 11 pt body text.
-constexpr float kLayoutWidth = 595;
-constexpr float kLayoutHeight = 842;
-constexpr float kLayoutEm = 11;
-
-const char* MagicOf(int format)
-{
-    switch (format) {
-    case FormatPdf: return "application/pdf";
-    case FormatXps: return "application/vnd.ms-xpsdocument";
-    case FormatEpub: return "application/epub+zip";
-    case FormatFb2: return "application/x-fictionbook";
-    case FormatTiff: return "image/tiff";
-    default: return nullptr;
-    }
-}
 
 // A context and an opened document, dropped together.
 class Opened {
@@ -45,7 +28,7 @@ public:
     ConversionStatus Open(const std::string& path, int format, const std::string& password)
     {
         if (!ctx_) return Failure(kConversionEngineFailed, "out of memory");
-        const char* magic = MagicOf(format);
+        const char* magic = MuPdfDocumentMagic(format);
         if (!magic) return Failure(kConversionUnsupported, "this kind of document is not read here");
         bool authenticated = true;
         std::string error;
