@@ -1,25 +1,11 @@
 #include "utils/DrawUtils.h"
+#include "tests/platform/vcl/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
 namespace {
-
-// The rows that hold a pixel darker than mid grey.
-std::pair<int, int> InkRows(TBitmap& bmp)
-{
-    int first = -1, last = -1;
-    for (int y = 0; y < bmp.Height(); ++y)
-        for (int x = 0; x < bmp.Width(); ++x)
-            if (GetGValue(bmp.Canvas()->Pixel(x, y)) < 128) {
-                if (first < 0)
-                    first = y;
-                last = y;
-                break;
-            }
-    return {first, last};
-}
 
 TEST(CanvasText, DrawAlignTextPlacesTheRows)
 {
