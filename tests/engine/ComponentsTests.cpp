@@ -12,6 +12,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispParams.h"
 #include "platform/com/Runtime.h"
+#include "tests/engine/ComponentTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/QtGuiEnvironment.h"
 
@@ -24,35 +25,16 @@
 #include <mutex>
 #include <thread>
 
+using namespace comptest;
 using namespace std::chrono_literals;
 
 static auto* const g_qt = ::testing::AddGlobalTestEnvironment(new fixtures::QtGuiEnvironment);
 
 namespace {
 
-constexpr DWORD kAllContexts = 23;
-
-template <typename I>
-ComPtr<I> Create(const CLSID& clsid)
-{
-    ComPtr<IUnknown> unknown;
-    if (CoCreateInstance(clsid, nullptr, kAllContexts, __uuidof(IUnknown), unknown.AsVoidOut()) != S_OK) return {};
-    if (OleRun(unknown.Get()) != S_OK) return {};
-    ComPtr<I> object;
-    unknown.As(object);
-    return object;
-}
-
 class Components : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("VP_BINARY_DIR");
-        ASSERT_TRUE(bin);
-        const std::string dir(bin);
-        ASSERT_EQ(fixtures::Run({dir + "/bin/regsvr", dir + "/lib/QELOfficeComponents.so"}), 0);
-        CoInitialize(nullptr);
-    }
+    static void SetUpTestSuite() { RegisterComponents(); }
 };
 
 BSTR Text(const std::string& s) { return vpcom::AllocBStr(s); }
@@ -64,16 +46,9 @@ struct Event {
     LONG second;
     Qt::HANDLE thread;
 };
-class FileEventsSink : public vpcom::ComObject<FileEventsSink, _IQELOfficeFileEvents> {
+class FileEventsSink : public EventSink<FileEventsSink, _IQELOfficeFileEvents> {
 public:
     std::vector<Event> events;
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
     {
         events.push_back({id, vpcom::DispParamLong(params, 0), vpcom::DispParamLong(params, 1), QThread::currentThreadId()});

@@ -8,6 +8,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispParams.h"
 #include "platform/com/Runtime.h"
+#include "tests/engine/ComponentTestSupport.h"
 #include "tests/engine/ConversionTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
 
@@ -19,34 +20,15 @@
 #include <mutex>
 #include <thread>
 
+using namespace comptest;
 using namespace convtest;
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr DWORD kAllContexts = 23;
-
-template <typename I>
-ComPtr<I> Create(const CLSID& clsid)
-{
-    ComPtr<IUnknown> unknown;
-    if (CoCreateInstance(clsid, nullptr, kAllContexts, __uuidof(IUnknown), unknown.AsVoidOut()) != S_OK) return {};
-    if (OleRun(unknown.Get()) != S_OK) return {};
-    ComPtr<I> object;
-    unknown.As(object);
-    return object;
-}
-
 // Notes the converter's events ("40:1", "800:2" ...; progress events are counted).
-class ConverterSink : public vpcom::ComObject<ConverterSink, _IQELOfficeUniversalConverterEvents> {
+class ConverterSink : public EventSink<ConverterSink, _IQELOfficeUniversalConverterEvents> {
 public:
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
     {
         std::lock_guard guard(lock_);
@@ -89,13 +71,7 @@ public:
 
 class ConverterComponent : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("VP_BINARY_DIR");
-        ASSERT_TRUE(bin);
-        ASSERT_EQ(fixtures::Run({std::string(bin) + "/bin/regsvr", std::string(bin) + "/lib/QELOfficeComponents.so"}), 0);
-        CoInitialize(nullptr);
-    }
+    static void SetUpTestSuite() { RegisterComponents(); }
 };
 
 TEST_F(ConverterComponent, ConvertsTheCachedDocumentsAndRaisesTheJobsEvents)

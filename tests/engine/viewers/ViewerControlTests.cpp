@@ -12,6 +12,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/DispParams.h"
 #include "platform/com/Runtime.h"
+#include "tests/engine/ComponentTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/viewers/ViewerTestSupport.h"
 
@@ -41,16 +42,9 @@ std::ostream& operator<<(std::ostream& out, const Event& e)
 
 // Notes each event with its arguments, checking their types as the frame's sinks read them.
 template <typename EventsInterface>
-class Sink : public vpcom::ComObject<Sink<EventsInterface>, EventsInterface> {
+class Sink : public comptest::EventSink<Sink<EventsInterface>, EventsInterface> {
 public:
     std::vector<Event> events;
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
     {
         const VARTYPE type = id == DISPID_QELDV_ONDOCUMENTSIZECHANGED || id == DISPID_QELDV_ONDOCUMENTPOSITIONCHANGED
