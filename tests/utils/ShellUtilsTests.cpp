@@ -2,6 +2,7 @@
 
 #include "platform/win/ShellBrowseFolder.h"
 #include "platform/win/ShellFileInfo.h"
+#include "tests/platform/win/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 using namespace QELUTILS;
 
 namespace {
-
-std::string Scratch(const std::string& name)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp ? tmp : "/tmp") + "/" + name;
-    std::filesystem::create_directories(path);
-    return path;
-}
 
 TEST(ItemLists, SizesCopiesAndConcatenation)
 {

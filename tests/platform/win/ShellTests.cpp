@@ -6,6 +6,7 @@
 
 #include "platform/com/BStr.h"
 #include "platform/win/ShellMalloc.h"
+#include "tests/platform/win/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@
 #include <fstream>
 
 namespace {
-
-std::string Scratch(const std::string& name)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp ? tmp : "/tmp") + "/" + name;
-    std::filesystem::create_directories(path);
-    return path;
-}
 
 TEST(ShellItemLists, PathsRoundTripThroughItemLists)
 {
