@@ -1,5 +1,6 @@
 #include "platform/vcl/JpegImage.h"
 
+#include "platform/vcl/FileBytes.h"
 #include "platform/vcl/GraphicException.h"
 
 #include <QImage>
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 
@@ -197,21 +196,11 @@ bool TJPEGImage::Grayscale() const { return d->grayscale; }
 
 bool TJPEGImage::LoadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
         return false;
     LoadFromBytes(bytes.data(), bytes.size());
     return true;
 }
 
-bool TJPEGImage::SaveToFile(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = SaveToBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
+bool TJPEGImage::SaveToFile(const std::string& path) { return WriteFileBytes(path, SaveToBytes()); }

@@ -1,11 +1,9 @@
 #include "platform/vcl/PngImage.h"
 
+#include "platform/vcl/FileBytes.h"
 #include "platform/vcl/GraphicException.h"
 
 #include <QImage>
-
-#include <fstream>
-#include <iterator>
 
 #include <png.h>
 
@@ -123,21 +121,11 @@ std::vector<uint8_t> TPngImage::SaveToBytes() const
 
 bool TPngImage::LoadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
         return false;
     LoadFromBytes(bytes.data(), bytes.size());
     return true;
 }
 
-bool TPngImage::SaveToFile(const std::string& path) const
-{
-    const std::vector<uint8_t> bytes = SaveToBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
+bool TPngImage::SaveToFile(const std::string& path) const { return WriteFileBytes(path, SaveToBytes()); }
