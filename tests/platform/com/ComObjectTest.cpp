@@ -1,6 +1,7 @@
 // The server helpers in-process: interface table, reference counts, class factory, and
 // IDispatch served from a DISPID table.
 #include "tests/platform/com/TestCalc.h"
+#include "tests/platform/com/TestCalcImpl.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/com/DispatchImpl.h"
@@ -22,79 +23,18 @@ namespace {
 
 int g_destroyed = 0;
 
-class CObject : public vpcom::ComObject<CObject, vpcom::DispatchImpl<CObject, ITestCalc>, IOther> {
+class CObject : public testcalc::CalcObject<CObject, IOther> {
 public:
     static const CLSID& ClassId()
     {
         static const CLSID id = vpcom::GuidFromLiteral("{11111111-2222-3333-4444-555555555555}");
         return id;
     }
-    static const vpcom::DispatchTable<ITestCalc>& DispatchEntries()
-    {
-        static const vpcom::DispatchTable<ITestCalc> table = {
-            Method<&ITestCalc::Add>(testcalc::kAdd, "Add"),
-            Method<&ITestCalc::Concat>(testcalc::kConcat, "Concat"),
-            PropertyGet<&ITestCalc::get_Name>(testcalc::kName, "Name"),
-            PropertyPut<&ITestCalc::put_Name>(testcalc::kName, "Name"),
-            Method<&ITestCalc::Fail>(testcalc::kFail, "Fail"),
-            Method<&ITestCalc::Twice>(testcalc::kTwice, "Twice"),
-            Method<&ITestCalc::Scale>(testcalc::kScale, "Scale"),
-            Method<&ITestCalc::Echo>(testcalc::kEcho, "Echo"),
-        };
-        return table;
-    }
     ~CObject() { ++g_destroyed; }
     HRESULT FinalConstruct() { return failConstruct ? E_ACCESSDENIED : S_OK; }
     static inline bool failConstruct = false;
 
-    HRESULT Add(LONG a, LONG b, LONG* sum) override
-    {
-        *sum = a + b;
-        return S_OK;
-    }
-    HRESULT Concat(BSTR a, BSTR b, BSTR* joined) override
-    {
-        *joined = vpcom::AllocBStr(vpcom::BStrToUtf8(a) + vpcom::BStrToUtf8(b));
-        return S_OK;
-    }
-    HRESULT get_Name(BSTR* name) override
-    {
-        *name = vpcom::AllocBStr(name_);
-        return S_OK;
-    }
-    HRESULT put_Name(BSTR name) override
-    {
-        name_ = vpcom::BStrToUtf8(name);
-        return S_OK;
-    }
-    HRESULT Fail(LONG code) override { return code; }
-    HRESULT Twice(VARIANT value, VARIANT* result) override
-    {
-        VARIANT n;
-        VariantInit(&n);
-        HRESULT hr = VariantChangeType(&n, &value, 0, VT_R8);
-        if (FAILED(hr)) return hr;
-        VariantClear(result);
-        result->vt = VT_R8;
-        result->dblVal = 2 * n.dblVal;
-        return S_OK;
-    }
-    HRESULT Scale(DOUBLE factor, SHORT* inOut) override
-    {
-        *inOut = static_cast<SHORT>(*inOut * factor);
-        return S_OK;
-    }
-    HRESULT Echo(ITestCalc* other, ITestCalc** same) override
-    {
-        if (!same) return E_POINTER;
-        if (other) other->AddRef();
-        *same = other;
-        return S_OK;
-    }
     LONG Value() override { return 7; }
-
-private:
-    std::string name_ = "calc";
 };
 
 VARIANT Var(VARTYPE vt)
