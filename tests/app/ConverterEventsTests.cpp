@@ -5,6 +5,7 @@
 #include "app/com/DocConverterEvents.h"
 #include "platform/com/Runtime.h"
 #include "tests/app/SinkTestSupport.h"
+#include "tests/platform/com/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace AppCOMEvents;
+using namespace servertest;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BinaryDir() {
-    const char* dir = std::getenv("VP_BINARY_DIR");
-    return dir ? dir : ".";
-}
-
-int Regsvr(std::vector<std::string> args) {
-    args.insert(args.begin(), BinaryDir() + "/bin/regsvr");
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Delivery {
     char kind;  // 's' start, 'f' file progress, 'p' job progress, 'd' done, 'e' error, 'c' complete

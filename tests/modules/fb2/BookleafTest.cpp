@@ -6,53 +6,18 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Runtime.h"
 #include "platform/win/Registry.h"
+#include "tests/platform/com/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <vector>
 
 using namespace fb2test;
+using namespace servertest;
 
 namespace {
 
-std::string BinaryDir()
-{
-    const char* dir = std::getenv("VP_BINARY_DIR");
-    return dir ? dir : ".";
-}
 std::string ModulePath() { return BinaryDir() + "/lib/Bookleaf.so"; }
-
-int Regsvr(std::vector<std::string> args)
-{
-    args.insert(args.begin(), BinaryDir() + "/bin/regsvr");
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ClassesValue(const std::string& path, const char* valueName = nullptr)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "<no key>";
-    char buf[1024] = {};
-    DWORD size = sizeof buf - 1;
-    LONG r = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS ? std::string(buf) : "<no value>";
-}
 
 struct BStr {
     explicit BStr(const std::string& text) : value(vpcom::AllocBStr(text)) {}

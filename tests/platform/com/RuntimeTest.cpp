@@ -6,45 +6,20 @@
 #include "platform/com/Guid.h"
 #include "platform/com/Runtime.h"
 #include "platform/win/Registry.h"
+#include "tests/platform/com/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+using namespace servertest;
 
 namespace {
 
-std::string BinaryDir()
-{
-    const char* dir = std::getenv("VP_BINARY_DIR");
-    return dir ? dir : ".";
-}
 std::string ServerPath() { return BinaryDir() + "/lib/vp_test_calc_server.so"; }
-
-// Runs a program with arguments (no shell) and returns its exit code.
-int Run(const std::vector<std::string>& args)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-int Regsvr(std::vector<std::string> args)
-{
-    args.insert(args.begin(), BinaryDir() + "/bin/regsvr");
-    return Run(args);
-}
 
 bool Mapped(const std::string& fileName)
 {
