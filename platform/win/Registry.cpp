@@ -108,6 +108,19 @@ LONG Missing(const Target& t, const char* subKey)
     return (subKey && *subKey) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
 }
 
+// The key an open handle names, read under its hive's lock; the handle needs `access`.
+LONG ReadKey(HKEY key, REGSAM access, const std::function<LONG(const Key&)>& f)
+{
+    Target t;
+    if (LONG r = Resolve(key, nullptr, t)) return r;
+    if (!(t.access & access)) return ERROR_ACCESS_DENIED;
+    return Read(t, [&](const Key& root) {
+        const Key* k = Walk(root, t.path);
+        if (!k) return ERROR_KEY_DELETED;
+        return f(*k);
+    });
+}
+
 HKEY NewHandle(const Target& t)
 {
     static const HKEY roots[3] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
@@ -262,13 +275,8 @@ LONG RegCloseKey(HKEY key)
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* dataSize)
 {
-    Target t;
-    if (LONG r = Resolve(key, nullptr, t)) return r;
-    if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    return Read(t, [&](const Key& root) {
-        const Key* k = Walk(root, t.path);
-        if (!k) return ERROR_KEY_DELETED;
-        const Value* v = const_cast<Key*>(k)->FindValue(valueName ? valueName : "");
+    return ReadKey(key, KEY_QUERY_VALUE, [&](const Key& k) {
+        const Value* v = const_cast<Key&>(k).FindValue(valueName ? valueName : "");
         if (!v) return ERROR_FILE_NOT_FOUND;
         return CopyData(*v, type, data, dataSize);
     });
@@ -339,14 +347,9 @@ LONG RegDeleteTreeA(HKEY key, const char* subKey) { return DeleteKey(key, subKey
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* reserved, char* className,
                    DWORD* classSize, FILETIME* lastWrite)
 {
-    Target t;
-    if (LONG r = Resolve(key, nullptr, t)) return r;
-    if (!(t.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-    return Read(t, [&](const Key& root) {
-        const Key* k = Walk(root, t.path);
-        if (!k) return ERROR_KEY_DELETED;
-        if (index >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-        if (LONG r = CopyName(k->subkeys[index]->name, name, nameSize)) return r;
+    return ReadKey(key, KEY_ENUMERATE_SUB_KEYS, [&](const Key& k) {
+        if (index >= k.subkeys.size()) return ERROR_NO_MORE_ITEMS;
+        if (LONG r = CopyName(k.subkeys[index]->name, name, nameSize)) return r;
         if (className && classSize && *classSize) className[0] = 0;
         if (classSize) *classSize = 0;
         if (lastWrite) *lastWrite = FILETIME{0, 0};
@@ -357,14 +360,9 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* re
 LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* reserved, DWORD* type,
                    BYTE* data, DWORD* dataSize)
 {
-    Target t;
-    if (LONG r = Resolve(key, nullptr, t)) return r;
-    if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    return Read(t, [&](const Key& root) {
-        const Key* k = Walk(root, t.path);
-        if (!k) return ERROR_KEY_DELETED;
-        if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
-        const Value& v = k->values[index];
+    return ReadKey(key, KEY_QUERY_VALUE, [&](const Key& k) {
+        if (index >= k.values.size()) return ERROR_NO_MORE_ITEMS;
+        const Value& v = k.values[index];
         if (LONG r = CopyName(v.name, name, nameSize)) return r;
         return CopyData(v, type, data, dataSize);
     });
@@ -374,24 +372,19 @@ LONG RegQueryInfoKeyA(HKEY key, char* className, DWORD* classSize, DWORD* reserv
                       DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values, DWORD* maxValueNameLen,
                       DWORD* maxValueLen, DWORD* securityDescriptor, FILETIME* lastWrite)
 {
-    Target t;
-    if (LONG r = Resolve(key, nullptr, t)) return r;
-    if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    return Read(t, [&](const Key& root) {
-        const Key* k = Walk(root, t.path);
-        if (!k) return ERROR_KEY_DELETED;
+    return ReadKey(key, KEY_QUERY_VALUE, [&](const Key& k) {
         DWORD maxKey = 0, maxName = 0, maxData = 0;
-        for (const auto& s : k->subkeys) maxKey = std::max(maxKey, static_cast<DWORD>(s->name.size()));
-        for (const auto& v : k->values) {
+        for (const auto& s : k.subkeys) maxKey = std::max(maxKey, static_cast<DWORD>(s->name.size()));
+        for (const auto& v : k.values) {
             maxName = std::max(maxName, static_cast<DWORD>(v.name.size()));
             maxData = std::max(maxData, static_cast<DWORD>(v.data.size()));
         }
         if (className && classSize && *classSize) className[0] = 0;
         if (classSize) *classSize = 0;
-        if (subKeys) *subKeys = static_cast<DWORD>(k->subkeys.size());
+        if (subKeys) *subKeys = static_cast<DWORD>(k.subkeys.size());
         if (maxSubKeyLen) *maxSubKeyLen = maxKey;
         if (maxClassLen) *maxClassLen = 0;
-        if (values) *values = static_cast<DWORD>(k->values.size());
+        if (values) *values = static_cast<DWORD>(k.values.size());
         if (maxValueNameLen) *maxValueNameLen = maxName;
         if (maxValueLen) *maxValueLen = maxData;
         if (securityDescriptor) *securityDescriptor = 0;
