@@ -10,13 +10,31 @@ using vpxml::DomNode;
 using vpxml::NodeType;
 
 namespace {
-// Deeper nesting than any real book has; what lies below is dropped rather than risking
-// the stack.
+// Deeper nesting than any real book has. Below it the blocks are no longer walked
+// recursively but flattened into this level, so that the stack stays bounded and no text
+// is lost.
 constexpr int kMaxDepth = 400;
 
 bool IsBlankText(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool IsText(const DomNode& node)
+{
+    const NodeType type = node.nodeType();
+    return type == NodeType::Text || type == NodeType::CData;
+}
+
+// Inline markup without a paragraph style of its own: standing among blocks (in a table
+// cell, a subtitle) it joins the text around it in one paragraph instead of vanishing.
+bool IsInlineMarkup(const DomNode& node)
+{
+    if (node.nodeType() != NodeType::Element)
+        return false;
+    const std::string name = node.nodeName();
+    return name == "code" || name == "sub" || name == "sup" || name == "strikethrough" || name == "a" ||
+           name == "style";
 }
 }  // namespace
 
@@ -84,14 +102,93 @@ bool Document::ConvertBody(const DomNode& element)
 
 void Document::ConvertChildren(const DomNode& element, const std::string& context, DomNode container, int depth)
 {
-    for (const DomNode& child : element.childNodes())
-        ConvertNode(child, context, container, depth + 1);
+    DomNode child = element.firstChild();
+    while (child) {
+        if (!IsText(child) && !IsInlineMarkup(child)) {
+            DomNode next = child.nextSibling();
+            ConvertNode(child, context, container, depth + 1);
+            child = next;
+            continue;
+        }
+        // A run of text and inline markup: one paragraph when it holds markup; plain text
+        // pieces stay paragraphs of their own.
+        std::vector<DomNode> run;
+        bool hasMarkup = false;
+        for (; child && (IsText(child) || IsInlineMarkup(child)); child = child.nextSibling()) {
+            run.push_back(child);
+            hasMarkup = hasMarkup || IsInlineMarkup(child);
+        }
+        if (hasMarkup) {
+            ConvertInlineRun(run, context, container);
+        } else {
+            for (const DomNode& piece : run)
+                ConvertNode(piece, context, container, depth + 1);
+        }
+    }
+}
+
+void Document::ConvertInlineRun(const std::vector<DomNode>& run, const std::string& context, DomNode container)
+{
+    // Blank text at the ends only indents the file.
+    size_t first = 0;
+    size_t last = run.size();
+    while (first < last && IsText(run[first]) && IsBlankText(run[first].text()))
+        ++first;
+    while (last > first && IsText(run[last - 1]) && IsBlankText(run[last - 1].text()))
+        --last;
+    DomNode paragraph = run[first].ownerDocument().createElement("paragraph");
+    run[first].parentNode().insertBefore(paragraph, run[first]);
+    for (size_t i = first; i < last; ++i)
+        paragraph.appendChild(run[i]);
+    nothingWritten_ = afterTitle_ = false;
+    // A context without a paragraph style of its own (an unknown element) keeps the text
+    // as an ordinary paragraph.
+    ConvertParagraph(StyleIdForElement(context).empty() ? "paragraph" : context, paragraph, container);
+}
+
+// Walks a subtree below the nesting limit without recursion: every paragraph, line, picture
+// and piece of text in it becomes a block of the container, in document order.
+void Document::ConvertFlattened(const DomNode& node, const std::string& context, DomNode container)
+{
+    const std::string paragraphContext = StyleIdForElement(context).empty() ? "section" : context;
+    std::vector<DomNode> pending{node};
+    while (!pending.empty()) {
+        DomNode current = pending.back();
+        pending.pop_back();
+        if (IsText(current)) {
+            std::string text = current.text();
+            if (!IsBlankText(text)) {
+                nothingWritten_ = afterTitle_ = false;
+                AddTextParagraph(text, paragraphContext, container);
+            }
+            continue;
+        }
+        if (current.nodeType() != NodeType::Element)
+            continue;
+        const std::string name = current.nodeName();
+        if (name == "p" || name == "text-author" || name == "v" || name == "subtitle" || IsInlineMarkup(current)) {
+            nothingWritten_ = afterTitle_ = false;
+            ConvertParagraph(name == "v" ? "v" : paragraphContext, current, container, false);
+        } else if (name == "empty-line") {
+            nothingWritten_ = afterTitle_ = false;
+            AddEmptyLine(container);
+        } else if (name == "image") {
+            nothingWritten_ = afterTitle_ = false;
+            container.appendChild(current);
+        } else {
+            // Containers (sections, poems, stanzas, tables, quotations) give their content.
+            for (DomNode child = current.lastChild(); child; child = child.previousSibling())
+                pending.push_back(child);
+        }
+    }
 }
 
 void Document::ConvertNode(const DomNode& node, const std::string& context, DomNode container, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxDepth) {
+        ConvertFlattened(node, context, container);
         return;
+    }
     const NodeType type = node.nodeType();
     if (type == NodeType::Text || type == NodeType::CData) {
         // Indentation between blocks is no paragraph.
@@ -121,7 +218,9 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         nothingWritten_ = afterTitle_ = false;
         container.appendChild(node);
     } else if (name == "section") {
-        std::string id = generateContent_ ? GetAttributeByLocalName(node, "id") : std::string();
+        // The id is the target of the book's links (its notes above all), with or without a
+        // table of contents.
+        std::string id = GetAttributeByLocalName(node, "id");
         if (!id.empty())
             ConvertSectionWithId(node, id, container, depth);
         else
@@ -241,8 +340,8 @@ void Document::ConvertPoem(const DomNode& poem, DomNode container, int depth)
             for (const DomNode& p : child.childNodes()) {
                 if (p.nodeType() == NodeType::Element && (p.nodeName() == "p" || p.nodeName() == "text-author"))
                     ConvertParagraph(name, p, container, false);
-                else if (p.nodeType() == NodeType::Element && p.nodeName() == "poem" && depth < kMaxDepth)
-                    ConvertPoem(p, container, depth + 1);
+                else if (p.nodeType() == NodeType::Element && p.nodeName() == "poem")
+                    ConvertNode(p, name, container, depth + 1);
             }
         } else if (name == "text-author" || name == "date") {
             ConvertParagraph("epigraph", child, container, false);
@@ -254,16 +353,25 @@ void Document::ConvertPoem(const DomNode& poem, DomNode container, int depth)
 
 void Document::ConvertStanza(const DomNode& stanza, DomNode container)
 {
-    for (const DomNode& child : stanza.childNodes()) {
+    // Stanzas may nest without end: walked with a stack of the next child on each level,
+    // and each nested stanza followed by an empty line.
+    std::vector<DomNode> next{stanza.firstChild()};
+    while (!next.empty()) {
+        DomNode child = next.back();
+        if (!child) {
+            next.pop_back();
+            if (!next.empty())
+                AddEmptyLine(container);
+            continue;
+        }
+        next.back() = child.nextSibling();
         if (child.nodeType() != NodeType::Element)
             continue;
         const std::string name = child.nodeName();
-        if (name == "stanza") {
-            ConvertStanza(child, container);
-            AddEmptyLine(container);
-        } else {
+        if (name == "stanza")
+            next.push_back(child.firstChild());
+        else
             ConvertParagraph(name, child, container, false);
-        }
     }
 }
 

@@ -50,6 +50,8 @@ private:
     // Block conversion.
     void ConvertNode(const vpxml::DomNode& node, const std::string& context, vpxml::DomNode container, int depth);
     void ConvertChildren(const vpxml::DomNode& element, const std::string& context, vpxml::DomNode container, int depth);
+    void ConvertInlineRun(const std::vector<vpxml::DomNode>& run, const std::string& context, vpxml::DomNode container);
+    void ConvertFlattened(const vpxml::DomNode& node, const std::string& context, vpxml::DomNode container);
     void ConvertParagraph(const std::string& context, const vpxml::DomNode& element, vpxml::DomNode container,
                           bool mayBeListed = true);
     void AddTextParagraph(const std::string& text, const std::string& context, vpxml::DomNode container);

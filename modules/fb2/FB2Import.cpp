@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,22 +68,79 @@ bool WriteBytes(const std::string& path, std::span<const unsigned char> bytes)
     return out.good();
 }
 
-// Moves every file of the staged tree to the same relative path below the destination.
-void MoveTree(const fs::path& staged, const fs::path& destination)
-{
-    for (auto it = fs::recursive_directory_iterator(staged); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path relative = fs::relative(it->path(), staged);
-        const fs::path target = destination / relative;
-        if (it->is_directory() && !it->is_symlink()) {
-            if (!fs::is_directory(target)) {
-                fs::remove(target);
+// Puts the staged tree in place below the destination. Each entry replaces what stood at its
+// path; a link standing there is replaced, never followed out of the folder. The media folder
+// is replaced as a whole, so that no picture of an earlier book stays. What is replaced is
+// kept in the work folder until the end, so that a failure puts everything back as it was.
+class TreeInstaller {
+public:
+    explicit TreeInstaller(fs::path backups) : backups_(std::move(backups)) {}
+
+    void Install(const fs::path& staged, const fs::path& destination)
+    {
+        fs::create_directory(backups_);
+        InstallFolder(staged, destination, fs::path());
+    }
+
+    // Takes back every step, the last first; best effort.
+    void Rollback() noexcept
+    {
+        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+            std::error_code ignored;
+            fs::remove_all(step->target, ignored);
+            if (!step->backup.empty())
+                fs::rename(step->backup, step->target, ignored);
+        }
+        steps_.clear();
+    }
+
+private:
+    struct Step {
+        fs::path target;  // what the install put there
+        fs::path backup;  // what stood there before, when anything did
+    };
+
+    void InstallFolder(const fs::path& staged, const fs::path& destination, const fs::path& relative)
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged)) {
+            const fs::path name = entry.path().filename();
+            const fs::path target = destination / name;
+            const fs::file_status existing = fs::symlink_status(target);
+            const bool replaceWhole = relative / name == fs::path(PartPath::MediaFolder).relative_path().parent_path();
+            if (entry.is_directory() && !replaceWhole) {
+                if (fs::is_directory(existing)) {
+                    InstallFolder(entry.path(), target, relative / name);
+                    continue;
+                }
+                MoveAside(target, existing);
                 fs::create_directory(target);
+                InstallFolder(entry.path(), target, relative / name);
+                continue;
             }
-        } else {
-            fs::rename(it->path(), target);
+            // A folder of the caller's where a part file belongs is not removed.
+            if (!replaceWhole && fs::is_directory(existing))
+                throw fs::filesystem_error("a folder stands where a part belongs", target,
+                                           std::make_error_code(std::errc::is_a_directory));
+            MoveAside(target, existing);
+            fs::rename(entry.path(), target);
         }
     }
-}
+
+    // Moves what stands at the path into the backups and records the step before anything
+    // is put there, so that a failure right after still restores it.
+    void MoveAside(const fs::path& target, const fs::file_status& existing)
+    {
+        fs::path backup;
+        if (fs::exists(existing) || fs::is_symlink(existing)) {
+            backup = backups_ / std::to_string(steps_.size());
+            fs::rename(target, backup);
+        }
+        steps_.push_back(Step{target, backup});
+    }
+
+    fs::path backups_;
+    std::vector<Step> steps_;
+};
 
 std::string Lower(std::string text)
 {
@@ -190,7 +248,13 @@ ImportResult ImportFictionBook(const std::string& srcFile, const std::string& ds
                                   fs::copy_options::overwrite_existing, footerError);
                     if (footerError)
                         throw ComError(E_FAIL, "cannot copy the footer: " + footerError.message());
-                    MoveTree(staging, dstPath);
+                    TreeInstaller installer(work.path() + "/replaced");
+                    try {
+                        installer.Install(staging, dstPath);
+                    } catch (...) {
+                        installer.Rollback();
+                        throw;
+                    }
                     result.result = S_OK;
                 }
             } catch (const ComError& e) {

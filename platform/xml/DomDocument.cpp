@@ -2,6 +2,7 @@
 
 #include "platform/xml/DomDocumentData.h"
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -89,30 +92,95 @@ void DocumentData::rememberRootNamespaces()
 
 namespace {
 
+// Entity text a document may substitute in all: far above what character entities of real
+// documents add up to, far below what nested entities ("billion laughs") would build.
+constexpr size_t kMaxEntityExpansion = 16 * 1024 * 1024;
+// Entities nested deeper than this in one another are refused.
+constexpr int kMaxEntityNesting = 40;
+
 struct ParseGuard {
-    bool forbidEntities = false;
     std::string refusal;
     xmlParserCtxtPtr ctxt = nullptr;
     entityDeclSAXFunc defaultEntityDecl = nullptr;
+    getEntitySAXFunc defaultGetEntity = nullptr;
+    // Expanded size of each internal entity met so far, and the total substituted.
+    std::map<std::string, size_t> expandedSize;
+    size_t expanded = 0;
+
+    void Refuse(const std::string& reason)
+    {
+        if (refusal.empty())
+            refusal = reason;
+        ctxt->wellFormed = 0;
+        xmlStopParser(ctxt);
+    }
+
+    // The size of an entity's text with every entity it refers to substituted; SIZE_MAX for
+    // a loop or a nesting too deep.
+    size_t ExpandedSize(xmlEntityPtr entity, int nesting)
+    {
+        if (entity == nullptr || entity->content == nullptr)
+            return 0;
+        const std::string name = reinterpret_cast<const char*>(entity->name);
+        auto known = expandedSize.find(name);
+        if (known != expandedSize.end())
+            return known->second;
+        if (nesting > kMaxEntityNesting)
+            return SIZE_MAX;
+        expandedSize[name] = SIZE_MAX;  // a reference back to it while counting is a loop
+        const std::string content = reinterpret_cast<const char*>(entity->content);
+        size_t size = 0;
+        for (size_t i = 0; i < content.size() && size != SIZE_MAX;) {
+            const size_t end = content[i] == '&' ? content.find(';', i) : std::string::npos;
+            xmlEntityPtr inner = nullptr;
+            if (end != std::string::npos) {
+                const std::string ref = content.substr(i + 1, end - i - 1);
+                inner = xmlGetPredefinedEntity(BAD_CAST ref.c_str());
+                if (inner == nullptr)
+                    inner = xmlGetDocEntity(ctxt->myDoc, BAD_CAST ref.c_str());
+            }
+            if (inner == nullptr) {
+                ++size;
+                ++i;
+                continue;
+            }
+            const size_t part = ExpandedSize(inner, nesting + 1);
+            size = part == SIZE_MAX || size + part > kMaxEntityExpansion ? SIZE_MAX : size + part;
+            i = end + 1;
+        }
+        expandedSize[name] = size;
+        return size;
+    }
 };
 
+ParseGuard* GuardOf(void* ctx) { return static_cast<ParseGuard*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+
 // Declarations of external entities are dropped, so that a reference to one is an undefined
-// entity and never reads a file; with huge text allowed, any entity declaration ends the parse.
+// entity and never reads a file.
 void GuardedEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
                        const xmlChar* systemId, xmlChar* content)
 {
-    auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
-    auto* guard = static_cast<ParseGuard*>(parser->_private);
-    if (guard->forbidEntities) {
-        guard->refusal = "entity declarations are not allowed in this document";
-        parser->wellFormed = 0;
-        xmlStopParser(parser);
-        return;
-    }
     if (publicId != nullptr || systemId != nullptr || type == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
         type == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY)
         return;
-    guard->defaultEntityDecl(ctx, name, type, publicId, systemId, content);
+    GuardOf(ctx)->defaultEntityDecl(ctx, name, type, publicId, systemId, content);
+}
+
+// Every substitution of an internal entity is counted with its full expansion; past the
+// bound the document is refused before the text is built.
+xmlEntityPtr GuardedGetEntity(void* ctx, const xmlChar* name)
+{
+    ParseGuard* guard = GuardOf(ctx);
+    xmlEntityPtr entity = guard->defaultGetEntity(ctx, name);
+    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY)
+        return entity;
+    const size_t size = guard->ExpandedSize(entity, 0);
+    if (size == SIZE_MAX || size > kMaxEntityExpansion - guard->expanded) {
+        guard->Refuse("the document's entities expand beyond the allowed size");
+        return nullptr;
+    }
+    guard->expanded += size;
+    return entity;
 }
 
 void IgnoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
@@ -159,14 +227,15 @@ DomDocument::DomDocument() : data_(std::make_shared<detail::DocumentData>()) {}
 bool DomDocument::parse(const char* buffer, int size, int fd, const std::string& url)
 {
     ParseGuard guard;
-    guard.forbidEntities = data_->allowHugeText;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     xmlDocPtr parsed = nullptr;
     if (ctxt != nullptr) {
         guard.ctxt = ctxt;
         guard.defaultEntityDecl = ctxt->sax->entityDecl;
+        guard.defaultGetEntity = ctxt->sax->getEntity;
         ctxt->_private = &guard;
         ctxt->sax->entityDecl = GuardedEntityDecl;
+        ctxt->sax->getEntity = GuardedGetEntity;
         ctxt->sax->externalSubset = IgnoreExternalSubset;
         int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
         if (data_->allowHugeText)

@@ -1,6 +1,6 @@
 // An XML document: load from a file or a text, save, create nodes, select by XPath.
 // Copies share one document (handle semantics). Parsing never touches the network or
-// external entities; internal entity expansion is bounded by the parser.
+// external entities; internal entities are substituted within a bounded total size.
 #pragma once
 
 #include "platform/xml/DomNode.h"
@@ -25,8 +25,8 @@ public:
 
     bool preserveWhiteSpace() const;
     void setPreserveWhiteSpace(bool preserve);
-    // Allows text nodes above the parser's 10 MB limit (large embedded binaries). A document
-    // loaded so may not declare entities at all.
+    // Allows text nodes above the parser's 10 MB limit (large embedded binaries). Entity
+    // expansion stays bounded as for every document.
     void setAllowHugeText(bool allow);
     // "xmlns:a='uri' xmlns:b='uri'": prefixes for selections. False on a malformed text.
     bool setSelectionNamespaces(std::string_view declarations);

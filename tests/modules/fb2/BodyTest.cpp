@@ -269,3 +269,79 @@ TEST(Body, BlankTextBetweenBlocksMakesNoParagraphs)
     EXPECT_EQ(ParagraphStyles(doc), (Styles{"ParagraphStyle", ""}));
     EXPECT_EQ(RunText(doc.documentElement()), "a b c") << "the space between inline elements is kept";
 }
+
+TEST(Body, DeepNestingKeepsEveryLine)
+{
+    auto nest = [](const char* open, const char* close, int levels, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"stanzas", "<poem><stanza><v>top</v>" + nest("<stanza>", "</stanza>", 100000, "<v>bottom</v>") + "</stanza></poem>",
+         {"top", "bottom"}},
+        {"sections",
+         nest("<section>", "</section>", 1500,
+              "<p>deep</p><poem><stanza><v>verse</v></stanza></poem><table><tr><td>cell</td></tr></table>"
+              "<cite><p>quote</p></cite><emphasis>stressed</emphasis><empty-line/><code>x()</code>"),
+         {"deep", "verse", "cell", "quote", "stressed", "x()"}},
+    };
+    for (const Case& c : cases) {
+        Converted converted = Convert(std::string("deep-") + c.name, Book(kNoDescription, "<body>" + c.body + "</body>"));
+        ASSERT_EQ(converted.result.result, S_OK) << c.name << ": " << converted.result.error;
+        const std::string text = RunText(converted.document().documentElement());
+        for (const std::string& word : c.words)
+            EXPECT_NE(text.find(word), std::string::npos) << c.name << ": " << word;
+    }
+}
+
+TEST(Body, InlineMarkupInCellsAndSubtitlesKeepsItsText)
+{
+    const std::string pieces = "x <code>c()</code> <sub>2</sub><sup>3</sup> <strikethrough>s</strikethrough> "
+                               "<a l:href=\"#n\"><sup>1</sup></a>";
+    const std::string content = "<subtitle>" + pieces + "</subtitle><table><tr><td>" + pieces + "</td></tr></table>";
+    Converted c = Convert("inline-blocks", Book(kNoDescription, "<body>" + Section("", content) + "</body>"));
+    ASSERT_EQ(c.result.result, S_OK) << c.result.error;
+    vpxml::DomDocument doc = c.document();
+    EXPECT_EQ(ParagraphStyles(doc), (Styles{"Heading2"})) << "one paragraph, not one per piece";
+    vpxml::DomNode subtitle = doc.selectSingleNode("/w:document/w:body/w:p");
+    vpxml::DomNodeList cell = doc.selectNodes("//w:tc/w:p");
+    ASSERT_EQ(cell.length(), 1);
+    EXPECT_EQ(cell.item(0).selectSingleNode("w:pPr/w:pStyle/@w:val").text(), "ParagraphStyle");
+    for (const vpxml::DomNode& p : {subtitle, cell.item(0)}) {
+        EXPECT_EQ(RunText(p), "x c() 23 s 1");
+        EXPECT_EQ(p.selectNodes("w:r/w:rPr/w:vertAlign").length(), 2);
+        EXPECT_EQ(p.selectNodes("w:r/w:rPr/w:strike").length(), 1);
+        EXPECT_EQ(p.selectSingleNode("w:hyperlink/@w:anchor").text(), "n");
+    }
+}
+
+TEST(Body, NoteLinksFindTheirNotesWithoutTableOfContents)
+{
+    // The options the engine imports with.
+    const std::string options = "<Options><FB2Options><GenerateContent val=\"0\"/></FB2Options></Options>";
+    const std::string book = Book(kNoDescription, "<body>" + Section("T", "<p>text<a l:href=\"#n1\" type=\"note\">1</a></p>") +
+                                                      "</body><body name=\"notes\">" + Section("1", "<p>note</p>", "n1") + "</body>");
+    fs::path dir = ScratchDir("note-links");
+    WriteFile(dir / "book.fb2", book);
+    Converted c;
+    c.folder = dir / "out";
+    c.result = FB2Converter::ImportFictionBook((dir / "book.fb2").string(), c.folder.string(), options);
+    ASSERT_EQ(c.result.result, S_OK) << c.result.error;
+    vpxml::DomDocument doc = c.document();
+    EXPECT_EQ(doc.selectNodes("//w:sdt").length(), 0);
+    vpxml::DomNodeList links = doc.selectNodes("//w:hyperlink[@w:anchor]");
+    ASSERT_EQ(links.length(), 1);
+    for (const vpxml::DomNode& link : links) {
+        const std::string anchor = link.getAttribute("w:anchor");
+        EXPECT_EQ(doc.selectNodes("//w:bookmarkStart[@w:name='" + anchor + "']").length(), 1) << anchor;
+    }
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace fb2test;
 
 TEST(Import, WritesTheCompleteFolderAndNothingElse)
@@ -113,10 +116,12 @@ TEST(Import, HostileBooksStayInsideTheDestination)
         EXPECT_FALSE(fs::exists(work / "evil.gif")) << c.name;
         EXPECT_FALSE(fs::exists(work / "a/evil.gif")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/abs.gif")) << c.name;
-        if (r.metadata)
+        if (r.metadata) {
             EXPECT_EQ(r.metadata->find("TOPSECRET"), std::string::npos) << c.name;
-        if (fs::exists(work / "a/b/c/word/document.xml"))
+        }
+        if (fs::exists(work / "a/b/c/word/document.xml")) {
             EXPECT_EQ(ReadFile(work / "a/b/c/word/document.xml").find("TOPSECRET"), std::string::npos) << c.name;
+        }
     }
 }
 
@@ -136,4 +141,95 @@ TEST(Import, LargePicturesAndDeepNestingNeitherCrashNorFailTheBook)
     ASSERT_EQ(c.result.result, S_OK) << c.result.error;
     EXPECT_EQ(c.document().selectNodes("//w:drawing").length(), 1);
     EXPECT_EQ(fs::file_size(c.folder / "word/media/big.gif"), bytes.size());
+}
+
+TEST(Import, InternalEntityDeclarationsAreAccepted)
+{
+    const std::string book = "<?xml version=\"1.0\"?><!DOCTYPE FictionBook [<!ENTITY nbsp \"&#160;\"><!ENTITY who \"Ann\">]>"
+                             "<FictionBook><description><title-info><author><last-name>&who;</last-name></author>"
+                             "</title-info></description><body><p>a&nbsp;b &who;</p></body></FictionBook>";
+    Converted c = Convert("entities", book);
+    ASSERT_EQ(c.result.result, S_OK) << c.result.error;
+    ASSERT_TRUE(c.result.metadata);
+    EXPECT_EQ(*c.result.metadata, "<meta><author>Ann</author></meta>");
+    EXPECT_EQ(RunText(c.document().documentElement()), "a\u00a0b Ann");
+}
+
+namespace {
+std::string BookWithPicture(const std::string& text, const std::string& picture)
+{
+    return Book("", "<body><p>" + text + "</p><image l:href=\"#" + picture + "\"/></body>",
+                "<binary id=\"" + picture + "\">" + GifBase64(4, 4) + "</binary>");
+}
+
+FB2Converter::ImportResult ImportInto(const fs::path& dir, const std::string& book, const fs::path& out)
+{
+    WriteFile(dir / "book.fb2", book);
+    return FB2Converter::ImportFictionBook((dir / "book.fb2").string(), out.string(), "");
+}
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST(Import, ReusedDestinationHoldsOnlyTheNewBook)
+{
+    fs::path dir = ScratchDir("reused");
+    ASSERT_EQ(ImportInto(dir, BookWithPicture("first", "old.gif"), dir / "out").result, S_OK);
+    ASSERT_EQ(ImportInto(dir, BookWithPicture("second", "new.gif"), dir / "out").result, S_OK);
+    EXPECT_EQ(Entries(dir / "out/word/media"), (std::vector<std::string>{"new.gif"}));
+    EXPECT_NE(ReadFile(dir / "out/word/document.xml").find("second"), std::string::npos);
+}
+
+TEST(Import, LinksInTheDestinationAreReplacedNotFollowed)
+{
+    fs::path dir = ScratchDir("links");
+    fs::create_directories(dir / "outside/media");
+    WriteFile(dir / "outside/keep.xml", "keep");
+    fs::create_directories(dir / "out/word");
+    fs::create_directory_symlink(dir / "outside", dir / "out/docProps");
+    fs::create_directory_symlink(dir / "outside/media", dir / "out/word/media");
+    fs::create_symlink(dir / "outside/keep.xml", dir / "out/[Content_Types].xml");
+    ASSERT_EQ(ImportInto(dir, BookWithPicture("text", "p.gif"), dir / "out").result, S_OK);
+    EXPECT_EQ(Entries(dir / "outside"), (std::vector<std::string>{"keep.xml", "media"}));
+    EXPECT_TRUE(fs::is_empty(dir / "outside/media"));
+    EXPECT_EQ(ReadFile(dir / "outside/keep.xml"), "keep");
+    for (const char* path : {"docProps", "word/media", "[Content_Types].xml"})
+        EXPECT_FALSE(fs::is_symlink(dir / "out" / path)) << path;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out/docProps/app.xml"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "out/word/media/p.gif"));
+}
+
+TEST(Import, FailedFinalMoveLeavesThePreviousBook)
+{
+    fs::path dir = ScratchDir("failed-move");
+    ASSERT_EQ(ImportInto(dir, BookWithPicture("first", "old.gif"), dir / "out").result, S_OK);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
+        if (entry.is_regular_file())
+            before[entry.path().string()] = ReadFile(entry.path());
+    }
+    // A folder of the user's where a part file belongs: it is not removed, so the move fails.
+    for (const char* blocked : {"word/styles.xml", "[Content_Types].xml"}) {
+        fs::remove(dir / "out" / blocked);
+        WriteFile(dir / "out" / blocked / "mine.txt", "mine");
+        EXPECT_NE(ImportInto(dir, BookWithPicture("second", "new.gif"), dir / "out").result, S_OK) << blocked;
+        EXPECT_EQ(ReadFile(dir / "out" / blocked / "mine.txt"), "mine");
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
+            if (entry.is_regular_file() && entry.path().filename() != "mine.txt")
+                after[entry.path().string()] = ReadFile(entry.path());
+        }
+        before.erase((dir / "out" / blocked).string());
+        EXPECT_EQ(after, before) << blocked << ": the earlier book stays whole, nothing of the new one";
+        fs::remove_all(dir / "out" / blocked);
+        WriteFile(dir / "out" / blocked, "placeholder");
+        before[(dir / "out" / blocked).string()] = "placeholder";
+    }
 }

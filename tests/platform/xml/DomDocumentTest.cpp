@@ -130,24 +130,33 @@ TEST(DomDocument, EntityExpansionBombFailsCleanly)
             body += prev;
         bomb += "<!ENTITY lol" + std::to_string(i) + " \"" + body + "\">";
     }
-    bomb += "]><lolz>&lol9;</lolz>";
-    auto start = std::chrono::steady_clock::now();
-    DomDocument doc;
-    EXPECT_FALSE(doc.loadXML(bomb));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // In content, in an attribute, and through a loop.
+    const std::string cases[] = {
+        bomb + "]><lolz>&lol9;</lolz>",
+        bomb + "]><lolz a=\"&lol9;\"/>",
+        "<!DOCTYPE r [<!ENTITY a \"x&b;\"><!ENTITY b \"y&a;\">]><r>&a;</r>",
+    };
+    for (bool huge : {false, true}) {
+        for (const std::string& text : cases) {
+            auto start = std::chrono::steady_clock::now();
+            DomDocument doc;
+            doc.setAllowHugeText(huge);
+            EXPECT_FALSE(doc.loadXML(text)) << huge << text.substr(text.size() - 30);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        }
+    }
 }
 
-TEST(DomDocument, InternalEntitiesExpandButHugeModeRefusesThem)
+TEST(DomDocument, InternalEntitiesExpandAlsoWithHugeText)
 {
-    const std::string text = "<!DOCTYPE r [<!ENTITY n \"name\">]><r>&n;</r>";
-    DomDocument doc;
-    ASSERT_TRUE(doc.loadXML(text));
-    EXPECT_EQ(doc.documentElement().text(), "name");
-
-    DomDocument huge;
-    huge.setAllowHugeText(true);
-    EXPECT_FALSE(huge.loadXML(text));
-    EXPECT_NE(huge.parseError().reason.find("entity"), std::string::npos);
+    const std::string text = "<!DOCTYPE r [<!ENTITY n \"name\"><!ENTITY both \"&n;&amp;&n;\">]><r t=\"&n;\">&n; &both;</r>";
+    for (bool huge : {false, true}) {
+        DomDocument doc;
+        doc.setAllowHugeText(huge);
+        ASSERT_TRUE(doc.loadXML(text)) << huge << " " << doc.parseError().reason;
+        EXPECT_EQ(doc.documentElement().text(), "name name&name");
+        EXPECT_EQ(doc.documentElement().getAttribute("t"), "name");
+    }
 }
 
 TEST(DomDocument, HugeTextLoadsWithTheOption)
