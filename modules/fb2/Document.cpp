@@ -4,6 +4,8 @@
 #include "modules/fb2/ComError.h"
 #include "modules/fb2/XmlUtils.h"
 
+#include <fstream>
+
 namespace FB2Converter {
 
 using vpxml::DomNode;
@@ -40,6 +42,7 @@ bool IsInlineMarkup(const DomNode& node)
 
 Document::Document(const std::string& templateFolder, bool keepContentsBlock, bool generateContent)
     : File(templateFolder, PartPath::Document),
+      spool_(templateFolder + "/body.spool"),
       keepContentsBlock_(keepContentsBlock),
       footnotes_(templateFolder),
       endnotes_(templateFolder),
@@ -52,6 +55,7 @@ Document::Document(const std::string& templateFolder, bool keepContentsBlock, bo
       generateContent_(generateContent)
 {
     generatedBody_ = El("w:body");
+    finished_ = El("w:body");
     if (generateContent_) {
         contents_ = El("w:sdtContent");
         AddTextParagraph("Contents", "TOC", contents_);
@@ -97,6 +101,7 @@ std::string Document::StyleIdForElement(std::string_view name)
 bool Document::ConvertBody(const DomNode& element)
 {
     ConvertNode(element, "body", generatedBody_, 0);
+    SpoolConverted();
     return true;
 }
 
@@ -281,6 +286,7 @@ void Document::AddTextParagraph(const std::string& text, const std::string& cont
     DomNode paragraph = El("paragraph");
     paragraph.appendChild(doc_.createTextNode(text));
     ConvertParagraph(context, paragraph, container);
+    doc_.release(paragraph);
 }
 
 void Document::AddEmptyLine(DomNode container)
@@ -323,6 +329,7 @@ void Document::ConvertSectionWithId(const DomNode& section, const std::string& i
     }
     for (const DomNode& child : block.childNodes())
         container.appendChild(child);
+    doc_.release(block);
 }
 
 void Document::ConvertPoem(const DomNode& poem, DomNode container, int depth)
@@ -409,7 +416,67 @@ bool Document::ConvertAnnotationBlock(const DomNode& annotation)
         if (child.nodeType() == NodeType::Element && child.nodeName() == "p")
             ConvertParagraph("annotation", child, generatedBody_);
     }
+    SpoolConverted();
     return true;
+}
+
+namespace {
+// A comment that stands for the converted blocks in the serialised skeleton while
+// document.xml is written.
+const char* const kBodyMarker = "converted body";
+// The skeleton's declaration.
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// Whether a block holds a picture placeholder or is the contents placeholder: those are
+// finished only when every binary is stored and every title listed.
+bool WaitsForFinalPass(const DomNode& block)
+{
+    if (block.nodeName() == "content")
+        return true;
+    std::vector<DomNode> pending{block};
+    while (!pending.empty()) {
+        DomNode node = pending.back();
+        pending.pop_back();
+        if (node.nodeName() == "image")
+            return true;
+        for (DomNode child = node.firstChild(); child; child = child.nextSibling()) {
+            if (child.nodeType() == NodeType::Element)
+                pending.push_back(child);
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void Document::ReleaseDetached(DomNode node)
+{
+    if (!node.parentNode())
+        doc_.release(node);
+}
+
+std::string Document::TakeFinished()
+{
+    std::string text;
+    while (DomNode block = finished_.firstChild()) {
+        finished_.removeChild(block);
+        text += block.xml();
+        doc_.release(block);
+    }
+    return text;
+}
+
+void Document::SpoolConverted()
+{
+    while (DomNode block = generatedBody_.firstChild()) {
+        generatedBody_.removeChild(block);
+        if (WaitsForFinalPass(block)) {
+            deferred_.emplace_back(spool_.size(), block);
+            continue;
+        }
+        FinishBlock(block, finished_, std::string());
+        ReleaseDetached(block);  // a rebuilt table leaves its first form behind
+        spool_.Append(TakeFinished());
+    }
 }
 
 bool Document::Write(const std::string& destinationFolder)
@@ -417,15 +484,40 @@ bool Document::Write(const std::string& destinationFolder)
     DomNode wordDocument = Required(doc_.selectSingleNode("w:document"), "w:document");
     DomNode body = Required(wordDocument.selectSingleNode("w:body"), "w:body");
     DomNode sectPr = Required(body.selectSingleNode("w:sectPr"), "w:sectPr");
-    doc_.removeChild(wordDocument);
-    wordDocument.removeChild(body);
-    generatedBody_.appendChild(sectPr);
+    SpoolConverted();
     writtenMedia_.clear();
-    for (const DomNode& block : generatedBody_.childNodes())
-        FinishBlock(block, body, destinationFolder);
-    wordDocument.appendChild(body);
-    doc_.appendChild(wordDocument);
-    Save(destinationFolder);
+
+    // The skeleton is written around the converted blocks, which stand in front of its
+    // section properties.
+    DomNode marker = body.insertBefore(doc_.createComment(kBodyMarker), sectPr);
+    const std::string markerText = marker.xml();
+    const std::string skeleton = doc_.xml();
+    body.removeChild(marker);
+    doc_.release(marker);
+    const size_t at = skeleton.find(markerText);
+    if (at == std::string::npos)
+        throw ComError(E_FAIL, "cannot place the converted body");
+    const std::string path = destinationFolder + partPath_;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << kDeclaration;
+    out.write(skeleton.data(), static_cast<std::streamsize>(at));
+    uint64_t copied = 0;
+    for (auto& [offset, block] : deferred_) {
+        spool_.CopyTo(out, copied, offset);
+        copied = offset;
+        FinishBlock(block, finished_, destinationFolder);
+        ReleaseDetached(block);
+        block = DomNode();
+        out << TakeFinished();
+    }
+    spool_.CopyTo(out, copied, spool_.size());
+    out << skeleton.substr(at + markerText.size());
+    out.close();
+    deferred_.clear();
+    spool_.Clear();
+    if (!out)
+        throw ComError(E_FAIL, "cannot write " + path);
+
     for (File* part : std::initializer_list<File*>{&footnotes_, &endnotes_, &documentRels_, &styles_, &theme_,
                                                    &settings_, &webSettings_, &fontTable_}) {
         if (!part->Write(destinationFolder))

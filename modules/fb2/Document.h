@@ -4,6 +4,7 @@
 // contents on the way.
 #pragma once
 
+#include "modules/fb2/BodySpool.h"
 #include "modules/fb2/DocumentRels.h"
 #include "modules/fb2/File.h"
 #include "modules/fb2/NotesPart.h"
@@ -63,6 +64,12 @@ private:
     void ConvertStanza(const vpxml::DomNode& stanza, vpxml::DomNode container);
     void ConvertTable(const vpxml::DomNode& table, vpxml::DomNode container, int depth);
     void FinishBlock(const vpxml::DomNode& block, vpxml::DomNode target, const std::string& destinationFolder);
+    // Finishes the blocks converted so far into the spool, keeping back those that wait for
+    // the pictures or the table of contents.
+    void SpoolConverted();
+    // The finished blocks, serialised and freed.
+    std::string TakeFinished();
+    void ReleaseDetached(vpxml::DomNode node);
     vpxml::DomNode Bookmark(const char* name, const std::string& id, const std::string& bookmarkName = {});
 
     // Inline runs and links.
@@ -86,6 +93,10 @@ private:
     vpxml::DomNode El(std::string_view name) { return NewElement(doc_, name); }
 
     vpxml::DomNode generatedBody_;
+    vpxml::DomNode finished_;  // holder of blocks between their final pass and the spool
+    BodySpool spool_;
+    // Blocks finished only when the document is written, each with the spool size before it.
+    std::vector<std::pair<uint64_t, vpxml::DomNode>> deferred_;
     vpxml::DomNode contents_;
     int bookmarkCounter_ = 0;
     bool keepContentsBlock_;

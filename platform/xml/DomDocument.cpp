@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -426,6 +427,23 @@ bool DomDocument::save(const std::string& path) const
     }
     xmlFree(memory);
     return ok;
+}
+
+bool DomDocument::release(DomNode& node)
+{
+    xmlNodePtr root = node.node_;
+    if (root == nullptr || node.nsDecl_ != nullptr || node.data_ != data_ || root->parent != nullptr ||
+        root->type == XML_DOCUMENT_NODE || root->type == XML_ATTRIBUTE_NODE || root == data_->namespaceHolder)
+        return false;
+    // Every node without a parent is listed; a listed node that has a parent now needs no
+    // entry (unlinking it again lists it again), so the list sheds those and the root.
+    std::vector<xmlNodePtr>& listed = data_->detached;
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [root](xmlNodePtr entry) { return entry == root || entry->parent != nullptr; }),
+                 listed.end());
+    xmlFreeNode(root);
+    node = DomNode();
+    return true;
 }
 
 std::string DomDocument::xml() const { return asNode().xml(); }

@@ -55,6 +55,11 @@ public:
     DomNode createProcessingInstruction(std::string_view target, std::string_view data);
     // A copy of a node of any document, owned by this one, without a parent.
     DomNode importNode(const DomNode& node, bool deep);
+    // Frees a node of this document that has no parent, with its subtree, at once instead
+    // of with the document, and empties the handle. No other handle into the subtree may be
+    // used afterwards. False (and nothing freed) for a node with a parent or of another
+    // document.
+    bool release(DomNode& node);
 
     DomNode appendChild(const DomNode& child) { return asNode().appendChild(child); }
     DomNode removeChild(const DomNode& child) { return asNode().removeChild(child); }

@@ -279,7 +279,15 @@ std::string DomNode::xml() const
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer)
         return std::string();
-    xmlNodeDump(buffer, node_->doc, node_, 0, 0);
+    // Written as UTF-8 throughout, as a saved document is: libxml2 turns the non-ASCII
+    // characters of attribute values into references when the document names no encoding.
+    xmlDocPtr doc = node_->doc;
+    const bool named = doc == nullptr || doc->encoding != nullptr;
+    if (!named)
+        doc->encoding = BAD_CAST "UTF-8";
+    xmlNodeDump(buffer, doc, node_, 0, 0);
+    if (!named)
+        doc->encoding = nullptr;
     std::string result(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     xmlBufferFree(buffer);
     return result;

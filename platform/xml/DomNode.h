@@ -43,7 +43,8 @@ public:
     // Replaces the children of an element by one text node (nothing for an empty text), or
     // sets the value of any other node.
     bool setText(std::string_view text);
-    // The node serialised as XML (a document gives its top-level nodes, each ended by "\n").
+    // The node serialised as UTF-8 XML (a document gives its top-level nodes, each ended by
+    // "\n").
     std::string xml() const;
 
     DomNode parentNode() const;

@@ -202,3 +202,41 @@ TEST(DomDocument, SelectionNamespacesResolvePrefixes)
     EXPECT_FALSE(doc.setSelectionNamespaces("garbage"));
     EXPECT_TRUE(doc.selectSingleNode("((").isNull()) << "a bad expression selects nothing";
 }
+
+TEST(DomDocument, ReleaseFreesADetachedSubtreeAtOnce)
+{
+    DomDocument doc;
+    ASSERT_TRUE(doc.loadXML("<r><kept/></r>"));
+    DomNode block = doc.createElement("block");
+    DomNode inner = block.appendChild(doc.createElement("inner"));
+    inner.appendChild(doc.createTextNode("text"));
+    DomNode moved = doc.documentElement().firstChild();
+    block.appendChild(moved);  // was in the tree, now below the detached block
+    DomNode kept = doc.createElement("kept");
+    DomNode linked = doc.documentElement().appendChild(doc.createElement("linked"));
+
+    EXPECT_FALSE(doc.release(linked)) << "a node with a parent stays";
+    inner = DomNode();
+    moved = DomNode();
+    EXPECT_TRUE(doc.release(block));
+    EXPECT_TRUE(block.isNull());
+    EXPECT_EQ(doc.documentElement().xml(), "<r><linked/></r>");
+    // Nodes made after a release are still freed with the document; a removed node can be
+    // released too.
+    DomNode later = doc.createElement("later");
+    later.appendChild(kept);
+    DomNode removed = doc.documentElement().removeChild(linked);
+    EXPECT_TRUE(doc.release(removed));
+    DomDocument other;
+    DomNode foreign = other.createElement("x");
+    EXPECT_FALSE(doc.release(foreign));
+}
+
+TEST(DomDocument, NodesSerialiseAsUtf8InTextAndAttributes)
+{
+    DomDocument doc;
+    DomNode element = doc.createElement("e");
+    element.setAttribute("name", "\xd0\x9f & <");
+    element.appendChild(doc.createTextNode("\xd0\x9f"));
+    EXPECT_EQ(element.xml(), "<e name=\"\xd0\x9f &amp; &lt;\">\xd0\x9f</e>");
+}
