@@ -232,7 +232,17 @@ ImportResult ImportFictionBook(const std::string& srcFile, const std::string& ds
                 FictionBookReader reader;
                 DocxPackage package(templateFolder, true, generateContent);
                 FictionBookConverter converter(generateContent);
-                const bool loaded = reader.ReadMetadata(bookCopy);
+                package.ReadParts();
+                // The book is converted as it is read, so that it never lies in memory whole.
+                bool loaded = false;
+                try {
+                    loaded = reader.ReadBook(bookCopy, [&](const vpxml::DomNode& piece) {
+                        converter.ConvertPiece(piece, package);
+                    });
+                } catch (...) {
+                    result.metadata = reader.metadata();
+                    throw;
+                }
                 result.metadata = reader.metadata();
                 if (!loaded) {
                     result.result = E_FAIL;
@@ -240,8 +250,6 @@ ImportResult ImportFictionBook(const std::string& srcFile, const std::string& ds
                                        ? "the book cannot be read: " + reader.loadError().reason
                                        : std::string("the file is no FB2 book");
                 } else {
-                    package.ReadParts();
-                    converter.ConvertFictionBook(reader, package);
                     package.WriteParts(staging);
                     std::error_code footerError;
                     fs::copy_file(templateFolder + PartPath::Footer, staging + PartPath::Footer,

@@ -7,38 +7,25 @@ namespace FB2Converter {
 using vpxml::DomNode;
 using vpxml::NodeType;
 
-bool FictionBookConverter::ConvertFictionBook(FictionBookReader& reader, DocxPackage& package)
+void FictionBookConverter::ConvertPiece(const DomNode& piece, DocxPackage& package)
 {
-    DomNode root = reader.document().documentElement();
-    if (root.nodeName() != "FictionBook")
-        return true;
-    bool firstBody = true;
-    bool contentsPlaced = false;
-    for (const DomNode& child : root.childNodes()) {
-        if (child.nodeType() != NodeType::Element)
-            continue;
-        const std::string name = child.nodeName();
-        if (name == "description") {
-            ConvertDescription(child, package, !contentsPlaced);
-            contentsPlaced = true;
-        } else if (name == "body") {
-            // A book without a description still gets the table of contents it asked for,
-            // before its text.
-            if (!contentsPlaced && generateContent_) {
-                package.document().AddContentPlaceholder();
-                contentsPlaced = true;
-            }
-            package.document().firstBody = firstBody;
-            firstBody = false;
-            ConvertBodyElement(child, package);
-        } else if (name == "binary") {
-            ConvertBinaryElement(child, package);
-        }
+    if (piece.parentNode().nodeName() == "body") {
+        package.document().firstTitleOfBlock = true;
+        package.ConvertBody(piece);
+        return;
     }
-    return true;
+    if (piece.nodeType() != NodeType::Element)
+        return;
+    const std::string name = piece.nodeName();
+    if (name == "description")
+        ConvertDescription(piece, package);
+    else if (name == "body")
+        StartBody(package);
+    else if (name == "binary")
+        ConvertBinaryElement(piece, package);
 }
 
-void FictionBookConverter::ConvertDescription(const DomNode& description, DocxPackage& package, bool placeContents)
+void FictionBookConverter::ConvertDescription(const DomNode& description, DocxPackage& package)
 {
     for (const DomNode& child : description.childNodes()) {
         if (child.nodeType() != NodeType::Element || child.nodeName() != "title-info")
@@ -50,8 +37,21 @@ void FictionBookConverter::ConvertDescription(const DomNode& description, DocxPa
         }
         FindAnnotations(child, package);
     }
-    if (generateContent_ && placeContents)
+    if (generateContent_ && !contentsPlaced_)
         package.document().AddContentPlaceholder();
+    contentsPlaced_ = true;
+}
+
+void FictionBookConverter::StartBody(DocxPackage& package)
+{
+    // A book without a description still gets the table of contents it asked for, before
+    // its text.
+    if (!contentsPlaced_ && generateContent_) {
+        package.document().AddContentPlaceholder();
+        contentsPlaced_ = true;
+    }
+    package.document().firstBody = firstBody_;
+    firstBody_ = false;
 }
 
 void FictionBookConverter::FindAnnotations(const DomNode& element, DocxPackage& package, int depth)
@@ -65,14 +65,6 @@ void FictionBookConverter::FindAnnotations(const DomNode& element, DocxPackage& 
             package.ConvertAnnotation(child);
         else
             FindAnnotations(child, package, depth + 1);
-    }
-}
-
-void FictionBookConverter::ConvertBodyElement(const DomNode& body, DocxPackage& package)
-{
-    for (const DomNode& child : body.childNodes()) {
-        package.document().firstTitleOfBlock = true;
-        package.ConvertBody(child);
     }
 }
 

@@ -1,5 +1,6 @@
-// Walks the top level of a loaded FB2 book into the DOCX package: the description (cover,
-// annotation, place of the table of contents), the bodies and the binaries.
+// Converts the top level of an FB2 book into the DOCX package, piece by piece as the reader
+// hands them over: the description (cover, annotation, place of the table of contents), the
+// start of each body and its children, and the binaries.
 #pragma once
 
 #include "modules/fb2/DocxPackage.h"
@@ -11,15 +12,18 @@ class FictionBookConverter {
 public:
     explicit FictionBookConverter(bool generateContent) : generateContent_(generateContent) {}
 
-    bool ConvertFictionBook(FictionBookReader& reader, DocxPackage& package);
+    // One piece of FictionBookReader::ReadBook.
+    void ConvertPiece(const vpxml::DomNode& piece, DocxPackage& package);
 
 private:
-    void ConvertDescription(const vpxml::DomNode& description, DocxPackage& package, bool placeContents);
-    void ConvertBodyElement(const vpxml::DomNode& body, DocxPackage& package);
+    void ConvertDescription(const vpxml::DomNode& description, DocxPackage& package);
+    void StartBody(DocxPackage& package);
     void ConvertBinaryElement(const vpxml::DomNode& binary, DocxPackage& package);
     void FindAnnotations(const vpxml::DomNode& element, DocxPackage& package, int depth = 0);
 
     bool generateContent_;
+    bool firstBody_ = true;
+    bool contentsPlaced_ = false;
 };
 
 }  // namespace FB2Converter

@@ -29,25 +29,30 @@ FictionBookReader::FictionBookReader()
     doc_.setAllowHugeText(true);
 }
 
-bool FictionBookReader::ReadMetadata(const std::string& path)
+bool FictionBookReader::ReadBook(const std::string& path, const PieceHandler& piece)
 {
     metadata_.clear();
-    if (!doc_.load(path))
+    bool described = false;
+    const auto splitBodies = [](const DomNode& element) { return element.nodeName() == "body"; };
+    const auto onPiece = [&](const DomNode& node) {
+        if (doc_.documentElement().nodeName() != "FictionBook")
+            return;
+        if (!described && node.nodeName() == "description" && node.parentNode() == doc_.documentElement()) {
+            described = true;
+            BuildMetadata(node);
+        }
+        if (piece)
+            piece(node);
+    };
+    if (!doc_.loadInPieces(path, splitBodies, onPiece) || doc_.documentElement().nodeName() != "FictionBook") {
+        metadata_.clear();
         return false;
-    BuildMetadata();
-    if (!metadata_.empty())
-        metadata_ = "<meta>" + metadata_ + "</meta>";
-    return doc_.documentElement().nodeName() == "FictionBook";
+    }
+    return true;
 }
 
-void FictionBookReader::BuildMetadata()
+void FictionBookReader::BuildMetadata(const DomNode& description)
 {
-    DomNode root = doc_.documentElement();
-    if (root.nodeName() != "FictionBook")
-        return;
-    DomNode description = ChildByName(root, "description");
-    if (!description)
-        return;
     std::string text;
     if (DomNode titleInfo = ChildByName(description, "title-info")) {
         if (DomNode author = ChildByName(titleInfo, "author")) {
@@ -77,7 +82,7 @@ void FictionBookReader::BuildMetadata()
         if (DomNode publisher = ChildByName(publishInfo, "publisher"))
             text += "<publisher>" + EscapeXmlText(TextOf(publisher)) + "</publisher>";
     }
-    metadata_ = text;
+    metadata_ = text.empty() ? text : "<meta>" + text + "</meta>";
 }
 
 }  // namespace FB2Converter

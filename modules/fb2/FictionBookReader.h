@@ -1,8 +1,9 @@
-// Loads an FB2 book and builds its metadata text.
+// Reads an FB2 book piece by piece and builds its metadata text.
 #pragma once
 
 #include "platform/xml/DomDocument.h"
 
+#include <functional>
 #include <string>
 
 namespace FB2Converter {
@@ -11,16 +12,22 @@ class FictionBookReader {
 public:
     FictionBookReader();
 
-    // Loads the book and builds the metadata text; false when the file cannot be loaded or
-    // is no FB2 book (its document element is not FictionBook).
-    bool ReadMetadata(const std::string& path);
+    using PieceHandler = std::function<void(const vpxml::DomNode&)>;
+
+    // Reads the book and builds the metadata text from its description, handing each piece
+    // to `piece` as soon as it is read: every element below FictionBook, except that a body
+    // comes empty and is followed by its children one by one. A piece is freed after the
+    // call. False when the file cannot be read or is no FB2 book (its document element is not
+    // FictionBook); the metadata text is empty then.
+    bool ReadBook(const std::string& path, const PieceHandler& piece);
+    // Reads the book for its metadata text only.
+    bool ReadMetadata(const std::string& path) { return ReadBook(path, PieceHandler()); }
 
     const std::string& metadata() const { return metadata_; }
-    vpxml::DomDocument& document() { return doc_; }
     const vpxml::ParseError& loadError() const { return doc_.parseError(); }
 
 private:
-    void BuildMetadata();
+    void BuildMetadata(const vpxml::DomNode& description);
 
     vpxml::DomDocument doc_;
     std::string metadata_;

@@ -1,8 +1,8 @@
 #include "platform/xml/DomDocument.h"
 
 #include "platform/xml/DomDocumentData.h"
+#include "platform/xml/ParseGuard.h"
 
-#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <map>
 #include <regex>
 #include <set>
 
@@ -91,179 +89,25 @@ void DocumentData::rememberRootNamespaces()
 
 }  // namespace detail
 
-namespace {
-
-// Entity text a document may substitute in all: far above what character entities of real
-// documents add up to, far below what nested entities ("billion laughs") would build.
-constexpr size_t kMaxEntityExpansion = 16 * 1024 * 1024;
-// Entities nested deeper than this in one another are refused.
-constexpr int kMaxEntityNesting = 40;
-
-struct ParseGuard {
-    std::string refusal;
-    xmlParserCtxtPtr ctxt = nullptr;
-    entityDeclSAXFunc defaultEntityDecl = nullptr;
-    getEntitySAXFunc defaultGetEntity = nullptr;
-    // Expanded size of each internal entity met so far, and the total substituted.
-    std::map<std::string, size_t> expandedSize;
-    size_t expanded = 0;
-
-    void Refuse(const std::string& reason)
-    {
-        if (refusal.empty())
-            refusal = reason;
-        ctxt->wellFormed = 0;
-        xmlStopParser(ctxt);
-    }
-
-    // The size of an entity's text with every entity it refers to substituted; SIZE_MAX for
-    // a loop or a nesting too deep.
-    size_t ExpandedSize(xmlEntityPtr entity, int nesting)
-    {
-        if (entity == nullptr || entity->content == nullptr)
-            return 0;
-        const std::string name = reinterpret_cast<const char*>(entity->name);
-        auto known = expandedSize.find(name);
-        if (known != expandedSize.end())
-            return known->second;
-        if (nesting > kMaxEntityNesting)
-            return SIZE_MAX;
-        expandedSize[name] = SIZE_MAX;  // a reference back to it while counting is a loop
-        const std::string content = reinterpret_cast<const char*>(entity->content);
-        size_t size = 0;
-        for (size_t i = 0; i < content.size() && size != SIZE_MAX;) {
-            const size_t end = content[i] == '&' ? content.find(';', i) : std::string::npos;
-            xmlEntityPtr inner = nullptr;
-            if (end != std::string::npos) {
-                const std::string ref = content.substr(i + 1, end - i - 1);
-                inner = xmlGetPredefinedEntity(BAD_CAST ref.c_str());
-                if (inner == nullptr)
-                    inner = xmlGetDocEntity(ctxt->myDoc, BAD_CAST ref.c_str());
-            }
-            if (inner == nullptr) {
-                ++size;
-                ++i;
-                continue;
-            }
-            const size_t part = ExpandedSize(inner, nesting + 1);
-            size = part == SIZE_MAX || size + part > kMaxEntityExpansion ? SIZE_MAX : size + part;
-            i = end + 1;
-        }
-        expandedSize[name] = size;
-        return size;
-    }
-};
-
-ParseGuard* GuardOf(void* ctx) { return static_cast<ParseGuard*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
-
-// Declarations of external entities are dropped, so that a reference to one is an undefined
-// entity and never reads a file.
-void GuardedEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
-                       const xmlChar* systemId, xmlChar* content)
-{
-    if (publicId != nullptr || systemId != nullptr || type == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
-        type == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY)
-        return;
-    GuardOf(ctx)->defaultEntityDecl(ctx, name, type, publicId, systemId, content);
-}
-
-// Every substitution of an internal entity is counted with its full expansion; past the
-// bound the document is refused before the text is built.
-xmlEntityPtr GuardedGetEntity(void* ctx, const xmlChar* name)
-{
-    ParseGuard* guard = GuardOf(ctx);
-    xmlEntityPtr entity = guard->defaultGetEntity(ctx, name);
-    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY)
-        return entity;
-    const size_t size = guard->ExpandedSize(entity, 0);
-    if (size == SIZE_MAX || size > kMaxEntityExpansion - guard->expanded) {
-        guard->Refuse("the document's entities expand beyond the allowed size");
-        return nullptr;
-    }
-    guard->expanded += size;
-    return entity;
-}
-
-void IgnoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-
-bool IsBlank(const xmlChar* text)
-{
-    if (text == nullptr)
-        return true;
-    for (; *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
-            return false;
-    }
-    return true;
-}
-
-// Drops whitespace-only text nodes outside xml:space="preserve".
-void DropBlankText(xmlDocPtr doc)
-{
-    std::vector<xmlNodePtr> blanks;
-    std::vector<xmlNodePtr> stack;
-    for (xmlNodePtr child = doc->children; child; child = child->next)
-        stack.push_back(child);
-    while (!stack.empty()) {
-        xmlNodePtr node = stack.back();
-        stack.pop_back();
-        if (node->type == XML_TEXT_NODE) {
-            if (IsBlank(node->content) && (node->parent == nullptr || xmlNodeGetSpacePreserve(node->parent) != 1))
-                blanks.push_back(node);
-        } else if (node->type == XML_ELEMENT_NODE) {
-            for (xmlNodePtr child = node->children; child; child = child->next)
-                stack.push_back(child);
-        }
-    }
-    for (xmlNodePtr node : blanks) {
-        xmlUnlinkNode(node);
-        xmlFreeNode(node);
-    }
-}
-
-}  // namespace
-
 DomDocument::DomDocument() : data_(std::make_shared<detail::DocumentData>()) {}
 
 bool DomDocument::parse(const char* buffer, int size, int fd, const std::string& url)
 {
-    ParseGuard guard;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     xmlDocPtr parsed = nullptr;
+    ParseError error;
     if (ctxt != nullptr) {
-        guard.ctxt = ctxt;
-        guard.defaultEntityDecl = ctxt->sax->entityDecl;
-        guard.defaultGetEntity = ctxt->sax->getEntity;
-        ctxt->_private = &guard;
-        ctxt->sax->entityDecl = GuardedEntityDecl;
-        ctxt->sax->getEntity = GuardedGetEntity;
-        ctxt->sax->externalSubset = IgnoreExternalSubset;
-        int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-        if (data_->allowHugeText)
-            options |= XML_PARSE_HUGE;
+        detail::ParseGuard guard(ctxt);
+        const int options = detail::ParseGuard::Options(data_->allowHugeText);
         const char* base = url.empty() ? nullptr : url.c_str();
         if (fd >= 0)
             parsed = xmlCtxtReadFd(ctxt, fd, base, nullptr, options);
         else
             parsed = xmlCtxtReadMemory(ctxt, buffer, size, base, nullptr, options);
-    }
-
-    ParseError error;
-    if (parsed == nullptr) {
-        error.errorCode = -1;
-        error.url = url;
-        if (!guard.refusal.empty()) {
-            error.reason = guard.refusal;
-        } else if (ctxt != nullptr && ctxt->lastError.code != XML_ERR_OK) {
-            error.errorCode = ctxt->lastError.code;
-            error.line = ctxt->lastError.line;
-            error.column = ctxt->lastError.int2;
-            error.reason = ctxt->lastError.message ? ctxt->lastError.message : "malformed XML";
-            while (!error.reason.empty() && error.reason.back() == '\n')
-                error.reason.pop_back();
-        } else {
-            error.reason = "the document could not be parsed";
-        }
+        if (parsed == nullptr)
+            error = guard.Error(url);
+    } else {
+        error = ParseError{-1, 0, 0, "the document could not be parsed", url};
     }
     if (ctxt != nullptr)
         xmlFreeParserCtxt(ctxt);
@@ -289,7 +133,7 @@ bool DomDocument::parse(const char* buffer, int size, int fd, const std::string&
         xmlFreeDoc(parsed);
         data_->url = url;
         if (!data_->preserveWhiteSpace)
-            DropBlankText(target);
+            detail::DropBlankText(reinterpret_cast<xmlNodePtr>(target));
         data_->rememberRootNamespaces();
     }
     return parsed != nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/xml/DomNode.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ public:
     // Loading. Whitespace-only text nodes are dropped unless preserveWhiteSpace is set or an
     // xml:space="preserve" is in scope. The file's encoding declaration is honoured.
     bool load(const std::string& path);
+    // Loads a file too large to hold as one tree, piece by piece. The document element is
+    // made at once, empty. Each of its children is handed to onPiece as soon as it is read
+    // completely, in document order and as a child of the document element, and freed when
+    // the call returns: no handle into it may be kept. A child for which split answers true
+    // (asked with the child still empty) is handed over at once, empty, and stays; its own
+    // children follow one by one in the same way. A document that declares entities is read
+    // completely before its pieces are handed over. The result is load()'s; pieces handed
+    // over before an error stay handed over, and an exception of onPiece ends the load.
+    bool loadInPieces(const std::string& path, const std::function<bool(const DomNode&)>& split,
+                      const std::function<void(const DomNode&)>& onPiece);
     bool loadXML(std::string_view text);
     const ParseError& parseError() const;
     const std::string& url() const;
@@ -71,6 +82,7 @@ public:
 
 private:
     friend class DomNode;
+    class PieceLoader;
     explicit DomDocument(std::shared_ptr<detail::DocumentData> data) : data_(std::move(data)) {}
     bool parse(const char* buffer, int size, int fd, const std::string& url);
     void clearContent();

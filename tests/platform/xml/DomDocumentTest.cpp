@@ -240,3 +240,92 @@ TEST(DomDocument, NodesSerialiseAsUtf8InTextAndAttributes)
     element.appendChild(doc.createTextNode("\xd0\x9f"));
     EXPECT_EQ(element.xml(), "<e name=\"\xd0\x9f &amp; &lt;\">\xd0\x9f</e>");
 }
+
+namespace {
+struct Piece {
+    std::string name;
+    std::string parent;
+    std::string text;
+    bool operator==(const Piece&) const = default;
+};
+
+// Loads the text piece by piece, splitting the elements named "split"; the pieces seen.
+std::vector<Piece> LoadPieces(const std::string& text, bool* ok, DomDocument* doc = nullptr)
+{
+    fs::path path = Scratch("pieces.xml");
+    std::ofstream(path, std::ios::binary) << text;
+    DomDocument local;
+    DomDocument& target = doc ? *doc : local;
+    std::vector<Piece> pieces;
+    *ok = target.loadInPieces(
+        path.string(), [](const DomNode& element) { return element.nodeName() == "split"; },
+        [&](const DomNode& piece) {
+            pieces.push_back({piece.nodeName(), piece.parentNode().nodeName(), piece.text()});
+        });
+    fs::remove(path);
+    return pieces;
+}
+}  // namespace
+
+TEST(DomDocument, LoadInPiecesHandsOverEachCompletePieceInOrder)
+{
+    // Larger than the chunks the parser is fed, with entities in one variant.
+    const std::string big(100000, 'x');
+    std::string body = "<r xmlns='urn:r' xmlns:l='urn:l'>\n <head l:a='1'>h&amp;</head>\n <split n='s'>";
+    for (int i = 0; i < 30; ++i)
+        body += "<p>" + std::to_string(i) + big + "</p>\n";
+    body += "tail text</split><bin>" + big + "</bin></r>";
+    std::vector<Piece> expected = {{"head", "r", "h&"}, {"split", "r", ""}};
+    for (int i = 0; i < 30; ++i)
+        expected.push_back({"p", "split", std::to_string(i) + big});
+    expected.push_back({"#text", "split", "\ntail text"});
+    expected.push_back({"bin", "r", big});
+    for (const std::string& text : {body, "<!DOCTYPE r [<!ENTITY amp2 '&#38;'>]>" + body}) {
+        bool ok = false;
+        DomDocument doc;
+        std::vector<Piece> pieces = LoadPieces(text, &ok, &doc);
+        ASSERT_TRUE(ok) << doc.parseError().reason;
+        ASSERT_EQ(pieces.size(), expected.size());
+        for (size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_TRUE(pieces[i] == expected[i]) << i << ": " << pieces[i].name << " in " << pieces[i].parent << ": "
+                                                  << pieces[i].text.substr(0, 20);
+        // What stays: the document element and the split element, empty.
+        EXPECT_EQ(doc.documentElement().childCount(), 1);
+        EXPECT_EQ(doc.documentElement().firstChild().getAttribute("n"), "s");
+        EXPECT_FALSE(doc.documentElement().firstChild().hasChildNodes());
+    }
+}
+
+TEST(DomDocument, LoadInPiecesFailsLikeLoad)
+{
+    bool ok = true;
+    // A broken end: the pieces before it were handed over.
+    std::vector<Piece> pieces = LoadPieces("<r><a>1</a><b>2</b><c>", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE((pieces == std::vector<Piece>{{"a", "r", "1"}, {"b", "r", "2"}}));
+    // The encoding declaration is honoured; the entity bound holds.
+    pieces = LoadPieces("<?xml version='1.0' encoding='windows-1251'?><r><a>\xCF</a><b/></r>", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(pieces.front().text, "П");
+    LoadPieces("<!DOCTYPE r [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+               "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
+               "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>"
+               "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'><!ENTITY h '&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;'>]>"
+               "<r><a>&h;&h;</a></r>",
+               &ok);
+    EXPECT_FALSE(ok);
+    // An exception of the handler ends the load and passes on.
+    fs::path path = Scratch("pieces-throw.xml");
+    std::ofstream(path) << "<r><a/><b/><c/></r>";
+    DomDocument doc;
+    int seen = 0;
+    EXPECT_THROW(doc.loadInPieces(
+                     path.string(), [](const DomNode&) { return false; },
+                     [&](const DomNode&) {
+                         if (++seen == 2)
+                             throw std::runtime_error("stop");
+                     }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 2);
+    fs::remove(path);
+}
