@@ -2,6 +2,8 @@
 
 #include "modules/fb2/XmlUtils.h"
 
+#include <vector>
+
 namespace FB2Converter {
 
 using vpxml::DomNode;
@@ -54,17 +56,23 @@ void FictionBookConverter::StartBody(DocxPackage& package)
     firstBody_ = false;
 }
 
-void FictionBookConverter::FindAnnotations(const DomNode& element, DocxPackage& package, int depth)
+void FictionBookConverter::FindAnnotations(const DomNode& element, DocxPackage& package)
 {
-    if (depth > 100)
-        return;
-    for (const DomNode& child : element.childNodes()) {
+    // In document order, however deep; an annotation's own content is not searched.
+    std::vector<DomNode> next{element.firstChild()};
+    while (!next.empty()) {
+        DomNode child = next.back();
+        if (!child) {
+            next.pop_back();
+            continue;
+        }
+        next.back() = child.nextSibling();
         if (child.nodeType() != NodeType::Element)
             continue;
         if (child.nodeName() == "annotation")
             package.ConvertAnnotation(child);
         else
-            FindAnnotations(child, package, depth + 1);
+            next.push_back(child.firstChild());
     }
 }
 

@@ -19,7 +19,7 @@ private:
     void ConvertDescription(const vpxml::DomNode& description, DocxPackage& package);
     void StartBody(DocxPackage& package);
     void ConvertBinaryElement(const vpxml::DomNode& binary, DocxPackage& package);
-    void FindAnnotations(const vpxml::DomNode& element, DocxPackage& package, int depth = 0);
+    void FindAnnotations(const vpxml::DomNode& element, DocxPackage& package);
 
     bool generateContent_;
     bool firstBody_ = true;

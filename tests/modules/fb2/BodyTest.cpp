@@ -285,7 +285,9 @@ TEST(Body, DeepNestingKeepsEveryLine)
         const char* name;
         std::string body;
         std::vector<std::string> words;
+        std::string description = kNoDescription;
     } cases[] = {
+        {"annotation", "<p>text</p>", {"hidden", "text"}, TitleInfo(nest("<x>", "</x>", 150, "<annotation><p>hidden</p></annotation>"))},
         {"stanzas", "<poem><stanza><v>top</v>" + nest("<stanza>", "</stanza>", 100000, "<v>bottom</v>") + "</stanza></poem>",
          {"top", "bottom"}},
         {"sections",
@@ -295,7 +297,7 @@ TEST(Body, DeepNestingKeepsEveryLine)
          {"deep", "verse", "cell", "quote", "stressed", "x()"}},
     };
     for (const Case& c : cases) {
-        Converted converted = Convert(std::string("deep-") + c.name, Book(kNoDescription, "<body>" + c.body + "</body>"));
+        Converted converted = Convert(std::string("deep-") + c.name, Book(c.description, "<body>" + c.body + "</body>"));
         ASSERT_EQ(converted.result.result, S_OK) << c.name << ": " << converted.result.error;
         const std::string text = RunText(converted.document().documentElement());
         for (const std::string& word : c.words)
