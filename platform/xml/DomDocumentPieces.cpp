@@ -215,8 +215,13 @@ bool DomDocument::loadInPieces(const std::string& path, const std::function<bool
         read = ::read(parse.fd, buffer.data(), buffer.size());
         if (read < 0 && errno == EINTR)
             continue;
-        ok = read >= 0 && xmlParseChunk(parse.ctxt, buffer.data(), static_cast<int>(read > 0 ? read : 0), read == 0) == 0 &&
-             parse.ctxt->wellFormed;
+        // Only a document that is not well-formed fails, as in load(): a namespace error
+        // (an undeclared prefix) is no failure.
+        ok = read >= 0;
+        if (ok) {
+            xmlParseChunk(parse.ctxt, buffer.data(), static_cast<int>(read), read == 0);
+            ok = parse.ctxt->wellFormed != 0;
+        }
         if (!ok || read == 0)
             break;
         loader.HandOver(parse.ctxt, false);

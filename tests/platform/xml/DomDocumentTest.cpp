@@ -303,6 +303,10 @@ TEST(DomDocument, LoadInPiecesFailsLikeLoad)
     std::vector<Piece> pieces = LoadPieces("<r><a>1</a><b>2</b><c>", &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE((pieces == std::vector<Piece>{{"a", "r", "1"}, {"b", "r", "2"}}));
+    // An undeclared prefix is no error, as in load().
+    pieces = LoadPieces("<r><a u:x='1'>t</a></r>", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(pieces.size(), 1u);
     // The encoding declaration is honoured; the entity bound holds.
     pieces = LoadPieces("<?xml version='1.0' encoding='windows-1251'?><r><a>\xCF</a><b/></r>", &ok);
     EXPECT_TRUE(ok);
