@@ -117,6 +117,9 @@ public:
                     return;
                 HandOverPiece(tree, child, rootShell_);
             }
+            // Freed: a later node may be made at the same address.
+            if (asked_ == child)
+                asked_ = nullptr;
             child = next;
         }
     }

@@ -296,6 +296,22 @@ TEST(DomDocument, LoadInPiecesHandsOverEachCompletePieceInOrder)
     }
 }
 
+TEST(DomDocument, LoadInPiecesSplitsAnElementThatStartsInALaterChunk)
+{
+    // The piece before it is freed while the parser waits for more input between the two.
+    const size_t firstChunks = 4 + 64 * 1024;
+    std::string text = "<r><a>";
+    text += std::string(firstChunks - text.size() - 5, 'x') + "</a>\n";
+    ASSERT_EQ(text.size(), firstChunks);
+    text += "<split><p>1</p><p>2</p></split></r>";
+    bool ok = false;
+    std::vector<Piece> pieces = LoadPieces(text, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_TRUE(pieces[1] == (Piece{"split", "r", ""}));
+    EXPECT_TRUE(pieces[3] == (Piece{"p", "split", "2"}));
+}
+
 TEST(DomDocument, LoadInPiecesFailsLikeLoad)
 {
     bool ok = true;
