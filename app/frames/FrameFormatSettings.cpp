@@ -127,7 +127,6 @@ void TFrameAdditional::BuildControls()
 
     for (QWidget* panel : {PanelJpegAdditional, PanelTIFFAdditional, PanelWatermark, PanelPDFAdditional,
                            PanelTXTAdditional, PanelDOCXAdditional, PanelEPUBAdditional, PanelRichHTMLAdditional}) {
-        if (panel != PanelEPUBAdditional) panel->setFixedHeight(panel->sizeHint().height());
         panel->hide();
         column->addWidget(panel);
     }
@@ -194,7 +193,11 @@ void TFrameAdditional::ShowPanelsForFormat(int16_t code)
         {PanelWatermark, tpWatermark}, {PanelPDFAdditional, tpPdfSecurity},   {PanelJpegAdditional, tpJpeg},
         {PanelTIFFAdditional, tpTiff}, {PanelTXTAdditional, tpTxtEncoding},   {PanelDOCXAdditional, tpDocxRenderer},
         {PanelEPUBAdditional, tpEbook}, {PanelRichHTMLAdditional, tpRichHtmlToolbar}};
-    for (const auto& [panel, bit] : table) panel->setVisible(!rolled_ && (panels & bit) != 0);
+    for (const auto& [panel, bit] : table) {
+        // Sized from their contents as the current style lays them out.
+        if (panel != PanelEPUBAdditional) panel->setFixedHeight(panel->sizeHint().height());
+        panel->setVisible(!rolled_ && (panels & bit) != 0);
+    }
     UpdateHeight();
     NotifySettingsChanged();
 }
