@@ -1,0 +1,77 @@
+#include "app/demo/DemoPages.h"
+
+#include "app/dialogs/MessageDlg.h"
+#include "app/dialogs/DialogLook.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+std::unique_ptr<TForm> Message(const std::string& text, uint8_t kind, uint32_t buttons, bool extended,
+                               const tagTQELMsgDlgParams& params = {})
+{
+    auto dialog = std::make_unique<TFormMessageDlg>(nullptr);
+    if (params.ShowCheckBox) dialog->SetCheckBox(params.CheckBoxText, params.CheckBoxChecked);
+    if (params.CountDown) dialog->SetCountDown(params.CountDownSeconds);
+    dialog->SetMessage(text);
+    dialog->SetKind(kind);
+    dialog->SetButtons(buttons, extended, params.ExtraButtons);
+    dialog->SetDefaultButton(params.DefaultButton);
+    return dialog;
+}
+
+tagTQELMsgDlgParams CheckBoxParams()
+{
+    tagTQELMsgDlgParams params;
+    params.ShowCheckBox = true;
+    return params;
+}
+
+tagTQELMsgDlgParams CountDownParams()
+{
+    tagTQELMsgDlgParams params;
+    params.CountDown = true;
+    params.CountDownSeconds = 10;
+    params.ExtraButtons = {"Help"};
+    return params;
+}
+
+std::string LongText()
+{
+    return "The conversion finished with errors.\n\n"
+           "3 of 12 documents could not be converted: the files are damaged or protected by a password "
+           "that was not given. The other documents were saved in the output folder. Open the conversion "
+           "report for the details of each document, or read about damaged documents at "
+           "https://www.qelhome.example/help/damaged.";
+}
+}  // namespace
+
+std::unique_ptr<TForm> DemoHostForm(const std::string& caption, int width, int height)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetCaption(caption);
+    QWidget* window = form->Widget();
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, DialogLook::SkinQColor("cBtnFace", clBtnFace));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFixedSize(width, height);
+    return form;
+}
+
+const std::vector<DemoPage>& DemoPages()
+{
+    static const std::vector<DemoPage> pages = {
+        {"message-information", [] { return Message("The documents were converted.", mtInformation, mbOK, false); }},
+        {"message-confirmation",
+         [] {
+             return Message("Some documents are still being converted. Stop the conversion and close the program?",
+                            mtConfirmation, mbYes | mbNo, true, CheckBoxParams());
+         }},
+        {"message-warning-buttons",
+         [] { return Message("Replace the existing file \"report.pdf\"?", mtWarning, 0x203 | mbCancel, false); }},
+        {"message-error-long", [] { return Message(LongText(), mtError, mbOK | mbCancel, true, CountDownParams()); }},
+        {"message-none", [] { return Message("A message without a kind.", mtNone, mbOK, false); }},
+    };
+    return pages;
+}

@@ -1,0 +1,64 @@
+// Shows each dialog and frame of the program with the default skin: a window with one button per
+// page opens that page. With "--snapshot FOLDER" every page is saved as FOLDER/<page>.png and
+// the program ends (non-zero when a picture could not be written).
+#include "app/SkinDataModule.h"
+#include "app/demo/DemoPages.h"
+#include "platform/vcl/Application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+int SaveSnapshots(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    int failed = 0;
+    for (const DemoPage& page : DemoPages()) {
+        std::unique_ptr<TForm> form = page.make();
+        form->Show();
+        QApplication::processEvents();
+        const QString file = QDir(folder).filePath(QString::fromStdString(page.name) + QStringLiteral(".png"));
+        if (!form->Widget()->grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            ++failed;
+        }
+        form->Hide();
+    }
+    return failed == 0 ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    application.Initialize();
+    application.SetTitle("QEL Vellumport");
+    auto* skin = new TSkinData(&application);
+    (void)skin;
+
+    if (argc > 2 && std::string(argv[1]) == "--snapshot") return SaveSnapshots(QString::fromLocal8Bit(argv[2]));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Dialogs"));
+    auto* layout = new QVBoxLayout(&window);
+    std::unique_ptr<TForm> shown;
+    for (const DemoPage& page : DemoPages()) {
+        auto* button = new QPushButton(QString::fromStdString(page.name), &window);
+        QObject::connect(button, &QPushButton::clicked, &window, [&shown, &page] {
+            shown = page.make();
+            shown->Show();
+        });
+        layout->addWidget(button);
+    }
+    window.show();
+    return QApplication::exec();
+}
