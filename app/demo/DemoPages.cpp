@@ -2,6 +2,8 @@
 
 #include "app/dialogs/MessageDlg.h"
 #include "app/dialogs/DialogLook.h"
+#include "app/frames/FrameLook.h"
+#include "app/frames/FrameRename.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -34,6 +36,17 @@ tagTQELMsgDlgParams CountDownParams()
     params.CountDownSeconds = 10;
     params.ExtraButtons = {"Help"};
     return params;
+}
+
+// A host form that owns the frame put on it.
+template <typename Frame>
+std::unique_ptr<TForm> FramePage(const std::string& caption, int width, int height)
+{
+    std::unique_ptr<TForm> form = DemoHostForm(caption, width, height);
+    auto* frame = new Frame(form.get(), form->Widget());
+    frame->Widget()->setGeometry(0, 0, width, height);
+    FrameLook::ApplySkinPalette(form->Widget());
+    return form;
 }
 
 std::string LongText()
@@ -72,6 +85,7 @@ const std::vector<DemoPage>& DemoPages()
          [] { return Message("Replace the existing file \"report.pdf\"?", mtWarning, 0x203 | mbCancel, false); }},
         {"message-error-long", [] { return Message(LongText(), mtError, mbOK | mbCancel, true, CountDownParams()); }},
         {"message-none", [] { return Message("A message without a kind.", mtNone, mbOK, false); }},
+        {"frame-rename", [] { return FramePage<TFrameRename>("Output names", 411, 120); }},
     };
     return pages;
 }

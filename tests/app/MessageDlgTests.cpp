@@ -2,6 +2,7 @@
 // the scripted answers tests use for every modal dialog.
 #include "app/dialogs/MessageDlg.h"
 
+#include "ScriptedDialogs.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinCheckBox.h"
 #include "platform/vcl/Application.h"
@@ -18,21 +19,7 @@
 #include <vector>
 
 namespace {
-// Answers every modal form with the script for the time of one test.
-class ScriptedAnswers {
-public:
-    explicit ScriptedAnswers(std::function<int(TFormMessageDlg&)> script)
-    {
-        previous_ = TForm::SetModalHandler([script](TForm& form) {
-            auto* dialog = dynamic_cast<TFormMessageDlg*>(&form);
-            return dialog ? script(*dialog) : mrCancel;
-        });
-    }
-    ~ScriptedAnswers() { TForm::SetModalHandler(previous_); }
-
-private:
-    TForm::TModalHandler previous_;
-};
+using dialogstest::ScriptedAnswers;
 
 std::vector<std::string> Captions(const TFormMessageDlg& dialog)
 {
@@ -91,7 +78,7 @@ TEST(MessageDlg, ButtonsFollowTheMaskInTheTablesOrder)
 TEST(MessageDlg, ReturnsThePressedButtonAndWritesTheCheckBoxBack)
 {
     {
-        ScriptedAnswers answers([](TFormMessageDlg& d) {
+        auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
             d.Button(2)->Click();
             return 0;
         });
@@ -100,7 +87,7 @@ TEST(MessageDlg, ReturnsThePressedButtonAndWritesTheCheckBoxBack)
         EXPECT_EQ(ShowMessageDlgEx("Convert?", mtConfirmation, mbOK | mbCancel, &params), 20);
     }
     {
-        ScriptedAnswers answers([](TFormMessageDlg& d) {
+        auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
             EXPECT_EQ(d.CheckBox()->Caption(), "Don't show this message again");
             EXPECT_TRUE(d.CheckBox()->Widget()->isVisibleTo(d.Widget()));
             EXPECT_EQ(d.DefaultButton(), d.Button(0));  // index out of range
@@ -115,7 +102,7 @@ TEST(MessageDlg, ReturnsThePressedButtonAndWritesTheCheckBoxBack)
         EXPECT_TRUE(params.CheckBoxChecked);
     }
     {
-        ScriptedAnswers answers([](TFormMessageDlg& d) {
+        auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
             EXPECT_EQ(d.CheckBox()->Caption(), "Ask me later");
             EXPECT_EQ(d.DefaultButton(), d.Button(1));
             d.CheckBox()->SetChecked(false);
@@ -133,7 +120,7 @@ TEST(MessageDlg, ReturnsThePressedButtonAndWritesTheCheckBoxBack)
 
 TEST(MessageDlg, EscapeClosesWithCancelEvenWithoutButtons)
 {
-    ScriptedAnswers answers([](TFormMessageDlg& d) {
+    auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
         EXPECT_EQ(d.ButtonCount(), 0);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d.Widget(), &escape);
@@ -141,7 +128,7 @@ TEST(MessageDlg, EscapeClosesWithCancelEvenWithoutButtons)
     });
     EXPECT_EQ(ShowMessageDlg("No buttons", mtWarning, 0), 2);
 
-    ScriptedAnswers onButton([](TFormMessageDlg& d) {
+    auto onButton = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d.Button(0)->Widget(), &escape);
         return 0;
@@ -151,7 +138,7 @@ TEST(MessageDlg, EscapeClosesWithCancelEvenWithoutButtons)
 
 TEST(MessageDlg, CountDownShowsInTheCaptionAndClosesWithCancel)
 {
-    ScriptedAnswers answers([](TFormMessageDlg& d) {
+    auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
         EXPECT_EQ(d.Caption(), "Information (10)");
         for (int tick = 1; tick < 10; ++tick) d.TimerTimer(nullptr);
         EXPECT_EQ(d.Caption(), "Information (1)");
@@ -229,7 +216,7 @@ TEST(MessageDlg, TextIsShownAsWrittenAndOnlyWebAndMailLinksOpen)
     std::vector<std::string> opened;
     const std::string text = "File <b>a&b</b>.pdf\n\nSee https://help.example/x?a=1&b=2, "
                              "mailto:support@qelhome.example or www.example.org. Not file:///etc/passwd";
-    ScriptedAnswers answers([&](TFormMessageDlg& d) {
+    auto answers = ScriptedAnswers::ForMessages([&](TFormMessageDlg& d) {
         d.LinkOpener = [&](const std::string& target) { opened.push_back(target); };
         EXPECT_EQ(d.MessageEdit()->toPlainText().toStdString(), text);
         const QString html = d.MessageEdit()->toHtml();
@@ -244,13 +231,4 @@ TEST(MessageDlg, TextIsShownAsWrittenAndOnlyWebAndMailLinksOpen)
     });
     EXPECT_EQ(ShowMessageDlg(text, mtError, mbOK), 1);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example/x?a=1&b=2", "mailto:support@qelhome.example"}));
-}
-
-int main(int argc, char** argv)
-{
-    TApplication application(argc, argv);
-    application.Initialize();
-    application.SetTitle("QEL Vellumport");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
