@@ -1,6 +1,7 @@
 #include "app/demo/DemoPages.h"
 
 #include "app/dialogs/MessageDlg.h"
+#include "app/dialogs/SecurityForm.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameRename.h"
@@ -49,6 +50,14 @@ std::unique_ptr<TForm> FramePage(const std::string& caption, int width, int heig
     return form;
 }
 
+std::unique_ptr<TForm> Password(int mode)
+{
+    auto dialog = std::make_unique<TfrmCheckSecurity>(nullptr);
+    dialog->SetDocumentPath("/home/user/Documents/Annual report 2026.pdf");
+    dialog->SetMode(mode);
+    return dialog;
+}
+
 std::string LongText()
 {
     return "The conversion finished with errors.\n\n"
@@ -85,6 +94,9 @@ const std::vector<DemoPage>& DemoPages()
          [] { return Message("Replace the existing file \"report.pdf\"?", mtWarning, 0x203 | mbCancel, false); }},
         {"message-error-long", [] { return Message(LongText(), mtError, mbOK | mbCancel, true, CountDownParams()); }},
         {"message-none", [] { return Message("A message without a kind.", mtNone, mbOK, false); }},
+        {"password-request", [] { return Password(smRequest); }},
+        {"password-wrong", [] { return Password(smWrongPassword); }},
+        {"password-restricted", [] { return Password(smRestricted); }},
         {"frame-rename", [] { return FramePage<TFrameRename>("Output names", 411, 120); }},
     };
     return pages;

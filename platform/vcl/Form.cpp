@@ -75,7 +75,9 @@ void EnsureShortCutFilter()
     app->installEventFilter(filter);
 }
 
-TForm::TModalHandler g_modalHandler;
+// Shared, so that a handler that replaces itself while it runs stays alive until it returns,
+// and keeps its state across the forms it answers.
+std::shared_ptr<TForm::TModalHandler> g_modalHandler;
 }  // namespace
 
 class TFormPrivate {
@@ -152,9 +154,8 @@ int TForm::ShowModal()
     d->window->setWindowModality(Qt::ApplicationModal);
     Show();
     if (g_modalHandler) {
-        // A copy: the handler may replace itself.
-        const TModalHandler handler = g_modalHandler;
-        const int result = handler(*this);
+        const std::shared_ptr<TModalHandler> handler = g_modalHandler;
+        const int result = (*handler)(*this);
         if (result != mrNone) d->modalResult = result;
         if (d->modalResult == mrNone) d->modalResult = mrCancel;
     } else if (d->modalResult == mrNone) {
@@ -180,7 +181,7 @@ void TForm::SetModalResult(int result)
 
 TForm::TModalHandler TForm::SetModalHandler(TModalHandler handler)
 {
-    TModalHandler previous = std::move(g_modalHandler);
-    g_modalHandler = std::move(handler);
+    TModalHandler previous = g_modalHandler ? *g_modalHandler : TModalHandler();
+    g_modalHandler = handler ? std::make_shared<TModalHandler>(std::move(handler)) : nullptr;
     return previous;
 }

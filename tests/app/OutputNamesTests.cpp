@@ -41,7 +41,7 @@ void SetText(NameProfile& profile, int part, const std::string& text)
 }
 
 // A scratch folder with the job's source files and an output folder; removed afterwards.
-class OutputNames : public ::testing::Test {
+class NamingJob : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -179,7 +179,7 @@ TEST(FrameRename, PresetChoiceSetsTextFieldAndExample)
     EXPECT_EQ(frame.LabelExample->toolTip().toStdString(), "001_Converted_Document");
 }
 
-TEST_F(OutputNames, DuplicatesInTheJobGetOneRunningCounterAfterOneNotice)
+TEST_F(NamingJob, DuplicatesInTheJobGetOneRunningCounterAfterOneNotice)
 {
     AddDocuments({"a.docx", "b.docx", "a.doc"});
     auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) { return Answer(d, 0, false); });
@@ -188,7 +188,7 @@ TEST_F(OutputNames, DuplicatesInTheJobGetOneRunningCounterAfterOneNotice)
     EXPECT_EQ(answers.shown, 1);
 }
 
-TEST_F(OutputNames, NamesDifferingOnlyInCaseAreDuplicates)
+TEST_F(NamingJob, NamesDifferingOnlyInCaseAreDuplicates)
 {
     AddDocuments({"Report.docx", "report.doc", "Other.docx"});
     auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) { return Answer(d, 0, false); });
@@ -196,7 +196,7 @@ TEST_F(OutputNames, NamesDifferingOnlyInCaseAreDuplicates)
     EXPECT_EQ(OutputNames(), (std::vector<std::string>{"Report_001", "Report_002", "Other"}));
 }
 
-TEST_F(OutputNames, CounterFollowsTheListPositionAndSkipsOtherDocuments)
+TEST_F(NamingJob, CounterFollowsTheListPositionAndSkipsOtherDocuments)
 {
     AddDocuments({"a.docx", "b.docx", "c.docx"});
     AddDocuments({"d.xyz"}, 999);
@@ -216,7 +216,7 @@ TEST_F(OutputNames, CounterFollowsTheListPositionAndSkipsOtherDocuments)
     EXPECT_TRUE(frame_.AssignOutputNames(documents_, params_));
 }
 
-TEST_F(OutputNames, ExistingFilesAreReplacedOrRenamedAsAnswered)
+TEST_F(NamingJob, ExistingFilesAreReplacedOrRenamedAsAnswered)
 {
     AddDocuments({"x.docx", "y.docx", "z.docx"});
     AddExisting("x.pdf");
@@ -248,7 +248,7 @@ TEST_F(OutputNames, ExistingFilesAreReplacedOrRenamedAsAnswered)
     }
 }
 
-TEST_F(OutputNames, ReplacingNeverLetsTwoDocumentsShareAName)
+TEST_F(NamingJob, ReplacingNeverLetsTwoDocumentsShareAName)
 {
     AddDocuments({"x.docx", "x.doc"});
     AddExisting("x.pdf");
@@ -258,7 +258,7 @@ TEST_F(OutputNames, ReplacingNeverLetsTwoDocumentsShareAName)
     EXPECT_EQ(OutputNames(), (std::vector<std::string>{"x_001", "x_002"}));
 }
 
-TEST_F(OutputNames, CancelOrNoFreeCounterStopsTheConversion)
+TEST_F(NamingJob, CancelOrNoFreeCounterStopsTheConversion)
 {
     AddDocuments({"a.docx", "a.doc"});
     {
@@ -289,7 +289,7 @@ TEST_F(OutputNames, CancelOrNoFreeCounterStopsTheConversion)
     }
 }
 
-TEST_F(OutputNames, FileNamesWithPatternCharactersAreTakenLiterally)
+TEST_F(NamingJob, FileNamesWithPatternCharactersAreTakenLiterally)
 {
     AddDocuments({"r*.docx"});
     AddExisting("report.pdf");
