@@ -2,10 +2,12 @@
 
 #include "app/dialogs/MessageDlg.h"
 #include "app/dialogs/SecurityForm.h"
+#include "app/dialogs/SplashForm.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameRename.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -97,6 +99,14 @@ const std::vector<DemoPage>& DemoPages()
         {"password-request", [] { return Password(smRequest); }},
         {"password-wrong", [] { return Password(smWrongPassword); }},
         {"password-restricted", [] { return Password(smRestricted); }},
+        {"splash",
+         [] {
+             std::unique_ptr<TForm> form = DemoHostForm("Splash", 500, 250);
+             auto* picture = new QLabel(form->Widget());
+             picture->setPixmap(TfrmSplash::Picture());
+             picture->setGeometry(0, 0, 500, 250);
+             return form;
+         }},
         {"frame-rename", [] { return FramePage<TFrameRename>("Output names", 411, 120); }},
     };
     return pages;
