@@ -1,12 +1,15 @@
 // Shows each dialog and frame of the program with the default skin: a window with one button per
 // page opens that page. With "--snapshot FOLDER" every page is saved as FOLDER/<page>.png and
-// the program ends (non-zero when a picture could not be written).
+// the program ends; it fails when a picture could not be written or shows the skin pictures'
+// transparent colour (magenta), the mark of a skin drawn wrong.
 #include "app/SkinDataModule.h"
 #include "app/demo/DemoPages.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,6 +18,16 @@
 #include <string>
 
 namespace {
+// Pixels of the skin's transparent colour that reached the screen.
+int MagentaPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF) ++count;
+    return count;
+}
+
 int SaveSnapshots(const QString& folder)
 {
     if (!QDir().mkpath(folder)) {
@@ -27,8 +40,13 @@ int SaveSnapshots(const QString& folder)
         form->Show();
         QApplication::processEvents();
         const QString file = QDir(folder).filePath(QString::fromStdString(page.name) + QStringLiteral(".png"));
-        if (!form->Widget()->grab().save(file)) {
+        const QImage shot = form->Widget()->grab().toImage();
+        if (!shot.save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            ++failed;
+        }
+        if (const int magenta = MagentaPixels(shot)) {
+            std::fprintf(stderr, "%s: %d pixels of the transparent colour\n", page.name.c_str(), magenta);
             ++failed;
         }
         form->Hide();
