@@ -74,12 +74,8 @@ std::unique_ptr<TForm> DemoHostForm(const std::string& caption, int width, int h
 {
     auto form = std::make_unique<TForm>(nullptr);
     form->SetCaption(caption);
-    QWidget* window = form->Widget();
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, DialogLook::SkinQColor("cBtnFace", clBtnFace));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    window->setFixedSize(width, height);
+    DialogLook::PaintFace(form->Widget());
+    form->Widget()->setFixedSize(width, height);
     return form;
 }
 

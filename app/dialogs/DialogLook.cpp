@@ -6,6 +6,8 @@
 #include "platform/skin/SkinData.h"
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 namespace DialogLook {
 
@@ -23,6 +25,29 @@ QColor SkinQColor(const std::string& name, TColor fallback) { return ToQColor(Sk
 void AttachLanguage(TsiLang* lang)
 {
     if (lang && LanguageData && LanguageData->LangDispatcher) lang->SetLangDispatcher(LanguageData->LangDispatcher);
+}
+
+TsiLang* MakeLanguage(TComponent* form, const std::string& name)
+{
+    auto* lang = new TsiLang(form);
+    lang->SetName(name);
+    AttachLanguage(lang);
+    return lang;
+}
+
+void PaintFace(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, SkinQColor("cBtnFace", clBtnFace));
+    palette.setColor(QPalette::WindowText, SkinQColor("cBtnText", clBtnText));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+void PrepareDialogWindow(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    PaintFace(window);
 }
 
 }  // namespace DialogLook

@@ -7,6 +7,8 @@
 #include <string>
 
 class QColor;
+class QWidget;
+class TComponent;
 class TLanguageDispatcher;
 class TsiLang;
 class TspSkinData;
@@ -20,4 +22,10 @@ TColor SkinColor(const std::string& name, TColor fallback);
 QColor SkinQColor(const std::string& name, TColor fallback);
 // Attaches a form's translation component to the application's language, when there is one.
 void AttachLanguage(TsiLang* lang);
+// A new translation component of a form, named and attached to the application's language.
+TsiLang* MakeLanguage(TComponent* form, const std::string& name);
+// The skin's face colour behind a window and the controls on it.
+void PaintFace(QWidget* window);
+// A dialog's window: a title bar without system menu or caption buttons, on the face colour.
+void PrepareDialogWindow(QWidget* window);
 }  // namespace DialogLook

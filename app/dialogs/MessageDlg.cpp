@@ -144,16 +144,10 @@ TFormMessageDlg::TFormMessageDlg(TComponent* owner)
     : TForm(owner), LinkOpener(TYOXRichEdit::OpenWithDesktop)
 {
     SetName("FormMessageDlg");
-    siLang1 = new TsiLang(this);
-    siLang1->SetName("siLang1");
-    DialogLook::AttachLanguage(siLang1);
+    siLang1 = DialogLook::MakeLanguage(this, "siLang1");
 
     QWidget* window = Widget();
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, DialogLook::SkinQColor("cBtnFace", clBtnFace));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    DialogLook::PrepareDialogWindow(window);
 
     pnlMain = new TControl(this, window);
     pnlMain->SetName("pnlMain");

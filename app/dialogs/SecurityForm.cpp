@@ -54,18 +54,11 @@ void Wipe(std::u16string& text)
 TfrmCheckSecurity::TfrmCheckSecurity(TComponent* owner) : TForm(owner)
 {
     SetName("frmCheckSecurity");
-    siLang = new TsiLang(this);
-    siLang->SetName("siLang");
-    DialogLook::AttachLanguage(siLang);
+    siLang = DialogLook::MakeLanguage(this, "siLang");
 
     QWidget* w = Widget();
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DialogLook::PrepareDialogWindow(w);
     w->setFixedSize(356, 180);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, DialogLook::SkinQColor("cBtnFace", clBtnFace));
-    palette.setColor(QPalette::WindowText, DialogLook::SkinQColor("cBtnText", clBtnText));
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
 
     Image1 = new QLabel(w);
     Image1->setGeometry(24, 19, 48, 48);

@@ -64,9 +64,7 @@ TFrameRename::TFrameRename(TComponent* owner, QWidget* parent)
     font.setPointSize(8);
     w->setFont(font);
 
-    siLang = new TsiLang(this);
-    siLang->SetName("siLang");
-    DialogLook::AttachLanguage(siLang);
+    siLang = DialogLook::MakeLanguage(this, "siLang");
 
     auto* grid = new QGridLayout(w);
     grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);

@@ -4,9 +4,8 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Form.h"
 
-TspSkinButton::TspSkinButton(TComponent* owner, QWidget* parent) : TspSkinCustomControl(owner, parent)
+TspSkinButton::TspSkinButton(TComponent* owner, QWidget* parent) : TspSkinStateControl(owner, parent)
 {
-    SetTabStop(true);
     SetSkinDataName("button");
 }
 
@@ -25,7 +24,7 @@ void TspSkinButton::Click()
     if (modalResult_ != 0) {
         if (TForm* form = TForm::OfWidget(Widget())) form->SetModalResult(modalResult_);
     }
-    TspSkinCustomControl::Click();
+    TspSkinStateControl::Click();
 }
 
 void TspSkinButton::DrawCaption(TBitmap* bitmap, const TFont& font) const
@@ -63,10 +62,10 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* bitmap)
     if (!Enabled()) {
         rect = button->DisabledSkinRect;
         colour = button->DisabledFontColor;
-    } else if (down_ && hot_) {
+    } else if (down_ && Hot()) {
         rect = button->DownSkinRect;
         colour = button->DownFontColor;
-    } else if (hot_ || Focused()) {
+    } else if (Hot() || Focused()) {
         rect = button->ActiveSkinRect;
         colour = button->ActiveFontColor;
     }
@@ -94,7 +93,7 @@ void TspSkinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int
         if (CanFocus()) SetFocus();
         RePaint();
     }
-    TspSkinCustomControl::MouseDown(button, shift, x, y);
+    TspSkinStateControl::MouseDown(button, shift, x, y);
 }
 
 void TspSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
@@ -103,47 +102,12 @@ void TspSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
         down_ = false;
         RePaint();
     }
-    TspSkinCustomControl::MouseUp(button, shift, x, y);
-}
-
-void TspSkinButton::CMMouseEnter()
-{
-    hot_ = true;
-    RePaint();
-    TspSkinCustomControl::CMMouseEnter();
-}
-
-void TspSkinButton::CMMouseLeave()
-{
-    hot_ = false;
-    RePaint();
-    TspSkinCustomControl::CMMouseLeave();
+    TspSkinStateControl::MouseUp(button, shift, x, y);
 }
 
 void TspSkinButton::CMEnabledChanged()
 {
     down_ = false;
     RePaint();
-    TspSkinCustomControl::CMEnabledChanged();
-}
-
-void TspSkinButton::KeyDown(WORD& key, TShiftState shift)
-{
-    TspSkinCustomControl::KeyDown(key, shift);
-    if (key == VK_SPACE || key == VK_RETURN) {
-        key = 0;
-        Click();
-    }
-}
-
-void TspSkinButton::DoEnter()
-{
-    RePaint();
-    TspSkinCustomControl::DoEnter();
-}
-
-void TspSkinButton::DoExit()
-{
-    RePaint();
-    TspSkinCustomControl::DoExit();
+    TspSkinStateControl::CMEnabledChanged();
 }

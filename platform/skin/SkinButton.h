@@ -3,11 +3,11 @@
 // disabled - and the caption's font per state. A left click, Space or Enter clicks it.
 #pragma once
 
-#include "platform/skin/SkinCustomControl.h"
+#include "platform/skin/SkinStateControl.h"
 
 #include <string>
 
-class TspSkinButton : public TspSkinCustomControl {
+class TspSkinButton : public TspSkinStateControl {
 public:
     explicit TspSkinButton(TComponent* owner, QWidget* parent = nullptr);
     ~TspSkinButton() override;
@@ -26,18 +26,13 @@ protected:
     void CreateControlSkinImage(TBitmap* bitmap) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void CMMouseEnter() override;
-    void CMMouseLeave() override;
     void CMEnabledChanged() override;
-    void KeyDown(WORD& key, TShiftState shift) override;
-    void DoEnter() override;
-    void DoExit() override;
+    bool IsClickKey(WORD key) const override { return key == VK_SPACE || key == VK_RETURN; }
 
 private:
     void DrawCaption(TBitmap* bitmap, const TFont& font) const;
 
     std::string caption_;
     int modalResult_ = 0;
-    bool hot_ = false;
     bool down_ = false;
 };

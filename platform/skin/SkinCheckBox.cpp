@@ -3,9 +3,8 @@
 #include "platform/skin/SkinDataControls.h"
 #include "platform/vcl/Bitmap.h"
 
-TspSkinCheckBox::TspSkinCheckBox(TComponent* owner, QWidget* parent) : TspSkinCustomControl(owner, parent)
+TspSkinCheckBox::TspSkinCheckBox(TComponent* owner, QWidget* parent) : TspSkinStateControl(owner, parent)
 {
-    SetTabStop(true);
     SetSkinDataName("checkbox");
 }
 
@@ -56,7 +55,7 @@ void TspSkinCheckBox::CreateControlSkinImage(TBitmap* bitmap)
 {
     const auto* box = dynamic_cast<const TspDataSkinCheckRadioControl*>(SkinObject());
     const TBitmap* picture = box && SkinData() ? SkinData()->Picture(box->PictureIndex) : nullptr;
-    const bool active = hot_ || Focused();
+    const bool active = Hot() || Focused();
     const TRect mark = checked_ ? (active ? box->ActiveCheckImageRect : box->CheckImageRect)
                                 : (active ? box->ActiveUnCheckImageRect : box->UnCheckImageRect);
     if (!picture || mark.IsEmpty()) {
@@ -77,7 +76,7 @@ void TspSkinCheckBox::CreateControlSkinImage(TBitmap* bitmap)
     } else {
         font.Assign(*DefaultFont());
     }
-    font.SetColor(hot_ ? box->ActiveFontColor : box->FontColor);
+    font.SetColor(Hot() ? box->ActiveFontColor : box->FontColor);
     DrawCaption(bitmap, font);
 }
 
@@ -86,40 +85,5 @@ void TspSkinCheckBox::Click()
     if (!Enabled()) return;
     if (CanFocus()) SetFocus();
     SetChecked(!checked_);
-    TspSkinCustomControl::Click();
-}
-
-void TspSkinCheckBox::CMMouseEnter()
-{
-    hot_ = true;
-    RePaint();
-    TspSkinCustomControl::CMMouseEnter();
-}
-
-void TspSkinCheckBox::CMMouseLeave()
-{
-    hot_ = false;
-    RePaint();
-    TspSkinCustomControl::CMMouseLeave();
-}
-
-void TspSkinCheckBox::KeyDown(WORD& key, TShiftState shift)
-{
-    TspSkinCustomControl::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        key = 0;
-        Click();
-    }
-}
-
-void TspSkinCheckBox::DoEnter()
-{
-    RePaint();
-    TspSkinCustomControl::DoEnter();
-}
-
-void TspSkinCheckBox::DoExit()
-{
-    RePaint();
-    TspSkinCustomControl::DoExit();
+    TspSkinStateControl::Click();
 }

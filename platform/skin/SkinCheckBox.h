@@ -3,11 +3,11 @@
 // colour of the control. A click or Space toggles it.
 #pragma once
 
-#include "platform/skin/SkinCustomControl.h"
+#include "platform/skin/SkinStateControl.h"
 
 #include <string>
 
-class TspSkinCheckBox : public TspSkinCustomControl {
+class TspSkinCheckBox : public TspSkinStateControl {
 public:
     explicit TspSkinCheckBox(TComponent* owner, QWidget* parent = nullptr);
     ~TspSkinCheckBox() override;
@@ -21,11 +21,6 @@ protected:
     void CreateControlDefaultImage(TBitmap* bitmap) override;
     void CreateControlSkinImage(TBitmap* bitmap) override;
     void Click() override;
-    void CMMouseEnter() override;
-    void CMMouseLeave() override;
-    void KeyDown(WORD& key, TShiftState shift) override;
-    void DoEnter() override;
-    void DoExit() override;
 
 private:
     static constexpr int BoxSize = 13;
@@ -34,5 +29,4 @@ private:
 
     std::string caption_;
     bool checked_ = false;
-    bool hot_ = false;
 };

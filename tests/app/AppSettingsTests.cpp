@@ -19,16 +19,34 @@
 #include <vector>
 
 namespace {
-// Each test starts with empty product and brand keys in both hives, and leaves them so.
+// Each test runs on hives of its own (never the user's, also when the executable is started by
+// hand), starting with empty product and brand keys.
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
+    void SetUp() override
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        hives_ = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("settings-hives-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(hives_);
+        const char* previous = std::getenv("VELLUMPORT_HIVES");
+        previousHives_ = previous ? previous : "";
+        setenv("VELLUMPORT_HIVES", hives_.c_str(), 1);
+        Clear();
+    }
+    void TearDown() override
+    {
+        if (previousHives_.empty()) unsetenv("VELLUMPORT_HIVES");
+        else setenv("VELLUMPORT_HIVES", previousHives_.c_str(), 1);
+        std::filesystem::remove_all(hives_);
+    }
     static void Clear()
     {
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeA(root, "Software\\QELHOME");
     }
     static QELRegistry Machine(const char* key = AppSettings::ProductKey) { return QELRegistry(HKEY_LOCAL_MACHINE, key); }
+
+    std::filesystem::path hives_;
+    std::string previousHives_;
 };
 
 struct Opened {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(MessageDlg, ReturnsThePressedButtonAndWritesTheCheckBoxBack)
     }
 }
 
-TEST(MessageDlg, EscapeClosesWithCancelEvenWithoutButtons)
+TEST(MessageDlg, KeysAnswerTheDialogAndEscapeCancelsEvenWithoutButtons)
 {
     auto answers = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
         EXPECT_EQ(d.ButtonCount(), 0);
@@ -134,6 +135,21 @@ TEST(MessageDlg, EscapeClosesWithCancelEvenWithoutButtons)
         return 0;
     });
     EXPECT_EQ(ShowMessageDlg("Escape on a button", mtWarning, mbYes | mbNo), 2);
+
+    // Enter or Space press the focused button; Space ticks the check box.
+    auto keys = ScriptedAnswers::ForMessages([](TFormMessageDlg& d) {
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(d.CheckBox()->Widget(), &space);
+        EXPECT_TRUE(d.CheckBox()->Checked());
+        EXPECT_EQ(d.ModalResult(), 0);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(d.Button(1)->Widget(), &enter);
+        return 0;
+    });
+    tagTQELMsgDlgParams params;
+    params.ShowCheckBox = true;
+    EXPECT_EQ(ShowMessageDlgEx("Keys", mtWarning, mbYes | mbNo, &params), mrDlgNo);
+    EXPECT_TRUE(params.CheckBoxChecked);
 }
 
 TEST(MessageDlg, CountDownShowsInTheCaptionAndClosesWithCancel)
@@ -231,4 +247,23 @@ TEST(MessageDlg, TextIsShownAsWrittenAndOnlyWebAndMailLinksOpen)
     });
     EXPECT_EQ(ShowMessageDlg(text, mtError, mbOK), 1);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example/x?a=1&b=2", "mailto:support@qelhome.example"}));
+}
+
+TEST(MessageDlg, WithoutAScriptTheUserAnswersInAModalLoop)
+{
+    // What a user does, once the loop runs: click the second button of the visible dialog.
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<TFormMessageDlg*>(TForm::OfWidget(window));
+            if (dialog && window->isVisible()) dialog->Button(1)->Click();
+        }
+    });
+    EXPECT_EQ(ShowMessageDlg("Stop the conversion?", mtConfirmation, mbYes | mbNo), mrDlgNo);
+
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<TFormMessageDlg*>(TForm::OfWidget(window)); dialog && window->isVisible())
+                dialog->Close();
+    });
+    EXPECT_EQ(ShowMessageDlg("Closed by the window manager", mtInformation, mbOK), mrDlgCancel);
 }
