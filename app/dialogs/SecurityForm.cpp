@@ -202,8 +202,9 @@ bool OpenProtectedDocument(IUnknown* unknown, const std::string& path)
     }
     if (outcome) {
         LONG flags = 0;
-        if (FAILED(file->get_Permissions(&flags)))
-            qWarning("The permissions of a protected document could not be read (0x%08x).", static_cast<unsigned>(flags));
+        const HRESULT read = file->get_Permissions(&flags);
+        if (FAILED(read))
+            qWarning("The permissions of a protected document could not be read (0x%08x).", static_cast<unsigned>(read));
         const bool unrestricted = (flags & QELOF_PERMISSION_PRINT) && (flags & QELOF_PERMISSION_MODIFY);
         if (!unrestricted) {
             dialog.SetMode(smRestricted);

@@ -3,6 +3,8 @@
 #include "app/AppSettings.h"
 #include "app/dialogs/SplashForm.h"
 
+#include "platform/vcl/Application.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Registry.h"
 #include "utils/QELRegistry.h"
 
@@ -62,6 +64,9 @@ TEST_F(Settings, MissingValuesReadAsTheirDefaults)
     EXPECT_EQ(module.ReadHelpType(), 0);
     EXPECT_EQ(module.HelpPath(), "");
     EXPECT_EQ(module.ReadPathToLicence(), "");
+    ASSERT_NE(Application, nullptr);
+    EXPECT_EQ(module.ReadAppPath(), ExtractFilePath(Application->ExeName()));
+    EXPECT_EQ(module.ReadAppPath().back(), '/');
 
     module.WriteOutputPath("/data/out/");
     module.WriteShowWelcomePage(false);
