@@ -6,7 +6,9 @@
 #include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameRename.h"
+#include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -104,6 +106,14 @@ const std::vector<DemoPage>& DemoPages()
              return form;
          }},
         {"frame-rename", [] { return FramePage<TFrameRename>("Output names", 411, 120); }},
+        {"frame-rename-long-text",
+         [] {
+             std::unique_ptr<TForm> form = FramePage<TFrameRename>("Output names", 411, 120);
+             auto* frame = dynamic_cast<TFrameRename*>(form->Components(0));
+             frame->cmbPresetName->setCurrentIndex(2);
+             frame->txtRenameCaption->SetText("Quarterly_report_of_the_northern_sales_region_with_all_appendices");
+             return form;
+         }},
     };
     return pages;
 }

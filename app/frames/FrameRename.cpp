@@ -14,7 +14,7 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QPainter>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +46,21 @@ bool RegularFileExists(const std::string& path)
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
+
+// A one-line label that ends a text too long for it with an ellipsis.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
 
 QLabel* RightLabel(const char* text, QWidget* parent)
 {
@@ -91,7 +106,7 @@ TFrameRename::TFrameRename(TComponent* owner, QWidget* parent)
     grid->addWidget(txtRenameCaption->Widget(), 1, 1);
 
     spSkinStdLabel1 = RightLabel("Output name:", w);
-    LabelExample = new QLabel(QStringLiteral("Example"), w);
+    LabelExample = new ElidedLabel(QStringLiteral("Example"), w);
     QFont bold = LabelExample->font();
     bold.setBold(true);
     LabelExample->setFont(bold);
@@ -125,11 +140,9 @@ NameProfile* TFrameRename::SelectedPreset() const
 
 void TFrameRename::SetExample(const std::string& text)
 {
-    exampleText_ = text;
     const QString full = QString::fromStdString(text);
+    LabelExample->setText(full);
     LabelExample->setToolTip(full);
-    const int width = LabelExample->width() > 50 ? LabelExample->width() : 300;
-    LabelExample->setText(QFontMetrics(LabelExample->font()).elidedText(full, Qt::ElideRight, width));
 }
 
 void TFrameRename::cmbPresetName_Change()

@@ -68,7 +68,6 @@ private:
 
     std::string defaultText_;
     NameProfiles::NameProfileList presets_;
-    std::string exampleText_;
     // Message texts, refreshed at every language change.
     std::string warnSimilarNames_;
     std::string warnExistsNames_;

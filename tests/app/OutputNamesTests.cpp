@@ -161,22 +161,22 @@ TEST(FrameRename, PresetChoiceSetsTextFieldAndExample)
     EXPECT_EQ(frame.cmbPresetName->currentIndex(), 0);
     EXPECT_FALSE(frame.txtRenameCaption->Widget()->isEnabled());
     EXPECT_EQ(frame.txtRenameCaption->Text(), "");
-    EXPECT_EQ(frame.LabelExample->toolTip().toStdString(), "Original Name");
+    EXPECT_EQ(frame.LabelExample->text().toStdString(), "Original Name");
 
     frame.cmbPresetName->setCurrentIndex(1);
     EXPECT_TRUE(frame.txtRenameCaption->Widget()->isEnabled());
     EXPECT_EQ(frame.txtRenameCaption->Tag(), 1);
     EXPECT_EQ(frame.txtRenameCaption->Text(), "Converted_Document");
-    EXPECT_EQ(frame.LabelExample->toolTip().toStdString(), "Converted_Document_001");
+    EXPECT_EQ(frame.LabelExample->text().toStdString(), "Converted_Document_001");
 
     frame.txtRenameCaption->SetText("Report");
-    EXPECT_EQ(frame.LabelExample->toolTip().toStdString(), "Report_001");
+    EXPECT_EQ(frame.LabelExample->text().toStdString(), "Report_001");
 
     // Choosing a preset again puts the default text back.
     frame.cmbPresetName->setCurrentIndex(2);
     EXPECT_EQ(frame.txtRenameCaption->Tag(), 2);
     EXPECT_EQ(frame.txtRenameCaption->Text(), "Converted_Document");
-    EXPECT_EQ(frame.LabelExample->toolTip().toStdString(), "001_Converted_Document");
+    EXPECT_EQ(frame.LabelExample->text().toStdString(), "001_Converted_Document");
 }
 
 TEST_F(NamingJob, DuplicatesInTheJobGetOneRunningCounterAfterOneNotice)
