@@ -93,6 +93,12 @@ const std::vector<DemoPage>& DemoPages()
         {"message-warning-buttons",
          [] { return Message("Replace the existing file \"report.pdf\"?", mtWarning, 0x203 | mbCancel, false); }},
         {"message-error-long", [] { return Message(LongText(), mtError, mbOK | mbCancel, true, CountDownParams()); }},
+        {"message-long-path",
+         [] {
+             return Message("/home/user/Documents/Projects/2026/Quarterly_report_of_the_northern_sales_region_final_"
+                            "version_with_all_appendices.docx\n\nFile format not supported",
+                            mtError, mbOK, false);
+         }},
         {"message-none", [] { return Message("A message without a kind.", mtNone, mbOK, false); }},
         {"password-request", [] { return Password(smRequest); }},
         {"password-wrong", [] { return Password(smWrongPassword); }},

@@ -116,6 +116,9 @@ std::unique_ptr<QTextDocument> LaidOut(const QTextBrowser* edit, int width)
 {
     std::unique_ptr<QTextDocument> copy(edit->document()->clone());
     copy->setDefaultFont(edit->font());
+    QTextOption wrap = copy->defaultTextOption();
+    wrap.setWrapMode(edit->wordWrapMode());
+    copy->setDefaultTextOption(wrap);
     copy->setTextWidth(std::max(1, width));
     copy->documentLayout();
     return copy;
@@ -170,6 +173,8 @@ TFormMessageDlg::TFormMessageDlg(TComponent* owner)
     edMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edMsg->document()->setDocumentMargin(0);
+    // Paths in messages have no blanks: they break anywhere rather than run out of sight.
+    edMsg->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     edMsg->viewport()->setCursor(Qt::ArrowCursor);
     QPalette text = edMsg->palette();
     text.setColor(QPalette::Base, DialogLook::SkinQColor("cWindow", clWindow));

@@ -210,6 +210,12 @@ TEST(MessageDlg, SizeFollowsTheText)
     EXPECT_LE(edit->y() + edit->height(), longText.MessagePanel()->Height());
     EXPECT_GE(edit->height(), static_cast<int>(edit->document()->size().height()) - 1);
 
+    // A long path has no blanks to break at; it still fits the width.
+    TFormMessageDlg path(nullptr);
+    path.SetMessage("/home/user/Documents/" + std::string(120, 'x') + ".docx\n\nFile format not supported");
+    path.SetKind(mtError);
+    EXPECT_LE(static_cast<int>(path.MessageEdit()->document()->idealWidth()), path.MessageEdit()->width());
+
     std::string huge;
     for (int i = 0; i < 40; ++i) huge += paragraph;
     TFormMessageDlg hugeText(nullptr);
