@@ -10,6 +10,18 @@ inline constexpr const char* BrandKey = "Software\\QELHOME\\";
 inline constexpr const char* ProductKey = "Software\\QELHOME\\Vellumport\\";
 
 inline constexpr const char* SupportEmail = "support@qelhome.example";
+inline constexpr const char* HomePageUrl = "https://www.qelhome.example/vellumport/";
+inline constexpr const char* SupportPageUrl = "https://www.qelhome.example/support/";
+// The maker's domain followed by "/" (language folders of the web pages).
+inline constexpr const char* SiteMarker = "qelhome.example/";
+// Asked before online help is used.
+inline constexpr const char* OnlineHelpUrl = "https://help.qelhome.example/";
+// The e-mail action: %1 address, %2 subject, %3 body.
+inline constexpr const char* QuestionMailTemplate = "mailto:QELHOME Support<%1>?Subject=question QELHome %2 &body=%3";
+
+// Help topics.
+inline constexpr const char* ProgramInterfaceTopic = "::/QEL-Vellumport/ProgramInterface/index.htm";
+inline constexpr const char* NoConnectionTopic = "::/NoConnection.htm";
 
 // The user-interface language (HKEY_LOCAL_MACHINE, product key): 0 English, numbered as the
 // designed languages; the program reads it and never writes it. Missing or unreadable: 0.

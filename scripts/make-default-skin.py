@@ -306,7 +306,7 @@ def skin_ini():
         ("trackarea", "0,0,16,80"), *scroll)
     obj("hscrollbar", "scrollbar", *custom(3, (0, 200, 80, 216), (4, 0), (76, 16), (4, 0, 76, 16)),
         ("trackarea", "0,0,80,16"), *scroll)
-    obj("checkbox", "checkradio", *custom(-1, (0, 0, 0, 0), (0, 0), (0, 0), (0, 0, 0, 0), 0),
+    obj("checkbox", "checkradio", *custom(3, (0, 0, 0, 0), (0, 0), (0, 0), (0, 0, 0, 0), 0),
         ("checkimagerect", "13,170,26,183"), ("uncheckimagerect", "0,170,13,183"),
         ("activecheckimagerect", "39,170,52,183"), ("activeuncheckimagerect", "26,170,39,183"),
         *font(), ("activefontcolor", bgr(ACCENT)))

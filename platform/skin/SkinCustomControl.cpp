@@ -101,24 +101,24 @@ void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* bitmap)
 
 void TspSkinCustomControl::CreateControlSkinImage(TBitmap* bitmap)
 {
+    if (!DrawSkinRect(bitmap, SkinObject()->SkinRect)) CreateControlDefaultImage(bitmap);
+}
+
+bool TspSkinCustomControl::DrawSkinRect(TBitmap* bitmap, const TRect& r)
+{
     const TspDataSkinControl* object = SkinObject();
-    const TBitmap* picture = d->skinData ? d->skinData->Picture(object->PictureIndex) : nullptr;
-    const TRect r = object->SkinRect;
+    const TBitmap* picture = d->skinData && object ? d->skinData->Picture(object->PictureIndex) : nullptr;
     const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(object);
-    if (!picture || r.IsEmpty() || !custom) {
-        CreateControlDefaultImage(bitmap);
-        return;
-    }
+    if (!picture || r.IsEmpty() || !custom) return false;
     const int w = bitmap->Width(), h = bitmap->Height();
     const int dx = w - r.Width(), dy = h - r.Height();
     const TRect c = custom->ClientRect;
-    const bool composed = CreateSkinImage(
+    return CreateSkinImage(
         custom->LTPoint, custom->RTPoint, custom->LBPoint, custom->RBPoint, c, custom->LTPoint,
         TPoint(custom->RTPoint.X + dx, custom->RTPoint.Y), TPoint(custom->LBPoint.X, custom->LBPoint.Y + dy),
         TPoint(custom->RBPoint.X + dx, custom->RBPoint.Y + dy), TRect(c.Left, c.Top, c.Right + dx, c.Bottom + dy),
         bitmap, picture, r, w, h, true, custom->LeftStretch, custom->TopStretch, custom->RightStretch,
         custom->BottomStretch, custom->StretchEffect, static_cast<TStretchType>(custom->StretchType));
-    if (!composed) CreateControlDefaultImage(bitmap);
 }
 
 void TspSkinCustomControl::DrawParentBackground(TBitmap* bitmap) const

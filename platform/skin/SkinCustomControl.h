@@ -50,6 +50,9 @@ protected:
     // The skinned look: the skin object's rect of its picture, nine-part scaled when it is a
     // custom skin object.
     virtual void CreateControlSkinImage(TBitmap* bitmap);
+    // Draws a rect of the skin object's picture over the whole bitmap, nine-part scaled by the
+    // object's corner points; false (nothing drawn) without a picture or a custom skin object.
+    bool DrawSkinRect(TBitmap* bitmap, const TRect& rect);
     // Copies what the parent shows behind the control (for transparent parts).
     void DrawParentBackground(TBitmap* bitmap) const;
     void SkinDataRemoved(TspSkinData* skinData) override;

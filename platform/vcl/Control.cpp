@@ -1,6 +1,7 @@
 #include "platform/vcl/Control.h"
 
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/KeyMapping.h"
 #include "platform/vcl/WinControl.h"
 
 #include <QApplication>
@@ -19,8 +20,9 @@ namespace {
 constexpr int kDefaultDragThreshold = 5;
 TPoint g_cursorPos;
 bool g_cursorKnown = false;
+}  // namespace
 
-TShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+TShiftState vcl::ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     TShiftState s;
     if (modifiers & Qt::ShiftModifier) s.Include(ssShift);
@@ -32,6 +34,10 @@ TShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
     return s;
 }
 
+namespace {
+using vcl::ShiftFrom;
+using vcl::VirtualKeyFrom;
+
 bool ButtonFrom(Qt::MouseButton b, TMouseButton& out)
 {
     switch (b) {
@@ -42,7 +48,9 @@ bool ButtonFrom(Qt::MouseButton b, TMouseButton& out)
     }
 }
 
-WORD VirtualKeyFrom(int key)
+}  // namespace
+
+WORD vcl::VirtualKeyFrom(int key)
 {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<WORD>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
@@ -70,7 +78,6 @@ WORD VirtualKeyFrom(int key)
     default: return 0;
     }
 }
-}  // namespace
 
 // The widget of a control: forwards Qt's events to the control's handlers.
 class VclControlWidget : public QWidget {

@@ -187,9 +187,7 @@ TYOXRichEdit::TYOXRichEdit(TComponent* owner, QWidget* parent)
     mouse->setParent(Widget());
     Widget()->installEventFilter(mouse);
     e->mouse = mouse;
-    LinkOpener = [](const std::string& target) {
-        QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
-    };
+    LinkOpener = OpenWithDesktop;
 }
 
 TYOXRichEdit::~TYOXRichEdit()
@@ -577,6 +575,11 @@ void TYOXRichEdit::MouseLeave()
     e->hotLink = -1;
     Widget()->unsetCursor();
     DropBitmap();
+}
+
+void TYOXRichEdit::OpenWithDesktop(const std::string& target)
+{
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
 }
 
 bool TYOXRichEdit::IsOpenableLink(const std::string& target)

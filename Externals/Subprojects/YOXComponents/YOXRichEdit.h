@@ -67,6 +67,8 @@ public:
     std::function<void(const std::string& target)> LinkOpener;
     // Whether a target may be opened: http, https and mailto addresses only.
     static bool IsOpenableLink(const std::string& target);
+    // The desktop's opener (web browser, mail program), started without a shell.
+    static void OpenWithDesktop(const std::string& target);
 
     // The link under a point, or -1.
     int HitTest(int x, int y) const;

@@ -1,0 +1,125 @@
+#include "app/demo/DemoPages.h"
+
+#include "app/dialogs/MessageDlg.h"
+#include "app/dialogs/SecurityForm.h"
+#include "app/dialogs/SplashForm.h"
+#include "app/dialogs/DialogLook.h"
+#include "app/frames/FrameLook.h"
+#include "app/frames/FrameRename.h"
+#include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+std::unique_ptr<TForm> Message(const std::string& text, uint8_t kind, uint32_t buttons, bool extended,
+                               const tagTQELMsgDlgParams& params = {})
+{
+    auto dialog = std::make_unique<TFormMessageDlg>(nullptr);
+    if (params.ShowCheckBox) dialog->SetCheckBox(params.CheckBoxText, params.CheckBoxChecked);
+    if (params.CountDown) dialog->SetCountDown(params.CountDownSeconds);
+    dialog->SetMessage(text);
+    dialog->SetKind(kind);
+    dialog->SetButtons(buttons, extended, params.ExtraButtons);
+    dialog->SetDefaultButton(params.DefaultButton);
+    return dialog;
+}
+
+tagTQELMsgDlgParams CheckBoxParams()
+{
+    tagTQELMsgDlgParams params;
+    params.ShowCheckBox = true;
+    return params;
+}
+
+tagTQELMsgDlgParams CountDownParams()
+{
+    tagTQELMsgDlgParams params;
+    params.CountDown = true;
+    params.CountDownSeconds = 10;
+    params.ExtraButtons = {"Help"};
+    return params;
+}
+
+// A host form that owns the frame put on it.
+template <typename Frame>
+std::unique_ptr<TForm> FramePage(const std::string& caption, int width, int height)
+{
+    std::unique_ptr<TForm> form = DemoHostForm(caption, width, height);
+    auto* frame = new Frame(form.get(), form->Widget());
+    frame->Widget()->setGeometry(0, 0, width, height);
+    FrameLook::ApplySkinPalette(form->Widget());
+    return form;
+}
+
+std::unique_ptr<TForm> Password(int mode)
+{
+    auto dialog = std::make_unique<TfrmCheckSecurity>(nullptr);
+    dialog->SetDocumentPath("/home/user/Documents/Annual report 2026.pdf");
+    dialog->SetMode(mode);
+    return dialog;
+}
+
+std::string LongText()
+{
+    return "The conversion finished with errors.\n\n"
+           "3 of 12 documents could not be converted: the files are damaged or protected by a password "
+           "that was not given. The other documents were saved in the output folder. Open the conversion "
+           "report for the details of each document, or read about damaged documents at "
+           "https://www.qelhome.example/help/damaged.";
+}
+}  // namespace
+
+std::unique_ptr<TForm> DemoHostForm(const std::string& caption, int width, int height)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetCaption(caption);
+    DialogLook::PaintFace(form->Widget());
+    form->Widget()->setFixedSize(width, height);
+    return form;
+}
+
+const std::vector<DemoPage>& DemoPages()
+{
+    static const std::vector<DemoPage> pages = {
+        {"message-information", [] { return Message("The documents were converted.", mtInformation, mbOK, false); }},
+        {"message-confirmation",
+         [] {
+             return Message("Some documents are still being converted. Stop the conversion and close the program?",
+                            mtConfirmation, mbYes | mbNo, true, CheckBoxParams());
+         }},
+        {"message-warning-buttons",
+         [] { return Message("Replace the existing file \"report.pdf\"?", mtWarning, 0x203 | mbCancel, false); }},
+        {"message-error-long", [] { return Message(LongText(), mtError, mbOK | mbCancel, true, CountDownParams()); }},
+        {"message-long-path",
+         [] {
+             return Message("/home/user/Documents/Projects/2026/Quarterly_report_of_the_northern_sales_region_final_"
+                            "version_with_all_appendices.docx\n\nFile format not supported",
+                            mtError, mbOK, false);
+         }},
+        {"message-none", [] { return Message("A message without a kind.", mtNone, mbOK, false); }},
+        {"password-request", [] { return Password(smRequest); }},
+        {"password-wrong", [] { return Password(smWrongPassword); }},
+        {"password-restricted", [] { return Password(smRestricted); }},
+        {"splash",
+         [] {
+             std::unique_ptr<TForm> form = DemoHostForm("Splash", 500, 250);
+             auto* picture = new QLabel(form->Widget());
+             picture->setPixmap(TfrmSplash::Picture());
+             picture->setGeometry(0, 0, 500, 250);
+             return form;
+         }},
+        {"frame-rename", [] { return FramePage<TFrameRename>("Output names", 411, 120); }},
+        {"frame-rename-long-text",
+         [] {
+             std::unique_ptr<TForm> form = FramePage<TFrameRename>("Output names", 411, 120);
+             auto* frame = dynamic_cast<TFrameRename*>(form->Components(0));
+             frame->cmbPresetName->setCurrentIndex(2);
+             frame->txtRenameCaption->SetText("Quarterly_report_of_the_northern_sales_region_with_all_appendices");
+             return form;
+         }},
+    };
+    return pages;
+}

@@ -1,0 +1,53 @@
+#include "app/dialogs/DialogLook.h"
+
+#include "app/LanguageDataModule.h"
+#include "app/SkinDataModule.h"
+#include "platform/lang/TranslationComponent.h"
+#include "platform/skin/SkinData.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+namespace DialogLook {
+
+TspSkinData* Skin() { return SkinData ? SkinData->GlobalSkinData : nullptr; }
+
+TColor SkinColor(const std::string& name, TColor fallback)
+{
+    TspSkinData* skin = Skin();
+    const TColor colour = skin ? skin->GetColor(name, clNone) : clNone;
+    return ColorToRGB(colour == clNone ? fallback : colour);
+}
+
+QColor SkinQColor(const std::string& name, TColor fallback) { return ToQColor(SkinColor(name, fallback)); }
+
+void AttachLanguage(TsiLang* lang)
+{
+    if (lang && LanguageData && LanguageData->LangDispatcher) lang->SetLangDispatcher(LanguageData->LangDispatcher);
+}
+
+TsiLang* MakeLanguage(TComponent* form, const std::string& name)
+{
+    auto* lang = new TsiLang(form);
+    lang->SetName(name);
+    AttachLanguage(lang);
+    return lang;
+}
+
+void PaintFace(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, SkinQColor("cBtnFace", clBtnFace));
+    palette.setColor(QPalette::WindowText, SkinQColor("cBtnText", clBtnText));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+void PrepareDialogWindow(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    PaintFace(window);
+}
+
+}  // namespace DialogLook

@@ -1,0 +1,156 @@
+#include "app/dialogs/SplashForm.h"
+
+#include "app/AppDataModule.h"
+#include "app/AppSettings.h"
+#include "app/dialogs/DialogLook.h"
+#include "platform/vcl/Application.h"
+#include "platform/win/TickCount.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+TfrmSplash* g_splash = nullptr;
+DWORD g_shownAt = 0;
+
+TSplashClock RealClock()
+{
+    return {[] { return GetTickCount(); },
+            [](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }};
+}
+
+TSplashClock& Clock()
+{
+    static TSplashClock clock = RealClock();
+    return clock;
+}
+
+// The picture; a click on it is the splash's click.
+class SplashPicture : public QLabel {
+public:
+    SplashPicture(TfrmSplash* splash, QWidget* parent) : QLabel(parent), splash_(splash)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) splash_->Image1Click();
+    }
+
+private:
+    TfrmSplash* splash_;
+};
+}  // namespace
+
+TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner)
+{
+    SetName("frmSplash");
+    QWidget* w = Widget();
+    w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    w->setFixedSize(500, 250);
+    Image1 = new SplashPicture(this, w);
+    Image1->setGeometry(0, 0, 500, 250);
+    Image1->setPixmap(Picture());
+}
+
+TfrmSplash::~TfrmSplash() = default;
+
+QPixmap TfrmSplash::Picture()
+{
+    QPixmap picture(500, 250);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = DialogLook::SkinQColor("cHighLight", clHighlight);
+    QLinearGradient background(0, 0, 500, 250);
+    background.setColorAt(0, accent.lighter(125));
+    background.setColorAt(1, accent.darker(140));
+    p.fillRect(picture.rect(), background);
+
+    // A sheet of paper with a folded corner and a few lines of text.
+    QPainterPath sheet;
+    sheet.moveTo(40, 45);
+    sheet.lineTo(112, 45);
+    sheet.lineTo(140, 73);
+    sheet.lineTo(140, 195);
+    sheet.lineTo(40, 195);
+    sheet.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawPath(sheet);
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawPolygon(QPolygonF({QPointF(112, 45), QPointF(112, 73), QPointF(140, 73)}));
+    p.setBrush(accent);
+    for (int i = 0; i < 6; ++i) p.drawRoundedRect(QRectF(55, 92 + i * 15, i % 3 == 2 ? 50 : 70, 5), 2, 2);
+
+    p.setPen(Qt::white);
+    QFont title = QApplication::font();
+    title.setPixelSize(44);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(165, 70, 320, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vellumport"));
+    QFont line = QApplication::font();
+    line.setPixelSize(17);
+    p.setFont(line);
+    p.drawText(QRect(168, 130, 320, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Documents in every format"));
+    line.setPixelSize(12);
+    p.setFont(line);
+    p.setPen(QColor(255, 255, 255, 200));
+    p.drawText(QRect(168, 205, 320, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QELHOME"));
+    p.setPen(QColor(0, 0, 0, 60));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
+
+void TfrmSplash::ShowSplash()
+{
+    if (g_splash) return;
+    g_splash = new TfrmSplash(nullptr);
+    g_shownAt = Clock().Now();
+    QWidget* w = g_splash->Widget();
+    if (QScreen* screen = QApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+    g_splash->Show();
+    w->repaint();
+}
+
+void TfrmSplash::CloseSplash(bool wait)
+{
+    if (!g_splash) return;
+    if (wait) {
+        // Unsigned differences survive the tick count's wrap-around.
+        while (Clock().Now() - g_shownAt < MinimumShowTime) {
+            Clock().Sleep(1);
+            if (Application) Application->ProcessMessages();
+            else QApplication::processEvents();
+        }
+    }
+    TfrmSplash* splash = std::exchange(g_splash, nullptr);
+    splash->Hide();
+    delete splash;
+}
+
+TfrmSplash* TfrmSplash::Instance() { return g_splash; }
+
+TSplashClock TfrmSplash::SetClock(TSplashClock clock)
+{
+    TSplashClock previous = Clock();
+    const TSplashClock real = RealClock();
+    Clock() = {clock.Now ? clock.Now : real.Now, clock.Sleep ? clock.Sleep : real.Sleep};
+    return previous;
+}
+
+void TfrmSplash::Image1Click()
+{
+    if (AppDataModule) AppDataModule->OpenWebPage(AppSettings::HomePageUrl);
+}

@@ -1,0 +1,52 @@
+#include "app/frames/FrameJpegOptions.h"
+
+#include "app/frames/FrameLook.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+
+TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent) : TFrame(owner, parent)
+{
+    SetName("FrameJPEGAdditional");
+    QWidget* w = Widget();
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    row->setSpacing(8);
+    LabelQuality = new QLabel(QStringLiteral("Quality:"), w);
+    SliderJpegQuality = new QSlider(Qt::Horizontal, w);
+    SliderJpegQuality->setRange(0, 100);
+    SliderJpegQuality->setValue(100);
+    EditJpegQuality = new QSpinBox(w);
+    EditJpegQuality->setRange(0, 100);
+    EditJpegQuality->setValue(100);
+    EditJpegQuality->setFixedWidth(64);
+    row->addWidget(LabelQuality);
+    row->addWidget(SliderJpegQuality, 1);
+    row->addWidget(EditJpegQuality);
+    QObject::connect(SliderJpegQuality, &QSlider::valueChanged,
+                     [this] { SliderJpegQuality_Change(SliderJpegQuality); });
+    QObject::connect(EditJpegQuality, &QSpinBox::valueChanged, [this] { EditJpegQuality_Change(EditJpegQuality); });
+}
+
+TFrameJPEGAdditional::~TFrameJPEGAdditional() = default;
+
+std::u16string TFrameJPEGAdditional::BuildJpegOptionsXml() const
+{
+    const std::string xml = "<JPGOptions><Quality>" + std::to_string(SliderJpegQuality->value()) + "</Quality>" +
+                            std::string(32, ' ') + "</JPGOptions>";
+    return QString::fromStdString(xml).toStdU16String();
+}
+
+void TFrameJPEGAdditional::SliderJpegQuality_Change(QObject* sender)
+{
+    auto* slider = qobject_cast<QSlider*>(sender);
+    if (slider && EditJpegQuality->value() != slider->value()) EditJpegQuality->setValue(slider->value());
+}
+
+void TFrameJPEGAdditional::EditJpegQuality_Change(QObject* sender)
+{
+    auto* edit = qobject_cast<QSpinBox*>(sender);
+    if (edit && SliderJpegQuality->value() != edit->value()) SliderJpegQuality->setValue(edit->value());
+}

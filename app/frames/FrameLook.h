@@ -1,0 +1,24 @@
+// What the option frames share: their margins, the palette of the default skin for the
+// standard controls they are built from, and the few control events Qt has no signal for.
+#pragma once
+
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace FrameLook {
+
+constexpr int kMargin = 6;
+
+// The default skin's colours and font on a top-level window and everything inside it.
+void ApplySkinPalette(QWidget* window);
+
+// A typed character before the control takes it; the handler swallows it by setting it to 0.
+void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler);
+// The control lost the keyboard focus.
+void OnFocusOut(QWidget* control, std::function<void()> handler);
+// The combo's list is about to open.
+void OnPopup(QComboBox* combo, std::function<void()> handler);
+
+}  // namespace FrameLook

@@ -1,0 +1,99 @@
+#include "app/frames/FrameSecurity.h"
+
+#include "app/frames/FrameLook.h"
+#include "app/frames/FrameWatermark.h"
+#include "platform/lang/TranslationComponent.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QLineEdit* PasswordEdit(QWidget* parent, const char* placeholder)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setPlaceholderText(QString::fromLatin1(placeholder));
+    return edit;
+}
+
+// Characters, not bytes: the limit is the user's count of what was typed.
+int Length(const QLineEdit* edit) { return static_cast<int>(edit->text().toStdU32String().size()); }
+
+}  // namespace
+
+TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owner, parent), siLang_(new TsiLang(this))
+{
+    SetName("FrameSecurity");
+    QWidget* w = Widget();
+    auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    chSecurityEnabled = new QCheckBox(QStringLiteral("Permisions"), w);
+    grid->addWidget(chSecurityEnabled, 0, 0, 1, 3);
+    lblOwner = new QLabel(QStringLiteral("Owner"), w);
+    txtOwnerPass = PasswordEdit(w, "<Enter Password>");
+    txtOwnerPassConfirm = PasswordEdit(w, "<Confirm Password>");
+    grid->addWidget(lblOwner, 1, 0);
+    grid->addWidget(txtOwnerPass, 1, 1);
+    grid->addWidget(txtOwnerPassConfirm, 1, 2);
+    lblUser = new QLabel(QStringLiteral("User"), w);
+    txtUserPass = PasswordEdit(w, "<Enter Password>");
+    txtUserPassConfirm = PasswordEdit(w, "<Confirm Password>");
+    grid->addWidget(lblUser, 2, 0);
+    grid->addWidget(txtUserPass, 2, 1);
+    grid->addWidget(txtUserPassConfirm, 2, 2);
+
+    lblRestrict = new QLabel(QStringLiteral("Restrict:"), w);
+    chAllowEdit = new QCheckBox(QStringLiteral("Editing"), w);
+    chAllowPrint = new QCheckBox(QStringLiteral("Printing"), w);
+    chAllowCopy = new QCheckBox(QStringLiteral("Content copying"), w);
+    auto* restrictions = new QHBoxLayout;
+    restrictions->setSpacing(10);
+    for (QCheckBox* box : {chAllowEdit, chAllowPrint, chAllowCopy}) restrictions->addWidget(box);
+    restrictions->addStretch(1);
+    grid->addWidget(lblRestrict, 3, 0);
+    grid->addLayout(restrictions, 3, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    QObject::connect(chSecurityEnabled, &QCheckBox::toggled, [this] { chSecurityEnabled_Click(); });
+    chSecurityEnabled_Click();
+}
+
+TFrameSecurity::~TFrameSecurity() = default;
+
+void TFrameSecurity::chSecurityEnabled_Click()
+{
+    const bool on = chSecurityEnabled->isChecked();
+    for (QWidget* c : std::initializer_list<QWidget*>{lblOwner, txtOwnerPass, txtOwnerPassConfirm, lblUser, txtUserPass,
+                                                      txtUserPassConfirm, lblRestrict, chAllowEdit, chAllowPrint,
+                                                      chAllowCopy})
+        c->setEnabled(on);
+}
+
+std::u16string TFrameSecurity::BuildPdfSecurityXml() const
+{
+    const std::string owner = txtOwnerPass->text().toStdString();
+    const std::string user = txtUserPass->text().toStdString();
+    // A checked box restricts; without a user password everything is restricted.
+    auto permission = [&user](const QCheckBox* restrict) {
+        return user.empty() || restrict->isChecked() ? "0" : "1";
+    };
+    std::string xml = "<PDFOptions>";
+    xml += "<Encryption>" + std::string(36, ' ') + "<OwnerPassword value=\"";
+    xml += TFrameWatermark::EscapeAttributeText(owner);
+    xml += "\"/>" + std::string(36, ' ') + "<UserPassword value=\"";
+    xml += TFrameWatermark::EscapeAttributeText(user);
+    xml += "\"" + std::string(41, ' ') + "print=\" ";
+    xml += permission(chAllowPrint);
+    xml += std::string("\" modify=\"") + permission(chAllowEdit);
+    xml += std::string("\" copy=\"") + permission(chAllowCopy);
+    xml += "\"/>" + std::string(32, ' ') + "</Encryption>" + std::string(28, ' ') + "</PDFOptions>";
+    return QString::fromStdString(xml).toStdU16String();
+}

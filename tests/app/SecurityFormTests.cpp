@@ -1,0 +1,159 @@
+// Opening a protected document: the password loop and the restricted-permissions question.
+#include "app/dialogs/SecurityForm.h"
+
+#include "Externals/ActiveXCtrls/IQELOfficeFile.h"
+#include "ScriptedDialogs.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/DispatchImpl.h"
+#include "platform/skin/SkinButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using dialogstest::ScriptedAnswers;
+
+namespace {
+// An office file whose document opens with one password (none when empty).
+class CFakeOfficeFile : public vpcom::ComObject<CFakeOfficeFile, vpcom::DispatchImpl<CFakeOfficeFile, IQELOfficeFile>> {
+public:
+    static const vpcom::DispatchTable<IQELOfficeFile>& DispatchEntries()
+    {
+        static const vpcom::DispatchTable<IQELOfficeFile> table;
+        return table;
+    }
+
+    std::u16string password;
+    HRESULT openFailure = S_OK;
+    LONG permissions = QELOF_PERMISSION_PRINT | QELOF_PERMISSION_MODIFY;
+    std::vector<std::u16string> tried;
+    int opens = 0;
+    int permissionReads = 0;
+
+    HRESULT OpenFile(BSTR, LONG) override
+    {
+        ++opens;
+        if (openFailure != S_OK) return openFailure;
+        if (password.empty()) return S_OK;
+        if (tried.empty() || tried.back() != password) return E_DOCUMENT_PASSWORD_REQUIRED;
+        return S_OK;
+    }
+    HRESULT set_Password(BSTR text) override
+    {
+        tried.push_back(vpcom::BStrToU16(text));
+        return S_OK;
+    }
+    HRESULT get_Permissions(LONG* flags) override
+    {
+        ++permissionReads;
+        *flags = permissions;
+        return S_OK;
+    }
+    HRESULT set_TempDirectory(BSTR) override { return S_OK; }
+    HRESULT get_TempDirectory(BSTR*) override { return E_NOTIMPL; }
+    HRESULT set_Width(LONG) override { return S_OK; }
+    HRESULT set_Height(LONG) override { return S_OK; }
+    HRESULT set_ResizeMode(LONG) override { return S_OK; }
+    HRESULT StartParse() override { return S_OK; }
+    HRESULT StopParse() override { return S_OK; }
+    HRESULT GetPageCount(LONG*) override { return E_NOTIMPL; }
+    HRESULT get_IsParseFileComplete(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT GetAdditionalParam(BSTR, VARIANT*) override { return E_NOTIMPL; }
+};
+
+ComPtr<CFakeOfficeFile> MakeFile(const std::u16string& password)
+{
+    HRESULT hr = S_OK;
+    ComPtr<CFakeOfficeFile> file = vpcom::MakeObject<CFakeOfficeFile>(&hr);
+    file->password = password;
+    return file;
+}
+
+struct Seen {
+    int mode;
+    std::string description;
+    bool passwordShown;
+};
+
+// Types the next password of the list and presses OK; presses Cancel when the list is used up
+// or the entry is "<cancel>". Records what each showing of the dialog looked like.
+ScriptedAnswers TypePasswords(std::vector<std::string> passwords, std::vector<Seen>& seen)
+{
+    return ScriptedAnswers([passwords, &seen, next = size_t(0)](TForm& form) mutable {
+        auto& dialog = dynamic_cast<TfrmCheckSecurity&>(form);
+        seen.push_back({dialog.Mode(), dialog.LabelDescription->text().toStdString(),
+                        dialog.EditPassword->isVisibleTo(dialog.Widget())});
+        if (next >= passwords.size() || passwords[next] == "<cancel>") {
+            dialog.btnCancel->Click();
+            return 0;
+        }
+        dialog.EditPassword->setText(QString::fromStdString(passwords[next++]));
+        dialog.btnOK->Click();
+        return 0;
+    });
+}
+}  // namespace
+
+TEST(OpenProtectedDocument, AsksUntilThePasswordIsRight)
+{
+    auto file = MakeFile(u"s\u00e9same");
+    std::vector<Seen> seen;
+    auto answers = TypePasswords({"one", "", "three", "s\u00e9same"}, seen);
+    EXPECT_TRUE(OpenProtectedDocument(file.Get(), "/home/u/Docs/Secret.pdf"));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].mode, smRequest);
+    EXPECT_NE(seen[0].description.find("\"Secret.pdf\""), std::string::npos);
+    EXPECT_EQ(seen[0].description.find("/home"), std::string::npos);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(seen[i].mode, smWrongPassword);
+    EXPECT_NE(seen[1].description, seen[0].description);
+    // Every try reaches the office file as typed, the empty one and non-ASCII ones included.
+    EXPECT_EQ(file->tried, (std::vector<std::u16string>{u"one", u"", u"three", u"s\u00e9same"}));
+    EXPECT_EQ(file->opens, 5);
+    EXPECT_EQ(file->permissionReads, 1);
+}
+
+TEST(OpenProtectedDocument, CancelAndOtherFailuresOpenNothing)
+{
+    {
+        auto file = MakeFile(u"pw");
+        std::vector<Seen> seen;
+        auto answers = TypePasswords({"wrong", "<cancel>"}, seen);
+        EXPECT_FALSE(OpenProtectedDocument(file.Get(), "a.pdf"));
+        EXPECT_EQ(seen.size(), 2u);
+        EXPECT_EQ(file->permissionReads, 0);
+    }
+    {
+        // Without a password, or failing for another reason: no dialog at all.
+        std::vector<Seen> seen;
+        auto answers = TypePasswords({}, seen);
+        auto open = MakeFile(u"");
+        EXPECT_TRUE(OpenProtectedDocument(open.Get(), "a.pdf"));
+        EXPECT_EQ(open->permissionReads, 0);
+        auto broken = MakeFile(u"pw");
+        broken->openFailure = E_FAIL;
+        EXPECT_FALSE(OpenProtectedDocument(broken.Get(), "a.pdf"));
+        EXPECT_FALSE(OpenProtectedDocument(nullptr, "a.pdf"));
+        EXPECT_TRUE(seen.empty());
+    }
+}
+
+TEST(OpenProtectedDocument, RestrictedPermissionsAreAskedAboutWithoutThePasswordField)
+{
+    for (LONG permissions : {QELOF_PERMISSION_PRINT, QELOF_PERMISSION_MODIFY, 0}) {
+        for (bool accept : {true, false}) {
+            auto file = MakeFile(u"pw");
+            file->permissions = permissions;
+            std::vector<Seen> seen;
+            auto answers = TypePasswords(accept ? std::vector<std::string>{"pw", "ok"} : std::vector<std::string>{"pw"}, seen);
+            EXPECT_EQ(OpenProtectedDocument(file.Get(), "a.pdf"), accept);
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].mode, smRestricted);
+            EXPECT_FALSE(seen[1].passwordShown);
+            EXPECT_TRUE(seen[0].passwordShown);
+        }
+    }
+}
