@@ -1,6 +1,7 @@
 #include "app/frames/FrameExtractImages.h"
 
 #include "app/DocumentList.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/ComboBoxCustom.h"
 #include "app/frames/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
@@ -34,6 +35,7 @@ std::string PictureFolderName(const std::string& path)
 TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameExtractImages");
+    DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);

@@ -1,5 +1,6 @@
 #include "app/frames/FrameLook.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "platform/vcl/Colors.h"
 
 #include <QComboBox>
@@ -25,15 +26,6 @@ private:
     std::function<bool(QEvent*)> handler_;
 };
 
-// The default skin's [SKINCOLORS], as 0x00BBGGRR.
-constexpr TColor kWindow = 16513786;
-constexpr TColor kBtnFace = 16184305;
-constexpr TColor kBtnText = 2630431;
-constexpr TColor kBtnShadow = 11708320;
-constexpr TColor kHighLight = 14577455;
-constexpr TColor kHighLightText = 16777215;
-constexpr TColor kGrayText = 8484462;
-
 }  // namespace
 
 void ApplySkinPalette(QWidget* window)
@@ -43,18 +35,19 @@ void ApplySkinPalette(QWidget* window)
         window->setStyle(fusion);
         for (QWidget* child : window->findChildren<QWidget*>()) child->setStyle(fusion);
     }
+    using DialogLook::SkinQColor;
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, ToQColor(kBtnFace));
-    palette.setColor(QPalette::Button, ToQColor(kWindow));
+    palette.setColor(QPalette::Window, SkinQColor("cBtnFace", clBtnFace));
+    palette.setColor(QPalette::Button, SkinQColor("cWindow", clWindow));
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, ToQColor(kWindow));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, ToQColor(kBtnText));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, ToQColor(kGrayText));
-    palette.setColor(QPalette::Mid, ToQColor(kBtnShadow));
-    palette.setColor(QPalette::Highlight, ToQColor(kHighLight));
-    palette.setColor(QPalette::HighlightedText, ToQColor(kHighLightText));
+    palette.setColor(QPalette::AlternateBase, SkinQColor("cWindow", clWindow));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, SkinQColor("cBtnText", clBtnText));
+        palette.setColor(QPalette::Disabled, role, SkinQColor("cGrayText", clGrayText));
+    }
+    palette.setColor(QPalette::Mid, SkinQColor("cBtnShadow", clBtnShadow));
+    palette.setColor(QPalette::Highlight, SkinQColor("cHighLight", clHighlight));
+    palette.setColor(QPalette::HighlightedText, SkinQColor("cHighLightText", clHighlightText));
     window->setPalette(palette);
 }
 

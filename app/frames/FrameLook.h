@@ -1,4 +1,4 @@
-// What the option frames share: their margins, the palette of the default skin for the
+// What the option frames share: their margins, the skin's colours on the
 // standard controls they are built from, and the few control events Qt has no signal for.
 #pragma once
 

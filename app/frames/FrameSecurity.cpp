@@ -1,5 +1,7 @@
 #include "app/frames/FrameSecurity.h"
 
+#include "app/dialogs/DialogLook.h"
+#include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameWatermark.h"
 #include "platform/lang/TranslationComponent.h"
@@ -20,6 +22,8 @@ QLineEdit* PasswordEdit(QWidget* parent, const char* placeholder)
     return edit;
 }
 
+constexpr int kLongPassword = 32;
+
 // Characters, not bytes: the limit is the user's count of what was typed.
 int Length(const QLineEdit* edit) { return static_cast<int>(edit->text().toStdU32String().size()); }
 
@@ -28,6 +32,7 @@ int Length(const QLineEdit* edit) { return static_cast<int>(edit->text().toStdU3
 TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameSecurity");
+    DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
     auto* grid = new QGridLayout(w);
     grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
@@ -96,4 +101,25 @@ std::u16string TFrameSecurity::BuildPdfSecurityXml() const
     xml += std::string("\" copy=\"") + permission(chAllowCopy);
     xml += "\"/>" + std::string(32, ' ') + "</Encryption>" + std::string(28, ' ') + "</PDFOptions>";
     return QString::fromStdString(xml).toStdU16String();
+}
+
+bool TFrameSecurity::ValidatePasswords()
+{
+    if (!chSecurityEnabled->isChecked()) return true;
+    if (txtOwnerPass->text().isEmpty()) {
+        ShowMessageDlg(siLang_->GetTextOrDefault("errNoOwnerPass", "Please enter the owner password."), mtWarning,
+                       mbOK);
+        txtOwnerPass->setFocus();
+        return false;
+    }
+    const std::string tooLong = siLang_->GetTextOrDefault(
+        "warnPassLenght", "The password is longer than 32 characters. Some PDF readers may not open the document. "
+                          "Continue?");
+    for (QLineEdit* edit : {txtOwnerPass, txtUserPass}) {
+        if (Length(edit) <= kLongPassword) continue;
+        if (ShowMessageDlg(tooLong, mtConfirmation, mbOK | mbCancel) == mrDlgOk) return true;
+        edit->setFocus();
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "app/frames/FrameWatermark.h"
 
 #include "app/AppFonts.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Colors.h"
@@ -66,6 +67,7 @@ TFrameWatermark::TFrameWatermark(TComponent* owner, QWidget* parent)
     : TFrame(owner, parent), siLang_(new TsiLang(this)), WatermarkModes{7, 1, 0, 6}
 {
     SetName("FrameWatermark");
+    DialogLook::AttachLanguage(siLang_);
     BuildControls();
     siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
     chWatemarkEnabled_Click();
