@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 
 #include <memory>
 
@@ -35,10 +36,8 @@ CComboBoxCustom::CComboBoxCustom(TComponent* owner) : TComponent(owner) {}
 
 CComboBoxCustom::~CComboBoxCustom()
 {
-    if (combo_) {
-        QObject::disconnect(combo_, nullptr, nullptr, nullptr);
-        combo_->clear();
-    }
+    QObject::disconnect(changed_);
+    if (combo_) combo_->clear();
     if (desktop_) desktop_->Release();
 }
 
@@ -50,7 +49,7 @@ void CComboBoxCustom::Attach(QComboBox* combo, bool withBrowse, const std::strin
     combo_->view()->setTextElideMode(Qt::ElideMiddle);
     hasBrowse_ = withBrowse;
     if (withBrowse) combo_->addItem(QString::fromStdString(browseText));
-    QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) { ComboChange(index); });
+    changed_ = QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) { ComboChange(index); });
 }
 
 void CComboBoxCustom::AddSpecialFolders(const int* csidls, int count)
@@ -87,7 +86,10 @@ int CComboBoxCustom::AddFolder(LPCITEMIDLIST pidl, bool insertTop, bool parsingN
     if (info->displayName.empty()) info->displayName = path;
     const int index = insertTop ? (hasBrowse_ ? 1 : 0) : combo_->count();
     selecting_ = true;
-    combo_->insertItem(index, ShellImageListIcon(info->imageIndex), QString::fromStdString(info->displayName),
+    QIcon icon = ShellImageListIcon(info->imageIndex);
+    // Desktops without an icon theme give none: the style's own folder picture then.
+    if (icon.isNull()) icon = combo_->style()->standardIcon(QStyle::SP_DirIcon);
+    combo_->insertItem(index, icon, QString::fromStdString(info->displayName),
                        QVariant::fromValue(info));
     combo_->setItemData(index, QString::fromStdString(path), Qt::ToolTipRole);
     selecting_ = false;

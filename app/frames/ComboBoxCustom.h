@@ -6,11 +6,14 @@
 #include "platform/vcl/Component.h"
 #include "platform/win/ShellTypes.h"
 
+#include <QComboBox>
+#include <QMetaObject>
+#include <QPointer>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-class QComboBox;
 struct IShellFolder;
 
 namespace DestinationPath {
@@ -57,7 +60,9 @@ public:
 private:
     void ComboChange(int index);
 
-    QComboBox* combo_ = nullptr;
+    // The combo belongs to the form, which may free it before the helper.
+    QPointer<QComboBox> combo_;
+    QMetaObject::Connection changed_;
     IShellFolder* desktop_ = nullptr;
     bool hasBrowse_ = false;
     int lastIndex_ = -1;

@@ -68,6 +68,7 @@ TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner,
     };
     if (cmbExtractDestFolder->count() > 1) folders_->Select(1);
     siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
+    FrameLook::ApplySkinPalette(Widget());
 }
 
 TFrameExtract::~TFrameExtract() { folders_->OnBrowse = nullptr; }

@@ -57,6 +57,7 @@ TFrameAdditional::TFrameAdditional(TComponent* owner, QWidget* parent) : TFrame(
     SetName("FrameAdditional");
     BuildControls();
     BindChanges();
+    FrameLook::ApplySkinPalette(Widget());
 }
 
 TFrameAdditional::~TFrameAdditional() = default;

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -40,32 +39,35 @@ TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owne
     grid->setVerticalSpacing(6);
 
     chSecurityEnabled = new QCheckBox(QStringLiteral("Permisions"), w);
-    grid->addWidget(chSecurityEnabled, 0, 0, 1, 3);
+    grid->addWidget(chSecurityEnabled, 0, 0, 1, 2);
+    // Each password over its confirmation, so that the hints show in full.
     lblOwner = new QLabel(QStringLiteral("Owner"), w);
     txtOwnerPass = PasswordEdit(w, "<Enter Password>");
     txtOwnerPassConfirm = PasswordEdit(w, "<Confirm Password>");
     grid->addWidget(lblOwner, 1, 0);
     grid->addWidget(txtOwnerPass, 1, 1);
-    grid->addWidget(txtOwnerPassConfirm, 1, 2);
+    grid->addWidget(txtOwnerPassConfirm, 2, 1);
     lblUser = new QLabel(QStringLiteral("User"), w);
     txtUserPass = PasswordEdit(w, "<Enter Password>");
     txtUserPassConfirm = PasswordEdit(w, "<Confirm Password>");
-    grid->addWidget(lblUser, 2, 0);
-    grid->addWidget(txtUserPass, 2, 1);
-    grid->addWidget(txtUserPassConfirm, 2, 2);
+    grid->addWidget(lblUser, 3, 0);
+    grid->addWidget(txtUserPass, 3, 1);
+    grid->addWidget(txtUserPassConfirm, 4, 1);
 
     lblRestrict = new QLabel(QStringLiteral("Restrict:"), w);
     chAllowEdit = new QCheckBox(QStringLiteral("Editing"), w);
     chAllowPrint = new QCheckBox(QStringLiteral("Printing"), w);
     chAllowCopy = new QCheckBox(QStringLiteral("Content copying"), w);
-    auto* restrictions = new QHBoxLayout;
-    restrictions->setSpacing(10);
-    for (QCheckBox* box : {chAllowEdit, chAllowPrint, chAllowCopy}) restrictions->addWidget(box);
-    restrictions->addStretch(1);
-    grid->addWidget(lblRestrict, 3, 0);
-    grid->addLayout(restrictions, 3, 1, 1, 2);
+    auto* restrictions = new QGridLayout;
+    restrictions->setHorizontalSpacing(10);
+    restrictions->setVerticalSpacing(4);
+    restrictions->addWidget(chAllowEdit, 0, 0);
+    restrictions->addWidget(chAllowPrint, 0, 1);
+    restrictions->addWidget(chAllowCopy, 1, 0, 1, 2);
+    restrictions->setColumnStretch(2, 1);
+    grid->addWidget(lblRestrict, 5, 0, Qt::AlignTop);
+    grid->addLayout(restrictions, 5, 1);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
 
     QObject::connect(chSecurityEnabled, &QCheckBox::toggled, [this] { chSecurityEnabled_Click(); });
     chSecurityEnabled_Click();
