@@ -138,6 +138,13 @@ TEST_F(FrameRoundTripTest, SecurityFramePermissionsReachTheEncryptedPdf)
     EXPECT_THAT(shown, HasSubstr("extract for any purpose: not allowed"));
     EXPECT_THAT(shown, HasSubstr("modify other: allowed"));
     EXPECT_THAT(shown, Not(HasSubstr("Incorrect password")));
+    // Nothing the conversion left in its folders holds either password in clear.
+    for (const auto& entry : fs::recursive_directory_iterator(fixtures::ScratchDir())) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = convtest::ReadFile(entry.path().string());
+        EXPECT_EQ(bytes.find("owner&"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("üser 'pass'"), std::string::npos) << entry.path();
+    }
     EXPECT_THAT(convtest::Capture({"qpdf", "--show-encryption", pdf}), HasSubstr("Incorrect password"));
 }
 
