@@ -37,14 +37,10 @@ TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner,
     SetName("FrameExtractImages");
     DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    column->setSpacing(6);
+    auto* column = FrameLook::Padded(new QVBoxLayout(w));
     chExtractMakeFolder = new QCheckBox(QStringLiteral("Make picture folders for each document"), w);
     LabelDestFolder = new QLabel(QStringLiteral("Destination folder"), w);
-    QFont bold = LabelDestFolder->font();
-    bold.setBold(true);
-    LabelDestFolder->setFont(bold);
+    FrameLook::SetBold(LabelDestFolder);
     cmbExtractDestFolder = new QComboBox(w);
     cmbExtractDestFolder->setMaxVisibleItems(kMaxFolders);
     cmbExtractDestFolder->setMinimumContentsLength(20);

@@ -23,9 +23,7 @@ constexpr int kEbookPanelHeight = 32;
 QWidget* ComboPanel(QWidget* parent, const char* caption, QComboBox** combo, std::initializer_list<const char*> items)
 {
     auto* panel = new QWidget(parent);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    row->setSpacing(8);
+    auto* row = FrameLook::Padded(new QHBoxLayout(panel), 8);
     row->addWidget(new QLabel(QString::fromLatin1(caption), panel));
     *combo = new QComboBox(panel);
     for (const char* item : items) (*combo)->addItem(QString::fromLatin1(item));
@@ -86,9 +84,7 @@ void TFrameAdditional::BuildControls()
     auto* bar = new QHBoxLayout(caption_);
     bar->setContentsMargins(FrameLook::kMargin, 0, 2, 0);
     auto* title = new QLabel(QStringLiteral("Additional"), caption_);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    FrameLook::SetBold(title);
     bar->addWidget(title, 1);
     RollButton = new QToolButton(caption_);
     RollButton->setAutoRaise(true);
@@ -111,9 +107,7 @@ void TFrameAdditional::BuildControls()
                                      {"Per Character", "Line by Line", "Word Processing"});
 
     PanelEPUBAdditional = new QWidget(PanelSettings);
-    auto* ebook = new QVBoxLayout(PanelEPUBAdditional);
-    ebook->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    ebook->setSpacing(6);
+    auto* ebook = FrameLook::Padded(new QVBoxLayout(PanelEPUBAdditional));
     chEPUBSaveCover = CheckedBox(PanelEPUBAdditional, "Save Cover");
     chEPUBFontEmbeded = CheckedBox(PanelEPUBAdditional, "Font Embeded");
     ebook->addWidget(chEPUBSaveCover);
@@ -121,8 +115,7 @@ void TFrameAdditional::BuildControls()
     ebook->addStretch(1);
 
     PanelRichHTMLAdditional = new QWidget(PanelSettings);
-    auto* html = new QVBoxLayout(PanelRichHTMLAdditional);
-    html->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    auto* html = FrameLook::Padded(new QVBoxLayout(PanelRichHTMLAdditional));
     chHTMLToolbar = CheckedBox(PanelRichHTMLAdditional, "Add Commands Toolbar");
     html->addWidget(chHTMLToolbar);
 

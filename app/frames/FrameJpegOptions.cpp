@@ -11,17 +11,9 @@ TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent) :
 {
     SetName("FrameJPEGAdditional");
     QWidget* w = Widget();
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    row->setSpacing(8);
+    auto* row = FrameLook::Padded(new QHBoxLayout(w), 8);
     LabelQuality = new QLabel(QStringLiteral("Quality:"), w);
-    SliderJpegQuality = new QSlider(Qt::Horizontal, w);
-    SliderJpegQuality->setRange(0, 100);
-    SliderJpegQuality->setValue(100);
-    EditJpegQuality = new QSpinBox(w);
-    EditJpegQuality->setRange(0, 100);
-    EditJpegQuality->setValue(100);
-    EditJpegQuality->setFixedWidth(64);
+    FrameLook::MakePercentControls(w, &SliderJpegQuality, &EditJpegQuality);
     row->addWidget(LabelQuality);
     row->addWidget(SliderJpegQuality, 1);
     row->addWidget(EditJpegQuality);

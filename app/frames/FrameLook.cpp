@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPalette>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -27,6 +30,30 @@ private:
 };
 
 }  // namespace
+
+void SetPadding(QLayout* layout, int spacing)
+{
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(spacing);
+}
+
+void SetBold(QWidget* control)
+{
+    QFont font = control->font();
+    font.setBold(true);
+    control->setFont(font);
+}
+
+void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit)
+{
+    *slider = new QSlider(Qt::Horizontal, parent);
+    (*slider)->setRange(0, 100);
+    (*slider)->setValue(100);
+    *edit = new QSpinBox(parent);
+    (*edit)->setRange(0, 100);
+    (*edit)->setValue(100);
+    (*edit)->setFixedWidth(64);
+}
 
 void ApplySkinPalette(QWidget* window)
 {

@@ -5,11 +5,23 @@
 #include <functional>
 
 class QComboBox;
+class QLayout;
+class QSlider;
+class QSpinBox;
 class QWidget;
 
 namespace FrameLook {
 
 constexpr int kMargin = 6;
+
+// The frames' margins and spacing on a layout; returns it.
+template <class Layout>
+Layout* Padded(Layout* layout, int spacing = 6);
+void SetPadding(QLayout* layout, int spacing);
+// A caption in bold.
+void SetBold(QWidget* control);
+// A percentage: a slider and a number edit, both 0 to 100 and at 100 (the caller mirrors them).
+void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit);
 
 // The default skin's colours and font on a top-level window and everything inside it.
 void ApplySkinPalette(QWidget* window);
@@ -20,5 +32,12 @@ void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler);
 void OnFocusOut(QWidget* control, std::function<void()> handler);
 // The combo's list is about to open.
 void OnPopup(QComboBox* combo, std::function<void()> handler);
+
+template <class Layout>
+Layout* Padded(Layout* layout, int spacing)
+{
+    SetPadding(layout, spacing);
+    return layout;
+}
 
 }  // namespace FrameLook

@@ -33,26 +33,22 @@ TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owne
     SetName("FrameSecurity");
     DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
-    auto* grid = new QGridLayout(w);
-    grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    auto* grid = FrameLook::Padded(new QGridLayout(w));
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
 
     chSecurityEnabled = new QCheckBox(QStringLiteral("Permisions"), w);
     grid->addWidget(chSecurityEnabled, 0, 0, 1, 2);
     // Each password over its confirmation, so that the hints show in full.
-    lblOwner = new QLabel(QStringLiteral("Owner"), w);
-    txtOwnerPass = PasswordEdit(w, "<Enter Password>");
-    txtOwnerPassConfirm = PasswordEdit(w, "<Confirm Password>");
-    grid->addWidget(lblOwner, 1, 0);
-    grid->addWidget(txtOwnerPass, 1, 1);
-    grid->addWidget(txtOwnerPassConfirm, 2, 1);
-    lblUser = new QLabel(QStringLiteral("User"), w);
-    txtUserPass = PasswordEdit(w, "<Enter Password>");
-    txtUserPassConfirm = PasswordEdit(w, "<Confirm Password>");
-    grid->addWidget(lblUser, 3, 0);
-    grid->addWidget(txtUserPass, 3, 1);
-    grid->addWidget(txtUserPassConfirm, 4, 1);
+    auto passwordRows = [w, grid](int row, const char* caption, QLabel** label, QLineEdit** edit, QLineEdit** confirm) {
+        *label = new QLabel(QString::fromLatin1(caption), w);
+        *edit = PasswordEdit(w, "<Enter Password>");
+        *confirm = PasswordEdit(w, "<Confirm Password>");
+        grid->addWidget(*label, row, 0);
+        grid->addWidget(*edit, row, 1);
+        grid->addWidget(*confirm, row + 1, 1);
+    };
+    passwordRows(1, "Owner", &lblOwner, &txtOwnerPass, &txtOwnerPassConfirm);
+    passwordRows(3, "User", &lblUser, &txtUserPass, &txtUserPassConfirm);
 
     lblRestrict = new QLabel(QStringLiteral("Restrict:"), w);
     chAllowEdit = new QCheckBox(QStringLiteral("Editing"), w);

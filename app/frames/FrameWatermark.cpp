@@ -78,10 +78,8 @@ TFrameWatermark::~TFrameWatermark() = default;
 void TFrameWatermark::BuildControls()
 {
     QWidget* w = Widget();
-    auto* grid = new QGridLayout(w);
-    grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    auto* grid = FrameLook::Padded(new QGridLayout(w));
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
 
     chWatemarkEnabled = new QCheckBox(QStringLiteral("Watermark"), w);
     grid->addWidget(chWatemarkEnabled, 0, 0, 1, 3);
@@ -143,13 +141,7 @@ void TFrameWatermark::BuildControls()
     grid->addLayout(styles, 3, 1, 1, 2);
 
     lblOpacity = new QLabel(QStringLiteral("Opacity:"), w);
-    SliderAlphaIn = new QSlider(Qt::Horizontal, w);
-    SliderAlphaIn->setRange(0, 100);
-    SliderAlphaIn->setValue(100);
-    EditAlphaIn = new QSpinBox(w);
-    EditAlphaIn->setRange(0, 100);
-    EditAlphaIn->setValue(100);
-    EditAlphaIn->setFixedWidth(64);
+    FrameLook::MakePercentControls(w, &SliderAlphaIn, &EditAlphaIn);
     grid->addWidget(lblOpacity, 4, 0);
     grid->addWidget(SliderAlphaIn, 4, 1);
     grid->addWidget(EditAlphaIn, 4, 2);

@@ -13,8 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -32,20 +30,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-// One A4 page with a line of text: the default watermark (96 points) fits its diagonal.
-std::string A4Pdf(const std::string& name, const std::string& text)
-{
-    const std::string path = fixtures::ScratchDir() + name;
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QFont font("Sans");
-    font.setPointSize(14);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, writer.width(), writer.height() / 4), Qt::AlignCenter, QString::fromStdString(text));
-    return path;
-}
 
 class FrameRoundTripTest : public ::testing::Test {
 protected:
@@ -101,7 +85,8 @@ TEST_F(FrameRoundTripTest, JpegQualityChangesTheFileSize)
 
 TEST_F(FrameRoundTripTest, DefaultWatermarkIsDrawnOnThePdfPage)
 {
-    const std::string source = A4Pdf("marked.pdf", "body text");
+    // A4: the default watermark (96 points) fits its diagonal.
+    const std::string source = convtest::WriteTextPdf("marked.pdf", {"body text"}, QPageSize::A4);
     const std::string plain = Convert(source, 513, ".pdf", "plain");
     frame_.FrameWatermark->chWatemarkEnabled->setChecked(true);
     const std::string marked = Convert(source, 513, ".pdf", "marked");
