@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <memory>
+#include <utility>
 
 using DestinationPath::tagFolderInfo;
 
@@ -37,6 +38,7 @@ CComboBoxCustom::CComboBoxCustom(TComponent* owner) : TComponent(owner) {}
 CComboBoxCustom::~CComboBoxCustom()
 {
     QObject::disconnect(changed_);
+    QObject::disconnect(activated_);
     if (combo_) combo_->clear();
     if (desktop_) desktop_->Release();
 }
@@ -50,6 +52,7 @@ void CComboBoxCustom::Attach(QComboBox* combo, bool withBrowse, const std::strin
     hasBrowse_ = withBrowse;
     if (withBrowse) combo_->addItem(QString::fromStdString(browseText));
     changed_ = QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) { ComboChange(index); });
+    activated_ = QObject::connect(combo_, &QComboBox::activated, [this](int index) { ComboActivated(index); });
 }
 
 void CComboBoxCustom::AddSpecialFolders(const int* csidls, int count)
@@ -140,7 +143,16 @@ void CComboBoxCustom::ComboChange(int index)
         return;
     }
     if (!OnBrowse) return;
+    browsedOnChange_ = true;
     bool handled = false;
     OnBrowse(this, lastIndex_, handled);
-    if (!handled) Select(lastIndex_);
+    // Back to the folder before; with none, the browse item stays shown.
+    if (!handled) Select(lastIndex_ >= 0 ? lastIndex_ : 0);
+}
+
+void CComboBoxCustom::ComboActivated(int index)
+{
+    if (std::exchange(browsedOnChange_, false) || !hasBrowse_ || index != 0) return;
+    ComboChange(0);
+    browsedOnChange_ = false;
 }

@@ -59,10 +59,14 @@ public:
 
 private:
     void ComboChange(int index);
+    // Choosing the browse item while it is already selected (no folder listed) changes nothing.
+    void ComboActivated(int index);
 
     // The combo belongs to the form, which may free it before the helper.
     QPointer<QComboBox> combo_;
-    QMetaObject::Connection changed_;
+    QMetaObject::Connection changed_, activated_;
+    // The browse item was handled by the change that comes before its activation.
+    bool browsedOnChange_ = false;
     IShellFolder* desktop_ = nullptr;
     bool hasBrowse_ = false;
     int lastIndex_ = -1;
