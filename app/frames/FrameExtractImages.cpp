@@ -63,7 +63,10 @@ TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner,
         BrowseFolder(sender, lastIndex, handled);
     };
     if (cmbExtractDestFolder->count() > 1) folders_->Select(1);
+    FrameLook::Name({{chExtractMakeFolder, "chExtractMakeFolder"}, {LabelDestFolder, "LabelDestFolder"},
+                     {btnExtract, "btnExtract"}});
     siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
+    siLang_ChangeLanguage();
     FrameLook::ApplySkinPalette(Widget());
 }
 
@@ -108,6 +111,7 @@ std::u16string TFrameExtract::BuildExtractImagesXml(const CDocumentList& documen
 
 void TFrameExtract::siLang_ChangeLanguage()
 {
+    FrameLook::TranslateCaptions(siLang_, Widget());
     selectDirectoryCaption_ = siLang_->GetTextOrDefault("sSelectDirectory", "Select Directory");
     browseText_ = siLang_->GetTextOrDefault("sBrowse", "Browse...");
     folders_->RenameBrowseItem(browseText_);

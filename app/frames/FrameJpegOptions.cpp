@@ -1,15 +1,19 @@
 #include "app/frames/FrameJpegOptions.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
+#include "platform/lang/TranslationComponent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 
-TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent) : TFrame(owner, parent)
+TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent)
+    : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameJPEGAdditional");
+    DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
     auto* row = FrameLook::Padded(new QHBoxLayout(w), 8);
     LabelQuality = new QLabel(QStringLiteral("Quality:"), w);
@@ -20,6 +24,9 @@ TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent) :
     QObject::connect(SliderJpegQuality, &QSlider::valueChanged,
                      [this] { SliderJpegQuality_Change(SliderJpegQuality); });
     QObject::connect(EditJpegQuality, &QSpinBox::valueChanged, [this] { EditJpegQuality_Change(EditJpegQuality); });
+    FrameLook::Name({{LabelQuality, "LabelQuality"}});
+    siLang_->OnChangeLanguage = [this](TComponent*) { FrameLook::TranslateCaptions(siLang_, Widget()); };
+    FrameLook::TranslateCaptions(siLang_, Widget());
 }
 
 TFrameJPEGAdditional::~TFrameJPEGAdditional() = default;

@@ -1,9 +1,12 @@
 #include "app/frames/FrameLook.h"
 
 #include "app/dialogs/DialogLook.h"
+#include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Colors.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -53,6 +56,36 @@ void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit)
     (*edit)->setRange(0, 100);
     (*edit)->setValue(100);
     (*edit)->setFixedWidth(64);
+}
+
+void Name(std::initializer_list<std::pair<QObject*, const char*>> controls)
+{
+    for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
+}
+
+void TranslateCaptions(const TsiLang* lang, QWidget* root)
+{
+    // The English texts are kept on the control the first time it is translated.
+    auto translate = [lang](QWidget* control, const char* property, const std::string& key, const QString& now) {
+        QVariant english = control->property(property);
+        if (!english.isValid()) {
+            english = now;
+            control->setProperty(property, english);
+        }
+        return QString::fromStdString(lang->GetTextOrDefault(key, english.toString().toStdString()));
+    };
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        const std::string name = control->objectName().toStdString();
+        if (name.empty() || name.find("qt_") == 0) continue;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(translate(control, "englishCaption", name + ".Caption", label->text()));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            if (!button->text().isEmpty() || button->property("englishCaption").isValid())
+                button->setText(translate(control, "englishCaption", name + ".Caption", button->text()));
+        }
+        if (!control->toolTip().isEmpty() || control->property("englishHint").isValid())
+            control->setToolTip(translate(control, "englishHint", name + ".Hint", control->toolTip()));
+    }
 }
 
 void ApplySkinPalette(QWidget* window)

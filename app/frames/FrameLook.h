@@ -3,12 +3,16 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QObject;
 class QComboBox;
 class QLayout;
 class QSlider;
 class QSpinBox;
 class QWidget;
+class TsiLang;
 
 namespace FrameLook {
 
@@ -22,6 +26,12 @@ void SetPadding(QLayout* layout, int spacing);
 void SetBold(QWidget* control);
 // A percentage: a slider and a number edit, both 0 to 100 and at 100 (the caller mirrors them).
 void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit);
+
+// Gives controls their component names (the keys of their texts in the language file).
+void Name(std::initializer_list<std::pair<QObject*, const char*>> controls);
+// Every named label's and button's caption ("<name>.Caption") and hint ("<name>.Hint") in the
+// active language; the texts the controls were built with are the English ones.
+void TranslateCaptions(const TsiLang* lang, QWidget* root);
 
 // The default skin's colours and font on a top-level window and everything inside it.
 void ApplySkinPalette(QWidget* window);

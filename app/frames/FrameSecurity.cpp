@@ -66,6 +66,11 @@ TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owne
     grid->setColumnStretch(1, 1);
 
     QObject::connect(chSecurityEnabled, &QCheckBox::toggled, [this] { chSecurityEnabled_Click(); });
+    FrameLook::Name({{chSecurityEnabled, "chSecurityEnabled"}, {lblOwner, "lblOwner"}, {lblUser, "lblUser"},
+                     {lblRestrict, "lblRestrict"}, {chAllowEdit, "chAllowEdit"}, {chAllowPrint, "chAllowPrint"},
+                     {chAllowCopy, "chAllowCopy"}});
+    siLang_->OnChangeLanguage = [this](TComponent*) { FrameLook::TranslateCaptions(siLang_, Widget()); };
+    FrameLook::TranslateCaptions(siLang_, Widget());
     chSecurityEnabled_Click();
 }
 

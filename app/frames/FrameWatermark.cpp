@@ -69,7 +69,11 @@ TFrameWatermark::TFrameWatermark(TComponent* owner, QWidget* parent)
     SetName("FrameWatermark");
     DialogLook::AttachLanguage(siLang_);
     BuildControls();
+    FrameLook::Name({{chWatemarkEnabled, "chWatemarkEnabled"}, {lblText, "lblText"}, {lblFont, "lblFont"},
+                     {ButtonBold, "ButtonBold"}, {ButtonItalic, "ButtonItalic"}, {ButtonUnderline, "ButtonUnderline"},
+                     {ButtonStrikeOut, "ButtonStrikeOut"}, {ButtonColor, "ButtonColor"}, {lblOpacity, "lblOpacity"}});
     siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
+    siLang_ChangeLanguage();
     chWatemarkEnabled_Click();
 }
 
@@ -307,6 +311,7 @@ void TFrameWatermark::ComboBoxFontSize_DropDown()
 
 void TFrameWatermark::siLang_ChangeLanguage()
 {
+    FrameLook::TranslateCaptions(siLang_, Widget());
     EditText->setText(QString::fromStdString(siLang_->GetTextOrDefault("sStartText", "WATERMARK TEXT")));
     EditText->setPlaceholderText(
         QString::fromStdString(siLang_->GetTextOrDefault("sDefaultText", "<Add watermark text>")));

@@ -1,15 +1,19 @@
 // The format settings frame and its watermark, security and JPEG frames: the options XML the
 // converter is handed, exact to the blank, and the controls' input rules.
 #include "app/AppFonts.h"
+#include "app/LanguageDataModule.h"
 #include "app/dialogs/MessageDlg.h"
+#include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameJpegOptions.h"
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/Colors.h"
 #include "tests/app/FramesTestSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -21,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -213,6 +219,50 @@ TEST_F(FormatSettingsTest, WatermarkChangesAreAnnouncedAndApplyOnlyToItsTargets)
     EXPECT_EQ(Utf8(frame_.BuildOptionsXml()),
               "<Options><Watermarks></Watermarks><TIFFOptions>" + Blanks(28) + "<Compression>0</Compression>" +
                   Blanks(22) + "</TIFFOptions></Options>");
+}
+
+// Captions follow the application's language; the watermark text is reset to the translated
+// default, as every language change does.
+TEST(FrameLanguage, CaptionsAndWatermarkTextFollowTheLanguage)
+{
+    const std::string file = framestest::Scratch() + "frames.sib";
+    std::ofstream(file) << "languages\tEnglish\tDeutsch\n"
+                           "[FrameWatermark]\n"
+                           "chWatemarkEnabled.Caption\tWatermark\tWasserzeichen\n"
+                           "ButtonBold.Hint\tBold\tFett\n"
+                           "sStartText\tWATERMARK TEXT\tENTWURF\n"
+                           "[FrameAdditional]\n"
+                           "PanelSettings.Caption\tAdditional\tWeitere\n"
+                           "lblTextEncoding.Caption\tEncoding:\tKodierung:\n"
+                           "[FrameSecurity]\n"
+                           "chAllowPrint.Caption\tPrinting\tDrucken\n"
+                           "[FrameExtractImages]\n"
+                           "sBrowse\tBrowse...\tDurchsuchen...\n";
+    TLanguageData language(nullptr);
+    language.LangDispatcher->SetFileName(file);
+    ASSERT_TRUE(language.LangDispatcher->LoadAllFromFile()) << language.LangDispatcher->LastError();
+    TFrameAdditional frame(nullptr, nullptr);
+    TFrameExtract extract(nullptr, nullptr);
+    TFrameWatermark& mark = *frame.FrameWatermark;
+    auto title = [&frame] { return frame.Widget()->findChild<QLabel*>("PanelSettings")->text().toStdString(); };
+    auto encoding = [&frame] { return frame.Widget()->findChild<QLabel*>("lblTextEncoding")->text().toStdString(); };
+    mark.EditText->setText("typed");
+
+    language.LangDispatcher->SetActiveLanguage(2);
+    EXPECT_EQ(mark.chWatemarkEnabled->text().toStdString(), "Wasserzeichen");
+    EXPECT_EQ(mark.ButtonBold->toolTip().toStdString(), "Fett");
+    EXPECT_EQ(mark.EditText->text().toStdString(), "ENTWURF");
+    EXPECT_EQ(title(), "Weitere");
+    EXPECT_EQ(encoding(), "Kodierung:");
+    EXPECT_EQ(frame.FrameSecurity->chAllowPrint->text().toStdString(), "Drucken");
+    EXPECT_EQ(frame.FrameSecurity->chAllowEdit->text().toStdString(), "Editing");  // not translated
+    EXPECT_EQ(extract.cmbExtractDestFolder->itemText(0).toStdString(), "Durchsuchen...");
+
+    language.LangDispatcher->SetActiveLanguage(1);
+    EXPECT_EQ(mark.chWatemarkEnabled->text().toStdString(), "Watermark");
+    EXPECT_EQ(mark.EditText->text().toStdString(), "WATERMARK TEXT");
+    EXPECT_EQ(title(), "Additional");
+    std::filesystem::remove(file);
 }
 
 class WatermarkTest : public ::testing::Test {
