@@ -113,6 +113,8 @@ const std::vector<DemoPage>& DemoPages()
              });
          }},
         {"frame-format-pdf-off", [] { return FormatSettings(513); }},
+        {"frame-format-rolled-up",
+         [] { return FormatSettings(513, [](TFrameAdditional& f) { f.PanelSettings_ClickRollButton(); }); }},
         {"frame-format-jpeg", [] { return FormatSettings(1025); }},
         {"frame-format-tiff", [] { return FormatSettings(1026); }},
         {"frame-format-txt", [] { return FormatSettings(69); }},
