@@ -1,16 +1,23 @@
 #include "app/demo/DemoPages.h"
 
 #include "app/dialogs/MessageDlg.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/dialogs/SecurityForm.h"
 #include "app/dialogs/SplashForm.h"
-#include "app/dialogs/DialogLook.h"
+#include "app/frames/FrameExtractImages.h"
+#include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameRename.h"
+#include "app/frames/FrameSecurity.h"
+#include "app/frames/FrameWatermark.h"
 #include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -70,6 +77,30 @@ std::string LongText()
            "report for the details of each document, or read about damaged documents at "
            "https://www.qelhome.example/help/damaged.";
 }
+// The format settings frame of the main window's right-hand column, showing a target's options.
+std::unique_ptr<TForm> FormatSettings(int16_t target, const std::function<void(TFrameAdditional&)>& set = {})
+{
+    auto form = DemoHostForm("Additional", 320, 10);
+    auto* frame = new TFrameAdditional(form.get(), form->Widget());
+    frame->Init();
+    if (set) set(*frame);
+    frame->ShowPanelsForFormat(target);
+    auto* layout = new QVBoxLayout(form->Widget());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(frame->Widget());
+    form->Widget()->setFixedHeight(frame->SettingsHeight() + 20);
+    return form;
+}
+
+std::unique_ptr<TForm> ExtractImages()
+{
+    auto form = DemoHostForm("Extract Images", 320, 170);
+    auto* frame = new TFrameExtract(form.get(), form->Widget());
+    auto* layout = new QVBoxLayout(form->Widget());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(frame->Widget());
+    return form;
+}
 }  // namespace
 
 std::unique_ptr<TForm> DemoHostForm(const std::string& caption, int width, int height)
@@ -120,6 +151,26 @@ const std::vector<DemoPage>& DemoPages()
              frame->txtRenameCaption->SetText("Quarterly_report_of_the_northern_sales_region_with_all_appendices");
              return form;
          }},
+        {"frame-format-pdf",
+         [] {
+             return FormatSettings(513, [](TFrameAdditional& f) {
+                 f.FrameWatermark->chWatemarkEnabled->setChecked(true);
+                 f.FrameSecurity->chSecurityEnabled->setChecked(true);
+                 f.FrameSecurity->txtOwnerPass->setText("owner");
+                 f.FrameSecurity->chAllowPrint->setChecked(true);
+             });
+         }},
+        {"frame-format-pdf-off", [] { return FormatSettings(513); }},
+        {"frame-format-rolled-up",
+         [] { return FormatSettings(513, [](TFrameAdditional& f) { f.PanelSettings_ClickRollButton(); }); }},
+        {"frame-format-jpeg", [] { return FormatSettings(1025); }},
+        {"frame-format-tiff", [] { return FormatSettings(1026); }},
+        {"frame-format-txt", [] { return FormatSettings(69); }},
+        {"frame-format-docx", [] { return FormatSettings(65); }},
+        {"frame-format-epub", [] { return FormatSettings(72); }},
+        {"frame-format-mobi", [] { return FormatSettings(74); }},
+        {"frame-format-rich-html", [] { return FormatSettings(518); }},
+        {"frame-extract-images", [] { return ExtractImages(); }},
     };
     return pages;
 }

@@ -9,8 +9,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 
 #include <memory>
+#include <utility>
 
 using DestinationPath::tagFolderInfo;
 
@@ -35,10 +37,9 @@ CComboBoxCustom::CComboBoxCustom(TComponent* owner) : TComponent(owner) {}
 
 CComboBoxCustom::~CComboBoxCustom()
 {
-    if (combo_) {
-        QObject::disconnect(combo_, nullptr, nullptr, nullptr);
-        combo_->clear();
-    }
+    QObject::disconnect(changed_);
+    QObject::disconnect(activated_);
+    if (combo_) combo_->clear();
     if (desktop_) desktop_->Release();
 }
 
@@ -50,7 +51,8 @@ void CComboBoxCustom::Attach(QComboBox* combo, bool withBrowse, const std::strin
     combo_->view()->setTextElideMode(Qt::ElideMiddle);
     hasBrowse_ = withBrowse;
     if (withBrowse) combo_->addItem(QString::fromStdString(browseText));
-    QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) { ComboChange(index); });
+    changed_ = QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) { ComboChange(index); });
+    activated_ = QObject::connect(combo_, &QComboBox::activated, [this](int index) { ComboActivated(index); });
 }
 
 void CComboBoxCustom::AddSpecialFolders(const int* csidls, int count)
@@ -87,7 +89,10 @@ int CComboBoxCustom::AddFolder(LPCITEMIDLIST pidl, bool insertTop, bool parsingN
     if (info->displayName.empty()) info->displayName = path;
     const int index = insertTop ? (hasBrowse_ ? 1 : 0) : combo_->count();
     selecting_ = true;
-    combo_->insertItem(index, ShellImageListIcon(info->imageIndex), QString::fromStdString(info->displayName),
+    QIcon icon = ShellImageListIcon(info->imageIndex);
+    // Desktops without an icon theme give none: the style's own folder picture then.
+    if (icon.isNull()) icon = combo_->style()->standardIcon(QStyle::SP_DirIcon);
+    combo_->insertItem(index, icon, QString::fromStdString(info->displayName),
                        QVariant::fromValue(info));
     combo_->setItemData(index, QString::fromStdString(path), Qt::ToolTipRole);
     selecting_ = false;
@@ -138,7 +143,16 @@ void CComboBoxCustom::ComboChange(int index)
         return;
     }
     if (!OnBrowse) return;
+    browsedOnChange_ = true;
     bool handled = false;
     OnBrowse(this, lastIndex_, handled);
-    if (!handled) Select(lastIndex_);
+    // Back to the folder before; with none, the browse item stays shown.
+    if (!handled) Select(lastIndex_ >= 0 ? lastIndex_ : 0);
+}
+
+void CComboBoxCustom::ComboActivated(int index)
+{
+    if (std::exchange(browsedOnChange_, false) || !hasBrowse_ || index != 0) return;
+    ComboChange(0);
+    browsedOnChange_ = false;
 }

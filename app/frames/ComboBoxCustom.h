@@ -6,11 +6,14 @@
 #include "platform/vcl/Component.h"
 #include "platform/win/ShellTypes.h"
 
+#include <QComboBox>
+#include <QMetaObject>
+#include <QPointer>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-class QComboBox;
 struct IShellFolder;
 
 namespace DestinationPath {
@@ -56,8 +59,14 @@ public:
 
 private:
     void ComboChange(int index);
+    // Choosing the browse item while it is already selected (no folder listed) changes nothing.
+    void ComboActivated(int index);
 
-    QComboBox* combo_ = nullptr;
+    // The combo belongs to the form, which may free it before the helper.
+    QPointer<QComboBox> combo_;
+    QMetaObject::Connection changed_, activated_;
+    // The browse item was handled by the change that comes before its activation.
+    bool browsedOnChange_ = false;
     IShellFolder* desktop_ = nullptr;
     bool hasBrowse_ = false;
     int lastIndex_ = -1;

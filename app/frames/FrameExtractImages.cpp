@@ -1,6 +1,7 @@
 #include "app/frames/FrameExtractImages.h"
 
 #include "app/DocumentList.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/ComboBoxCustom.h"
 #include "app/frames/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
@@ -34,15 +35,12 @@ std::string PictureFolderName(const std::string& path)
 TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameExtractImages");
+    DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    column->setSpacing(6);
+    auto* column = FrameLook::Padded(new QVBoxLayout(w));
     chExtractMakeFolder = new QCheckBox(QStringLiteral("Make picture folders for each document"), w);
     LabelDestFolder = new QLabel(QStringLiteral("Destination folder"), w);
-    QFont bold = LabelDestFolder->font();
-    bold.setBold(true);
-    LabelDestFolder->setFont(bold);
+    FrameLook::SetBold(LabelDestFolder);
     cmbExtractDestFolder = new QComboBox(w);
     cmbExtractDestFolder->setMaxVisibleItems(kMaxFolders);
     cmbExtractDestFolder->setMinimumContentsLength(20);
@@ -65,7 +63,11 @@ TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner,
         BrowseFolder(sender, lastIndex, handled);
     };
     if (cmbExtractDestFolder->count() > 1) folders_->Select(1);
+    FrameLook::Name({{chExtractMakeFolder, "chExtractMakeFolder"}, {LabelDestFolder, "LabelDestFolder"},
+                     {btnExtract, "btnExtract"}});
     siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
+    siLang_ChangeLanguage();
+    FrameLook::ApplySkinPalette(Widget());
 }
 
 TFrameExtract::~TFrameExtract() { folders_->OnBrowse = nullptr; }
@@ -109,6 +111,7 @@ std::u16string TFrameExtract::BuildExtractImagesXml(const CDocumentList& documen
 
 void TFrameExtract::siLang_ChangeLanguage()
 {
+    FrameLook::TranslateCaptions(siLang_, Widget());
     selectDirectoryCaption_ = siLang_->GetTextOrDefault("sSelectDirectory", "Select Directory");
     browseText_ = siLang_->GetTextOrDefault("sBrowse", "Browse...");
     folders_->RenameBrowseItem(browseText_);

@@ -1,9 +1,11 @@
 #include "app/frames/FrameFormatSettings.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameJpegOptions.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
+#include "platform/lang/TranslationComponent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,13 +22,14 @@ constexpr int kCaptionHeight = 24;
 constexpr int kEpubPanelHeight = 60;
 constexpr int kEbookPanelHeight = 32;
 
-QWidget* ComboPanel(QWidget* parent, const char* caption, QComboBox** combo, std::initializer_list<const char*> items)
+QWidget* ComboPanel(QWidget* parent, const char* labelName, const char* caption, QComboBox** combo,
+                    std::initializer_list<const char*> items)
 {
     auto* panel = new QWidget(parent);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    row->setSpacing(8);
-    row->addWidget(new QLabel(QString::fromLatin1(caption), panel));
+    auto* row = FrameLook::Padded(new QHBoxLayout(panel), 8);
+    auto* label = new QLabel(QString::fromLatin1(caption), panel);
+    label->setObjectName(QString::fromLatin1(labelName));
+    row->addWidget(label);
     *combo = new QComboBox(panel);
     for (const char* item : items) (*combo)->addItem(QString::fromLatin1(item));
     row->addWidget(*combo, 1);
@@ -52,11 +55,16 @@ QCheckBox* CheckedBox(QWidget* parent, const char* caption)
 
 }  // namespace
 
-TFrameAdditional::TFrameAdditional(TComponent* owner, QWidget* parent) : TFrame(owner, parent)
+TFrameAdditional::TFrameAdditional(TComponent* owner, QWidget* parent)
+    : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameAdditional");
+    DialogLook::AttachLanguage(siLang_);
     BuildControls();
     BindChanges();
+    siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
+    siLang_ChangeLanguage();
+    FrameLook::ApplySkinPalette(Widget());
 }
 
 TFrameAdditional::~TFrameAdditional() = default;
@@ -85,9 +93,8 @@ void TFrameAdditional::BuildControls()
     auto* bar = new QHBoxLayout(caption_);
     bar->setContentsMargins(FrameLook::kMargin, 0, 2, 0);
     auto* title = new QLabel(QStringLiteral("Additional"), caption_);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    FrameLook::SetBold(title);
+    title->setObjectName(QStringLiteral("PanelSettings"));
     bar->addWidget(title, 1);
     RollButton = new QToolButton(caption_);
     RollButton->setAutoRaise(true);
@@ -99,20 +106,19 @@ void TFrameAdditional::BuildControls()
 
     FrameJPEGAdditional = new TFrameJPEGAdditional(this, PanelSettings);
     PanelJpegAdditional = FramePanel(PanelSettings, FrameJPEGAdditional);
-    PanelTIFFAdditional = ComboPanel(PanelSettings, "Compression:", &cmbTIFFCompression,
+    PanelTIFFAdditional = ComboPanel(PanelSettings, "lblTIFFCompression", "Compression:", &cmbTIFFCompression,
                                      {"No Compression", "Lzw", "Rle", "CCITT3", "CCITT4"});
     FrameWatermark = new TFrameWatermark(this, PanelSettings);
     PanelWatermark = FramePanel(PanelSettings, FrameWatermark);
     FrameSecurity = new TFrameSecurity(this, PanelSettings);
     PanelPDFAdditional = FramePanel(PanelSettings, FrameSecurity);
-    PanelTXTAdditional = ComboPanel(PanelSettings, "Encoding:", &cmbTextEncoding, {"ANSI", "Unicode", "UTF-8"});
-    PanelDOCXAdditional = ComboPanel(PanelSettings, "Formating (for PDF only):", &cmbPDFFormating,
+    PanelTXTAdditional =
+        ComboPanel(PanelSettings, "lblTextEncoding", "Encoding:", &cmbTextEncoding, {"ANSI", "Unicode", "UTF-8"});
+    PanelDOCXAdditional = ComboPanel(PanelSettings, "lblPDFFormating", "Formating (for PDF only):", &cmbPDFFormating,
                                      {"Per Character", "Line by Line", "Word Processing"});
 
     PanelEPUBAdditional = new QWidget(PanelSettings);
-    auto* ebook = new QVBoxLayout(PanelEPUBAdditional);
-    ebook->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    ebook->setSpacing(6);
+    auto* ebook = FrameLook::Padded(new QVBoxLayout(PanelEPUBAdditional));
     chEPUBSaveCover = CheckedBox(PanelEPUBAdditional, "Save Cover");
     chEPUBFontEmbeded = CheckedBox(PanelEPUBAdditional, "Font Embeded");
     ebook->addWidget(chEPUBSaveCover);
@@ -120,11 +126,12 @@ void TFrameAdditional::BuildControls()
     ebook->addStretch(1);
 
     PanelRichHTMLAdditional = new QWidget(PanelSettings);
-    auto* html = new QVBoxLayout(PanelRichHTMLAdditional);
-    html->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    auto* html = FrameLook::Padded(new QVBoxLayout(PanelRichHTMLAdditional));
     chHTMLToolbar = CheckedBox(PanelRichHTMLAdditional, "Add Commands Toolbar");
     html->addWidget(chHTMLToolbar);
 
+    FrameLook::Name({{chEPUBSaveCover, "chEPUBSaveCover"}, {chEPUBFontEmbeded, "chEPUBFontEmbeded"},
+                     {chHTMLToolbar, "chHTMLToolbar"}});
     for (QWidget* panel : {PanelJpegAdditional, PanelTIFFAdditional, PanelWatermark, PanelPDFAdditional,
                            PanelTXTAdditional, PanelDOCXAdditional, PanelEPUBAdditional, PanelRichHTMLAdditional}) {
         panel->hide();
@@ -276,6 +283,14 @@ std::u16string TFrameAdditional::BuildOptionsXml() const
                      "</HtmlOptions>");
     }
     return xml + u"</Options>";
+}
+
+void TFrameAdditional::siLang_ChangeLanguage()
+{
+    // The inner frames translate their own controls.
+    for (QWidget* part : {caption_, PanelTIFFAdditional, PanelTXTAdditional, PanelDOCXAdditional, PanelEPUBAdditional,
+                          PanelRichHTMLAdditional})
+        FrameLook::TranslateCaptions(siLang_, part);
 }
 
 void TFrameAdditional::FreeResources() { FrameWatermark->FreeResources(); }

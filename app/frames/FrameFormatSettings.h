@@ -15,6 +15,7 @@ class QToolButton;
 class TFrameJPEGAdditional;
 class TFrameSecurity;
 class TFrameWatermark;
+class TsiLang;
 
 // The panels a target shows, one bit each.
 enum TTargetPanel : uint8_t {
@@ -84,7 +85,9 @@ private:
     void BuildControls();
     void BindChanges();
     void UpdateHeight();
+    void siLang_ChangeLanguage();
 
+    TsiLang* siLang_;
     QWidget* caption_ = nullptr;
     int16_t format_ = 0;
     bool rolled_ = false;

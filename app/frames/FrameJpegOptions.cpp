@@ -1,33 +1,32 @@
 #include "app/frames/FrameJpegOptions.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
+#include "platform/lang/TranslationComponent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 
-TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent) : TFrame(owner, parent)
+TFrameJPEGAdditional::TFrameJPEGAdditional(TComponent* owner, QWidget* parent)
+    : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameJPEGAdditional");
+    DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    row->setSpacing(8);
+    auto* row = FrameLook::Padded(new QHBoxLayout(w), 8);
     LabelQuality = new QLabel(QStringLiteral("Quality:"), w);
-    SliderJpegQuality = new QSlider(Qt::Horizontal, w);
-    SliderJpegQuality->setRange(0, 100);
-    SliderJpegQuality->setValue(100);
-    EditJpegQuality = new QSpinBox(w);
-    EditJpegQuality->setRange(0, 100);
-    EditJpegQuality->setValue(100);
-    EditJpegQuality->setFixedWidth(64);
+    FrameLook::MakePercentControls(w, &SliderJpegQuality, &EditJpegQuality);
     row->addWidget(LabelQuality);
     row->addWidget(SliderJpegQuality, 1);
     row->addWidget(EditJpegQuality);
     QObject::connect(SliderJpegQuality, &QSlider::valueChanged,
                      [this] { SliderJpegQuality_Change(SliderJpegQuality); });
     QObject::connect(EditJpegQuality, &QSpinBox::valueChanged, [this] { EditJpegQuality_Change(EditJpegQuality); });
+    FrameLook::Name({{LabelQuality, "LabelQuality"}});
+    siLang_->OnChangeLanguage = [this](TComponent*) { FrameLook::TranslateCaptions(siLang_, Widget()); };
+    FrameLook::TranslateCaptions(siLang_, Widget());
 }
 
 TFrameJPEGAdditional::~TFrameJPEGAdditional() = default;

@@ -9,6 +9,7 @@ class QLabel;
 class QObject;
 class QSlider;
 class QSpinBox;
+class TsiLang;
 
 class TFrameJPEGAdditional : public TFrame {
 public:
@@ -25,4 +26,7 @@ public:
     QLabel* LabelQuality = nullptr;
     QSlider* SliderJpegQuality = nullptr;
     QSpinBox* EditJpegQuality = nullptr;
+
+private:
+    TsiLang* siLang_;
 };

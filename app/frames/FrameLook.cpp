@@ -1,11 +1,18 @@
 #include "app/frames/FrameLook.h"
 
+#include "app/dialogs/DialogLook.h"
+#include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Colors.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPalette>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -25,16 +32,61 @@ private:
     std::function<bool(QEvent*)> handler_;
 };
 
-// The default skin's [SKINCOLORS], as 0x00BBGGRR.
-constexpr TColor kWindow = 16513786;
-constexpr TColor kBtnFace = 16184305;
-constexpr TColor kBtnText = 2630431;
-constexpr TColor kBtnShadow = 11708320;
-constexpr TColor kHighLight = 14577455;
-constexpr TColor kHighLightText = 16777215;
-constexpr TColor kGrayText = 8484462;
-
 }  // namespace
+
+void SetPadding(QLayout* layout, int spacing)
+{
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(spacing);
+}
+
+void SetBold(QWidget* control)
+{
+    QFont font = control->font();
+    font.setBold(true);
+    control->setFont(font);
+}
+
+void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit)
+{
+    *slider = new QSlider(Qt::Horizontal, parent);
+    (*slider)->setRange(0, 100);
+    (*slider)->setValue(100);
+    *edit = new QSpinBox(parent);
+    (*edit)->setRange(0, 100);
+    (*edit)->setValue(100);
+    (*edit)->setFixedWidth(64);
+}
+
+void Name(std::initializer_list<std::pair<QObject*, const char*>> controls)
+{
+    for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
+}
+
+void TranslateCaptions(const TsiLang* lang, QWidget* root)
+{
+    // The English texts are kept on the control the first time it is translated.
+    auto translate = [lang](QWidget* control, const char* property, const std::string& key, const QString& now) {
+        QVariant english = control->property(property);
+        if (!english.isValid()) {
+            english = now;
+            control->setProperty(property, english);
+        }
+        return QString::fromStdString(lang->GetTextOrDefault(key, english.toString().toStdString()));
+    };
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        const std::string name = control->objectName().toStdString();
+        if (name.empty() || name.find("qt_") == 0) continue;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(translate(control, "englishCaption", name + ".Caption", label->text()));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            if (!button->text().isEmpty() || button->property("englishCaption").isValid())
+                button->setText(translate(control, "englishCaption", name + ".Caption", button->text()));
+        }
+        if (!control->toolTip().isEmpty() || control->property("englishHint").isValid())
+            control->setToolTip(translate(control, "englishHint", name + ".Hint", control->toolTip()));
+    }
+}
 
 void ApplySkinPalette(QWidget* window)
 {
@@ -43,18 +95,19 @@ void ApplySkinPalette(QWidget* window)
         window->setStyle(fusion);
         for (QWidget* child : window->findChildren<QWidget*>()) child->setStyle(fusion);
     }
+    using DialogLook::SkinQColor;
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, ToQColor(kBtnFace));
-    palette.setColor(QPalette::Button, ToQColor(kWindow));
+    palette.setColor(QPalette::Window, SkinQColor("cBtnFace", clBtnFace));
+    palette.setColor(QPalette::Button, SkinQColor("cWindow", clWindow));
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, ToQColor(kWindow));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, ToQColor(kBtnText));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, ToQColor(kGrayText));
-    palette.setColor(QPalette::Mid, ToQColor(kBtnShadow));
-    palette.setColor(QPalette::Highlight, ToQColor(kHighLight));
-    palette.setColor(QPalette::HighlightedText, ToQColor(kHighLightText));
+    palette.setColor(QPalette::AlternateBase, SkinQColor("cWindow", clWindow));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, SkinQColor("cBtnText", clBtnText));
+        palette.setColor(QPalette::Disabled, role, SkinQColor("cGrayText", clGrayText));
+    }
+    palette.setColor(QPalette::Mid, SkinQColor("cBtnShadow", clBtnShadow));
+    palette.setColor(QPalette::Highlight, SkinQColor("cHighLight", clHighlight));
+    palette.setColor(QPalette::HighlightedText, SkinQColor("cHighLightText", clHighlightText));
     window->setPalette(palette);
 }
 

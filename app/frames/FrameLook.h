@@ -1,15 +1,37 @@
-// What the option frames share: their margins, the palette of the default skin for the
+// What the option frames share: their margins, the skin's colours on the
 // standard controls they are built from, and the few control events Qt has no signal for.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QObject;
 class QComboBox;
+class QLayout;
+class QSlider;
+class QSpinBox;
 class QWidget;
+class TsiLang;
 
 namespace FrameLook {
 
 constexpr int kMargin = 6;
+
+// The frames' margins and spacing on a layout; returns it.
+template <class Layout>
+Layout* Padded(Layout* layout, int spacing = 6);
+void SetPadding(QLayout* layout, int spacing);
+// A caption in bold.
+void SetBold(QWidget* control);
+// A percentage: a slider and a number edit, both 0 to 100 and at 100 (the caller mirrors them).
+void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit);
+
+// Gives controls their component names (the keys of their texts in the language file).
+void Name(std::initializer_list<std::pair<QObject*, const char*>> controls);
+// Every named label's and button's caption ("<name>.Caption") and hint ("<name>.Hint") in the
+// active language; the texts the controls were built with are the English ones.
+void TranslateCaptions(const TsiLang* lang, QWidget* root);
 
 // The default skin's colours and font on a top-level window and everything inside it.
 void ApplySkinPalette(QWidget* window);
@@ -20,5 +42,12 @@ void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler);
 void OnFocusOut(QWidget* control, std::function<void()> handler);
 // The combo's list is about to open.
 void OnPopup(QComboBox* combo, std::function<void()> handler);
+
+template <class Layout>
+Layout* Padded(Layout* layout, int spacing)
+{
+    SetPadding(layout, spacing);
+    return layout;
+}
 
 }  // namespace FrameLook

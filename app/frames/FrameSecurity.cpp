@@ -1,12 +1,13 @@
 #include "app/frames/FrameSecurity.h"
 
+#include "app/dialogs/DialogLook.h"
+#include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameLook.h"
 #include "app/frames/FrameWatermark.h"
 #include "platform/lang/TranslationComponent.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,6 +21,8 @@ QLineEdit* PasswordEdit(QWidget* parent, const char* placeholder)
     return edit;
 }
 
+constexpr int kLongPassword = 32;
+
 // Characters, not bytes: the limit is the user's count of what was typed.
 int Length(const QLineEdit* edit) { return static_cast<int>(edit->text().toStdU32String().size()); }
 
@@ -28,41 +31,46 @@ int Length(const QLineEdit* edit) { return static_cast<int>(edit->text().toStdU3
 TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owner, parent), siLang_(new TsiLang(this))
 {
     SetName("FrameSecurity");
+    DialogLook::AttachLanguage(siLang_);
     QWidget* w = Widget();
-    auto* grid = new QGridLayout(w);
-    grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    auto* grid = FrameLook::Padded(new QGridLayout(w));
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
 
     chSecurityEnabled = new QCheckBox(QStringLiteral("Permisions"), w);
-    grid->addWidget(chSecurityEnabled, 0, 0, 1, 3);
-    lblOwner = new QLabel(QStringLiteral("Owner"), w);
-    txtOwnerPass = PasswordEdit(w, "<Enter Password>");
-    txtOwnerPassConfirm = PasswordEdit(w, "<Confirm Password>");
-    grid->addWidget(lblOwner, 1, 0);
-    grid->addWidget(txtOwnerPass, 1, 1);
-    grid->addWidget(txtOwnerPassConfirm, 1, 2);
-    lblUser = new QLabel(QStringLiteral("User"), w);
-    txtUserPass = PasswordEdit(w, "<Enter Password>");
-    txtUserPassConfirm = PasswordEdit(w, "<Confirm Password>");
-    grid->addWidget(lblUser, 2, 0);
-    grid->addWidget(txtUserPass, 2, 1);
-    grid->addWidget(txtUserPassConfirm, 2, 2);
+    grid->addWidget(chSecurityEnabled, 0, 0, 1, 2);
+    // Each password over its confirmation, so that the hints show in full.
+    auto passwordRows = [w, grid](int row, const char* caption, QLabel** label, QLineEdit** edit, QLineEdit** confirm) {
+        *label = new QLabel(QString::fromLatin1(caption), w);
+        *edit = PasswordEdit(w, "<Enter Password>");
+        *confirm = PasswordEdit(w, "<Confirm Password>");
+        grid->addWidget(*label, row, 0);
+        grid->addWidget(*edit, row, 1);
+        grid->addWidget(*confirm, row + 1, 1);
+    };
+    passwordRows(1, "Owner", &lblOwner, &txtOwnerPass, &txtOwnerPassConfirm);
+    passwordRows(3, "User", &lblUser, &txtUserPass, &txtUserPassConfirm);
 
     lblRestrict = new QLabel(QStringLiteral("Restrict:"), w);
     chAllowEdit = new QCheckBox(QStringLiteral("Editing"), w);
     chAllowPrint = new QCheckBox(QStringLiteral("Printing"), w);
     chAllowCopy = new QCheckBox(QStringLiteral("Content copying"), w);
-    auto* restrictions = new QHBoxLayout;
-    restrictions->setSpacing(10);
-    for (QCheckBox* box : {chAllowEdit, chAllowPrint, chAllowCopy}) restrictions->addWidget(box);
-    restrictions->addStretch(1);
-    grid->addWidget(lblRestrict, 3, 0);
-    grid->addLayout(restrictions, 3, 1, 1, 2);
+    auto* restrictions = new QGridLayout;
+    restrictions->setHorizontalSpacing(10);
+    restrictions->setVerticalSpacing(4);
+    restrictions->addWidget(chAllowEdit, 0, 0);
+    restrictions->addWidget(chAllowPrint, 0, 1);
+    restrictions->addWidget(chAllowCopy, 1, 0, 1, 2);
+    restrictions->setColumnStretch(2, 1);
+    grid->addWidget(lblRestrict, 5, 0, Qt::AlignTop);
+    grid->addLayout(restrictions, 5, 1);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
 
     QObject::connect(chSecurityEnabled, &QCheckBox::toggled, [this] { chSecurityEnabled_Click(); });
+    FrameLook::Name({{chSecurityEnabled, "chSecurityEnabled"}, {lblOwner, "lblOwner"}, {lblUser, "lblUser"},
+                     {lblRestrict, "lblRestrict"}, {chAllowEdit, "chAllowEdit"}, {chAllowPrint, "chAllowPrint"},
+                     {chAllowCopy, "chAllowCopy"}});
+    siLang_->OnChangeLanguage = [this](TComponent*) { FrameLook::TranslateCaptions(siLang_, Widget()); };
+    FrameLook::TranslateCaptions(siLang_, Widget());
     chSecurityEnabled_Click();
 }
 
@@ -96,4 +104,25 @@ std::u16string TFrameSecurity::BuildPdfSecurityXml() const
     xml += std::string("\" copy=\"") + permission(chAllowCopy);
     xml += "\"/>" + std::string(32, ' ') + "</Encryption>" + std::string(28, ' ') + "</PDFOptions>";
     return QString::fromStdString(xml).toStdU16String();
+}
+
+bool TFrameSecurity::ValidatePasswords()
+{
+    if (!chSecurityEnabled->isChecked()) return true;
+    if (txtOwnerPass->text().isEmpty()) {
+        ShowMessageDlg(siLang_->GetTextOrDefault("errNoOwnerPass", "Please enter the owner password."), mtWarning,
+                       mbOK);
+        txtOwnerPass->setFocus();
+        return false;
+    }
+    const std::string tooLong = siLang_->GetTextOrDefault(
+        "warnPassLenght", "The password is longer than 32 characters. Some PDF readers may not open the document. "
+                          "Continue?");
+    for (QLineEdit* edit : {txtOwnerPass, txtUserPass}) {
+        if (Length(edit) <= kLongPassword) continue;
+        if (ShowMessageDlg(tooLong, mtConfirmation, mbOK | mbCancel) == mrDlgOk) return true;
+        edit->setFocus();
+        return false;
+    }
+    return true;
 }

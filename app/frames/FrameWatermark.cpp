@@ -1,6 +1,7 @@
 #include "app/frames/FrameWatermark.h"
 
 #include "app/AppFonts.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Colors.h"
@@ -66,8 +67,13 @@ TFrameWatermark::TFrameWatermark(TComponent* owner, QWidget* parent)
     : TFrame(owner, parent), siLang_(new TsiLang(this)), WatermarkModes{7, 1, 0, 6}
 {
     SetName("FrameWatermark");
+    DialogLook::AttachLanguage(siLang_);
     BuildControls();
+    FrameLook::Name({{chWatemarkEnabled, "chWatemarkEnabled"}, {lblText, "lblText"}, {lblFont, "lblFont"},
+                     {ButtonBold, "ButtonBold"}, {ButtonItalic, "ButtonItalic"}, {ButtonUnderline, "ButtonUnderline"},
+                     {ButtonStrikeOut, "ButtonStrikeOut"}, {ButtonColor, "ButtonColor"}, {lblOpacity, "lblOpacity"}});
     siLang_->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
+    siLang_ChangeLanguage();
     chWatemarkEnabled_Click();
 }
 
@@ -76,10 +82,8 @@ TFrameWatermark::~TFrameWatermark() = default;
 void TFrameWatermark::BuildControls()
 {
     QWidget* w = Widget();
-    auto* grid = new QGridLayout(w);
-    grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
+    auto* grid = FrameLook::Padded(new QGridLayout(w));
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
 
     chWatemarkEnabled = new QCheckBox(QStringLiteral("Watermark"), w);
     grid->addWidget(chWatemarkEnabled, 0, 0, 1, 3);
@@ -141,13 +145,7 @@ void TFrameWatermark::BuildControls()
     grid->addLayout(styles, 3, 1, 1, 2);
 
     lblOpacity = new QLabel(QStringLiteral("Opacity:"), w);
-    SliderAlphaIn = new QSlider(Qt::Horizontal, w);
-    SliderAlphaIn->setRange(0, 100);
-    SliderAlphaIn->setValue(100);
-    EditAlphaIn = new QSpinBox(w);
-    EditAlphaIn->setRange(0, 100);
-    EditAlphaIn->setValue(100);
-    EditAlphaIn->setFixedWidth(64);
+    FrameLook::MakePercentControls(w, &SliderAlphaIn, &EditAlphaIn);
     grid->addWidget(lblOpacity, 4, 0);
     grid->addWidget(SliderAlphaIn, 4, 1);
     grid->addWidget(EditAlphaIn, 4, 2);
@@ -313,6 +311,7 @@ void TFrameWatermark::ComboBoxFontSize_DropDown()
 
 void TFrameWatermark::siLang_ChangeLanguage()
 {
+    FrameLook::TranslateCaptions(siLang_, Widget());
     EditText->setText(QString::fromStdString(siLang_->GetTextOrDefault("sStartText", "WATERMARK TEXT")));
     EditText->setPlaceholderText(
         QString::fromStdString(siLang_->GetTextOrDefault("sDefaultText", "<Add watermark text>")));

@@ -110,6 +110,42 @@ TEST_F(ExtractFrameTest, FoldersThatDoNotExistAreRefused)
     EXPECT_EQ(frame_.FolderList()->AddPath(dir_ + "missing", true, true), -1);
 }
 
+// A home without documents and pictures folders lists only the browse item, which must still
+// open the dialog although choosing it changes nothing.
+TEST_F(ExtractFrameTest, BrowseItemWorksWhenItIsTheOnlyItem)
+{
+    const std::string emptyHome = Folder("empty-home");
+    setenv("HOME", emptyHome.c_str(), 1);
+    TFrameExtract bare(nullptr, nullptr);
+    setenv("HOME", home_.c_str(), 1);
+    QComboBox* combo = bare.cmbExtractDestFolder;
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(bare.GetDestinationFolder(), "");
+
+    AnswerBrowse(std::nullopt);
+    emit combo->activated(0);
+    EXPECT_EQ(browseStart_, "/");
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    const std::string folder = Folder("picked");
+    AnswerBrowse(folder);
+    emit combo->activated(0);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(bare.GetDestinationFolder(), folder);
+
+    // The usual way: a change to the browse item opens the dialog once, not again on activation.
+    int asked = 0;
+    SetBrowseFolderHandler([&asked](const BrowseFolderRequest&) {
+        ++asked;
+        return std::optional<std::string>();
+    });
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+}
+
 TEST_F(ExtractFrameTest, JobListsDocumentsWithImagesAndEscapesEveryXmlCharacter)
 {
     AnswerBrowse(Folder("out"));

@@ -1,14 +1,19 @@
 // The format settings frame and its watermark, security and JPEG frames: the options XML the
 // converter is handed, exact to the blank, and the controls' input rules.
 #include "app/AppFonts.h"
+#include "app/LanguageDataModule.h"
+#include "app/dialogs/MessageDlg.h"
+#include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameJpegOptions.h"
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/Colors.h"
 #include "tests/app/FramesTestSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -20,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -214,6 +221,50 @@ TEST_F(FormatSettingsTest, WatermarkChangesAreAnnouncedAndApplyOnlyToItsTargets)
                   Blanks(22) + "</TIFFOptions></Options>");
 }
 
+// Captions follow the application's language; the watermark text is reset to the translated
+// default, as every language change does.
+TEST(FrameLanguage, CaptionsAndWatermarkTextFollowTheLanguage)
+{
+    const std::string file = framestest::Scratch() + "frames.sib";
+    std::ofstream(file) << "languages\tEnglish\tDeutsch\n"
+                           "[FrameWatermark]\n"
+                           "chWatemarkEnabled.Caption\tWatermark\tWasserzeichen\n"
+                           "ButtonBold.Hint\tBold\tFett\n"
+                           "sStartText\tWATERMARK TEXT\tENTWURF\n"
+                           "[FrameAdditional]\n"
+                           "PanelSettings.Caption\tAdditional\tWeitere\n"
+                           "lblTextEncoding.Caption\tEncoding:\tKodierung:\n"
+                           "[FrameSecurity]\n"
+                           "chAllowPrint.Caption\tPrinting\tDrucken\n"
+                           "[FrameExtractImages]\n"
+                           "sBrowse\tBrowse...\tDurchsuchen...\n";
+    TLanguageData language(nullptr);
+    language.LangDispatcher->SetFileName(file);
+    ASSERT_TRUE(language.LangDispatcher->LoadAllFromFile()) << language.LangDispatcher->LastError();
+    TFrameAdditional frame(nullptr, nullptr);
+    TFrameExtract extract(nullptr, nullptr);
+    TFrameWatermark& mark = *frame.FrameWatermark;
+    auto title = [&frame] { return frame.Widget()->findChild<QLabel*>("PanelSettings")->text().toStdString(); };
+    auto encoding = [&frame] { return frame.Widget()->findChild<QLabel*>("lblTextEncoding")->text().toStdString(); };
+    mark.EditText->setText("typed");
+
+    language.LangDispatcher->SetActiveLanguage(2);
+    EXPECT_EQ(mark.chWatemarkEnabled->text().toStdString(), "Wasserzeichen");
+    EXPECT_EQ(mark.ButtonBold->toolTip().toStdString(), "Fett");
+    EXPECT_EQ(mark.EditText->text().toStdString(), "ENTWURF");
+    EXPECT_EQ(title(), "Weitere");
+    EXPECT_EQ(encoding(), "Kodierung:");
+    EXPECT_EQ(frame.FrameSecurity->chAllowPrint->text().toStdString(), "Drucken");
+    EXPECT_EQ(frame.FrameSecurity->chAllowEdit->text().toStdString(), "Editing");  // not translated
+    EXPECT_EQ(extract.cmbExtractDestFolder->itemText(0).toStdString(), "Durchsuchen...");
+
+    language.LangDispatcher->SetActiveLanguage(1);
+    EXPECT_EQ(mark.chWatemarkEnabled->text().toStdString(), "Watermark");
+    EXPECT_EQ(mark.EditText->text().toStdString(), "WATERMARK TEXT");
+    EXPECT_EQ(title(), "Additional");
+    std::filesystem::remove(file);
+}
+
 class WatermarkTest : public ::testing::Test {
 protected:
     WatermarkTest() { frame_.SetDefaults(); }
@@ -318,6 +369,70 @@ TEST_F(SecurityTest, FragmentCarriesEscapedPasswordsAndThePermissions)
     }
     frame_.txtOwnerPassConfirm->setText("not part of it");
     EXPECT_EQ(Utf8(frame_.BuildPdfSecurityXml()), Security("пароль", "密码", "1", "1", "1"));
+}
+
+// Answers each message dialog with the next result and records what it said.
+class ScriptedDialogs {
+public:
+    explicit ScriptedDialogs(std::vector<int> answers) : answers_(std::move(answers))
+    {
+        previous_ = TForm::SetModalHandler([this](TForm& form) {
+            auto* dialog = dynamic_cast<TFormMessageDlg*>(&form);
+            if (!dialog) return mrCancel;
+            shown_.push_back(dialog->Kind());
+            const size_t n = shown_.size() - 1;
+            return n < answers_.size() ? answers_[n] : mrCancel;
+        });
+    }
+    ~ScriptedDialogs() { TForm::SetModalHandler(previous_); }
+    const std::vector<uint8_t>& Shown() const { return shown_; }
+
+private:
+    std::vector<int> answers_;
+    std::vector<uint8_t> shown_;
+    TForm::TModalHandler previous_;
+};
+
+TEST_F(SecurityTest, ValidationAsksAboutMissingAndLongPasswords)
+{
+    const std::string p32(32, 'p'), p33(33, 'p');
+    struct Case {
+        bool enabled;
+        std::string owner, user;
+        std::vector<int> answers;
+        bool result;
+        std::vector<uint8_t> shown;
+        QLineEdit* focus;  // where the focus went on refusal
+    };
+    const Case cases[] = {
+        {false, "", "", {}, true, {}, nullptr},  // the box is clear: anything goes
+        {true, "", "u", {mrDlgOk}, false, {mtWarning}, frame_.txtOwnerPass},
+        {true, p32, p32, {}, true, {}, nullptr},
+        {true, p33, "", {mrDlgOk}, true, {mtConfirmation}, nullptr},
+        {true, p33, p33, {mrDlgOk}, true, {mtConfirmation}, nullptr},  // the user password is not asked about
+        {true, p33, "", {mrDlgCancel}, false, {mtConfirmation}, frame_.txtOwnerPass},
+        {true, "o", p33, {mrDlgCancel}, false, {mtConfirmation}, frame_.txtUserPass},
+        {true, "o", std::string(32, 'e') + "\xC3\xA9", {mrDlgCancel}, false, {mtConfirmation}, frame_.txtUserPass},
+        {true, "o", std::string(31, 'e') + "\xC3\xA9", {}, true, {}, nullptr},  // 32 characters, 33 bytes
+    };
+    QWidget window;
+    auto* elsewhere = new QLineEdit(&window);
+    frame_.Widget()->setParent(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& c : cases) {
+        frame_.chSecurityEnabled->setChecked(c.enabled);
+        frame_.txtOwnerPass->setText(QString::fromStdString(c.owner));
+        frame_.txtUserPass->setText(QString::fromStdString(c.user));
+        elsewhere->setFocus();
+        ScriptedDialogs dialogs(c.answers);
+        EXPECT_EQ(frame_.ValidatePasswords(), c.result) << c.owner << " / " << c.user;
+        EXPECT_EQ(dialogs.Shown(), c.shown) << c.owner << " / " << c.user;
+        const QWidget* focused = c.focus ? c.focus : elsewhere;
+        EXPECT_EQ(QApplication::focusWidget(), focused) << c.owner << " / " << c.user;
+    }
+    frame_.Widget()->setParent(nullptr);
 }
 
 TEST_F(SecurityTest, ControlsFollowTheBox)

@@ -13,8 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -32,20 +30,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-// One A4 page with a line of text: the default watermark (96 points) fits its diagonal.
-std::string A4Pdf(const std::string& name, const std::string& text)
-{
-    const std::string path = fixtures::ScratchDir() + name;
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QFont font("Sans");
-    font.setPointSize(14);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, writer.width(), writer.height() / 4), Qt::AlignCenter, QString::fromStdString(text));
-    return path;
-}
 
 class FrameRoundTripTest : public ::testing::Test {
 protected:
@@ -101,7 +85,8 @@ TEST_F(FrameRoundTripTest, JpegQualityChangesTheFileSize)
 
 TEST_F(FrameRoundTripTest, DefaultWatermarkIsDrawnOnThePdfPage)
 {
-    const std::string source = A4Pdf("marked.pdf", "body text");
+    // A4: the default watermark (96 points) fits its diagonal.
+    const std::string source = convtest::WriteTextPdf("marked.pdf", {"body text"}, QPageSize::A4);
     const std::string plain = Convert(source, 513, ".pdf", "plain");
     frame_.FrameWatermark->chWatemarkEnabled->setChecked(true);
     const std::string marked = Convert(source, 513, ".pdf", "marked");
@@ -138,6 +123,13 @@ TEST_F(FrameRoundTripTest, SecurityFramePermissionsReachTheEncryptedPdf)
     EXPECT_THAT(shown, HasSubstr("extract for any purpose: not allowed"));
     EXPECT_THAT(shown, HasSubstr("modify other: allowed"));
     EXPECT_THAT(shown, Not(HasSubstr("Incorrect password")));
+    // Nothing the conversion left in its folders holds either password in clear.
+    for (const auto& entry : fs::recursive_directory_iterator(fixtures::ScratchDir())) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = convtest::ReadFile(entry.path().string());
+        EXPECT_EQ(bytes.find("owner&"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("üser 'pass'"), std::string::npos) << entry.path();
+    }
     EXPECT_THAT(convtest::Capture({"qpdf", "--show-encryption", pdf}), HasSubstr("Incorrect password"));
 }
 

@@ -145,11 +145,11 @@ std::string TaskXml(const std::vector<TaskEntry>& entries)
     return xml + "</Vellumport>";
 }
 
-std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages)
+std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages, QPageSize::PageSizeId size)
 {
     const std::string path = fixtures::ScratchDir() + name;
     QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageSize(QPageSize(size));
     QPainter painter(&writer);
     QFont font("Sans");
     font.setPointSize(14);

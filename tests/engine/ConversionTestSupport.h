@@ -5,6 +5,8 @@
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionRunner.h"
 
+#include <QPageSize>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,8 +64,9 @@ struct TaskEntry {
 std::string TaskXml(const std::vector<TaskEntry>& entries);
 std::string Escape(const std::string& text);
 
-// A PDF with one page of the given lines per page, drawn with Qt (real text).
-std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages);
+// A PDF with one page of the given lines per page, drawn with Qt (real text), A5 unless asked.
+std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages,
+                         QPageSize::PageSizeId size = QPageSize::A5);
 // Standard output of a program run from an argument list; empty when it fails.
 std::string Capture(const std::vector<std::string>& argv);
 std::string ReadFile(const std::string& path);
