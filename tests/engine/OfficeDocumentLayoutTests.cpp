@@ -4,6 +4,7 @@
 #include "engine/FormatCodes.h"
 #include "engine/com/BookleafImporter.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/DjVuBackend.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sys/resource.h>
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -146,7 +148,8 @@ TEST(OfficeDocumentLayout, WebArchiveIsUnpackedWithItsPictures)
     EXPECT_EQ(doc.ImagesCount(), 1);
 }
 
-TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
+// Two pages of 300 x 200 pixels at 100 dpi, blue then green.
+void WriteDjVuBook(const std::string& book)
 {
     const std::string dir = fixtures::ScratchDir();
     std::vector<std::string> pages;
@@ -159,8 +162,44 @@ TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
         pages.push_back(dir + "p" + std::to_string(i) + ".djvu");
         ASSERT_EQ(fixtures::Run({"c44", "-dpi", "100", ppm, pages.back()}), 0) << "djvulibre-bin is missing";
     }
-    const std::string book = dir + "book.djvu";
     ASSERT_EQ(fixtures::Run({"djvm", "-c", book, pages[0], pages[1]}), 0);
+}
+
+// Address space in use by this process, in bytes.
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Run in a child: opens the book, then draws its page far larger than the memory left allows.
+[[noreturn]] void RenderDjVuPastTheMemoryLimit(const std::string& book)
+{
+    auto backend = DjVuBackend::Open(book, nullptr);
+    if (!backend || backend->RenderPage(0, 0.5).isNull()) std::_Exit(2);
+    // Room for the decoded page but not for a picture of 12000 x 8000 pixels.
+    const rlim_t limit = AddressSpaceInUse() + (64u << 20);
+    rlimit bound{};
+    bound.rlim_cur = bound.rlim_max = limit;
+    setrlimit(RLIMIT_AS, &bound);
+    std::_Exit(backend->RenderPage(0, 1000.0).isNull() ? 0 : 3);
+}
+
+TEST(OfficeDocumentLayout, DjVuPageTooLargeForTheMemoryLeftGivesNoPicture)
+{
+    const std::string book = fixtures::ScratchDir() + "huge.djvu";
+    WriteDjVuBook(book);
+    // In a child of its own: the memory limit must not reach the other tests.
+    EXPECT_EXIT(RenderDjVuPastTheMemoryLimit(book), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
+{
+    const std::string book = fixtures::ScratchDir() + "book.djvu";
+    WriteDjVuBook(book);
 
     OfficeDocument doc;
     ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
