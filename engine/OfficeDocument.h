@@ -1,7 +1,8 @@
 // One opened document, as the office file component serves it: recognised by content, opened
 // (with a password where it needs one), then parsed page by page on a thread of its own. Word
 // processing and presentation formats are first laid out into a PDF by LibreOffice in the
-// document's temporary folder. Every member is safe from any thread.
+// document's temporary folder, Mobi books turned into ePub by calibre's ebook-convert there.
+// Every member is safe from any thread.
 #pragma once
 
 #include "engine/backends/DocumentBackend.h"
@@ -57,6 +58,7 @@ public:
     bool StartParse(Listener listener);
     // Stops the parse and waits for its thread (promptly: an office layout is abandoned).
     void StopParse();
+    bool ParseStarted() const { return parsing_.load(); }
     int PagesReady() const { return pagesReady_.load(); }
     bool ParseComplete() const { return complete_.load(); }
     bool ParseFailed() const { return failed_.load(); }
@@ -67,10 +69,23 @@ public:
     // PagesReady() are ready.
     std::shared_ptr<DocumentBackend> Backend() const;
 
+    // The file our engines read for this document once it is opened (or laid out): the
+    // document itself, a copy of an ePub book with its fonts made plain, the ePub made from a
+    // Mobi book, or the PDF LibreOffice laid an office document out into; with its format.
+    struct Readable {
+        std::string path;
+        int format = 0;
+    };
+    Readable ReadableFile() const;
+
 private:
     void Parse(Listener listener);
     std::shared_ptr<DocumentBackend> OpenLayout(const std::string& path, int format, std::string* error);
     std::string MakeWorkFolder(std::string* error);
+    // A new name in the work folder: files a backend still reads are never written over.
+    std::string NewWorkFile(const std::string& name, std::string* error);
+    std::string PlainFontsCopy(const std::string& path, std::string* error);
+    std::string BookFromMobi(const std::string& path, std::string* error);
     void Fail(const Listener& listener, const std::string& message);
 
     OfficeProcessPool* pool_;
@@ -79,6 +94,8 @@ private:
     std::string password_;
     std::string path_;
     std::string workFolder_;  // our own files, removed with the document
+    int workFiles_ = 0;
+    Readable readable_;
     std::string lastError_;
     int format_ = 0;
     bool open_ = false;

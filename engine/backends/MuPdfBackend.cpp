@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -36,6 +37,24 @@ struct ImageCounter {
 void CountImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
 {
     ++reinterpret_cast<ImageCounter*>(dev)->count;
+}
+
+struct ImageCollector {
+    fz_device super;
+    std::vector<ExtractedImage>* images;
+};
+
+// MuPDF leaves a failing call with a jump: no C++ object is alive across its calls here.
+void CollectImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix, float, fz_color_params)
+{
+    auto* images = reinterpret_cast<ImageCollector*>(dev)->images;
+    fz_compressed_buffer* stored = fz_compressed_image_buffer(ctx, image);
+    const bool jpeg = stored && stored->params.type == FZ_IMAGE_JPEG && stored->buffer;
+    fz_buffer* png = jpeg ? nullptr : fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, jpeg ? stored->buffer : png, &data);
+    images->push_back({std::string(reinterpret_cast<const char*>(data), size), jpeg ? ".jpg" : ".png"});
+    fz_drop_buffer(ctx, png);
 }
 
 }  // namespace
@@ -144,6 +163,8 @@ std::unique_ptr<MuPdfBackend> MuPdfBackend::Open(const std::string& path, int fo
     return backend;
 }
 
+bool MuPdfBackend::ReadsFormat(int formatCode) { return MagicOf(formatCode) != nullptr; }
+
 int MuPdfBackend::PageCount() { return pageCount_; }
 
 uint32_t MuPdfBackend::Permissions() { return permissions_; }
@@ -224,6 +245,85 @@ int MuPdfBackend::CountImages(int page)
     }
     fz_catch(ctx_) { count = -1; }
     return count;
+}
+
+WalkStatus MuPdfBackend::WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error)
+{
+    std::lock_guard guard(lock_);
+    fz_document_writer* writer = nullptr;
+    fz_page* page = nullptr;
+    bool stopped = false;
+    fz_var(writer);
+    fz_var(page);
+    fz_var(stopped);
+    fz_try(ctx_)
+    {
+        writer = fz_new_pdf_writer(ctx_, target.c_str(), "compress");
+        for (int n = 0; n < pageCount_; ++n) {
+            if (cancel.load()) {
+                stopped = true;
+                break;
+            }
+            page = fz_load_page(ctx_, doc_, n);
+            const fz_rect box = fz_bound_page(ctx_, page);
+            fz_device* dev = fz_begin_page(ctx_, writer, box);
+            fz_run_page(ctx_, page, dev, fz_identity, nullptr);
+            fz_end_page(ctx_, writer);
+            fz_drop_page(ctx_, page);
+            page = nullptr;
+        }
+        if (!stopped) fz_close_document_writer(ctx_, writer);
+    }
+    fz_always(ctx_)
+    {
+        fz_drop_page(ctx_, page);
+        fz_drop_document_writer(ctx_, writer);
+    }
+    fz_catch(ctx_)
+    {
+        *error = fz_caught_message(ctx_);
+        return WalkStatus::Failed;
+    }
+    return stopped ? WalkStatus::Cancelled : WalkStatus::Done;
+}
+
+WalkStatus MuPdfBackend::ExtractImages(const std::atomic<bool>& cancel,
+                                       const std::function<bool(const ExtractedImage&)>& found, std::string* error)
+{
+    for (int n = 0; n < pageCount_; ++n) {
+        if (cancel.load()) return WalkStatus::Cancelled;
+        std::vector<ExtractedImage> images;
+        {
+            std::lock_guard guard(lock_);
+            fz_page* page = nullptr;
+            ImageCollector* dev = nullptr;
+            fz_var(page);
+            fz_var(dev);
+            fz_try(ctx_)
+            {
+                page = fz_load_page(ctx_, doc_, n);
+                dev = reinterpret_cast<ImageCollector*>(fz_new_device_of_size(ctx_, sizeof(ImageCollector)));
+                dev->super.fill_image = CollectImage;
+                dev->images = &images;
+                fz_run_page(ctx_, page, &dev->super, fz_identity, nullptr);
+                fz_close_device(ctx_, &dev->super);
+            }
+            fz_always(ctx_)
+            {
+                if (dev) fz_drop_device(ctx_, &dev->super);
+                fz_drop_page(ctx_, page);
+            }
+            fz_catch(ctx_)
+            {
+                *error = "page " + std::to_string(n + 1) + " cannot be read: " + fz_caught_message(ctx_);
+                return WalkStatus::Failed;
+            }
+        }
+        // Outside the lock: the pages keep being drawn while the pictures are written.
+        for (const ExtractedImage& image : images)
+            if (!found(image)) return WalkStatus::Cancelled;
+    }
+    return WalkStatus::Done;
 }
 
 }  // namespace engine

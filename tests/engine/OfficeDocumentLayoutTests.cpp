@@ -227,6 +227,39 @@ TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
     EXPECT_EQ(damaged.Open(fixtures::WriteFile("cut.djvu", cut)), kDocumentFailed);
 }
 
+TEST(OfficeDocumentLayout, MobiBookIsReadAsTheEpubMadeOfItInsideItsTemporaryFolder)
+{
+    const std::string temp = NewFolder("mobi-temp");
+    const std::string book = fixtures::WriteMobi("story.mobi", {"The keeper climbed the lighthouse stairs.",
+                                                                "Fog rolled over the harbour at dawn."});
+    {
+        OfficeDocument doc;
+        doc.SetTempDirectory(temp);
+        ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
+        EXPECT_EQ(doc.Format(), FormatMobi);
+        const Outcome outcome = ParseToEnd(doc);
+        ASSERT_TRUE(outcome.completed) << outcome.message;
+        EXPECT_GE(doc.PagesReady(), 1);
+        EXPECT_EQ(doc.ReadableFile().format, FormatEpub);
+        const QImage page = doc.Backend()->RenderPage(0, 1.0);
+        ASSERT_FALSE(page.isNull());
+        int dark = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 20);  // text was drawn
+    }
+    EXPECT_TRUE(fs::is_empty(temp));
+
+    // A damaged book opens (it is recognised) and fails while it is read, with the tool's reason.
+    OfficeDocument damaged;
+    damaged.SetTempDirectory(temp);
+    ASSERT_EQ(damaged.Open(fixtures::WriteFile("cut.mobi", std::string(60, '\0') + "BOOKMOBI" + std::string(40, '\0'))), 0);
+    const Outcome outcome = ParseToEnd(damaged);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.error, kDocumentFailed);
+    EXPECT_NE(outcome.message.find("Mobi"), std::string::npos) << outcome.message;
+}
+
 TEST(OfficeDocumentLayout, ProtectedPdfAsksForThePasswordUntilItIsRight)
 {
     const std::string plain = fixtures::WritePdf("doc-plain.pdf", {{}});
