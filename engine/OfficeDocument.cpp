@@ -74,6 +74,7 @@ std::string OfficeDocument::Password() const
 int32_t OfficeDocument::Open(const std::string& given)
 {
     StopParse();
+    cancel_ = false;  // a protected document is laid out here
     // LibreOffice is handed the file as a URL, which needs a full path.
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(given, ec);
@@ -104,7 +105,16 @@ int32_t OfficeDocument::Open(const std::string& given)
     const bool layout = IsOfficeFormat(sniffed.format) || sniffed.format == FormatMobi ||
                         (sniffed.format == FormatFb2 && GetFictionBookImporter());
     Readable readable{path, sniffed.format};
-    if (sniffed.format == FormatEpub && (readable.path = PlainFontsCopy(path, &outcome.message)).empty()) {
+    if (sniffed.passwordProtected) {
+        int32_t status = 0;
+        if (password.empty()) {
+            status = kPasswordRequired;
+            outcome.message = "the document is protected by a password";
+        } else {
+            backend = OpenLayout(path, sniffed.format, password, &outcome.message, &status);
+        }
+        if (status != 0) outcome.status = status == kPasswordRequired ? OpenStatus::PasswordRequired : OpenStatus::Failed;
+    } else if (sniffed.format == FormatEpub && (readable.path = PlainFontsCopy(path, &outcome.message)).empty()) {
         outcome.status = OpenStatus::Failed;
     } else if (sniffed.format == FormatDjvu) {
         backend = DjVuBackend::Open(path, &outcome);
@@ -121,7 +131,8 @@ int32_t OfficeDocument::Open(const std::string& given)
         return kDocumentFailed;
     }
     backend_ = backend;
-    readable_ = layout ? Readable{} : readable;
+    if (!layout) readable_ = readable;
+    else if (!backend) readable_ = {};
     needsLayout_ = layout;
     if (backend_) permissions_ = backend_->Permissions();
     open_ = true;
@@ -197,14 +208,14 @@ void OfficeDocument::StopParse()
     parsing_ = false;
 }
 
-void OfficeDocument::Fail(const Listener& listener, const std::string& message)
+void OfficeDocument::Fail(const Listener& listener, const std::string& message, int32_t code)
 {
     {
         std::lock_guard guard(lock_);
         lastError_ = message;
     }
     failed_ = true;
-    if (listener.failed && !cancel_) listener.failed(kDocumentFailed, message);
+    if (listener.failed && !cancel_) listener.failed(code, message);
 }
 
 std::string OfficeDocument::MakeWorkFolder(std::string* error)
@@ -272,8 +283,11 @@ std::string OfficeDocument::BookFromMobi(const std::string& path, std::string* e
     return PlainFontsCopy(book, error);
 }
 
-std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& path, int format, std::string* error)
+std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& path, int format,
+                                                            const std::string& password, std::string* error,
+                                                            int32_t* status)
 {
+    *status = kDocumentFailed;
     const std::string folder = MakeWorkFolder(error);
     if (folder.empty()) return nullptr;
     std::string source = path;
@@ -284,7 +298,10 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
         std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(book, FormatEpub, "", &outcome);
         if (!backend) *error = "the book made from the Mobi book cannot be read: " + outcome.message;
         std::lock_guard guard(lock_);
-        if (backend) readable_ = {book, FormatEpub};
+        if (backend) {
+            readable_ = {book, FormatEpub};
+            *status = 0;
+        }
         return backend;
     }
     if (format == FormatFb2) {
@@ -305,17 +322,28 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
     task.target = NewWorkFile("layout.pdf", error);
     if (task.target.empty()) return nullptr;
     FilterFor(format, &task);
+    task.password = password;
     OfficeProcessPool& pool = pool_ ? *pool_ : OfficeProcessPool::Shared();
     const OfficeResult result = pool.Convert(task, &cancel_);
+    std::fill(task.password.begin(), task.password.end(), '\0');
     if (!result.ok()) {
         *error = result.error;
+        // LibreOffice does not load a protected document without its right password, and asks
+        // nothing: for a document known to be protected, that is the answer.
+        if (result.status == OfficeStatus::Failed && SniffFileFormat(path).passwordProtected) {
+            *error = "the document is protected by a password";
+            *status = kPasswordRequired;
+        }
         return nullptr;
     }
     OpenOutcome outcome;
     std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(task.target, FormatPdf, "", &outcome);
     if (!backend) *error = "the laid-out document cannot be read: " + outcome.message;
     std::lock_guard guard(lock_);
-    if (backend) readable_ = {task.target, FormatPdf};
+    if (backend) {
+        readable_ = {task.target, FormatPdf};
+        *status = 0;
+    }
     return backend;
 }
 
@@ -325,9 +353,10 @@ void OfficeDocument::Parse(Listener listener)
     if (!backend) {
         if (listener.progress) listener.progress(0);
         std::string error;
-        backend = OpenLayout(Path(), Format(), &error);
+        int32_t status = 0;
+        backend = OpenLayout(Path(), Format(), Password(), &error, &status);
         if (cancel_) return;
-        if (!backend) return Fail(listener, error);
+        if (!backend) return Fail(listener, error, status);
         std::lock_guard guard(lock_);
         backend_ = backend;
     }

@@ -47,7 +47,8 @@ public:
     std::string Password() const;
 
     // 0 when opened, kPasswordRequired when a password is needed (or the one given is wrong),
-    // kDocumentFailed otherwise (LastError says why). Stops a parse that runs.
+    // kDocumentFailed otherwise (LastError says why). Stops a parse that runs. A protected
+    // office document is laid out here, with its password, so that the answer is known at once.
     int32_t Open(const std::string& path);
     bool IsOpen() const;
     int Format() const;
@@ -80,13 +81,15 @@ public:
 
 private:
     void Parse(Listener listener);
-    std::shared_ptr<DocumentBackend> OpenLayout(const std::string& path, int format, std::string* error);
+    // `status` tells a missing or wrong password from other failures.
+    std::shared_ptr<DocumentBackend> OpenLayout(const std::string& path, int format, const std::string& password,
+                                                std::string* error, int32_t* status);
     std::string MakeWorkFolder(std::string* error);
     // A new name in the work folder: files a backend still reads are never written over.
     std::string NewWorkFile(const std::string& name, std::string* error);
     std::string PlainFontsCopy(const std::string& path, std::string* error);
     std::string BookFromMobi(const std::string& path, std::string* error);
-    void Fail(const Listener& listener, const std::string& message);
+    void Fail(const Listener& listener, const std::string& message, int32_t code = kDocumentFailed);
 
     OfficeProcessPool* pool_;
     mutable std::mutex lock_;

@@ -5,6 +5,7 @@
 #include "engine/com/BookleafImporter.h"
 #include "engine/OfficeDocument.h"
 #include "engine/backends/DjVuBackend.h"
+#include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
 
@@ -258,6 +259,39 @@ TEST(OfficeDocumentLayout, MobiBookIsReadAsTheEpubMadeOfItInsideItsTemporaryFold
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.error, kDocumentFailed);
     EXPECT_NE(outcome.message.find("Mobi"), std::string::npos) << outcome.message;
+}
+
+TEST(OfficeDocumentLayout, ProtectedOfficeDocumentsAskForThePasswordUntilItIsRight)
+{
+    const std::string plain = fixtures::WriteDocx("plain-memo.docx", {"Minutes of the protected meeting"});
+    struct Case {
+        const char* name;
+        const char* filter;
+        int format;
+    } cases[] = {{"locked.odt", "writer8", FormatOdt}, {"locked.doc", "MS Word 97", FormatDoc}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfficeTask save;
+        save.source = plain;
+        save.target = fixtures::ScratchDir() + c.name;
+        save.exportFilter = c.filter;
+        save.exportPassword = "s3cret";
+        const OfficeResult saved = fixtures::TestOfficePool().Convert(save);
+        ASSERT_TRUE(saved.ok()) << saved.error;
+
+        OfficeDocument doc(&fixtures::TestOfficePool());
+        doc.SetTempDirectory(NewFolder(std::string(c.name) + "-temp"));
+        EXPECT_EQ(doc.Open(save.target), kPasswordRequired);
+        EXPECT_EQ(doc.Format(), c.format);
+        doc.SetPassword("wrong");
+        EXPECT_EQ(doc.Open(save.target), kPasswordRequired) << doc.LastError();
+        doc.SetPassword("s3cret");
+        ASSERT_EQ(doc.Open(save.target), 0) << doc.LastError();
+        const Outcome outcome = ParseToEnd(doc);
+        ASSERT_TRUE(outcome.completed) << outcome.message;
+        EXPECT_GE(doc.PagesReady(), 1);
+        EXPECT_EQ(doc.ReadableFile().format, FormatPdf);
+    }
 }
 
 TEST(OfficeDocumentLayout, ProtectedPdfAsksForThePasswordUntilItIsRight)
