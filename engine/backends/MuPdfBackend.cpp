@@ -172,7 +172,8 @@ uint32_t MuPdfBackend::Permissions() { return permissions_; }
 PageSize MuPdfBackend::PageSizeAt(int page)
 {
     if (page < 0 || page >= pageCount_) return {};
-    std::lock_guard guard(lock_);
+    if (const PageSize known = KnownSize(page); known.width > 0) return known;
+    ForegroundLock::Foreground guard(lock_);
     PageSize size;
     fz_page* p = nullptr;
     fz_var(p);
@@ -184,13 +185,27 @@ PageSize MuPdfBackend::PageSizeAt(int page)
     }
     fz_always(ctx_) { fz_drop_page(ctx_, p); }
     fz_catch(ctx_) { size = {}; }
+    NoteSize(page, size);
     return size;
+}
+
+PageSize MuPdfBackend::KnownSize(int page)
+{
+    std::lock_guard guard(sizesLock_);
+    return sizes_.empty() ? PageSize{} : sizes_[static_cast<size_t>(page)];
+}
+
+void MuPdfBackend::NoteSize(int page, PageSize size)
+{
+    std::lock_guard guard(sizesLock_);
+    if (sizes_.empty()) sizes_.resize(static_cast<size_t>(pageCount_));
+    sizes_[static_cast<size_t>(page)] = size;
 }
 
 QImage MuPdfBackend::RenderPage(int page, double requestedScale)
 {
     if (page < 0 || page >= pageCount_ || !(requestedScale > 0)) return {};
-    std::lock_guard guard(lock_);
+    ForegroundLock::Foreground guard(lock_);
     volatile double scale = requestedScale;
     QImage image;
     fz_page* p = nullptr;
@@ -222,8 +237,9 @@ QImage MuPdfBackend::RenderPage(int page, double requestedScale)
 int MuPdfBackend::CountImages(int page)
 {
     if (page < 0 || page >= pageCount_) return -1;
-    std::lock_guard guard(lock_);
+    ForegroundLock::Background guard(lock_);
     int count = -1;
+    fz_rect bounds{};
     fz_page* p = nullptr;
     ImageCounter* dev = nullptr;
     fz_var(p);
@@ -231,6 +247,7 @@ int MuPdfBackend::CountImages(int page)
     fz_try(ctx_)
     {
         p = fz_load_page(ctx_, doc_, page);
+        bounds = fz_bound_page(ctx_, p);
         dev = reinterpret_cast<ImageCounter*>(fz_new_device_of_size(ctx_, sizeof(ImageCounter)));
         dev->super.fill_image = CountImage;
         dev->count = 0;
@@ -244,12 +261,14 @@ int MuPdfBackend::CountImages(int page)
         fz_drop_page(ctx_, p);
     }
     fz_catch(ctx_) { count = -1; }
+    // The viewers ask for the sizes of the pages the parse has read: they are known by now.
+    if (count >= 0) NoteSize(page, {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
     return count;
 }
 
 WalkStatus MuPdfBackend::WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error)
 {
-    std::lock_guard guard(lock_);
+    ForegroundLock::Background guard(lock_);
     fz_document_writer* writer = nullptr;
     fz_page* page = nullptr;
     bool stopped = false;
@@ -294,7 +313,7 @@ WalkStatus MuPdfBackend::ExtractImages(const std::atomic<bool>& cancel,
         if (cancel.load()) return WalkStatus::Cancelled;
         std::vector<ExtractedImage> images;
         {
-            std::lock_guard guard(lock_);
+            ForegroundLock::Background guard(lock_);
             fz_page* page = nullptr;
             ImageCollector* dev = nullptr;
             fz_var(page);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "engine/backends/DocumentBackend.h"
+#include "engine/backends/ForegroundLock.h"
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 struct fz_context;
 struct fz_document;
@@ -51,11 +53,16 @@ public:
 
 private:
     MuPdfBackend(fz_context* ctx, fz_document* doc);
+    // Sizes of the pages read so far (a zero size for the others).
+    PageSize KnownSize(int page);
+    void NoteSize(int page, PageSize size);
 
-    std::mutex lock_;  // the cloned context serves one thread at a time
+    ForegroundLock lock_;  // the cloned context serves one thread at a time; drawing goes first
     fz_context* ctx_;
     fz_document* doc_;
     int pageCount_ = 0;
+    std::mutex sizesLock_;
+    std::vector<PageSize> sizes_;  // by page once one is known
     uint32_t permissions_ = kAllPermissions;
 };
 
