@@ -35,26 +35,23 @@ public:
     }
 
     // Holds the lock for one scope.
-    class Foreground {
+    template <bool foreground>
+    class Scoped {
     public:
-        explicit Foreground(ForegroundLock& lock) : lock_(lock) { lock_.LockForeground(); }
-        ~Foreground() { lock_.Unlock(); }
-        Foreground(const Foreground&) = delete;
-        Foreground& operator=(const Foreground&) = delete;
+        explicit Scoped(ForegroundLock& lock) : lock_(lock)
+        {
+            if (foreground) lock_.LockForeground();
+            else lock_.LockBackground();
+        }
+        ~Scoped() { lock_.Unlock(); }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
 
     private:
         ForegroundLock& lock_;
     };
-    class Background {
-    public:
-        explicit Background(ForegroundLock& lock) : lock_(lock) { lock_.LockBackground(); }
-        ~Background() { lock_.Unlock(); }
-        Background(const Background&) = delete;
-        Background& operator=(const Background&) = delete;
-
-    private:
-        ForegroundLock& lock_;
-    };
+    using Foreground = Scoped<true>;
+    using Background = Scoped<false>;
 
 private:
     std::mutex lock_;

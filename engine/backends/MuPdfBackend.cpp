@@ -29,25 +29,56 @@ const char* MagicOf(int formatCode)
     }
 }
 
-struct ImageCounter {
+// A device that hands every picture drawn to `visit`.
+using ImageVisitor = void (*)(fz_context* ctx, fz_image* image, void* user);
+
+struct ImageDevice {
     fz_device super;
-    int count;
+    ImageVisitor visit;
+    void* user;
 };
 
-void CountImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
+void VisitImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix, float, fz_color_params)
 {
-    ++reinterpret_cast<ImageCounter*>(dev)->count;
+    auto* device = reinterpret_cast<ImageDevice*>(dev);
+    device->visit(ctx, image, device->user);
 }
 
-struct ImageCollector {
-    fz_device super;
-    std::vector<ExtractedImage>* images;
-};
+// Runs page `n` through an image device; its bounds come back in `bounds`. Null when it ran,
+// else MuPDF's message. The caller holds the document's lock.
+const char* RunPageImages(fz_context* ctx, fz_document* doc, int n, ImageVisitor visit, void* user, fz_rect* bounds)
+{
+    const char* failure = nullptr;
+    fz_page* page = nullptr;
+    ImageDevice* dev = nullptr;
+    fz_var(page);
+    fz_var(dev);
+    fz_try(ctx)
+    {
+        page = fz_load_page(ctx, doc, n);
+        *bounds = fz_bound_page(ctx, page);
+        dev = reinterpret_cast<ImageDevice*>(fz_new_device_of_size(ctx, sizeof(ImageDevice)));
+        dev->super.fill_image = VisitImage;
+        dev->visit = visit;
+        dev->user = user;
+        fz_run_page(ctx, page, &dev->super, fz_identity, nullptr);
+        fz_close_device(ctx, &dev->super);
+    }
+    fz_always(ctx)
+    {
+        if (dev) fz_drop_device(ctx, &dev->super);
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx) { failure = fz_caught_message(ctx); }
+    return failure;
+}
+
+void CountImage(fz_context*, fz_image*, void* user) { ++*static_cast<int*>(user); }
 
 // MuPDF leaves a failing call with a jump: no C++ object is alive across its calls here.
-void CollectImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix, float, fz_color_params)
+void CollectImage(fz_context* ctx, fz_image* image, void* user)
 {
-    auto* images = reinterpret_cast<ImageCollector*>(dev)->images;
+    auto* images = static_cast<std::vector<ExtractedImage>*>(user);
     fz_compressed_buffer* stored = fz_compressed_image_buffer(ctx, image);
     const bool jpeg = stored && stored->params.type == FZ_IMAGE_JPEG && stored->buffer;
     fz_buffer* png = jpeg ? nullptr : fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
@@ -238,31 +269,11 @@ int MuPdfBackend::CountImages(int page)
 {
     if (page < 0 || page >= pageCount_) return -1;
     ForegroundLock::Background guard(lock_);
-    int count = -1;
+    int count = 0;
     fz_rect bounds{};
-    fz_page* p = nullptr;
-    ImageCounter* dev = nullptr;
-    fz_var(p);
-    fz_var(dev);
-    fz_try(ctx_)
-    {
-        p = fz_load_page(ctx_, doc_, page);
-        bounds = fz_bound_page(ctx_, p);
-        dev = reinterpret_cast<ImageCounter*>(fz_new_device_of_size(ctx_, sizeof(ImageCounter)));
-        dev->super.fill_image = CountImage;
-        dev->count = 0;
-        fz_run_page(ctx_, p, &dev->super, fz_identity, nullptr);
-        fz_close_device(ctx_, &dev->super);
-        count = dev->count;
-    }
-    fz_always(ctx_)
-    {
-        if (dev) fz_drop_device(ctx_, &dev->super);
-        fz_drop_page(ctx_, p);
-    }
-    fz_catch(ctx_) { count = -1; }
+    if (RunPageImages(ctx_, doc_, page, CountImage, &count, &bounds)) return -1;
     // The viewers ask for the sizes of the pages the parse has read: they are known by now.
-    if (count >= 0) NoteSize(page, {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
+    NoteSize(page, {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
     return count;
 }
 
@@ -314,27 +325,9 @@ WalkStatus MuPdfBackend::ExtractImages(const std::atomic<bool>& cancel,
         std::vector<ExtractedImage> images;
         {
             ForegroundLock::Background guard(lock_);
-            fz_page* page = nullptr;
-            ImageCollector* dev = nullptr;
-            fz_var(page);
-            fz_var(dev);
-            fz_try(ctx_)
-            {
-                page = fz_load_page(ctx_, doc_, n);
-                dev = reinterpret_cast<ImageCollector*>(fz_new_device_of_size(ctx_, sizeof(ImageCollector)));
-                dev->super.fill_image = CollectImage;
-                dev->images = &images;
-                fz_run_page(ctx_, page, &dev->super, fz_identity, nullptr);
-                fz_close_device(ctx_, &dev->super);
-            }
-            fz_always(ctx_)
-            {
-                if (dev) fz_drop_device(ctx_, &dev->super);
-                fz_drop_page(ctx_, page);
-            }
-            fz_catch(ctx_)
-            {
-                *error = "page " + std::to_string(n + 1) + " cannot be read: " + fz_caught_message(ctx_);
+            fz_rect bounds{};
+            if (const char* failure = RunPageImages(ctx_, doc_, n, CollectImage, &images, &bounds)) {
+                *error = "page " + std::to_string(n + 1) + " cannot be read: " + failure;
                 return WalkStatus::Failed;
             }
         }

@@ -49,6 +49,15 @@ Outcome ParseToEnd(OfficeDocument& doc)
     return future.get();
 }
 
+// Dark pixels of a page picture, every second one counted: text leaves some.
+int DarkPixels(const QImage& page)
+{
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
 std::string NewFolder(const std::string& name)
 {
     const std::string folder = fixtures::ScratchDir() + name + "/";
@@ -75,12 +84,7 @@ TEST(OfficeDocumentLayout, WordProcessingDocumentIsLaidOutInsideItsTemporaryFold
         int files = 0;
         for (const auto& entry : fs::recursive_directory_iterator(temp)) files += entry.is_regular_file();
         EXPECT_GE(files, 1);
-        const QImage page = doc.Backend()->RenderPage(0, 1.0);
-        ASSERT_FALSE(page.isNull());
-        int dark = 0;
-        for (int y = 0; y < page.height(); y += 2)
-            for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
-        EXPECT_GT(dark, 50);  // text was drawn
+        EXPECT_GT(DarkPixels(doc.Backend()->RenderPage(0, 1.0)), 50);  // text was drawn
     }
     EXPECT_TRUE(fs::is_empty(temp));  // removed with the document
     // LibreOffice keeps its own temporary files in the pool's folder, not beside ours.
@@ -242,12 +246,7 @@ TEST(OfficeDocumentLayout, MobiBookIsReadAsTheEpubMadeOfItInsideItsTemporaryFold
         ASSERT_TRUE(outcome.completed) << outcome.message;
         EXPECT_GE(doc.PagesReady(), 1);
         EXPECT_EQ(doc.ReadableFile().format, FormatEpub);
-        const QImage page = doc.Backend()->RenderPage(0, 1.0);
-        ASSERT_FALSE(page.isNull());
-        int dark = 0;
-        for (int y = 0; y < page.height(); y += 2)
-            for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
-        EXPECT_GT(dark, 20);  // text was drawn
+        EXPECT_GT(DarkPixels(doc.Backend()->RenderPage(0, 1.0)), 20);  // text was drawn
     }
     EXPECT_TRUE(fs::is_empty(temp));
 

@@ -2,10 +2,9 @@
 // made: this executable counts the allocations of the whole program to see it.
 #include "platform/vcl/GraphicException.h"
 #include "platform/vcl/JpegImage.h"
+#include "tests/platform/vcl/JpegTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <jpeglib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -36,28 +35,8 @@ namespace {
 // reads, the rows decode, and the decoder fails while finishing.
 std::vector<uint8_t> CmykJpegWithSecondFrame()
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = cinfo.image_height = 64;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    uint8_t row[64 * 4];
-    std::memset(row, 0x80, sizeof row);
-    while (cinfo.next_scanline < 64) {
-        JSAMPROW r = row;
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
+    const uint8_t ink[4] = {0x80, 0x80, 0x80, 0x80};
+    std::vector<uint8_t> bytes = CmykJpeg(64, ink);
     // Copy the frame header (SOF0 or SOF1) in front of the end marker.
     size_t sof = 2;
     while (sof + 4 < bytes.size() && !(bytes[sof] == 0xFF && (bytes[sof + 1] == 0xC0 || bytes[sof + 1] == 0xC1)))
