@@ -9,7 +9,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 #include <optional>
 
 namespace engine {
@@ -24,6 +27,8 @@ constexpr size_t kIdpfLength = 1040;
 constexpr size_t kAdobeLength = 1024;
 // Package files read whole (container, package document, encryption list) are no larger.
 constexpr uLong kMaxListSize = 16u << 20;
+// A copy stops past this many bytes unpacked: a packed bomb does not fill the disk.
+constexpr uint64_t kMaxBookBytes = uint64_t{2} << 30;
 constexpr const char* kNamespaces =
     "xmlns:c='urn:oasis:names:tc:opendocument:xmlns:container' xmlns:e='http://www.w3.org/2001/04/xmlenc#' "
     "xmlns:o='http://www.idpf.org/2007/opf' xmlns:dc='http://purl.org/dc/elements/1.1/'";
@@ -168,7 +173,7 @@ void Unmix(char* data, size_t size, size_t offset, const std::string& algorithm,
 
 // Copies the current entry of `in`, making a listed font plain.
 bool CopyCurrent(unzFile in, zipFile out, const std::string& name, const unz_file_info64& info,
-                 const std::string* fontAlgorithm, const Keys& keys, std::vector<char>& buffer)
+                 const std::string* fontAlgorithm, const Keys& keys, std::vector<char>& buffer, uint64_t* copied)
 {
     const bool stored = name == "mimetype";  // readers expect the type uncompressed
     zip_fileinfo written{};
@@ -184,7 +189,8 @@ bool CopyCurrent(unzFile in, zipFile out, const std::string& name, const unz_fil
         }
         if (fontAlgorithm) Unmix(buffer.data(), static_cast<size_t>(got), offset, *fontAlgorithm, keys);
         offset += static_cast<size_t>(got);
-        ok = zipWriteInFileInZip(out, buffer.data(), static_cast<unsigned>(got)) == ZIP_OK;
+        *copied += static_cast<uint64_t>(got);
+        ok = *copied <= kMaxBookBytes && zipWriteInFileInZip(out, buffer.data(), static_cast<unsigned>(got)) == ZIP_OK;
     }
     ok = unzCloseCurrentFile(in) == UNZ_OK && ok;  // also checks the entry's CRC
     return zipCloseFileInZip(out) == ZIP_OK && ok;
@@ -194,16 +200,20 @@ bool CopyCurrent(unzFile in, zipFile out, const std::string& name, const unz_fil
 bool CopyEntries(unzFile in, zipFile out, const std::map<std::string, std::string>& fonts, const Keys& keys)
 {
     std::vector<char> buffer(1 << 16);
+    uint64_t copied = 0;
     for (const bool typeEntry : {true, false}) {
         for (int step = unzGoToFirstFile(in); step == UNZ_OK; step = unzGoToNextFile(in)) {
             unz_file_info64 info{};
             char name[1024];
-            if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+            if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+                info.size_filename >= sizeof name)
+                return false;
             const std::string entry = name;
             if ((entry == "mimetype") != typeEntry || entry == kEncryptionList || entry.empty() || entry.back() == '/')
                 continue;
             const auto font = fonts.find(entry);
-            if (!CopyCurrent(in, out, entry, info, font == fonts.end() ? nullptr : &font->second, keys, buffer))
+            if (!CopyCurrent(in, out, entry, info, font == fonts.end() ? nullptr : &font->second, keys, buffer,
+                             &copied))
                 return false;
         }
     }
