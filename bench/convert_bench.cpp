@@ -1,6 +1,8 @@
 // Converts 20 mixed office documents to PDF and to DOCX with the converter's runner (a small
 // pool of long-lived LibreOffice processes, documents side by side) and prints the whole job's
-// time beside one "soffice --headless --convert-to" call over the same files.
+// time beside one "soffice --headless --convert-to" call over the same files. Then the same
+// documents previewed first (laid out for the viewer, as the application does when they are
+// added) and converted to PDF: the preview's layout serves, so LibreOffice reads each once.
 // Usage: convert_bench [documents]   (run by hand; uses $TMPDIR or /tmp)
 #include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
@@ -149,6 +151,35 @@ int main(int argc, char** argv)
     const double pdfWarm = RunJob(runner, events, sources, root + "pdf/", engine::FormatPdf, ".pdf");
     std::printf("converter to PDF, processes running:   %6.2f s  (%d done, %d failed)\n", pdfWarm, events.completed,
                 events.failed);
+
+    // Previewed: each document laid out for its preview, then the job.
+    const auto previewStart = Clock::now();
+    std::mutex lock;
+    std::condition_variable ended;
+    size_t parsed = 0;
+    for (auto& [id, document] : documents) {
+        document = std::make_shared<engine::OfficeDocument>(&pool);
+        document->Open(sources[static_cast<size_t>(id - 1)].path);
+        engine::OfficeDocument::Listener listener;
+        auto end = [&] {
+            std::lock_guard guard(lock);
+            ++parsed;
+            ended.notify_all();
+        };
+        listener.completed = end;
+        listener.failed = [end](int32_t, const std::string&) { end(); };
+        document->StartParse(listener);
+    }
+    {
+        std::unique_lock guard(lock);
+        ended.wait(guard, [&] { return parsed == documents.size(); });
+    }
+    const double preview = std::chrono::duration<double>(Clock::now() - previewStart).count();
+    const double pdfPreviewed = RunJob(runner, events, sources, root + "pdf/", engine::FormatPdf, ".pdf");
+    std::printf("previewed: layouts for the preview     %6.2f s\n", preview);
+    std::printf("  then to PDF from the preview's layout: %6.2f s  (%d done, %d failed; a second LibreOffice pass"
+                " costs the line above)\n",
+                pdfPreviewed, events.completed, events.failed);
     pool.Shutdown();
 
     const double sofficePdf = RunSoffice(sources, root + "soffice-pdf/", "pdf", root + "profile");

@@ -1,9 +1,14 @@
 // Opening and parsing 20 mixed documents as the application does (three at a time), through
 // the engine's LibreOffice pool and MuPDF: time to the first rendered page, time to all pages,
 // peak memory; beside one "soffice --headless --convert-to pdf" call over the office documents.
+// Then a long PDF (573 pages): its first page drawn by another thread while the parse runs, as
+// a viewer draws it, beside MuPDF drawing that page alone.
 //
 // usage: engine_open_bench [processes]   (default 2 LibreOffice processes)
+//        engine_open_bench long          (the long PDF only)
+#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/DocumentFixtures.h"
 
@@ -82,6 +87,37 @@ Corpus MakeCorpus()
     return c;
 }
 
+// Seconds from opening `pdf` to its first page drawn by this thread while the parse runs on its
+// own, and from opening it with MuPDF alone to the same page drawn.
+std::pair<double, double> FirstPageOfALongDocument(const std::string& pdf)
+{
+    const auto start = Clock::now();
+    OfficeDocument doc;
+    std::mutex lock;
+    std::condition_variable known;
+    bool first = false;
+    OfficeDocument::Listener listener;
+    listener.pageParsed = [&](int) {
+        std::lock_guard guard(lock);
+        first = true;
+        known.notify_all();
+    };
+    if (doc.Open(pdf) != 0 || !doc.StartParse(listener)) return {-1, -1};
+    {
+        std::unique_lock guard(lock);
+        known.wait(guard, [&] { return first; });
+    }
+    const PageSize size = doc.Backend()->PageSizeAt(0);
+    const bool drawn = size.width > 0 && !doc.Backend()->RenderPage(0, 96.0 / 72).isNull();
+    const double viewer = drawn ? Seconds(Clock::now() - start) : -1;
+    doc.StopParse();
+
+    const auto alone = Clock::now();
+    auto backend = MuPdfBackend::Open(pdf, FormatPdf, "", nullptr);
+    const bool drawnAlone = backend && !backend->RenderPage(0, 96.0 / 72).isNull();
+    return {viewer, drawnAlone ? Seconds(Clock::now() - alone) : -1};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,6 +126,18 @@ int main(int argc, char** argv)
     const std::string scratch = fixtures::ScratchDir() + "engine-bench-" + std::to_string(::getpid()) + "/";
     std::filesystem::create_directories(scratch);
     ::setenv("TMPDIR", scratch.c_str(), 1);
+    const auto firstPageOfALongDocument = [&] {
+        const std::string pdf = fixtures::WritePdf("bench-long.pdf", std::vector<fixtures::PdfPage>(573, {595, 842, QColor(250, 250, 240), 1}));
+        const auto [viewer, alone] = FirstPageOfALongDocument(pdf);
+        std::printf("573-page PDF, first page drawn while the parse runs: %.3f s; MuPDF alone opening and drawing it: %.3f s\n",
+                    viewer, alone);
+    };
+    if (argc > 1 && std::string(argv[1]) == "long") {
+        firstPageOfALongDocument();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+        return 0;
+    }
     const Corpus corpus = MakeCorpus();
 
     OfficeSettings settings = OfficeProcessPool::DefaultSettings();
@@ -186,6 +234,8 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_CHILDREN, &children);
     std::printf("soffice --convert-to pdf, one call over the %zu office documents: %.2f s (exit %d), peak %ld MB\n",
                 corpus.office.size(), baseline, rc, children.ru_maxrss / 1024);
+
+    firstPageOfALongDocument();
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     return 0;

@@ -44,6 +44,8 @@ std::string NameOf(const char* entry)
 bool CompoundFile::Open(const std::string& path)
 {
     names_.clear();
+    streams_.clear();
+    path_ = path;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     char header[512];
@@ -52,6 +54,8 @@ bool CompoundFile::Open(const std::string& path)
     const unsigned shift = Le16(header + 0x1E);
     if (shift != 9 && shift != 12) return false;
     const size_t sectorSize = size_t{1} << shift;
+    sectorSize_ = sectorSize;
+    miniCutoff_ = Le32(header + 0x38);
     const uint32_t fatSectors = Le32(header + 0x2C);
     const uint32_t firstDirectory = Le32(header + 0x30);
     if (fatSectors > kMaxFatSectors) return false;
@@ -95,18 +99,62 @@ bool CompoundFile::Open(const std::string& path)
         for (size_t off = 0; off + 128 <= sectorSize; off += 128) {
             const char* entry = sector.data() + off;
             const uint8_t type = static_cast<uint8_t>(entry[0x42]);
-            if (type == 1 || type == 2 || type == 5) names_.push_back(NameOf(entry));
+            if (type == 5) miniStreamStart_ = Le32(entry + 0x74);
+            if (type == 1 || type == 2 || type == 5) {
+                names_.push_back(NameOf(entry));
+                streams_.push_back({Le32(entry + 0x74), Le32(entry + 0x78)});
+            }
         }
         current = fat[current];
     }
+    fat_ = std::move(fat);
     return !names_.empty();
 }
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+}  // namespace
 
 bool CompoundFile::HasStream(const std::string& name) const
 {
     for (const auto& n : names_)
-        if (n.size() == name.size() && strncasecmp(n.c_str(), name.c_str(), n.size()) == 0) return true;
+        if (SameName(n, name)) return true;
     return false;
+}
+
+std::string CompoundFile::ReadStreamStart(const std::string& name, size_t bytes) const
+{
+    constexpr size_t kMiniSector = 64;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (!SameName(names_[i], name)) continue;
+        const Stream& stream = streams_[i];
+        const bool mini = stream.size < miniCutoff_;
+        if (bytes > (mini ? kMiniSector : sectorSize_) || stream.size < bytes) return {};
+        uint32_t sector = mini ? miniStreamStart_ : stream.start;
+        size_t offset = 0;
+        if (mini) {
+            // Small streams live in 64-byte pieces inside the root entry's chain.
+            const uint64_t position = uint64_t{stream.start} * kMiniSector;
+            if (position / sectorSize_ >= fat_.size()) return {};  // longer than any chain
+            for (uint64_t step = position / sectorSize_; step > 0; --step) {
+                if (sector >= fat_.size()) return {};
+                sector = fat_[sector];
+            }
+            offset = static_cast<size_t>(position % sectorSize_);
+        }
+        if (sector > kMaxRegularSector) return {};
+        std::ifstream in(path_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>((uint64_t{sector} + 1) * sectorSize_ + offset));
+        std::string data(bytes, '\0');
+        if (!in.read(data.data(), static_cast<std::streamsize>(bytes))) return {};
+        return data;
+    }
+    return {};
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // The directory of a compound file (the container of the older office formats): enough to list
-// the names of its streams, which tell a text document from a presentation or a workbook.
+// the names of its streams, which tell a text document from a presentation or a workbook, and
+// the start of a large stream (the header of a text document).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,22 @@ public:
     bool Open(const std::string& path);
     bool HasStream(const std::string& name) const;
     const std::vector<std::string>& Names() const { return names_; }
+    // The first `bytes` bytes of the stream (at most one sector, or 64 bytes for a stream in the
+    // small-stream area); empty when there is no such stream or it is shorter.
+    std::string ReadStreamStart(const std::string& name, size_t bytes) const;
 
 private:
+    struct Stream {
+        uint32_t start = 0;
+        uint64_t size = 0;
+    };
+    std::string path_;
+    size_t sectorSize_ = 0;
+    uint32_t miniCutoff_ = 4096;
+    uint32_t miniStreamStart_ = 0;  // the root entry's chain holds the small streams
+    std::vector<uint32_t> fat_;
     std::vector<std::string> names_;
+    std::vector<Stream> streams_;  // beside names_
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/CompoundFile.h"
+#include "platform/xml/DomDocument.h"
 
 #include <unzip.h>
 
@@ -53,6 +54,22 @@ std::optional<std::string> ReadZipEntry(unzFile zip, const char* name)
     return data;
 }
 
+// OpenDocument packages list the encryption of each encrypted part in their manifest.
+bool ManifestListsEncryption(unzFile zip)
+{
+    const std::optional<std::string> manifest = ReadZipEntry(zip, "META-INF/manifest.xml");
+    vpxml::DomDocument doc;
+    return manifest && doc.loadXML(*manifest) && doc.selectSingleNode("//*[local-name()='encryption-data']");
+}
+
+std::string ExtensionOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return Lower(path.substr(dot + 1));
+}
+
 SniffResult SniffZip(const std::string& path)
 {
     unzFile zip = unzOpen64(path.c_str());
@@ -64,6 +81,7 @@ SniffResult SniffZip(const std::string& path)
         if (m == "application/epub+zip") result = {FormatEpub, {}};
         else if (m == "application/vnd.oasis.opendocument.text") result = {FormatOdt, {}};
         else if (m == "application/vnd.oasis.opendocument.presentation") result = {FormatOdp, {}};
+        if (result.format == FormatOdt || result.format == FormatOdp) result.passwordProtected = ManifestListsEncryption(zip);
     }
     if (!result.ok()) {
         if (auto types = ReadZipEntry(zip, "[Content_Types].xml")) {
@@ -92,10 +110,20 @@ SniffResult SniffCompound(const std::string& path)
 {
     CompoundFile file;
     if (!file.Open(path)) return {0, "damaged compound file"};
-    if (file.HasStream("WordDocument")) return {FormatDoc, {}};
-    if (file.HasStream("PowerPoint Document")) return {FormatPpt, {}};
+    if (file.HasStream("WordDocument")) {
+        // The file information block's flags: 0x0100 marks an encrypted document.
+        const std::string fib = file.ReadStreamStart("WordDocument", 12);
+        return {FormatDoc, {}, fib.size() == 12 && (static_cast<unsigned char>(fib[11]) & 0x01) != 0};
+    }
+    if (file.HasStream("PowerPoint Document")) return {FormatPpt, {}, file.HasStream("EncryptedSummary")};
     if (file.HasStream("Workbook") || file.HasStream("Book")) return {FormatXls, {}};
-    if (file.HasStream("EncryptedPackage")) return {0, "encrypted office package"};
+    if (file.HasStream("EncryptedPackage")) {
+        // The package's kind is inside the encryption: its name tells word processing from slides.
+        const std::string ext = ExtensionOf(path);
+        if (ext == "pptx" || ext == "ppsx" || ext == "potx" || ext == "pptm") return {FormatPptx, {}, true};
+        if (ext == "docx" || ext == "docm" || ext == "dotx" || ext == "doc") return {FormatDocx, {}, true};
+        return {0, "encrypted office package"};
+    }
     return {0, "compound file of an unknown kind"};
 }
 
@@ -133,14 +161,12 @@ bool LooksLikeMht(const std::string& lower)
 
 bool NameClaimsBinary(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    const std::string ext = ExtensionOf(path);
+    if (ext.empty()) return false;
     static const char* const kBinary[] = {"doc", "docx", "docm", "dot", "dotx", "ppt", "pptx", "pps", "ppsx",
                                           "pot", "potx", "odt", "odp", "ods", "xls", "xlsx", "pdf", "djvu",
                                           "djv", "xps", "oxps", "epub", "mobi", "prc", "azw", "tif", "tiff",
                                           "jpg", "jpeg", "png", "gif", "zip"};
-    const std::string ext = Lower(path.substr(dot + 1));
     for (const char* b : kBinary)
         if (ext == b) return true;
     return false;

@@ -11,6 +11,9 @@ namespace engine {
 struct SniffResult {
     int format = 0;       // a FormatCode; 0 when the file is no document we know
     std::string error;    // why not, for messages and logs
+    // An office document that opens only with its password (its content cannot be read
+    // without it; an encrypted Office Open XML package is told its kind by its name).
+    bool passwordProtected = false;
     bool ok() const { return format != 0; }
 };
 

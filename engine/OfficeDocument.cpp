@@ -1,11 +1,13 @@
 #include "engine/OfficeDocument.h"
 
+#include "engine/EpubFonts.h"
 #include "engine/FormatCodes.h"
 #include "engine/FictionBookRoute.h"
 #include "engine/FormatSniffer.h"
 #include "engine/MhtUnpacker.h"
 #include "engine/backends/DjVuBackend.h"
 #include "engine/backends/MuPdfBackend.h"
+#include "engine/convert/ExternalTool.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/win/TempFolder.h"
 
@@ -72,6 +74,7 @@ std::string OfficeDocument::Password() const
 int32_t OfficeDocument::Open(const std::string& given)
 {
     StopParse();
+    cancel_ = false;  // a protected document is laid out here
     // LibreOffice is handed the file as a URL, which needs a full path.
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(given, ec);
@@ -98,11 +101,25 @@ int32_t OfficeDocument::Open(const std::string& given)
     // Documents our own engines read are opened now, so that a password is asked at once.
     std::shared_ptr<DocumentBackend> backend;
     OpenOutcome outcome{OpenStatus::Opened, {}};
-    const bool layout = IsOfficeFormat(sniffed.format) || (sniffed.format == FormatFb2 && GetFictionBookImporter());
-    if (sniffed.format == FormatDjvu) {
+    // Mobi books are turned into ePub while parsing, as office documents are laid out.
+    const bool layout = IsOfficeFormat(sniffed.format) || sniffed.format == FormatMobi ||
+                        (sniffed.format == FormatFb2 && GetFictionBookImporter());
+    Readable readable{path, sniffed.format};
+    if (sniffed.passwordProtected) {
+        int32_t status = 0;
+        if (password.empty()) {
+            status = kPasswordRequired;
+            outcome.message = "the document is protected by a password";
+        } else {
+            backend = OpenLayout(path, sniffed.format, password, &outcome.message, &status);
+        }
+        if (status != 0) outcome.status = status == kPasswordRequired ? OpenStatus::PasswordRequired : OpenStatus::Failed;
+    } else if (sniffed.format == FormatEpub && (readable.path = PlainFontsCopy(path, &outcome.message)).empty()) {
+        outcome.status = OpenStatus::Failed;
+    } else if (sniffed.format == FormatDjvu) {
         backend = DjVuBackend::Open(path, &outcome);
-    } else if (!layout && sniffed.format != FormatMobi) {
-        backend = MuPdfBackend::Open(path, sniffed.format, password, &outcome);
+    } else if (!layout) {
+        backend = MuPdfBackend::Open(readable.path, readable.format, password, &outcome);
     }
     std::lock_guard guard(lock_);
     if (outcome.status == OpenStatus::PasswordRequired) {
@@ -113,11 +130,9 @@ int32_t OfficeDocument::Open(const std::string& given)
         lastError_ = outcome.message;
         return kDocumentFailed;
     }
-    if (sniffed.format == FormatMobi) {
-        lastError_ = "Mobi books cannot be read";
-        return kDocumentFailed;
-    }
     backend_ = backend;
+    if (!layout) readable_ = readable;
+    else if (!backend) readable_ = {};
     needsLayout_ = layout;
     if (backend_) permissions_ = backend_->Permissions();
     open_ = true;
@@ -161,6 +176,12 @@ std::shared_ptr<DocumentBackend> OfficeDocument::Backend() const
     return backend_;
 }
 
+OfficeDocument::Readable OfficeDocument::ReadableFile() const
+{
+    std::lock_guard guard(lock_);
+    return readable_;
+}
+
 bool OfficeDocument::StartParse(Listener listener)
 {
     std::lock_guard guard(lock_);
@@ -187,14 +208,14 @@ void OfficeDocument::StopParse()
     parsing_ = false;
 }
 
-void OfficeDocument::Fail(const Listener& listener, const std::string& message)
+void OfficeDocument::Fail(const Listener& listener, const std::string& message, int32_t code)
 {
     {
         std::lock_guard guard(lock_);
         lastError_ = message;
     }
     failed_ = true;
-    if (listener.failed && !cancel_) listener.failed(kDocumentFailed, message);
+    if (listener.failed && !cancel_) listener.failed(code, message);
 }
 
 std::string OfficeDocument::MakeWorkFolder(std::string* error)
@@ -217,11 +238,72 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
     return workFolder_;
 }
 
-std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& path, int format, std::string* error)
+std::string OfficeDocument::NewWorkFile(const std::string& name, std::string* error)
 {
+    const std::string folder = MakeWorkFolder(error);
+    if (folder.empty()) return {};
+    std::lock_guard guard(lock_);
+    return folder + std::to_string(++workFiles_) + "-" + name;
+}
+
+std::string OfficeDocument::PlainFontsCopy(const std::string& path, std::string* error)
+{
+    switch (InspectEpub(path, error)) {
+    case EpubProtection::None: return path;
+    case EpubProtection::Protected: return {};
+    case EpubProtection::FontsOnly: break;
+    }
+    const std::string copy = NewWorkFile("book.epub", error);
+    if (copy.empty() || !WriteEpubWithPlainFonts(path, copy, error)) return {};
+    return copy;
+}
+
+std::string OfficeDocument::BookFromMobi(const std::string& path, std::string* error)
+{
+    const std::string tool = FindProgram("ebook-convert");
+    if (tool.empty()) {
+        *error = "calibre's ebook-convert is not installed";
+        return {};
+    }
+    // The tool knows formats by the names' extensions, whatever the book is called.
+    const std::string source = NewWorkFile("book.mobi", error);
+    const std::string book = source.empty() ? std::string() : NewWorkFile("book.epub", error);
+    if (book.empty()) return {};
+    std::error_code ec;
+    std::filesystem::copy_file(path, source, ec);
+    if (ec) {
+        *error = "the temporary folder cannot be written";
+        return {};
+    }
+    const ConversionStatus status = RunTool({tool, source, book}, book + ".log", cancel_);
+    if (!status.ok()) {
+        *error = "the Mobi book cannot be read: " + status.reason;
+        return {};
+    }
+    return PlainFontsCopy(book, error);
+}
+
+std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& path, int format,
+                                                            const std::string& password, std::string* error,
+                                                            int32_t* status)
+{
+    *status = kDocumentFailed;
     const std::string folder = MakeWorkFolder(error);
     if (folder.empty()) return nullptr;
     std::string source = path;
+    if (format == FormatMobi) {
+        const std::string book = BookFromMobi(path, error);
+        if (book.empty()) return nullptr;
+        OpenOutcome outcome;
+        std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(book, FormatEpub, "", &outcome);
+        if (!backend) *error = "the book made from the Mobi book cannot be read: " + outcome.message;
+        std::lock_guard guard(lock_);
+        if (backend) {
+            readable_ = {book, FormatEpub};
+            *status = 0;
+        }
+        return backend;
+    }
     if (format == FormatFb2) {
         const FictionBookImporter import = GetFictionBookImporter();
         if (!import || !import(path, folder + "book/", error)) {
@@ -237,17 +319,31 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
     }
     OfficeTask task;
     task.source = source;
-    task.target = folder + "layout.pdf";
+    task.target = NewWorkFile("layout.pdf", error);
+    if (task.target.empty()) return nullptr;
     FilterFor(format, &task);
+    task.password = password;
     OfficeProcessPool& pool = pool_ ? *pool_ : OfficeProcessPool::Shared();
     const OfficeResult result = pool.Convert(task, &cancel_);
+    std::fill(task.password.begin(), task.password.end(), '\0');
     if (!result.ok()) {
         *error = result.error;
+        // LibreOffice does not load a protected document without its right password, and asks
+        // nothing: for a document known to be protected, that is the answer.
+        if (result.status == OfficeStatus::Failed && SniffFileFormat(path).passwordProtected) {
+            *error = "the document is protected by a password";
+            *status = kPasswordRequired;
+        }
         return nullptr;
     }
     OpenOutcome outcome;
     std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(task.target, FormatPdf, "", &outcome);
     if (!backend) *error = "the laid-out document cannot be read: " + outcome.message;
+    std::lock_guard guard(lock_);
+    if (backend) {
+        readable_ = {task.target, FormatPdf};
+        *status = 0;
+    }
     return backend;
 }
 
@@ -257,9 +353,10 @@ void OfficeDocument::Parse(Listener listener)
     if (!backend) {
         if (listener.progress) listener.progress(0);
         std::string error;
-        backend = OpenLayout(Path(), Format(), &error);
+        int32_t status = 0;
+        backend = OpenLayout(Path(), Format(), Password(), &error, &status);
         if (cancel_) return;
-        if (!backend) return Fail(listener, error);
+        if (!backend) return Fail(listener, error, status);
         std::lock_guard guard(lock_);
         backend_ = backend;
     }

@@ -1,7 +1,8 @@
 // One opened document, as the office file component serves it: recognised by content, opened
 // (with a password where it needs one), then parsed page by page on a thread of its own. Word
 // processing and presentation formats are first laid out into a PDF by LibreOffice in the
-// document's temporary folder. Every member is safe from any thread.
+// document's temporary folder, Mobi books turned into ePub by calibre's ebook-convert there.
+// Every member is safe from any thread.
 #pragma once
 
 #include "engine/backends/DocumentBackend.h"
@@ -46,7 +47,8 @@ public:
     std::string Password() const;
 
     // 0 when opened, kPasswordRequired when a password is needed (or the one given is wrong),
-    // kDocumentFailed otherwise (LastError says why). Stops a parse that runs.
+    // kDocumentFailed otherwise (LastError says why). Stops a parse that runs. A protected
+    // office document is laid out here, with its password, so that the answer is known at once.
     int32_t Open(const std::string& path);
     bool IsOpen() const;
     int Format() const;
@@ -57,6 +59,7 @@ public:
     bool StartParse(Listener listener);
     // Stops the parse and waits for its thread (promptly: an office layout is abandoned).
     void StopParse();
+    bool ParseStarted() const { return parsing_.load(); }
     int PagesReady() const { return pagesReady_.load(); }
     bool ParseComplete() const { return complete_.load(); }
     bool ParseFailed() const { return failed_.load(); }
@@ -67,11 +70,26 @@ public:
     // PagesReady() are ready.
     std::shared_ptr<DocumentBackend> Backend() const;
 
+    // The file our engines read for this document once it is opened (or laid out): the
+    // document itself, a copy of an ePub book with its fonts made plain, the ePub made from a
+    // Mobi book, or the PDF LibreOffice laid an office document out into; with its format.
+    struct Readable {
+        std::string path;
+        int format = 0;
+    };
+    Readable ReadableFile() const;
+
 private:
     void Parse(Listener listener);
-    std::shared_ptr<DocumentBackend> OpenLayout(const std::string& path, int format, std::string* error);
+    // `status` tells a missing or wrong password from other failures.
+    std::shared_ptr<DocumentBackend> OpenLayout(const std::string& path, int format, const std::string& password,
+                                                std::string* error, int32_t* status);
     std::string MakeWorkFolder(std::string* error);
-    void Fail(const Listener& listener, const std::string& message);
+    // A new name in the work folder: files a backend still reads are never written over.
+    std::string NewWorkFile(const std::string& name, std::string* error);
+    std::string PlainFontsCopy(const std::string& path, std::string* error);
+    std::string BookFromMobi(const std::string& path, std::string* error);
+    void Fail(const Listener& listener, const std::string& message, int32_t code = kDocumentFailed);
 
     OfficeProcessPool* pool_;
     mutable std::mutex lock_;
@@ -79,6 +97,8 @@ private:
     std::string password_;
     std::string path_;
     std::string workFolder_;  // our own files, removed with the document
+    int workFiles_ = 0;
+    Readable readable_;
     std::string lastError_;
     int format_ = 0;
     bool open_ = false;

@@ -1,10 +1,11 @@
 #include "engine/PagePrinter.h"
 
 #include "engine/backends/DocumentBackend.h"
+#include "platform/xml/DomDocument.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -28,9 +29,12 @@ double DpiY(QPainter& painter) { return painter.device() ? painter.device()->log
 PrintSettings ParsePrintSettings(const std::string& xml)
 {
     PrintSettings settings;
-    static const QRegularExpression mode(QStringLiteral("<Mode>\\s*(-?[0-9]+)\\s*</Mode>"));
-    const QString text = QString::fromStdString(xml);
-    if (const auto match = mode.match(text); match.hasMatch()) settings.mode = match.captured(1).toInt();
+    vpxml::DomDocument doc;
+    if (doc.loadXML(xml::EscapeBareAmpersands(xml))) {
+        bool ok = false;
+        const int mode = QString::fromStdString(doc.selectSingleNode("//Mode").text()).trimmed().toInt(&ok);
+        if (ok) settings.mode = mode;
+    }
     settings.watermarks = ParseWatermarks(xml);
     return settings;
 }

@@ -1,73 +1,71 @@
 #include "engine/Watermark.h"
 
+#include "platform/xml/DomDocument.h"
+#include "platform/xml/DomNodeList.h"
+#include "platform/xml/XmlEscape.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
 
-// '&' that starts no entity becomes "&amp;", so a font name like "A&B" still reads.
-QString EscapeStrayAmpersands(const QString& xml)
+bool Flag(const vpxml::DomNode& element, const char* name) { return element.getAttribute(name) == "1"; }
+
+// A number of the attribute, or nothing when it is missing or no number.
+template <typename T>
+std::optional<T> Number(const vpxml::DomNode& element, const char* name)
 {
-    static const QRegularExpression stray(QStringLiteral("&(?!(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);)"));
-    QString fixed = xml;
-    fixed.replace(stray, QStringLiteral("&amp;"));
-    return fixed;
+    const std::string text = element.getAttribute(name);
+    T value{};
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
 }
 
-bool Flag(const QXmlStreamAttributes& a, const char* name) { return a.value(QLatin1String(name)) == QLatin1String("1"); }
+void ReadAttributes(const vpxml::DomNode& a, Watermark* mark)
+{
+    // Colours are 0x00BBGGRR in decimal.
+    const uint32_t bgr = Number<uint32_t>(a, "brush-color1").value_or(0);
+    const int alpha = Number<int>(a, "brush-alpha1").value_or(255);
+    mark->colour = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF, std::clamp(alpha, 0, 255));
+    const std::string font = a.getAttribute("font-name");
+    if (!font.empty()) mark->fontName = QString::fromStdString(font);
+    mark->fontSize = std::clamp(Number<double>(a, "font-size").value_or(8.0), 8.0, 500.0);
+    mark->bold = Flag(a, "font-bold");
+    mark->italic = Flag(a, "font-italic");
+    mark->underline = Flag(a, "font-underline");
+    mark->strikeout = Flag(a, "font-strikeout");
+}
 
 }  // namespace
 
 std::vector<Watermark> ParseWatermarks(const std::string& xml)
 {
     std::vector<Watermark> marks;
-    QXmlStreamReader reader(EscapeStrayAmpersands(QString::fromStdString(xml)));
-    Watermark current;
-    bool inMark = false;
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const auto a = reader.attributes();
-            if (reader.name() == QLatin1String("Watermark")) {
-                current = Watermark{};
-                inMark = true;
-                const int mode = a.value(QLatin1String("mode")).toInt();
-                switch (mode) {
-                case 0: current.direction = Watermark::Horizontal; break;
-                case 1: current.direction = Watermark::UpperLeftToLowerRight; break;
-                case 6: current.direction = Watermark::Vertical; break;
-                default: current.direction = Watermark::LowerLeftToUpperRight; break;
-                }
-                current.text = a.value(QLatin1String("text")).toString();
-            } else if (inMark && reader.name() == QLatin1String("Attributes")) {
-                // Colours are 0x00BBGGRR in decimal.
-                const uint bgr = a.value(QLatin1String("brush-color1")).toUInt();
-                bool alphaOk = false;
-                const int alpha = a.value(QLatin1String("brush-alpha1")).toInt(&alphaOk);
-                current.colour = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF,
-                                        alphaOk ? std::clamp(alpha, 0, 255) : 255);
-                const QString font = a.value(QLatin1String("font-name")).toString();
-                if (!font.isEmpty()) current.fontName = font;
-                bool sizeOk = false;
-                const double size = a.value(QLatin1String("font-size")).toDouble(&sizeOk);
-                current.fontSize = sizeOk ? std::clamp(size, 8.0, 500.0) : 8.0;
-                current.bold = Flag(a, "font-bold");
-                current.italic = Flag(a, "font-italic");
-                current.underline = Flag(a, "font-underline");
-                current.strikeout = Flag(a, "font-strikeout");
-            }
-        } else if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("Watermark")) {
-            if (inMark && !current.text.isEmpty()) marks.push_back(current);
-            inMark = false;
+    // One <Watermarks> element, or <Watermark> elements side by side: read inside a root of ours.
+    std::string text = xml;
+    if (text.rfind("<?xml", 0) == 0) text.erase(0, std::min(text.size(), text.find("?>") + 2));
+    vpxml::DomDocument doc;
+    if (!doc.loadXML("<marks>" + ::xml::EscapeBareAmpersands(text) + "</marks>")) return marks;
+    for (const vpxml::DomNode& element : doc.selectNodes("//Watermark")) {
+        Watermark mark;
+        switch (Number<int>(element, "mode").value_or(0)) {
+        case 0: mark.direction = Watermark::Horizontal; break;
+        case 1: mark.direction = Watermark::UpperLeftToLowerRight; break;
+        case 6: mark.direction = Watermark::Vertical; break;
+        default: mark.direction = Watermark::LowerLeftToUpperRight; break;
         }
+        mark.text = QString::fromStdString(element.getAttribute("text"));
+        for (const vpxml::DomNode& attributes : element.selectNodes(".//Attributes")) ReadAttributes(attributes, &mark);
+        if (!mark.text.isEmpty()) marks.push_back(mark);
     }
     return marks;
 }

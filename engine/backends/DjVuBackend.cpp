@@ -3,6 +3,7 @@
 #include <libdjvu/ddjvuapi.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace engine {
@@ -88,7 +89,7 @@ PageSize DjVuBackend::PageSizeAt(int page)
 
 QImage DjVuBackend::RenderPage(int page, double scale)
 {
-    if (page < 0 || page >= PageCount() || !(scale > 0)) return {};
+    if (page < 0 || page >= PageCount() || !(scale > 0) || !std::isfinite(scale)) return {};
     std::lock_guard guard(lock_);
     const PageSize size = sizes_[static_cast<size_t>(page)];
     const double longest = std::max(size.width, size.height) * scale;
@@ -101,10 +102,10 @@ QImage DjVuBackend::RenderPage(int page, double scale)
     if (WaitFor(ctx_, [&] { return ddjvu_page_decoding_done(p); }) && !ddjvu_page_decoding_error(p)) {
         ddjvu_format_t* format = ddjvu_format_create(DDJVU_FORMAT_RGB24, 0, nullptr);
         ddjvu_format_set_row_order(format, 1);
-        QImage target(w, h, QImage::Format_RGB888);
+        QImage target(w, h, QImage::Format_RGB888);  // null when the memory is not there
         target.fill(Qt::white);
         ddjvu_rect_t rect{0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h)};
-        if (ddjvu_page_render(p, DDJVU_RENDER_COLOR, &rect, &rect, format, static_cast<unsigned long>(target.bytesPerLine()),
+        if (!target.isNull() && ddjvu_page_render(p, DDJVU_RENDER_COLOR, &rect, &rect, format, static_cast<unsigned long>(target.bytesPerLine()),
                               reinterpret_cast<char*>(target.bits())))
             image = target;
         ddjvu_format_release(format);

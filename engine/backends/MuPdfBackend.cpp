@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -28,14 +29,63 @@ const char* MagicOf(int formatCode)
     }
 }
 
-struct ImageCounter {
+// A device that hands every picture drawn to `visit`.
+using ImageVisitor = void (*)(fz_context* ctx, fz_image* image, void* user);
+
+struct ImageDevice {
     fz_device super;
-    int count;
+    ImageVisitor visit;
+    void* user;
 };
 
-void CountImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
+void VisitImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix, float, fz_color_params)
 {
-    ++reinterpret_cast<ImageCounter*>(dev)->count;
+    auto* device = reinterpret_cast<ImageDevice*>(dev);
+    device->visit(ctx, image, device->user);
+}
+
+// Runs page `n` through an image device; its bounds come back in `bounds`. Null when it ran,
+// else MuPDF's message. The caller holds the document's lock.
+const char* RunPageImages(fz_context* ctx, fz_document* doc, int n, ImageVisitor visit, void* user, fz_rect* bounds)
+{
+    const char* failure = nullptr;
+    fz_page* page = nullptr;
+    ImageDevice* dev = nullptr;
+    fz_var(page);
+    fz_var(dev);
+    fz_try(ctx)
+    {
+        page = fz_load_page(ctx, doc, n);
+        *bounds = fz_bound_page(ctx, page);
+        dev = reinterpret_cast<ImageDevice*>(fz_new_device_of_size(ctx, sizeof(ImageDevice)));
+        dev->super.fill_image = VisitImage;
+        dev->visit = visit;
+        dev->user = user;
+        fz_run_page(ctx, page, &dev->super, fz_identity, nullptr);
+        fz_close_device(ctx, &dev->super);
+    }
+    fz_always(ctx)
+    {
+        if (dev) fz_drop_device(ctx, &dev->super);
+        fz_drop_page(ctx, page);
+    }
+    fz_catch(ctx) { failure = fz_caught_message(ctx); }
+    return failure;
+}
+
+void CountImage(fz_context*, fz_image*, void* user) { ++*static_cast<int*>(user); }
+
+// MuPDF leaves a failing call with a jump: no C++ object is alive across its calls here.
+void CollectImage(fz_context* ctx, fz_image* image, void* user)
+{
+    auto* images = static_cast<std::vector<ExtractedImage>*>(user);
+    fz_compressed_buffer* stored = fz_compressed_image_buffer(ctx, image);
+    const bool jpeg = stored && stored->params.type == FZ_IMAGE_JPEG && stored->buffer;
+    fz_buffer* png = jpeg ? nullptr : fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, jpeg ? stored->buffer : png, &data);
+    images->push_back({std::string(reinterpret_cast<const char*>(data), size), jpeg ? ".jpg" : ".png"});
+    fz_drop_buffer(ctx, png);
 }
 
 }  // namespace
@@ -144,6 +194,8 @@ std::unique_ptr<MuPdfBackend> MuPdfBackend::Open(const std::string& path, int fo
     return backend;
 }
 
+bool MuPdfBackend::ReadsFormat(int formatCode) { return MagicOf(formatCode) != nullptr; }
+
 int MuPdfBackend::PageCount() { return pageCount_; }
 
 uint32_t MuPdfBackend::Permissions() { return permissions_; }
@@ -151,7 +203,8 @@ uint32_t MuPdfBackend::Permissions() { return permissions_; }
 PageSize MuPdfBackend::PageSizeAt(int page)
 {
     if (page < 0 || page >= pageCount_) return {};
-    std::lock_guard guard(lock_);
+    if (const PageSize known = KnownSize(page); known.width > 0) return known;
+    ForegroundLock::Foreground guard(lock_);
     PageSize size;
     fz_page* p = nullptr;
     fz_var(p);
@@ -163,13 +216,27 @@ PageSize MuPdfBackend::PageSizeAt(int page)
     }
     fz_always(ctx_) { fz_drop_page(ctx_, p); }
     fz_catch(ctx_) { size = {}; }
+    NoteSize(page, size);
     return size;
+}
+
+PageSize MuPdfBackend::KnownSize(int page)
+{
+    std::lock_guard guard(sizesLock_);
+    return sizes_.empty() ? PageSize{} : sizes_[static_cast<size_t>(page)];
+}
+
+void MuPdfBackend::NoteSize(int page, PageSize size)
+{
+    std::lock_guard guard(sizesLock_);
+    if (sizes_.empty()) sizes_.resize(static_cast<size_t>(pageCount_));
+    sizes_[static_cast<size_t>(page)] = size;
 }
 
 QImage MuPdfBackend::RenderPage(int page, double requestedScale)
 {
     if (page < 0 || page >= pageCount_ || !(requestedScale > 0)) return {};
-    std::lock_guard guard(lock_);
+    ForegroundLock::Foreground guard(lock_);
     volatile double scale = requestedScale;
     QImage image;
     fz_page* p = nullptr;
@@ -201,29 +268,74 @@ QImage MuPdfBackend::RenderPage(int page, double requestedScale)
 int MuPdfBackend::CountImages(int page)
 {
     if (page < 0 || page >= pageCount_) return -1;
-    std::lock_guard guard(lock_);
-    int count = -1;
-    fz_page* p = nullptr;
-    ImageCounter* dev = nullptr;
-    fz_var(p);
-    fz_var(dev);
+    ForegroundLock::Background guard(lock_);
+    int count = 0;
+    fz_rect bounds{};
+    if (RunPageImages(ctx_, doc_, page, CountImage, &count, &bounds)) return -1;
+    // The viewers ask for the sizes of the pages the parse has read: they are known by now.
+    NoteSize(page, {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
+    return count;
+}
+
+WalkStatus MuPdfBackend::WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error)
+{
+    ForegroundLock::Background guard(lock_);
+    fz_document_writer* writer = nullptr;
+    fz_page* page = nullptr;
+    bool stopped = false;
+    fz_var(writer);
+    fz_var(page);
+    fz_var(stopped);
     fz_try(ctx_)
     {
-        p = fz_load_page(ctx_, doc_, page);
-        dev = reinterpret_cast<ImageCounter*>(fz_new_device_of_size(ctx_, sizeof(ImageCounter)));
-        dev->super.fill_image = CountImage;
-        dev->count = 0;
-        fz_run_page(ctx_, p, &dev->super, fz_identity, nullptr);
-        fz_close_device(ctx_, &dev->super);
-        count = dev->count;
+        writer = fz_new_pdf_writer(ctx_, target.c_str(), "compress");
+        for (int n = 0; n < pageCount_; ++n) {
+            if (cancel.load()) {
+                stopped = true;
+                break;
+            }
+            page = fz_load_page(ctx_, doc_, n);
+            const fz_rect box = fz_bound_page(ctx_, page);
+            fz_device* dev = fz_begin_page(ctx_, writer, box);
+            fz_run_page(ctx_, page, dev, fz_identity, nullptr);
+            fz_end_page(ctx_, writer);
+            fz_drop_page(ctx_, page);
+            page = nullptr;
+        }
+        if (!stopped) fz_close_document_writer(ctx_, writer);
     }
     fz_always(ctx_)
     {
-        if (dev) fz_drop_device(ctx_, &dev->super);
-        fz_drop_page(ctx_, p);
+        fz_drop_page(ctx_, page);
+        fz_drop_document_writer(ctx_, writer);
     }
-    fz_catch(ctx_) { count = -1; }
-    return count;
+    fz_catch(ctx_)
+    {
+        *error = fz_caught_message(ctx_);
+        return WalkStatus::Failed;
+    }
+    return stopped ? WalkStatus::Cancelled : WalkStatus::Done;
+}
+
+WalkStatus MuPdfBackend::ExtractImages(const std::atomic<bool>& cancel,
+                                       const std::function<bool(const ExtractedImage&)>& found, std::string* error)
+{
+    for (int n = 0; n < pageCount_; ++n) {
+        if (cancel.load()) return WalkStatus::Cancelled;
+        std::vector<ExtractedImage> images;
+        {
+            ForegroundLock::Background guard(lock_);
+            fz_rect bounds{};
+            if (const char* failure = RunPageImages(ctx_, doc_, n, CollectImage, &images, &bounds)) {
+                *error = "page " + std::to_string(n + 1) + " cannot be read: " + failure;
+                return WalkStatus::Failed;
+            }
+        }
+        // Outside the lock: the pages keep being drawn while the pictures are written.
+        for (const ExtractedImage& image : images)
+            if (!found(image)) return WalkStatus::Cancelled;
+    }
+    return WalkStatus::Done;
 }
 
 }  // namespace engine

@@ -1,15 +1,30 @@
 // Documents that MuPDF reads: PDF (with passwords and permissions), XPS, ePub, FB2, TIFF and
-// single images. Reflowable books are laid out on A4 pages.
+// single images. Reflowable books are laid out on A4 pages. The one way the engine opens a
+// document with MuPDF, for the viewers and the converters alike.
 #pragma once
 
 #include "engine/backends/DocumentBackend.h"
+#include "engine/backends/ForegroundLock.h"
 
+#include <atomic>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 struct fz_context;
 struct fz_document;
 
 namespace engine {
+
+// One picture found on a page: its bytes as stored where MuPDF can hand them over unchanged
+// (JPEG), else as PNG.
+struct ExtractedImage {
+    std::string bytes;
+    std::string extension;  // ".jpg", ".png"
+};
+
+// How a long walk over the pages ended.
+enum class WalkStatus { Done, Cancelled, Failed };
 
 class MuPdfBackend final : public DocumentBackend {
 public:
@@ -20,19 +35,34 @@ public:
     static std::unique_ptr<MuPdfBackend> Open(const std::string& path, int formatCode,
                                               const std::string& password, OpenOutcome* outcome);
 
+    // Whether this engine reads documents of the format `formatCode`.
+    static bool ReadsFormat(int formatCode);
+
     int PageCount() override;
     PageSize PageSizeAt(int page) override;
     QImage RenderPage(int page, double scale) override;
     int CountImages(int page) override;
     uint32_t Permissions() override;
 
+    // Every page drawn into a new PDF at `target`, text and vectors kept.
+    WalkStatus WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error);
+    // Calls `found` for every picture drawn on the pages, in page order; false from `found`
+    // stops the walk (Cancelled).
+    WalkStatus ExtractImages(const std::atomic<bool>& cancel, const std::function<bool(const ExtractedImage&)>& found,
+                             std::string* error);
+
 private:
     MuPdfBackend(fz_context* ctx, fz_document* doc);
+    // Sizes of the pages read so far (a zero size for the others).
+    PageSize KnownSize(int page);
+    void NoteSize(int page, PageSize size);
 
-    std::mutex lock_;  // the cloned context serves one thread at a time
+    ForegroundLock lock_;  // the cloned context serves one thread at a time; drawing goes first
     fz_context* ctx_;
     fz_document* doc_;
     int pageCount_ = 0;
+    std::mutex sizesLock_;
+    std::vector<PageSize> sizes_;  // by page once one is known
     uint32_t permissions_ = kAllPermissions;
 };
 

@@ -2,9 +2,9 @@
 
 #include "engine/OfficeDocument.h"
 #include "engine/PagePrinter.h"
+#include "platform/xml/DomDocument.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace engine {
 
@@ -30,11 +30,10 @@ HRESULT CQELXMLSingleOfficeSource::set_OfficeFilesCache(IQELOfficeFilesCache* ca
 HRESULT CQELXMLSingleOfficeSource::Open(BSTR xml)
 {
     try {
-        static const QRegularExpression source(QStringLiteral("<Source\\s+id\\s*=\\s*\"([0-9]+)\""));
-        const auto match = source.match(QString::fromStdU16String(vpcom::BStrToU16(xml)));
-        if (!match.hasMatch()) return E_INVALIDARG;
+        vpxml::DomDocument doc;
+        if (!doc.loadXML(QString::fromStdU16String(vpcom::BStrToU16(xml)).toStdString())) return E_INVALIDARG;
         bool ok = false;
-        const LONG id = match.captured(1).toInt(&ok);
+        const LONG id = QString::fromStdString(doc.selectSingleNode("//Source/@id").nodeValue()).trimmed().toInt(&ok);
         if (!ok) return E_INVALIDARG;
         ComPtr<IQELOfficeFilesCache> cache;
         {

@@ -1,87 +1,52 @@
 #include "engine/convert/ConversionJob.h"
 
-#include <QXmlStreamReader>
+#include "platform/xml/DomDocument.h"
+#include "platform/xml/ElementChildren.h"
+#include "platform/xml/XmlEscape.h"
 
-#include <cctype>
+#include <charconv>
 
 namespace engine {
 namespace {
 
-bool IsEntityAt(const std::string& text, size_t at)
+// Identifiers and format codes are plain decimal numbers.
+bool ToInt(const std::string& text, int* value)
 {
-    size_t i = at + 1;
-    if (i < text.size() && text[i] == '#') {
-        ++i;
-        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-        if (hex) ++i;
-        const size_t digits = i;
-        while (i < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[i]))
-                                       : std::isdigit(static_cast<unsigned char>(text[i]))))
-            ++i;
-        return i > digits && i < text.size() && text[i] == ';';
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return failure == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ReadDestination(const vpxml::DomNode& destination, JobDocument* document, std::string* error)
+{
+    document->destination = destination.getAttribute("filename");
+    if (!ToInt(destination.getAttribute("filetype"), &document->targetFormat) || document->destination.empty()) {
+        *error = "a Destination lacks its file name or file type";
+        return false;
     }
-    const size_t letters = i;
-    while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
-    return i > letters && i < text.size() && text[i] == ';';
+    for (const vpxml::DomNode& child : vpxml::ElementChildren(destination))
+        if (child.baseName() == "Options") ReadConversionOptions(child, &document->options);
+    return true;
 }
 
-// The application leaves the watermark's font name unescaped: a bare '&' is taken as itself.
-std::string EscapeBareAmpersands(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && !IsEntityAt(text, i)) out += "&amp;";
-        else out += text[i];
-    }
-    return out;
-}
-
-bool ToInt(QStringView text, int* value)
-{
-    bool ok = false;
-    *value = text.toInt(&ok);
-    return ok;
-}
-
-bool ReadDocument(QXmlStreamReader& reader, JobDocument* document, std::string* error)
+bool ReadDocument(const vpxml::DomNode& element, JobDocument* document, std::string* error)
 {
     bool haveSource = false, haveDestination = false;
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("Source")) {
-            const QXmlStreamAttributes a = reader.attributes();
-            document->source = a.value(QLatin1String("filename")).toString().toStdString();
-            if (!ToInt(a.value(QLatin1String("id")), &document->id) ||
-                !ToInt(a.value(QLatin1String("filetype")), &document->sourceFormat) || document->source.empty()) {
+    for (const vpxml::DomNode& child : vpxml::ElementChildren(element)) {
+        if (child.baseName() == "Source") {
+            document->source = child.getAttribute("filename");
+            if (!ToInt(child.getAttribute("id"), &document->id) ||
+                !ToInt(child.getAttribute("filetype"), &document->sourceFormat) || document->source.empty()) {
                 *error = "a Source lacks its file name, id or file type";
                 return false;
             }
             haveSource = true;
-            reader.skipCurrentElement();
-        } else if (reader.name() == QLatin1String("Destinations")) {
-            while (reader.readNextStartElement()) {
-                if (reader.name() != QLatin1String("Destination") || haveDestination) {
-                    reader.skipCurrentElement();  // one destination per document is written
-                    continue;
-                }
-                const QXmlStreamAttributes a = reader.attributes();
-                document->destination = a.value(QLatin1String("filename")).toString().toStdString();
-                if (!ToInt(a.value(QLatin1String("filetype")), &document->targetFormat) ||
-                    document->destination.empty()) {
-                    *error = "a Destination lacks its file name or file type";
-                    return false;
-                }
+        } else if (child.baseName() == "Destinations") {
+            for (const vpxml::DomNode& destination : vpxml::ElementChildren(child)) {
+                // One destination per document is written.
+                if (destination.baseName() != "Destination" || haveDestination) continue;
+                if (!ReadDestination(destination, document, error)) return false;
                 haveDestination = true;
-                while (reader.readNextStartElement()) {
-                    if (reader.name() == QLatin1String("Options")) {
-                        if (!ReadConversionOptions(reader, &document->options, error)) return false;
-                    } else {
-                        reader.skipCurrentElement();
-                    }
-                }
             }
-        } else {
-            reader.skipCurrentElement();
         }
     }
     if (!haveSource || !haveDestination) {
@@ -96,23 +61,21 @@ bool ReadDocument(QXmlStreamReader& reader, JobDocument* document, std::string* 
 bool ParseConversionJob(const std::string& text, ConversionJob* job, std::string* error)
 {
     job->documents.clear();
-    QXmlStreamReader reader(QByteArray::fromStdString(EscapeBareAmpersands(text)));
-    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Vellumport")) {
+    vpxml::DomDocument doc;
+    if (!doc.loadXML(xml::EscapeBareAmpersands(text))) {
+        *error = "the job cannot be read: " + doc.parseError().reason;
+        return false;
+    }
+    const vpxml::DomNode root = doc.documentElement();
+    if (root.baseName() != "Vellumport") {
         *error = "the job is not a Vellumport element";
         return false;
     }
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("Document")) {
-            reader.skipCurrentElement();
-            continue;
-        }
+    for (const vpxml::DomNode& element : vpxml::ElementChildren(root)) {
+        if (element.baseName() != "Document") continue;
         JobDocument document;
-        if (!ReadDocument(reader, &document, error)) return false;
+        if (!ReadDocument(element, &document, error)) return false;
         job->documents.push_back(std::move(document));
-    }
-    if (reader.hasError()) {
-        *error = "the job cannot be read: " + reader.errorString().toStdString();
-        return false;
     }
     if (job->documents.empty()) {
         *error = "the job names no document";

@@ -1,116 +1,78 @@
 #include "engine/convert/ConversionOptions.h"
 
-#include <QXmlStreamReader>
+#include "platform/xml/ElementChildren.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace engine {
 namespace {
 
-std::string Escape(QStringView text)
+std::string Trimmed(const std::string& text)
 {
-    std::string out;
-    for (char c : text.toString().toStdString()) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+int ToInt(const std::string& text, int fallback)
+{
+    int value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return failure == std::errc() && end == text.data() + text.size() && !text.empty() ? value : fallback;
+}
+
+// "1" allows, "0" restricts ("print" carries a leading blank).
+bool Flag(const vpxml::DomNode& element, const char* name) { return Trimmed(element.getAttribute(name)) != "0"; }
+
+void ReadSecurity(const vpxml::DomNode& options, PdfSecurity* security)
+{
+    for (const vpxml::DomNode& child : vpxml::ElementChildren(options)) {
+        const std::string name = child.baseName();
+        if (name == "Encryption") {
+            ReadSecurity(child, security);
+        } else if (name == "OwnerPassword") {
+            security->ownerPassword = child.getAttribute("value");
+        } else if (name == "UserPassword") {
+            security->userPassword = child.getAttribute("value");
+            security->allowPrint = Flag(child, "print");
+            security->allowModify = Flag(child, "modify");
+            security->allowCopy = Flag(child, "copy");
         }
     }
-    return out;
 }
 
-// Writes the element the reader stands on, with what it holds, back as text.
-void CopyElement(QXmlStreamReader& reader, std::string* out)
+void ReadSetting(const std::string& key, const std::string& value, ConversionOptions* options)
 {
-    *out += "<" + reader.name().toString().toStdString();
-    for (const QXmlStreamAttribute& a : reader.attributes())
-        *out += " " + a.name().toString().toStdString() + "=\"" + Escape(a.value()) + "\"";
-    *out += ">";
-    while (reader.readNext() != QXmlStreamReader::Invalid) {
-        if (reader.isStartElement()) CopyElement(reader, out);
-        else if (reader.isCharacters()) *out += Escape(reader.text());
-        else if (reader.isEndElement()) break;
-    }
-    *out += "</" + reader.name().toString().toStdString() + ">";
-}
-
-// The text of the element the reader stands on, trimmed ("print" carries a leading blank).
-QString TrimmedText(QXmlStreamReader& reader)
-{
-    return reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-}
-
-bool Flag(const QXmlStreamAttributes& attributes, const char* name)
-{
-    return attributes.value(QLatin1String(name)).trimmed() != QLatin1String("0");
-}
-
-void ReadSecurity(QXmlStreamReader& reader, PdfSecurity* security)
-{
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("Encryption")) continue;  // descend
-        const QXmlStreamAttributes a = reader.attributes();
-        if (reader.name() == QLatin1String("OwnerPassword")) {
-            security->ownerPassword = a.value(QLatin1String("value")).toString().toStdString();
-        } else if (reader.name() == QLatin1String("UserPassword")) {
-            security->userPassword = a.value(QLatin1String("value")).toString().toStdString();
-            security->allowPrint = Flag(a, "print");
-            security->allowModify = Flag(a, "modify");
-            security->allowCopy = Flag(a, "copy");
-        }
-        reader.skipCurrentElement();
-    }
-}
-
-int ToInt(const QString& text, int fallback)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : fallback;
+    if (key == "Quality") options->jpegQuality = std::clamp(ToInt(value, 100), 0, 100);
+    else if (key == "Compression") options->tiffCompression = ToInt(value, 0);
+    else if (key == "Encoding") options->textEncoding = static_cast<TextEncoding>(std::clamp(ToInt(value, 0), 0, 2));
+    else if (key == "FontEmbed") options->embedFonts = value == "0";
+    else if (key == "SaveCover") options->saveCover = value == "0";
+    else if (key == "ToolbarEmbed") options->htmlToolbar = value == "0";
 }
 
 }  // namespace
 
-bool ReadConversionOptions(QXmlStreamReader& reader, ConversionOptions* options, std::string* error)
+void ReadConversionOptions(const vpxml::DomNode& element, ConversionOptions* options)
 {
-    while (reader.readNextStartElement()) {
-        const QStringView name = reader.name();
-        if (name == QLatin1String("Watermarks")) {
-            options->watermarksXml.clear();
-            CopyElement(reader, &options->watermarksXml);
-        } else if (name == QLatin1String("PDFOptions")) {
+    for (const vpxml::DomNode& child : vpxml::ElementChildren(element)) {
+        const std::string name = child.baseName();
+        if (name == "Watermarks") {
+            options->watermarksXml = vpxml::ElementChildren(child).empty() ? std::string() : child.xml();
+        } else if (name == "PDFOptions") {
             PdfSecurity security;
-            ReadSecurity(reader, &security);
+            ReadSecurity(child, &security);
             options->security = security;
-        } else if (name == QLatin1String("JPGOptions") || name == QLatin1String("TIFFOptions") ||
-                   name == QLatin1String("TXTOptions") || name == QLatin1String("EbookOptions") ||
-                   name == QLatin1String("HtmlOptions")) {
-            while (reader.readNextStartElement()) {
-                const QString key = reader.name().toString();
-                const QString value = TrimmedText(reader);
-                if (key == QLatin1String("Quality")) options->jpegQuality = std::clamp(ToInt(value, 100), 0, 100);
-                else if (key == QLatin1String("Compression")) options->tiffCompression = ToInt(value, 0);
-                else if (key == QLatin1String("Encoding"))
-                    options->textEncoding = static_cast<TextEncoding>(std::clamp(ToInt(value, 0), 0, 2));
-                else if (key == QLatin1String("FontEmbed")) options->embedFonts = value == QLatin1String("0");
-                else if (key == QLatin1String("SaveCover")) options->saveCover = value == QLatin1String("0");
-                else if (key == QLatin1String("ToolbarEmbed")) options->htmlToolbar = value == QLatin1String("0");
-            }
-        } else if (name == QLatin1String("DocxRendererMode")) {
-            options->docxRendererMode = ToInt(TrimmedText(reader), 2);
-        } else {
-            reader.skipCurrentElement();  // fragments of other versions
+        } else if (name == "JPGOptions" || name == "TIFFOptions" || name == "TXTOptions" || name == "EbookOptions" ||
+                   name == "HtmlOptions") {
+            for (const vpxml::DomNode& setting : vpxml::ElementChildren(child))
+                ReadSetting(setting.baseName(), Trimmed(setting.text()), options);
+        } else if (name == "DocxRendererMode") {
+            options->docxRendererMode = ToInt(Trimmed(child.text()), 2);
         }
+        // Fragments of other versions are passed over.
     }
-    if (reader.hasError()) {
-        *error = "the options cannot be read: " + reader.errorString().toStdString();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-class QXmlStreamReader;
+namespace vpxml {
+class DomNode;
+}
 
 namespace engine {
 
@@ -33,8 +35,7 @@ struct ConversionOptions {
     bool htmlToolbar = true;      // rich HTML: the commands toolbar
 };
 
-// Reads an <Options> element; the reader stands on its start and ends on its end element.
-// false (with `error`) when the element is malformed.
-bool ReadConversionOptions(QXmlStreamReader& reader, ConversionOptions* options, std::string* error);
+// Reads an <Options> element (parsed already: a malformed text never gets here).
+void ReadConversionOptions(const vpxml::DomNode& element, ConversionOptions* options);
 
 }  // namespace engine

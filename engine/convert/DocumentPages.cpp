@@ -25,6 +25,22 @@ std::shared_ptr<DocumentBackend> WaitForPages(const ConversionContext& context)
     }
 }
 
+OfficeDocument::Readable ReadableSource(const ConversionContext& context, bool startParse)
+{
+    OfficeDocument& document = *context.document;
+    OfficeDocument::Readable readable = document.ReadableFile();
+    if (!readable.path.empty()) return readable;
+    if (startParse) document.StartParse({});  // refused when one already ran: that one is waited for
+    if (!document.ParseStarted() || !WaitForPages(context)) return {};
+    return document.ReadableFile();
+}
+
+ConversionStatus NoReadableSource(const ConversionContext& context)
+{
+    if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+    return Failure(kConversionEngineFailed, "the document cannot be read: " + context.document->LastError());
+}
+
 QImage RenderPageWithWatermarks(const ConversionContext& context, DocumentBackend& backend, int page, double dpi)
 {
     QImage picture = backend.RenderPage(page, dpi / 72.0);

@@ -2,6 +2,7 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/convert/DocumentPages.h"
 #include "engine/convert/ExternalTool.h"
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
@@ -26,6 +27,11 @@ ConversionStatus PrepareToolInput(const ConversionContext& context, ToolInput* i
     if (format == FormatEpub || format == FormatFb2) {
         *input = {document.Path(), format == FormatEpub ? "epub" : "fb2"};
         return ConversionStatus::Ok();
+    }
+    if (format == FormatMobi) {
+        // Read as the ePub made of it.
+        *input = {ReadableSource(context, true).path, "epub"};
+        return input->path.empty() ? NoReadableSource(context) : ConversionStatus::Ok();
     }
     if (format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp) {
         // Pages without a flow of text travel as their pictures.

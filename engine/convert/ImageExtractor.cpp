@@ -72,19 +72,18 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             outputs.push_back(std::move(output));
         }
     } else {
-        std::string source = document.Path();
-        int readAs = format;
-        std::string password = document.Password();
-        if (IsOfficeFormat(format)) {
-            // LibreOffice lays the document out; the pictures come out of its PDF.
-            source = context.workFolder + "layout.pdf";
-            readAs = FormatPdf;
-            password.clear();
-            status = RunOffice(context, document.Path(), format, source);
+        // An office document's pictures come out of its laid-out PDF: the preview's when there
+        // is one, else LibreOffice lays it out now.
+        OfficeDocument::Readable source = ReadableSource(context, !IsOfficeFormat(format));
+        std::string password = source.format == format ? document.Password() : std::string();
+        if (source.path.empty() && IsOfficeFormat(format)) {
+            source = {context.workFolder + "layout.pdf", FormatPdf};
+            status = RunOffice(context, document.Path(), format, source.path);
             if (!status.ok()) return status;
         }
+        if (source.path.empty()) return NoReadableSource(context);
         context.Progress(500000);
-        status = ExtractImagesWithMuPdf(source, readAs, password, context.cancel,
+        status = ExtractImagesWithMuPdf(source.path, source.format, password, context.cancel,
                                         [&](const ExtractedImage& image) { return keep(image.bytes, image.extension); });
         if (!failure.ok()) return failure;
         if (!status.ok()) return status;

@@ -1,7 +1,10 @@
-// A document opened again with MuPDF for the converter (its own context, so the opened copy of
-// the files cache keeps serving the viewers): written out as a PDF, or its pictures taken out.
+// A document opened again through the engine's MuPDF backend for the converter (an instance of
+// its own, so the files cache's copy keeps serving the viewers): written out as a PDF, or its
+// pictures taken out. It reads the file the document's engines read (a Mobi book's ePub, an
+// ePub with plain fonts, an office document's laid-out PDF).
 #pragma once
 
+#include "engine/backends/MuPdfBackend.h"
 #include "engine/convert/ConversionErrors.h"
 
 #include <atomic>
@@ -14,13 +17,6 @@ namespace engine {
 // PDF at `target`, text and vectors kept.
 ConversionStatus WritePdfWithMuPdf(const std::string& path, int format, const std::string& password,
                                    const std::string& target, const std::atomic<bool>& cancel);
-
-// One picture found on a page: its bytes as stored where MuPDF can hand them over unchanged
-// (JPEG), else as PNG.
-struct ExtractedImage {
-    std::string bytes;
-    std::string extension;  // ".jpg", ".png"
-};
 
 // Calls `found` for every picture drawn on the pages, in page order; false from `found` stops.
 ConversionStatus ExtractImagesWithMuPdf(const std::string& path, int format, const std::string& password,

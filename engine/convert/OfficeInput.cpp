@@ -61,15 +61,17 @@ ConversionStatus PrepareOfficeInput(const ConversionContext& context, OfficeInpu
         input->path = context.workFolder + "unprotected.pdf";
         return WriteUnprotectedPdf(document.Path(), password, input->path);
     }
-    if (format == FormatEpub || format == FormatFb2) {
+    if (format == FormatEpub || format == FormatFb2 || format == FormatMobi) {
         const std::string pandoc = FindProgram("pandoc");
         if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
+        // A Mobi book is read as the ePub made of it.
+        const std::string book = format == FormatMobi ? ReadableSource(context, true).path : document.Path();
+        if (book.empty()) return NoReadableSource(context);
         input->path = context.workFolder + "book/book.html";
         input->format = FormatHtml;
         std::filesystem::create_directories(context.workFolder + "book");
-        return RunTool({pandoc, "--from", format == FormatEpub ? "epub" : "fb2", "--to", "html5", "--standalone",
-                        "--extract-media=" + context.workFolder + "book/media", "--output", input->path, "--",
-                        document.Path()},
+        return RunTool({pandoc, "--from", format == FormatFb2 ? "fb2" : "epub", "--to", "html5", "--standalone",
+                        "--extract-media=" + context.workFolder + "book/media", "--output", input->path, "--", book},
                        context.workFolder + "pandoc.log", context.cancel);
     }
     if (format == FormatTiff || format == FormatDjvu || format == FormatXps) {

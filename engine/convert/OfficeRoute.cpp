@@ -2,6 +2,7 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/MhtUnpacker.h"
+#include "engine/OfficeDocument.h"
 #include "engine/office/OfficeProcessPool.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     task.target = target;
     task.exportFilter = exportFilter;
     task.exportOptions = exportOptions;
+    // A protected document opens with the password it was opened with in the files cache.
+    if (context.document && source == context.document->Path()) task.password = context.document->Password();
     switch (format) {
     case FormatTxt:
         task.filter = "Text (encoded)";

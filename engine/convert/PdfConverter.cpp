@@ -64,14 +64,19 @@ ConversionStatus PdfConverter::Convert(const ConversionContext& context)
         pdf = document.Path();
         password = document.Password();
     } else if (IsOfficeFormat(format)) {
-        status = RunOffice(context, document.Path(), format, pdf);
+        // The layout made for the preview serves when there is one: no second LibreOffice pass.
+        const OfficeDocument::Readable laidOut = ReadableSource(context, false);
+        if (laidOut.format == FormatPdf) pdf = laidOut.path;
+        else status = RunOffice(context, document.Path(), format, pdf);
     } else if (format == FormatDjvu) {
         std::shared_ptr<DocumentBackend> backend = WaitForPages(context);
         if (!backend) return Failure(context.Cancelled() ? kConversionCancelled : kConversionEngineFailed,
                                      "the document's pages cannot be read");
         status = WritePagePictures(context, *backend, pdf);
     } else {
-        status = WritePdfWithMuPdf(document.Path(), format, document.Password(), pdf, context.cancel);
+        const OfficeDocument::Readable source = ReadableSource(context, true);
+        if (source.path.empty()) return NoReadableSource(context);
+        status = WritePdfWithMuPdf(source.path, source.format, document.Password(), pdf, context.cancel);
     }
     if (!status.ok()) return status;
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");

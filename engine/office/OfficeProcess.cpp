@@ -79,6 +79,8 @@ OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bo
                         {"options", QString::fromStdString(task.filterOptions)},
                         {"export", QString::fromStdString(task.exportFilter)},
                         {"exportOptions", QString::fromStdString(task.exportOptions)}};
+    if (!task.password.empty()) request.insert("password", QString::fromStdString(task.password));
+    if (!task.exportPassword.empty()) request.insert("exportPassword", QString::fromStdString(task.exportPassword));
     const QByteArray json = QJsonDocument(request).toJson(QJsonDocument::Compact);
     if (!worker_.WriteLine(json.toStdString())) {
         worker_.Kill();

@@ -28,6 +28,8 @@ struct OfficeTask {
     std::string filterOptions;
     std::string exportFilter;   // empty: PDF
     std::string exportOptions;
+    std::string password;        // opens a protected document; travels only inside the request
+    std::string exportPassword;  // protects the written document
     std::chrono::milliseconds bound{0};  // time bound of this task; 0: the settings' bound
 };
 

@@ -4,9 +4,11 @@ it over a named pipe and lays out documents into PDF on request.
 
 Requests arrive on stdin, one JSON object per line:
     {"id": 7, "in": "/abs/source.docx", "out": "/abs/target.pdf", "filter": ""}
-("export" and "exportOptions" name another export filter than PDF, with its options)
+("export" and "exportOptions" name another export filter than PDF, with its options;
+"password" opens a protected document, "exportPassword" protects the written one)
 and each gets one JSON line on stdout:
     {"id": 7, "ok": true}   or   {"id": 7, "ok": false, "error": "..."}
+A protected document without its right password does not load (no question is asked).
 The first line written is {"ready": true} once the office process answers (or
 {"ready": false, "error": ...}). End of stdin closes the office process and ends the worker.
 Paths travel inside JSON, never on a command line or through a shell.
@@ -58,6 +60,8 @@ def convert(desktop, request):
         load.append(prop("FilterName", request["filter"]))
     if request.get("options"):
         load.append(prop("FilterOptions", request["options"]))
+    if request.get("password"):
+        load.append(prop("Password", request["password"]))
     doc = desktop.loadComponentFromURL(source, "_blank", 0, tuple(load))
     if doc is None:
         raise RuntimeError("the document cannot be loaded")
@@ -65,6 +69,8 @@ def convert(desktop, request):
         store = [prop("FilterName", request.get("export") or export_filter(doc))]
         if request.get("exportOptions"):
             store.append(prop("FilterOptions", request["exportOptions"]))
+        if request.get("exportPassword"):
+            store.append(prop("Password", request["exportPassword"]))
         doc.storeToURL(target, tuple(store))
     finally:
         doc.close(True)

@@ -4,13 +4,34 @@
 #include <cmath>
 
 namespace engine::viewers {
+namespace {
 
-void PageLayout::LayOutPages(const std::vector<QSizeF>& pages, int mode, double zoom, QSize viewport)
+// Page sizes come from the documents: a damaged or crafted one may say anything. No side is
+// taken as longer than a page a printer could hold, and the whole column stays well inside the
+// range of int coordinates however many pages there are.
+constexpr double kMaxPagePoints = 14400.0 * 75;
+constexpr double kMaxExtent = 1 << 30;
+
+double SidePoints(double side) { return std::isfinite(side) && side > 0 ? std::min(side, kMaxPagePoints) : 0.0; }
+
+std::vector<QSizeF> Sanitised(const std::vector<QSizeF>& pages)
 {
-    double widest = 0, tallest = 0;  // pixels at full size
+    std::vector<QSizeF> safe;
+    safe.reserve(pages.size());
+    for (const QSizeF& p : pages) safe.emplace_back(SidePoints(p.width()), SidePoints(p.height()));
+    return safe;
+}
+
+}  // namespace
+
+void PageLayout::LayOutPages(const std::vector<QSizeF>& given, int mode, double zoom, QSize viewport)
+{
+    const std::vector<QSizeF> pages = Sanitised(given);
+    double widest = 0, tallest = 0, column = 0;  // pixels at full size
     for (const QSizeF& p : pages) {
         widest = std::max(widest, p.width() * kPixelsPerPointAtFullSize);
         tallest = std::max(tallest, p.height() * kPixelsPerPointAtFullSize);
+        column += p.height() * kPixelsPerPointAtFullSize;
     }
     const double roomW = std::max(1, viewport.width() - 2 * kMargin);
     const double roomH = std::max(1, viewport.height() - 2 * kMargin);
@@ -20,6 +41,11 @@ void PageLayout::LayOutPages(const std::vector<QSizeF>& pages, int mode, double 
     else if (widest > 0 && tallest > 0 && mode == FitPage)
         zoom = std::min(roomW / widest, roomH / tallest);
     zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+    // Below the smallest zoom rather than past the coordinates' range (every page takes at
+    // least one pixel and a margin whatever the zoom).
+    const double scalable = std::max(widest, column);
+    const double fixed = static_cast<double>(pages.size()) * (kMargin + 1) + 2 * kMargin;
+    if (scalable * zoom_ + fixed > kMaxExtent) zoom_ = std::max(0.0, kMaxExtent - fixed) / scalable;
 
     const int docWidth = static_cast<int>(std::ceil(widest * zoom_)) + 2 * kMargin;
     const int contentWidth = std::max(docWidth, viewport.width());
@@ -38,8 +64,9 @@ void PageLayout::LayOutPages(const std::vector<QSizeF>& pages, int mode, double 
     content_ = QSize(contentWidth, std::max(size_.height(), viewport.height()));
 }
 
-void PageLayout::LayOutThumbnails(const std::vector<QSizeF>& pages, QSize viewport)
+void PageLayout::LayOutThumbnails(const std::vector<QSizeF>& given, QSize viewport)
 {
+    const std::vector<QSizeF> pages = Sanitised(given);
     zoom_ = 1.0;
     const int cellW = kThumbWidth + kThumbSpacing;
     const int cellH = kThumbHeight + kLabelHeight + kThumbSpacing;

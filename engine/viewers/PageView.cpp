@@ -17,6 +17,7 @@ namespace engine::viewers {
 namespace {
 
 constexpr int kPollMs = 150;    // while the source is still parsed
+constexpr int kFirstPollMs = 5;  // until its first page is known: it shows as soon as it is
 constexpr int kLineStep = 20;   // pixels per arrow key or wheel line
 constexpr long long kMaxPicturePixels = 16LL * 1024 * 1024;
 const QColor kBackground(0x80, 0x80, 0x80);
@@ -82,6 +83,9 @@ public:
         if (events.positionChanged) events.positionChanged(positionHor, positionVer);
     }
 
+    // Keeps reading the source's pages while it is parsed: often until the first one is known.
+    void Poll() { poll.start(pages.empty() ? kFirstPollMs : kPollMs); }
+
     void UpdateCurrentFromView()
     {
         const int page = layout.MostVisiblePage(View());
@@ -137,7 +141,7 @@ public:
                 if (events.pageCountChanged) events.pageCountChanged(0);
                 q->Relayout();
             }
-            if (!source->Complete()) poll.start();
+            if (!source->Complete()) Poll();
         }
         q->update();
     }
@@ -169,7 +173,6 @@ PageView::PageView(PageCache& cache, QWidget* parent) : QWidget(parent), d(std::
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d->relay->onTarget = [this] { d->SourceChanged(); };
-    d->poll.setInterval(kPollMs);
     QObject::connect(&d->poll, &QTimer::timeout, this, [this] { RefreshPages(); });
     d->listener = cache.AddListener(this, [this](const PageKey& key) {
         if (key.document == d->documentKey && d->source) update();
@@ -215,7 +218,7 @@ void PageView::ShowSource(std::shared_ptr<PageSource> source, double positionVer
     d->current = std::max(0, page);
     CurrentPageChanged(d->current);
     if (d->events.pageChanged) d->events.pageChanged(d->current);
-    if (!d->source->Complete()) d->poll.start();
+    if (!d->source->Complete()) d->Poll();
     update();
 }
 
@@ -278,8 +281,10 @@ void PageView::SetCurrentPage(int page)
 void PageView::RefreshPages()
 {
     if (!d->source) return;
+    const bool first = d->pages.empty();
     const bool grew = d->ReadPages();
     if (d->source->Complete()) d->poll.stop();
+    else if (first && grew) d->Poll();
     if (!grew) return;
     if (d->events.pageCountChanged) d->events.pageCountChanged(PageCount());
     Relayout();

@@ -33,6 +33,80 @@ void NoMessages(j_common_ptr) {}
 // Pictures larger than this in either direction are refused rather than allocated.
 constexpr JDIMENSION MaxDimension = 32768;
 
+// The libjpeg calls run in the functions below, whose frames hold nothing with a destructor:
+// the jump out of a failing call lands in the same frame and skips no C++ object. Each answers
+// false after such a failure, with the reason in err->message; the caller destroys the struct.
+
+bool CompressRows(jpeg_compress_struct* cinfo, ErrorManager* err, const uchar* bits, int width, int height,
+                  qsizetype stride, int quality, unsigned char** out, unsigned long* outSize)
+{
+    if (setjmp(err->jump))
+        return false;
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, out, outSize);
+    cinfo->image_width = static_cast<JDIMENSION>(width);
+    cinfo->image_height = static_cast<JDIMENSION>(height);
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bits + stride * cinfo->next_scanline);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const uint8_t* data, size_t size)
+{
+    if (setjmp(err->jump))
+        return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(cinfo, TRUE);
+    return true;
+}
+
+bool StartDecompress(jpeg_decompress_struct* cinfo, ErrorManager* err, J_COLOR_SPACE space)
+{
+    if (setjmp(err->jump))
+        return false;
+    cinfo->out_color_space = space;
+    jpeg_start_decompress(cinfo);
+    return true;
+}
+
+// RGB rows into `bits`; CMYK rows pass through `inks` (one row) and are turned into RGB.
+bool ReadRows(jpeg_decompress_struct* cinfo, ErrorManager* err, uchar* bits, qsizetype stride, JSAMPLE* inks,
+              bool inverted)
+{
+    if (setjmp(err->jump))
+        return false;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        uchar* out = bits + stride * cinfo->output_scanline;
+        JSAMPROW row = inks ? inks : out;
+        jpeg_read_scanlines(cinfo, &row, 1);
+        if (!inks)
+            continue;
+        for (JDIMENSION x = 0; x < cinfo->output_width; ++x) {
+            int c = inks[x * 4], m = inks[x * 4 + 1], y = inks[x * 4 + 2], k = inks[x * 4 + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            out[x * 3] = static_cast<uchar>(c * k / 255);
+            out[x * 3 + 1] = static_cast<uchar>(m * k / 255);
+            out[x * 3 + 2] = static_cast<uchar>(y * k / 255);
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
 }  // namespace
 
 struct TJPEGImage::Data {
@@ -77,26 +151,13 @@ void TJPEGImage::Compress()
     err.pub.output_message = NoMessages;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&cinfo);
+    const bool done = CompressRows(&cinfo, &err, rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(),
+                                   d->quality, &out, &outSize);
+    jpeg_destroy_compress(&cinfo);
+    if (!done) {
         std::free(out);
         throw EJPEG(std::string("JPEG error: ") + err.message);
     }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
-    cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, d->quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
     d->bytes.assign(out, out + outSize);
     std::free(out);
 }
@@ -115,52 +176,28 @@ void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = NoMessages;
-    QImage image;
-    if (setjmp(err.jump)) {
+    const auto fail = [&](const std::string& why) {
         jpeg_destroy_decompress(&cinfo);
-        throw EJPEG(std::string("JPEG error: ") + err.message);
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
+        throw EJPEG("JPEG error: " + why);
+    };
+    if (!ReadHeader(&cinfo, &err, data, size))
+        fail(err.message);
     if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > MaxDimension ||
-        cinfo.image_height > MaxDimension) {
-        jpeg_destroy_decompress(&cinfo);
-        throw EJPEG("JPEG error: unsupported picture size");
-    }
+        cinfo.image_height > MaxDimension)
+        fail("unsupported picture size");
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     // Four-colour pictures are read as CMYK and turned into RGB here; files with an Adobe
     // marker store the inks inverted, as the print programs that make them do.
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
-    if (image.isNull()) {
-        jpeg_destroy_decompress(&cinfo);
-        throw EJPEG("JPEG error: not enough memory for the picture");
-    }
+    if (!StartDecompress(&cinfo, &err, cmyk ? JCS_CMYK : JCS_RGB))
+        fail(err.message);
+    QImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
+    if (image.isNull())
+        fail("not enough memory for the picture");
     std::vector<JSAMPLE> inks(cmyk ? static_cast<size_t>(cinfo.output_width) * 4 : 0);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        uchar* out = image.scanLine(static_cast<int>(cinfo.output_scanline));
-        JSAMPROW row = cmyk ? inks.data() : out;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-        if (!cmyk)
-            continue;
-        for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
-            int c = inks[x * 4], m = inks[x * 4 + 1], y = inks[x * 4 + 2], k = inks[x * 4 + 3];
-            if (!inverted) {
-                c = 255 - c;
-                m = 255 - m;
-                y = 255 - y;
-                k = 255 - k;
-            }
-            out[x * 3] = static_cast<uchar>(c * k / 255);
-            out[x * 3 + 1] = static_cast<uchar>(m * k / 255);
-            out[x * 3 + 2] = static_cast<uchar>(y * k / 255);
-        }
-    }
-    jpeg_finish_decompress(&cinfo);
+    if (!ReadRows(&cinfo, &err, image.bits(), image.bytesPerLine(), cmyk ? inks.data() : nullptr, inverted))
+        fail(err.message);
     jpeg_destroy_decompress(&cinfo);
 
     d->bytes.assign(data, data + size);

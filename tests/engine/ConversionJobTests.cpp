@@ -84,7 +84,7 @@ TEST(ConversionJob, ReadsEveryOptionFragmentWithItsBlankRuns)
              EXPECT_EQ(o.tiffCompression, 0);
              EXPECT_EQ(o.textEncoding, engine::TextEncoding::Utf8);
              EXPECT_TRUE(o.htmlToolbar);
-             EXPECT_TRUE(o.watermarksXml.empty() || o.watermarksXml == "<Watermarks></Watermarks>");
+             EXPECT_TRUE(o.watermarksXml.empty());
          }},
     };
     for (const Case& c : cases) {
@@ -106,10 +106,15 @@ TEST(ConversionJob, RefusesTextsThatAreNoJob)
         "<Vellumport><Document><Source filename=\"a\" id=\"1\" filetype=\"65\"/></Document></Vellumport>",
         "<Vellumport><Document><Source filename=\"a\" id=\"1\" filetype=\"65\"/>",
     };
-    for (const char* text : texts) {
+    // Nesting far past any real watermark is refused, not followed down the stack.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<w>";
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(Task("<Options><Watermarks>" + deep + "</Watermarks></Options>"));
+    for (const std::string& text : all) {
         ConversionJob job;
         std::string error;
-        EXPECT_FALSE(ParseConversionJob(text, &job, &error)) << text;
+        EXPECT_FALSE(ParseConversionJob(text, &job, &error)) << text.substr(0, 200);
         EXPECT_FALSE(error.empty());
     }
 }

@@ -1,5 +1,6 @@
 // Word-processing targets through LibreOffice, read back by outside readers.
 #include "engine/FormatCodes.h"
+#include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/ConversionTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
@@ -73,6 +74,26 @@ TEST_F(ConversionOfficeTest, WordProcessingTargetsCarryTheText)
     EXPECT_THAT(imported, HasSubstr("<w:t>PDF</w:t>"));
     EXPECT_THAT(PandocText("docx", out + "f.docx"), HasSubstr("Chapter of a novel"));
     EXPECT_THAT(PandocText("epub", out + "g.epub"), HasSubstr("second paragraph"));
+}
+
+// A protected document converts with the password it was opened with, and a Mobi book through
+// the ePub made of it.
+TEST_F(ConversionOfficeTest, ProtectedDocumentsAndMobiBooksReachWordProcessingTargets)
+{
+    const std::string out = MakeFolder("office-protected");
+    engine::OfficeTask save;
+    save.source = fixtures::WriteDocx("secret-plain.docx", {"Confidential harbour accounts"});
+    save.target = fixtures::ScratchDir() + "secret.odt";
+    save.exportFilter = "writer8";
+    save.exportPassword = "tide";
+    ASSERT_TRUE(fixtures::TestOfficePool().Convert(save).ok());
+    documents_.Add(1, save.target, "tide");
+    const std::string mobi = fixtures::WriteMobi("voyage.mobi", {"The voyage began at the northern pier."});
+    documents_.Add(2, mobi);
+    RunJob({{1, save.target, engine::FormatOdt, out + "secret.docx", engine::FormatDocx},
+            {2, mobi, engine::FormatMobi, out + "voyage.docx", engine::FormatDocx}});
+    EXPECT_THAT(PandocText("docx", out + "secret.docx"), HasSubstr("Confidential harbour accounts"));
+    EXPECT_THAT(PandocText("docx", out + "voyage.docx"), HasSubstr("northern pier"));
 }
 
 TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)

@@ -137,6 +137,37 @@ TEST_F(ConversionPdfTest, BooksAndXpsKeepTheirTextThroughMuPdf)
     EXPECT_EQ(PdfPages(out + "page.pdf"), 1);
 }
 
+TEST_F(ConversionPdfTest, MobiBookIsConvertedThroughTheEpubMadeOfIt)
+{
+    const std::string out = MakeFolder("pdf-mobi");
+    documents_.Add(1, fixtures::WriteMobi("tale.mobi", {"A tale of the northern lighthouses."}));
+    RunJob({{1, "tale.mobi", engine::FormatMobi, out + "tale.pdf", engine::FormatPdf}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    EXPECT_THAT(PdfText(out + "tale.pdf"), HasSubstr("northern lighthouses"));
+}
+
+// The preview's layout serves the PDF and picture targets: with LibreOffice ended after the
+// preview, converting starts no office process again.
+TEST_F(ConversionPdfTest, PreviewedOfficeDocumentGoesThroughLibreOfficeOnce)
+{
+    const std::string out = MakeFolder("pdf-previewed");
+    const auto doc = documents_.Add(1, fixtures::WriteDocx("memo.docx", {"Memo about the previewed layout"}));
+    // The first target waits for the preview's layout.
+    RunJob({{1, "memo.docx", engine::FormatDocx, out + "memo.pdf", engine::FormatPdf}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    ASSERT_TRUE(doc->ParseComplete());
+    engine::OfficeProcessPool& pool = fixtures::TestOfficePool();
+    pool.Shutdown();
+    const int starts = pool.Starts();
+    events_.Clear();
+    RunJob({{1, "memo.docx", engine::FormatDocx, out + "again.pdf", engine::FormatPdf},
+            {1, "memo.docx", engine::FormatDocx, out + "pictures", engine::kTargetExtractImages},
+            {1, "memo.docx", engine::FormatDocx, out + "memo.png", engine::FormatPng}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:1", "50:1", "40:1", "50:1", "30"));
+    EXPECT_EQ(pool.Starts(), starts);
+    EXPECT_THAT(PdfText(out + "again.pdf"), HasSubstr("previewed layout"));
+}
+
 // One missing document, one unwritable output, security without a password, one good: each
 // fails alone with its own code, the good one completes, and the job ends once.
 TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)

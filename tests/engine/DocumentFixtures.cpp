@@ -5,6 +5,7 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 #include <tiffio.h>
+#include <unzip.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -95,6 +96,27 @@ std::string WriteZip(const std::string& name, const std::vector<std::pair<std::s
     return path;
 }
 
+std::vector<std::pair<std::string, std::string>> ReadZip(const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip) return entries;
+    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK)
+            break;
+        std::string data(static_cast<size_t>(info.uncompressed_size), '\0');
+        const int got = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+        unzCloseCurrentFile(zip);
+        if (got != static_cast<int>(data.size())) break;
+        entries.emplace_back(name, std::move(data));
+    }
+    unzClose(zip);
+    return entries;
+}
+
 std::string WriteCompoundFile(const std::string& name, const std::vector<std::string>& streams)
 {
     // Header, one allocation-table sector (sector 0) and one directory sector (sector 1).
@@ -177,6 +199,17 @@ std::string WriteEpub(const std::string& name, const std::string& text)
          "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>c1</title></head><body><p>" +
              text + "</p></body></html>"},
     });
+}
+
+std::string WriteMobi(const std::string& name, const std::vector<std::string>& chapters)
+{
+    std::string html = "<html><head><meta charset=\"utf-8\"><title>" + name + "</title></head><body>";
+    for (const std::string& chapter : chapters) html += "<h1>Chapter</h1><p>" + chapter + "</p>";
+    const std::string page = WriteFile(name + ".html", html + "</body></html>");
+    const std::string path = ScratchDir() + name;
+    if (Run({"ebook-convert", page, path}) != 0) throw std::runtime_error("ebook-convert (calibre) failed or is missing");
+    std::remove(page.c_str());
+    return path;
 }
 
 std::string WriteXps(const std::string& name, const QColor& fill)

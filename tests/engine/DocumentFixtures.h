@@ -23,6 +23,8 @@ std::string WriteFile(const std::string& name, const std::string& bytes);
 std::string WritePdf(const std::string& name, const std::vector<PdfPage>& pages);
 // Entries are stored in the given order, uncompressed ("mimetype" must come first in books).
 std::string WriteZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries);
+// The entries of a ZIP package in their order, with their contents; empty when it cannot be read.
+std::vector<std::pair<std::string, std::string>> ReadZip(const std::string& path);
 // A compound file with one stream of each given name.
 std::string WriteCompoundFile(const std::string& name, const std::vector<std::string>& streams);
 // One solid colour per page.
@@ -30,6 +32,8 @@ std::string WriteTiff(const std::string& name, const std::vector<QColor>& pages,
 // Packages with one page or chapter of text.
 std::string WriteEpub(const std::string& name, const std::string& text);
 std::string WriteXps(const std::string& name, const QColor& fill);
+// A Mobi book of the given chapters, made by calibre's ebook-convert from an HTML page.
+std::string WriteMobi(const std::string& name, const std::vector<std::string>& chapters);
 std::string WriteDocx(const std::string& name, const std::vector<std::string>& paragraphs);
 
 // Runs a program with arguments (no shell); its exit code, -1 when it cannot start.

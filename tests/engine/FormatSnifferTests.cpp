@@ -67,3 +67,35 @@ TEST(FormatSniffer, TellsFormatsByContentNotByName)
         }
     }
 }
+
+TEST(FormatSniffer, MarksDocumentsThatOpenOnlyWithTheirPassword)
+{
+    const std::string manifest =
+        "<?xml version=\"1.0\"?><manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">";
+    const std::string encrypted = "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\"/>";
+    struct Marked {
+        const char* what;
+        std::string path;
+        int format;
+        bool locked;
+    } cases[] = {
+        {"odt with encrypted parts",
+         WriteZip("locked.odt", {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                 {"META-INF/manifest.xml", manifest + encrypted + "</manifest:file-entry></manifest:manifest>"}}),
+         FormatOdt, true},
+        {"odt without", WriteZip("open.odt", {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                              {"META-INF/manifest.xml", manifest + "</manifest:file-entry></manifest:manifest>"}}),
+         FormatOdt, false},
+        {"encrypted package named .docx", fixtures::WriteCompoundFile("locked.docx", {"EncryptionInfo", "EncryptedPackage"}), FormatDocx, true},
+        {"encrypted package named .pptx", fixtures::WriteCompoundFile("locked.pptx", {"EncryptionInfo", "EncryptedPackage"}), FormatPptx, true},
+        {"encrypted package named .xlsx", fixtures::WriteCompoundFile("locked.xlsx", {"EncryptionInfo", "EncryptedPackage"}), 0, false},
+        {"ppt with an encrypted summary", fixtures::WriteCompoundFile("locked.ppt", {"PowerPoint Document", "EncryptedSummary"}), FormatPpt, true},
+        {"plain doc", fixtures::WriteCompoundFile("open.doc", {"WordDocument"}), FormatDoc, false},
+    };
+    for (const Marked& c : cases) {
+        const SniffResult result = SniffFileFormat(c.path);
+        EXPECT_EQ(result.format, c.format) << c.what;
+        EXPECT_EQ(result.passwordProtected, c.locked) << c.what;
+    }
+}

@@ -4,6 +4,8 @@
 #include "engine/FormatCodes.h"
 #include "engine/com/BookleafImporter.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/DjVuBackend.h"
+#include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sys/resource.h>
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -46,6 +49,15 @@ Outcome ParseToEnd(OfficeDocument& doc)
     return future.get();
 }
 
+// Dark pixels of a page picture, every second one counted: text leaves some.
+int DarkPixels(const QImage& page)
+{
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
 std::string NewFolder(const std::string& name)
 {
     const std::string folder = fixtures::ScratchDir() + name + "/";
@@ -72,12 +84,7 @@ TEST(OfficeDocumentLayout, WordProcessingDocumentIsLaidOutInsideItsTemporaryFold
         int files = 0;
         for (const auto& entry : fs::recursive_directory_iterator(temp)) files += entry.is_regular_file();
         EXPECT_GE(files, 1);
-        const QImage page = doc.Backend()->RenderPage(0, 1.0);
-        ASSERT_FALSE(page.isNull());
-        int dark = 0;
-        for (int y = 0; y < page.height(); y += 2)
-            for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
-        EXPECT_GT(dark, 50);  // text was drawn
+        EXPECT_GT(DarkPixels(doc.Backend()->RenderPage(0, 1.0)), 50);  // text was drawn
     }
     EXPECT_TRUE(fs::is_empty(temp));  // removed with the document
     // LibreOffice keeps its own temporary files in the pool's folder, not beside ours.
@@ -146,7 +153,8 @@ TEST(OfficeDocumentLayout, WebArchiveIsUnpackedWithItsPictures)
     EXPECT_EQ(doc.ImagesCount(), 1);
 }
 
-TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
+// Two pages of 300 x 200 pixels at 100 dpi, blue then green.
+void WriteDjVuBook(const std::string& book)
 {
     const std::string dir = fixtures::ScratchDir();
     std::vector<std::string> pages;
@@ -159,8 +167,44 @@ TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
         pages.push_back(dir + "p" + std::to_string(i) + ".djvu");
         ASSERT_EQ(fixtures::Run({"c44", "-dpi", "100", ppm, pages.back()}), 0) << "djvulibre-bin is missing";
     }
-    const std::string book = dir + "book.djvu";
     ASSERT_EQ(fixtures::Run({"djvm", "-c", book, pages[0], pages[1]}), 0);
+}
+
+// Address space in use by this process, in bytes.
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Run in a child: opens the book, then draws its page far larger than the memory left allows.
+[[noreturn]] void RenderDjVuPastTheMemoryLimit(const std::string& book)
+{
+    auto backend = DjVuBackend::Open(book, nullptr);
+    if (!backend || backend->RenderPage(0, 0.5).isNull()) std::_Exit(2);
+    // Room for the decoded page but not for a picture of 12000 x 8000 pixels.
+    const rlim_t limit = AddressSpaceInUse() + (64u << 20);
+    rlimit bound{};
+    bound.rlim_cur = bound.rlim_max = limit;
+    setrlimit(RLIMIT_AS, &bound);
+    std::_Exit(backend->RenderPage(0, 1000.0).isNull() ? 0 : 3);
+}
+
+TEST(OfficeDocumentLayout, DjVuPageTooLargeForTheMemoryLeftGivesNoPicture)
+{
+    const std::string book = fixtures::ScratchDir() + "huge.djvu";
+    WriteDjVuBook(book);
+    // In a child of its own: the memory limit must not reach the other tests.
+    EXPECT_EXIT(RenderDjVuPastTheMemoryLimit(book), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
+{
+    const std::string book = fixtures::ScratchDir() + "book.djvu";
+    WriteDjVuBook(book);
 
     OfficeDocument doc;
     ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
@@ -186,6 +230,67 @@ TEST(OfficeDocumentLayout, DjVuMadeWithDjVuLibreToolsOpensAndRenders)
     }
     cut.resize(cut.size() / 3);
     EXPECT_EQ(damaged.Open(fixtures::WriteFile("cut.djvu", cut)), kDocumentFailed);
+}
+
+TEST(OfficeDocumentLayout, MobiBookIsReadAsTheEpubMadeOfItInsideItsTemporaryFolder)
+{
+    const std::string temp = NewFolder("mobi-temp");
+    const std::string book = fixtures::WriteMobi("story.mobi", {"The keeper climbed the lighthouse stairs.",
+                                                                "Fog rolled over the harbour at dawn."});
+    {
+        OfficeDocument doc;
+        doc.SetTempDirectory(temp);
+        ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
+        EXPECT_EQ(doc.Format(), FormatMobi);
+        const Outcome outcome = ParseToEnd(doc);
+        ASSERT_TRUE(outcome.completed) << outcome.message;
+        EXPECT_GE(doc.PagesReady(), 1);
+        EXPECT_EQ(doc.ReadableFile().format, FormatEpub);
+        EXPECT_GT(DarkPixels(doc.Backend()->RenderPage(0, 1.0)), 20);  // text was drawn
+    }
+    EXPECT_TRUE(fs::is_empty(temp));
+
+    // A damaged book opens (it is recognised) and fails while it is read, with the tool's reason.
+    OfficeDocument damaged;
+    damaged.SetTempDirectory(temp);
+    ASSERT_EQ(damaged.Open(fixtures::WriteFile("cut.mobi", std::string(60, '\0') + "BOOKMOBI" + std::string(40, '\0'))), 0);
+    const Outcome outcome = ParseToEnd(damaged);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.error, kDocumentFailed);
+    EXPECT_NE(outcome.message.find("Mobi"), std::string::npos) << outcome.message;
+}
+
+TEST(OfficeDocumentLayout, ProtectedOfficeDocumentsAskForThePasswordUntilItIsRight)
+{
+    const std::string plain = fixtures::WriteDocx("plain-memo.docx", {"Minutes of the protected meeting"});
+    struct Case {
+        const char* name;
+        const char* filter;
+        int format;
+    } cases[] = {{"locked.odt", "writer8", FormatOdt}, {"locked.doc", "MS Word 97", FormatDoc}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfficeTask save;
+        save.source = plain;
+        save.target = fixtures::ScratchDir() + c.name;
+        save.exportFilter = c.filter;
+        save.exportPassword = "s3cret";
+        const OfficeResult saved = fixtures::TestOfficePool().Convert(save);
+        ASSERT_TRUE(saved.ok()) << saved.error;
+
+        OfficeDocument doc(&fixtures::TestOfficePool());
+        doc.SetTempDirectory(NewFolder(std::string(c.name) + "-temp"));
+        EXPECT_EQ(doc.Open(save.target), kPasswordRequired);
+        EXPECT_EQ(doc.Format(), c.format);
+        doc.SetPassword("wrong");
+        EXPECT_EQ(doc.Open(save.target), kPasswordRequired) << doc.LastError();
+        doc.SetPassword("s3cret");
+        ASSERT_EQ(doc.Open(save.target), 0) << doc.LastError();
+        const Outcome outcome = ParseToEnd(doc);
+        ASSERT_TRUE(outcome.completed) << outcome.message;
+        EXPECT_GE(doc.PagesReady(), 1);
+        EXPECT_EQ(doc.ReadableFile().format, FormatPdf);
+    }
 }
 
 TEST(OfficeDocumentLayout, ProtectedPdfAsksForThePasswordUntilItIsRight)

@@ -97,7 +97,6 @@ TEST(OfficeDocument, UnreadableDocumentsAreRefusedAtOpen)
         fixtures::WriteFile("bad.pdf", "%PDF-1.7\ntruncated"),
         fixtures::WriteFile("random.bin", std::string("\x00\x01\x02\x03", 4)),
         fixtures::ScratchDir() + "no-such-file.docx",
-        fixtures::WriteFile("book.mobi", std::string(60, '\0') + "BOOKMOBI" + std::string(40, '\0')),
     };
     for (const auto& path : paths) {
         OfficeDocument doc;

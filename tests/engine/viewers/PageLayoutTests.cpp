@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using engine::viewers::PageLayout;
 
 namespace {
@@ -101,3 +104,33 @@ TEST(PageLayoutTest, ThumbnailsFillRowsAndAnswerOnlyInsideCells)
 }
 
 }  // namespace
+
+TEST(PageLayoutTest, ImpossiblePageSizesStayInsideTheCoordinateRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<QSizeF> crafted{{1e30, 1e30}, {inf, -5}, {nan, nan}, {2e9, 3e9}, {300, 450}};
+    std::vector<QSizeF> many(5000, QSizeF(1e9, 1e9));
+    for (const auto& pages : {crafted, many}) {
+        for (int mode : {PageLayout::Zoom, PageLayout::FitWidth, PageLayout::FitPage}) {
+            PageLayout layout;
+            layout.LayOutPages(pages, mode, PageLayout::kMaxZoom, QSize(800, 600));
+            ASSERT_EQ(layout.Count(), static_cast<int>(pages.size()));
+            EXPECT_GT(layout.DocumentSize().height(), 0) << mode;
+            EXPECT_GT(layout.DocumentSize().width(), 0) << mode;
+            int previousBottom = 0;
+            for (int i = 0; i < layout.Count(); ++i) {
+                const QRect r = layout.PageRect(i);
+                EXPECT_GE(r.width(), 1);
+                EXPECT_GE(r.left(), 0);
+                EXPECT_GT(r.top(), previousBottom);  // the column keeps going down
+                previousBottom = r.bottom();
+                EXPECT_TRUE(std::isfinite(layout.PageScale(i)));
+            }
+            EXPECT_LE(previousBottom, layout.DocumentSize().height());
+        }
+        PageLayout thumbs;
+        thumbs.LayOutThumbnails(pages, QSize(800, 600));
+        for (int i = 0; i < thumbs.Count(); ++i) EXPECT_TRUE(thumbs.CellRect(i).contains(thumbs.PageRect(i)));
+    }
+}

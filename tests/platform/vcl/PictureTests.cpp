@@ -2,6 +2,7 @@
 #include "platform/vcl/GraphicException.h"
 #include "platform/vcl/JpegImage.h"
 #include "platform/vcl/PngImage.h"
+#include "tests/platform/vcl/JpegTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -95,41 +96,11 @@ TEST(Jpeg, BrokenDataRaisesTheImageError)
     EXPECT_THROW(jpeg.LoadFromBytes(bytes.data(), bytes.size()), EJPEG);
 }
 
-// A 4 x 4 CMYK picture of one colour, stored as the given bytes per pixel.
-std::vector<uint8_t> CmykJpeg(const uint8_t ink[4])
-{
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = cinfo.image_height = 4;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    uint8_t row[16];
-    for (int x = 0; x < 4; ++x)
-        std::memcpy(row + x * 4, ink, 4);
-    while (cinfo.next_scanline < 4) {
-        JSAMPROW r = row;
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
 TEST(Jpeg, FourColourPicturesBecomeRgb)
 {
     // Inverted inks (the Adobe convention libjpeg marks): no cyan, full magenta and yellow.
     const uint8_t red[4] = {255, 0, 0, 255};
-    const std::vector<uint8_t> bytes = CmykJpeg(red);
+    const std::vector<uint8_t> bytes = CmykJpeg(4, red);
     TJPEGImage jpeg;
     jpeg.LoadFromBytes(bytes.data(), bytes.size());
     TBitmap out;
