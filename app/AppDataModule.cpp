@@ -2,11 +2,11 @@
 
 #include "app/AppSettings.h"
 #include "platform/vcl/Application.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/vcl/MessageBox.h"
 #include "utils/QELUtilsFiles.h"
 #include "utils/QELUtilsStrings.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +20,7 @@ constexpr const char* StartErrorMailTemplate = "mailto:QELHOME Support<%1>?Subje
 
 bool OpenWithMailProgram(const std::string& link)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-email"), QStringList{QString::fromStdString(link)});
+    return proc::StartDetached({"xdg-email", link}, nullptr);
 }
 }  // namespace
 

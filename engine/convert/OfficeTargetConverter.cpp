@@ -6,6 +6,7 @@
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "platform/process/ChildProcess.h"
 
 #include <filesystem>
 
@@ -49,7 +50,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     if (target_ == FormatEpub &&
         (format == FormatPdf || format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp)) {
         // LibreOffice writes ePub from text documents only: pages go in as their pictures.
-        const std::string pandoc = FindProgram("pandoc");
+        const std::string pandoc = proc::FindProgram("pandoc");
         if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
         std::string page;
         ConversionStatus status = WritePagePicturesPage(context, context.workFolder + "pages/",

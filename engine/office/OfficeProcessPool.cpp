@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/process/ChildProcess.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
@@ -42,24 +43,6 @@ std::string FindWorkerScript()
     return {};
 }
 
-std::string FindOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = rest.find(':', start);
-        std::string dir = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && dir[0] == '/') {
-            const std::string candidate = dir + "/" + name;
-            if (IsExecutable(candidate)) return candidate;
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return {};
-}
-
 constexpr const char* kProfilePrefix = "vp-office-";
 
 // Profile folders of our processes that ended without removing theirs.
@@ -86,13 +69,13 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
 {
     OfficeSettings settings;
     settings.workerScript = FindWorkerScript();
-    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), FindOnPath("soffice")})
+    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), proc::FindProgram("soffice")})
         if (IsExecutable(candidate)) {
             settings.soffice = candidate;
             break;
         }
     // The UNO bridge belongs to the system's Python.
-    if (!IsExecutable(settings.python)) settings.python = FindOnPath("python3");
+    if (!IsExecutable(settings.python)) settings.python = proc::FindProgram("python3");
     if (auto temp = win::TempPath()) {
         RemoveStaleProfiles(*temp);
         static std::atomic<int> pools{0};

@@ -1,5 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 
+#include "platform/process/ChildProcess.h"
 #include "platform/skin/SkinDataControls.h"
 #include "platform/vcl/Bitmap.h"
 #include "utils/DrawUtils.h"
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QUrl>
 #include <QWidget>
 
@@ -188,7 +188,7 @@ TYOXRichEdit::TYOXRichEdit(TComponent* owner, QWidget* parent)
     Widget()->installEventFilter(mouse);
     e->mouse = mouse;
     LinkOpener = [](const std::string& target) {
-        QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
+        proc::StartDetached({"xdg-open", target}, nullptr);
     };
 }
 
