@@ -18,4 +18,27 @@ void FireToSinks(const std::vector<ComPtr<IUnknown>>& sinks, DISPID id, std::vec
     }
 }
 
+void FireToSinks(const vpcom::ConnectionPoint& point, DISPID id, std::vector<VARIANT> args)
+{
+    FireToSinks(point.Sinks(), id, std::move(args));
+}
+
+VARIANT LongArg(LONG value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
+VARIANT DoubleArg(double value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = value;
+    return v;
+}
+
 }  // namespace engine

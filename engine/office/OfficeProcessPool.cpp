@@ -105,15 +105,6 @@ OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settin
 
 OfficeProcessPool::~OfficeProcessPool()
 {
-    {
-        std::unique_lock guard(lock_);
-        auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
-        if (!freed_.wait_for(guard, std::chrono::seconds(2), idle)) {
-            for (size_t i = 0; i < processes_.size(); ++i)
-                if (busy_[i]) processes_[i]->Abort();
-            freed_.wait_for(guard, std::chrono::seconds(5), idle);
-        }
-    }
     Shutdown();
     if (ownsProfileRoot_) {
         std::error_code ignored;
@@ -145,16 +136,20 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
         std::lock_guard guard(lock_);
         busy_[slot] = false;
     }
-    freed_.notify_one();
+    freed_.notify_all();
     return result;
 }
 
-void OfficeProcessPool::Shutdown()
+void OfficeProcessPool::Shutdown(std::chrono::milliseconds grace)
 {
     std::unique_lock guard(lock_);
-    // Busy processes may finish their task first (their own bound still holds).
-    freed_.wait_for(guard, settings_.taskBound,
-                    [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); });
+    auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
+    // Busy processes may finish their task first; then their task fails.
+    if (!freed_.wait_for(guard, grace, idle)) {
+        for (size_t i = 0; i < processes_.size(); ++i)
+            if (busy_[i]) processes_[i]->Abort();
+        freed_.wait_for(guard, std::chrono::seconds(5), idle);
+    }
     for (size_t i = 0; i < processes_.size(); ++i)
         if (!busy_[i]) processes_[i]->Stop();
 }
