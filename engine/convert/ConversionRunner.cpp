@@ -3,6 +3,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionErrors.h"
 #include "engine/convert/TargetConverter.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -24,6 +26,7 @@ namespace {
 // progress while events pile up).
 constexpr int32_t kProgressStep = 10000;
 constexpr int32_t kWhole = 1000000;
+constexpr const char* kWorkPrefix = "convert-";
 
 std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
 {
@@ -37,7 +40,9 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
         root = *temp;
     }
     if (root.back() != '/') root += '/';
-    std::string pattern = root + "convert-XXXXXX";
+    // Named after this process, so that the next run removes what a run that ended abruptly left.
+    proc::RemoveLeftoverFolders(root, kWorkPrefix);
+    std::string pattern = root + kWorkPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         *error = "the temporary folder " + root + " cannot be used";
         return {};

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/process/ChildProcess.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
@@ -45,24 +46,6 @@ std::string FindWorkerScript()
 
 constexpr const char* kProfilePrefix = "vp-office-";
 
-// Profile folders of our processes that ended without removing theirs.
-void RemoveStaleProfiles(const std::string& temp)
-{
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kProfilePrefix, 0) != 0 || it->is_symlink(ec) || !it->is_directory(ec)) continue;
-        char* rest = nullptr;
-        const long pid = std::strtol(name.c_str() + std::strlen(kProfilePrefix), &rest, 10);
-        // "<prefix><pid>-<pool>": one folder per pool, so two pools of a process never share a profile.
-        if (pid <= 0 || (rest && *rest && *rest != '-') || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            std::filesystem::remove_all(it->path(), ignored);
-        }
-    }
-}
-
 }  // namespace
 
 OfficeSettings OfficeProcessPool::DefaultSettings()
@@ -77,7 +60,9 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
     // The UNO bridge belongs to the system's Python.
     if (!IsExecutable(settings.python)) settings.python = proc::FindProgram("python3");
     if (auto temp = win::TempPath()) {
-        RemoveStaleProfiles(*temp);
+        // Profile folders of our processes that ended without removing theirs ("<prefix><pid>-<pool>":
+        // one folder per pool, so two pools of a process never share a profile).
+        proc::RemoveLeftoverFolders(*temp, kProfilePrefix);
         static std::atomic<int> pools{0};
         settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
                                std::to_string(pools.fetch_add(1)) + "/";

@@ -125,24 +125,16 @@ TEST_F(OfficePool, OverrunningTaskIsKilledAndTheNextTaskRestartsTheProcess)
     EXPECT_EQ(pool_->Starts(), starts + 1);
 }
 
-TEST_F(OfficePool, CancelEndsAWaitingOrRunningTaskPromptly)
+// A task cancelled while it runs is covered, deterministically, with the fake worker.
+TEST_F(OfficePool, ACancelledTaskDoesNotReachTheOffice)
 {
     const std::string dir = fixtures::ScratchDir();
+    const int starts = pool_->Starts();
     std::atomic<bool> cancel{true};
     EXPECT_EQ(pool_->Convert(Task(fixtures::WriteDocx("c1.docx", {"x"}), dir + "c1.pdf"), &cancel).status,
               OfficeStatus::Cancelled);
-
-    cancel = false;
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(20ms);
-        cancel = true;
-    });
-    const auto began = std::chrono::steady_clock::now();
-    std::vector<std::string> many(400, "Many lines make the document slow enough to cancel.");
-    const OfficeResult result = pool_->Convert(Task(fixtures::WriteDocx("c2.docx", many), dir + "c2.pdf"), &cancel);
-    stopper.join();
-    EXPECT_TRUE(result.status == OfficeStatus::Cancelled || result.ok());
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
+    EXPECT_FALSE(std::filesystem::exists(dir + "c1.pdf"));
+    EXPECT_EQ(pool_->Starts(), starts);
 }
 
 TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
