@@ -6,6 +6,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/Unknown.h"
+#include "platform/com/VariantValue.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ void FireToSinks(const std::vector<ComPtr<IUnknown>>& sinks, DISPID id, std::vec
 void FireToSinks(const vpcom::ConnectionPoint& point, DISPID id, std::vector<VARIANT> args);
 
 // Event arguments by value.
-VARIANT LongArg(LONG value);
-VARIANT DoubleArg(double value);
+inline VARIANT LongArg(LONG value) { return vpcom::VariantValue(value).Detach(); }
+inline VARIANT DoubleArg(double value) { return vpcom::VariantValue(value).Detach(); }
 
 }  // namespace engine
