@@ -7,10 +7,12 @@
 #include "engine/backends/DjVuBackend.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -208,7 +210,9 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
         return {};
     }
     if (base.back() != '/') base += '/';
-    std::string pattern = base + "vp-document-XXXXXX";
+    // Named after this process, so that what a run that ended abruptly left is removed later.
+    proc::RemoveLeftoverFolders(base, "vp-document-");
+    std::string pattern = base + "vp-document-" + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         *error = "cannot create a folder in " + base;
         return {};

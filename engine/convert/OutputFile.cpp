@@ -138,7 +138,7 @@ OutputFile::OutputFile(std::string destination, bool folder) : destination_(std:
     if (folder_) {
         made = ::mkdtemp(pattern.data()) ? 0 : -1;
     } else {
-        made = ::mkstemps(pattern.data(), static_cast<int>(ext.size()));
+        made = ::mkostemps(pattern.data(), static_cast<int>(ext.size()), O_CLOEXEC);
         if (made >= 0) ::close(made);
     }
     if (made < 0) {

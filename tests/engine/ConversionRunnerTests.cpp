@@ -187,3 +187,20 @@ TEST(ConversionRunner, ASinkMayDestroyTheRunnerFromTheCompletionOrStopItMidway)
     EXPECT_EQ(stopped.Completions(), 1);
     EXPECT_THAT(stopped.Of(8), ElementsAre("800:80040395"));
 }
+
+// Work folders carry the id of the run that made them: the next run removes those of ended runs.
+TEST(ConversionRunner, WorkFoldersOfEndedRunsAreRemovedAndOursDoNotStay)
+{
+    const std::string root = Scratch() + "runner-work/";
+    std::filesystem::create_directories(root + "convert-999999999-Ab12Cd/doc-0");
+    std::filesystem::create_directories(root + "convert-notes");
+    Recorder events;
+    engine::ConversionRunner runner(events, NothingOpen, NoOffice(), 3);
+    std::string error;
+    ASSERT_TRUE(runner.Start(Job({1, 2}), root, &error)) << error;
+    runner.Wait();
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(root)) names.push_back(e.path().filename());
+    EXPECT_THAT(names, ElementsAre("convert-notes"));
+    std::filesystem::remove_all(root);
+}

@@ -1,10 +1,13 @@
 #include "platform/process/ChildProcess.h"
+#include "platform/process/Leftovers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -160,4 +163,28 @@ TEST(ChildProcess, ADetachedProgramRunsOnAndLeavesNoChildOfOurs)
     EXPECT_EQ(::access(mark.c_str(), F_OK), 0);
     ::unlink(mark.c_str());
     EXPECT_FALSE(proc::StartDetached({"no-such-opener"}, &error));
+}
+
+TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
+{
+    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/leftovers/";
+    std::filesystem::remove_all(root);
+    const std::string living = "work-" + std::to_string(::getppid());
+    const std::vector<std::string> folders = {"work-999999999", "work-999999998-7", living + "-1", "work-notes",
+                                              "other-999999999"};
+    for (const std::string& name : folders)
+        std::filesystem::create_directories(root + name + "/inside");
+    std::ofstream(root + "work-999999997.journal") << "a file";
+    std::filesystem::create_directories(root + "target");
+    std::filesystem::create_directory_symlink(root + "target", root + "work-999999996");
+
+    EXPECT_EQ(proc::LeftoversOfEndedProcesses(root, "work-").size(), 3u);  // two folders and the file
+    proc::RemoveLeftoverFolders(root, "work-");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(root)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other-999999999", "target", living + "-1", "work-999999996",
+                                               "work-999999997.journal", "work-notes"}));
+    EXPECT_TRUE(std::filesystem::exists(root + "target/"));
+    std::filesystem::remove_all(root);
 }
