@@ -1,17 +1,12 @@
 #include "engine/office/OfficeProcessPool.h"
 
-#include <atomic>
-
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <atomic>
 #include <filesystem>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
