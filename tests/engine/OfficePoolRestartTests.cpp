@@ -163,12 +163,15 @@ TEST_F(OfficePoolRestart, ShutdownEndsBusyTasksAfterItsGraceAndTheProcessesStart
     EXPECT_EQ(pool.Starts(), 3);
 }
 
-// One document that crashes the office among sixty: every other one converts.
+// One document that crashes the office among sixty, some of which are refused on their own:
+// every other one converts.
 TEST_F(OfficePoolRestart, ABatchWithOneCrashingDocumentConvertsAllTheOthers)
 {
     OfficeProcessPool pool(2, settings_);
     std::vector<std::string> sources;
-    for (int n = 0; n < 60; ++n) sources.push_back(Doc("batch" + std::to_string(n), n == 10 ? "die" : "ok"));
+    auto refused = [](size_t n) { return n % 13 == 5; };
+    for (size_t n = 0; n < 60; ++n)
+        sources.push_back(Doc("batch" + std::to_string(n), n == 10 ? "dispose" : refused(n) ? "fail" : "ok"));
     std::vector<OfficeResult> results(sources.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -178,11 +181,13 @@ TEST_F(OfficePoolRestart, ABatchWithOneCrashingDocumentConvertsAllTheOthers)
     for (int t = 0; t < 3; ++t) threads.emplace_back(work);
     for (auto& t : threads) t.join();
     for (size_t n = 0; n < sources.size(); ++n) {
-        if (n == 10) continue;
-        EXPECT_TRUE(results[n].ok()) << n << ": " << results[n].error;
+        if (n == 10 || refused(n)) {
+            EXPECT_EQ(results[n].status, OfficeStatus::Failed) << n;
+            EXPECT_EQ(RequestsOf(sources[n]), n == 10 ? 2 : 1) << n;  // only the lost process is retried
+        } else {
+            EXPECT_TRUE(results[n].ok()) << n << ": " << results[n].error;
+        }
     }
-    EXPECT_EQ(results[10].status, OfficeStatus::Failed);
-    EXPECT_EQ(RequestsOf(sources[10]), 2);
     EXPECT_EQ(Requests().size(), 61u);
 }
 

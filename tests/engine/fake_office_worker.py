@@ -4,7 +4,8 @@ depends on the first line of the source file:
     ok                 writes the target and answers ok
     fail               answers a plain failure (the process stays)
     die                ends without an answer, as when the office crashes the worker
-    dispose            answers with "fatal", as the worker does once its office has died
+    dispose            answers with "fatal", as the worker does once its office has died, and
+                       so answers every later request too (its office stays dead)
     die-once <flag>    ends without an answer when <flag> exists (removing it), else ok
     slow <started>     creates <started> and never answers
 Each request's source is appended to requests.log in the profile root; each start to starts.log.
@@ -31,6 +32,7 @@ def reply(obj):
 
 note("starts.log", str(os.getpid()))
 reply({"ready": True})
+disposed = False
 for line in sys.stdin:
     request = json.loads(line)
     note("requests.log", request["in"])
@@ -41,7 +43,8 @@ for line in sys.stdin:
         if kind == "die-once":
             os.remove(words[1])
         os._exit(3)
-    if kind == "dispose":
+    if kind == "dispose" or disposed:
+        disposed = True
         reply({"id": request["id"], "ok": False, "error": "Binary URP bridge already disposed", "fatal": True})
         continue
     if kind == "fail":
