@@ -129,6 +129,25 @@ TEST_F(OfficePool, OverrunningTaskIsKilledAndTheNextTaskRestartsTheProcess)
     EXPECT_EQ(pool_->Starts(), starts + 1);
 }
 
+// The office killed between tasks: the worker finds its bridge disposed, and the task goes to
+// a fresh office instead of failing, as do the ones after it.
+TEST_F(OfficePool, AKilledOfficeIsReplacedAndTheTaskThatMetItDone)
+{
+    const std::string dir = fixtures::ScratchDir();
+    ASSERT_TRUE(pool_->Convert(Task(fixtures::WriteDocx("alive.docx", {"alive"}), dir + "alive.pdf")).ok());
+    const int starts = pool_->Starts();
+    const std::string ours = "UserInstallation=file://" + dir + "vp-office-" + std::to_string(::getpid()) + "-";
+    int killed = 0;
+    for (pid_t pid : ProcessesWithArgument(ours)) killed += ::kill(pid, SIGKILL) == 0;
+    ASSERT_GT(killed, 0);
+    for (const char* name : {"met-it", "after"}) {
+        const OfficeResult result =
+            pool_->Convert(Task(fixtures::WriteDocx(std::string(name) + ".docx", {name}), dir + name + ".pdf"));
+        EXPECT_TRUE(result.ok()) << name << ": " << result.error;
+    }
+    EXPECT_EQ(pool_->Starts(), starts + 1);
+}
+
 // A task cancelled while it runs is covered, deterministically, with the fake worker.
 TEST_F(OfficePool, ACancelledTaskDoesNotReachTheOffice)
 {
