@@ -114,9 +114,10 @@ private:
     std::shared_ptr<OfficeDocument> Lookup(int id);
     void Report(size_t index, int32_t millionths);
     void QueueJobProgress();  // under lock_
-    // Queues the event (under lock_ already when `locked`) and raises the queue unless another
-    // thread is raising it.
-    void Raise(Event event, bool endsJob = false);
+    // Queues the event and raises the queue, unless another thread is raising it: that one then
+    // raises this event after the others. RaiseLocked is the same under lock_; with a null event
+    // it raises what is queued.
+    void Raise(Event event);
     void RaiseLocked(std::unique_lock<std::mutex>& guard, Event event, bool endsJob);
 
     ConversionEvents* events_;
@@ -226,13 +227,13 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
     std::unique_lock guard(lock_);
     progress_[index] = kWhole;
     if (status.ok()) {
-        RaiseLocked(guard, [id = job.id](ConversionEvents& e) {
+        queue_.emplace_back([id = job.id](ConversionEvents& e) {
             e.DocumentProgress(kWhole, id);
             e.DocumentCompleted(id);
         }, false);
     } else {
-        RaiseLocked(guard, [id = job.id, status](ConversionEvents& e) { e.DocumentFailed(status.code, id, status.reason); },
-                    false);
+        queue_.emplace_back([id = job.id, status](ConversionEvents& e) { e.DocumentFailed(status.code, id, status.reason); },
+                            false);
     }
     QueueJobProgress();
     RaiseLocked(guard, nullptr, false);
@@ -309,10 +310,10 @@ void ConversionRunner::Core::QueueJobProgress()
     }
 }
 
-void ConversionRunner::Core::Raise(Event event, bool endsJob)
+void ConversionRunner::Core::Raise(Event event)
 {
     std::unique_lock guard(lock_);
-    RaiseLocked(guard, std::move(event), endsJob);
+    RaiseLocked(guard, std::move(event), false);
 }
 
 void ConversionRunner::Core::RaiseLocked(std::unique_lock<std::mutex>& guard, Event event, bool endsJob)
