@@ -1,5 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 
+#include "platform/process/ChildProcess.h"
 #include "platform/skin/SkinDataControls.h"
 #include "platform/vcl/Bitmap.h"
 #include "utils/DrawUtils.h"
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QUrl>
 #include <QWidget>
 
@@ -579,7 +579,7 @@ void TYOXRichEdit::MouseLeave()
 
 void TYOXRichEdit::OpenWithDesktop(const std::string& target)
 {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
+    proc::StartDetached({"xdg-open", target}, nullptr);
 }
 
 bool TYOXRichEdit::IsOpenableLink(const std::string& target)
