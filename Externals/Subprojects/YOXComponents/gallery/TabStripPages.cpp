@@ -1,19 +1,14 @@
-// Shows two document tab strips with twenty tabs each, the upper one in the default skin and
-// the lower one in the plain look. Tabs can be selected, closed, scrolled (buttons, wheel,
-// Ctrl+Tab, Ctrl+Left/Right) and dragged to a new place; the "+" button adds a tab.
-// With "--snapshot FILE" the window is saved as a picture and the program ends.
-#include "Externals/Subprojects/YOXComponents/YOXSkinDataTypes.h"
+// The document tab strip, in the default skin and in the plain look. Tabs can be selected,
+// closed, scrolled (buttons, wheel, Ctrl+Tab, Ctrl+Left/Right) and dragged to a new place; the
+// "+" button adds a tab.
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
-#include "platform/skin/DefaultSkin.h"
+#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
+#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
 #include "platform/skin/SkinData.h"
-#include "platform/skin/StoredSkin.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <string>
@@ -70,45 +65,41 @@ void Fill(TYOXTabControl& strip, TImageList* images, TImageList* buttonImages, T
     strip.TabButtons()->Add()->SetAnchorPosition(apkRear);
     for (int i = 1; i <= 20; ++i) strip.Tabs()->Add("Document " + std::to_string(i) + ".pdf");
 }
+
+void BuildTabStrip(GalleryPageContext& context)
+{
+    auto* images = new TImageList(context.owner);
+    auto* buttonImages = new TImageList(context.owner);
+    auto* scrollImages = new TImageList(context.owner);
+    scrollImages->SetSize(12, 12);
+    scrollImages->Add(Arrow(true));
+    scrollImages->Add(Arrow(false));
+    images->SetSize(12, 12);
+    buttonImages->SetSize(12, 12);
+    const QColor colours[] = {QColor(200, 60, 60), QColor(60, 140, 60), QColor(60, 90, 200), QColor(200, 160, 40)};
+    for (const QColor& c : colours) images->Add(Square(c));
+    buttonImages->Add(Square(QColor(40, 40, 40), true));
+
+    const struct {
+        const char* caption;
+        bool skinned;
+    } strips[] = {{"Default skin", true}, {"Plain look", false}};
+    for (const auto& s : strips) {
+        QWidget* card = GalleryCard(context.page, s.caption, 760, 60, true);
+        auto* strip = new TYOXTabControl(context.owner, card);
+        Fill(*strip, images, buttonImages, scrollImages);
+        strip->SetBounds(0, 0, 760, 60);
+        if (s.skinned) {
+            strip->SetSkinDataName("YOXTabControl");
+            strip->SetSkinData(context.skin);
+        }
+    }
+}
 }  // namespace
 
-int main(int argc, char** argv)
+void AddTabStripPages(Gallery& gallery)
 {
-    QApplication app(argc, argv);
-    RegisterYOXSkinDataTypes();
-    TStoredSkin stored(nullptr);
-    TspSkinData skin(nullptr);
-    if (LoadDefaultSkin(&stored)) skin.SetStoredSkin(&stored);
-
-    TImageList images(nullptr), buttonImages(nullptr), scrollImages(nullptr);
-    scrollImages.SetSize(12, 12);
-    scrollImages.Add(Arrow(true));
-    scrollImages.Add(Arrow(false));
-    images.SetSize(12, 12);
-    buttonImages.SetSize(12, 12);
-    const QColor colours[] = {QColor(200, 60, 60), QColor(60, 140, 60), QColor(60, 90, 200), QColor(200, 160, 40)};
-    for (const QColor& c : colours) images.Add(Square(c));
-    buttonImages.Add(Square(QColor(40, 40, 40), true));
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tab strip"));
-    window.resize(900, 260);
-    auto* layout = new QVBoxLayout(&window);
-    TYOXTabControl skinned(nullptr, &window), plain(nullptr, &window);
-    for (TYOXTabControl* strip : {&skinned, &plain}) {
-        Fill(*strip, &images, &buttonImages, &scrollImages);
-        strip->Widget()->setMinimumHeight(100);
-        layout->addWidget(strip->Widget());
-    }
-    skinned.SetSkinDataName("YOXTabControl");
-    skinned.SetSkinData(&skin);
-    window.show();
-    if (argc > 2 && std::string(argv[1]) == "--snapshot") {
-        const QString file = QString::fromLocal8Bit(argv[2]);
-        QTimer::singleShot(300, &window, [&window, file] {
-            window.grab().save(file);
-            QApplication::quit();
-        });
-    }
-    return QApplication::exec();
+    gallery.Add({"tab-strip", "Tab strip",
+                 "The strip of open documents: select, close, scroll and drag tabs; \"+\" adds one.", BuildTabStrip});
 }
+

@@ -1,0 +1,9 @@
+#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+
+void AddGalleryPages(Gallery& gallery)
+{
+    AddTabStripPages(gallery);
+    AddValueDisplayPages(gallery);
+    AddGradientPages(gallery);
+    AddWindowHelperPages(gallery);
+}
