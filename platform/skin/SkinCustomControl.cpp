@@ -102,23 +102,23 @@ void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* bitmap)
 void TspSkinCustomControl::CreateControlSkinImage(TBitmap* bitmap)
 {
     const TspDataSkinControl* object = SkinObject();
-    const TBitmap* picture = d->skinData ? d->skinData->Picture(object->PictureIndex) : nullptr;
-    const TRect r = object->SkinRect;
     const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(object);
-    if (!picture || r.IsEmpty() || !custom) {
-        CreateControlDefaultImage(bitmap);
-        return;
-    }
+    if (!custom || !ComposeSkinImage(bitmap, custom, custom->SkinRect)) CreateControlDefaultImage(bitmap);
+}
+
+bool TspSkinCustomControl::ComposeSkinImage(TBitmap* bitmap, const TspDataSkinCustomControl* custom, const TRect& r) const
+{
+    const TBitmap* picture = d->skinData && custom ? d->skinData->Picture(custom->PictureIndex) : nullptr;
+    if (!picture || r.IsEmpty()) return false;
     const int w = bitmap->Width(), h = bitmap->Height();
     const int dx = w - r.Width(), dy = h - r.Height();
     const TRect c = custom->ClientRect;
-    const bool composed = CreateSkinImage(
+    return CreateSkinImage(
         custom->LTPoint, custom->RTPoint, custom->LBPoint, custom->RBPoint, c, custom->LTPoint,
         TPoint(custom->RTPoint.X + dx, custom->RTPoint.Y), TPoint(custom->LBPoint.X, custom->LBPoint.Y + dy),
         TPoint(custom->RBPoint.X + dx, custom->RBPoint.Y + dy), TRect(c.Left, c.Top, c.Right + dx, c.Bottom + dy),
         bitmap, picture, r, w, h, true, custom->LeftStretch, custom->TopStretch, custom->RightStretch,
         custom->BottomStretch, custom->StretchEffect, static_cast<TStretchType>(custom->StretchType));
-    if (!composed) CreateControlDefaultImage(bitmap);
 }
 
 void TspSkinCustomControl::DrawParentBackground(TBitmap* bitmap) const

@@ -14,6 +14,7 @@
 class QWidget;
 class TBitmap;
 class TspDataSkinControl;
+class TspDataSkinCustomControl;
 class TspSkinCustomControlPrivate;
 
 class TspSkinCustomControl : public TCustomControl, public TspSkinAware {
@@ -50,6 +51,9 @@ protected:
     // The skinned look: the skin object's rect of its picture, nine-part scaled when it is a
     // custom skin object.
     virtual void CreateControlSkinImage(TBitmap* bitmap);
+    // Composes rect r of the skin object's picture into the bitmap at the bitmap's size, keeping
+    // the object's corner pieces; false (bitmap untouched) without a picture or an empty rect.
+    bool ComposeSkinImage(TBitmap* bitmap, const TspDataSkinCustomControl* object, const TRect& r) const;
     // Copies what the parent shows behind the control (for transparent parts).
     void DrawParentBackground(TBitmap* bitmap) const;
     void SkinDataRemoved(TspSkinData* skinData) override;

@@ -3,6 +3,7 @@
 void AddGalleryPages(Gallery& gallery)
 {
     AddTabStripPages(gallery);
+    AddButtonGroupPages(gallery);
     AddValueDisplayPages(gallery);
     AddGradientPages(gallery);
     AddWindowHelperPages(gallery);

@@ -5,6 +5,7 @@
 class Gallery;
 
 void AddTabStripPages(Gallery& gallery);
+void AddButtonGroupPages(Gallery& gallery);
 void AddValueDisplayPages(Gallery& gallery);
 void AddGradientPages(Gallery& gallery);
 void AddWindowHelperPages(Gallery& gallery);
