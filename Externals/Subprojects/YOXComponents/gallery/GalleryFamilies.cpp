@@ -6,5 +6,6 @@ void AddGalleryPages(Gallery& gallery)
     AddButtonGroupPages(gallery);
     AddValueDisplayPages(gallery);
     AddGradientPages(gallery);
+    AddPickerPages(gallery);
     AddWindowHelperPages(gallery);
 }

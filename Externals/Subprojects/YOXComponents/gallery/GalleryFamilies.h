@@ -8,6 +8,7 @@ void AddTabStripPages(Gallery& gallery);
 void AddButtonGroupPages(Gallery& gallery);
 void AddValueDisplayPages(Gallery& gallery);
 void AddGradientPages(Gallery& gallery);
+void AddPickerPages(Gallery& gallery);
 void AddWindowHelperPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.

@@ -158,3 +158,124 @@ TEST_F(DirectoryCombo, LimitsAndTheBrowseEntryAsDefault)
     EXPECT_EQ(combo->DirectoryName(), "");
     EXPECT_EQ(dialogs, 0);
 }
+
+// --- Colour scheme editor ------------------------------------------------------------------
+
+#include "Externals/Subprojects/YOXComponents/controls/YOXColorLinks.h"
+
+#include <QTreeWidget>
+
+namespace {
+const char* Colors = "SOFTWARE\\QEL\\Wavecraft\\Colors";
+
+class ColorLinks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QELRegistry(HKEY_CURRENT_USER, "SOFTWARE\\QEL").DeleteKey("Wavecraft");
+        editor.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        editor.ConfirmOverwrite = [this] {
+            ++confirmations;
+            return confirm;
+        };
+        editor.ColorDialog = [](TColor& colour) {
+            colour = 0x123456;
+            return true;
+        };
+    }
+    int Value(const std::string& preset, const char* name, int def = -1) const
+    {
+        return QELRegistry(HKEY_CURRENT_USER, std::string(Colors) + "\\" + preset).ReadInteger(name, def);
+    }
+
+    QWidget form;
+    TYOXColorLinks editor{nullptr, &form};
+    std::vector<std::string> messages;
+    int confirmations = 0;
+    bool confirm = false;
+};
+}  // namespace
+
+TEST_F(ColorLinks, AFreshRegistryGetsTheDefaultPresetFirst)
+{
+    editor.SetRegistryPath(Colors);
+    for (const TColorElement& e : ColorElements) EXPECT_EQ(Value("Default Color Scheme", e.valueName), e.builtIn) << e.valueName;
+    EXPECT_EQ(Value("Default Color Scheme", "MarkerBorder"), 0xFFBC24);
+
+    // Read in the order A, default, Z: the default preset swaps places with the first name.
+    QELRegistry(HKEY_CURRENT_USER, Colors).DeleteKey("Default Color Scheme");
+    for (const char* name : {"A", "Default Color Scheme", "Z"}) QELRegistry(HKEY_CURRENT_USER, std::string(Colors) + "\\" + name).WriteInteger("Grid", 1);
+    editor.SetRegistryPath(Colors);
+    EXPECT_EQ(editor.ComboItems(), (std::vector<std::string>{"Default Color Scheme", "A", "Z"}));
+    EXPECT_EQ(editor.PresetIndex(), 0);
+    EXPECT_EQ(editor.Colors()[7], 1);  // read from the chosen preset
+    EXPECT_EQ(editor.Colors()[0], 0xABF01C);  // a missing value reads the built-in colour
+}
+
+TEST_F(ColorLinks, SavingRefusesBadNamesAndAsksBeforeOverwriting)
+{
+    editor.SetRegistryPath(Colors);
+    const struct {
+        const char* name;
+        TSaveResult result;
+    } refused[] = {
+        {"", TSaveResult::EmptyName},
+        {"   ", TSaveResult::EmptyName},
+        {"Default Color Scheme", TSaveResult::DefaultName},
+        {"default color scheme", TSaveResult::DefaultName},
+        {"Default Color Scheme\\x", TSaveResult::BadName},
+    };
+    for (const auto& r : refused) EXPECT_EQ(editor.TrySave(r.name), r.result) << r.name;
+    EXPECT_EQ(messages, (std::vector<std::string>{"Preset name can't be empty", "Preset name can't be empty",
+                                                  "The Default Preset cannot be overwritten.",
+                                                  "The Default Preset cannot be overwritten.",
+                                                  "A preset name cannot contain \"\\\" or \"/\"."}));
+    EXPECT_EQ(editor.ComboItems().size(), 1u);
+
+    EXPECT_EQ(editor.TrySave("Night"), TSaveResult::Saved);
+    EXPECT_EQ(editor.ComboItems().back(), "Night");
+    EXPECT_EQ(editor.PresetIndex(), 1);
+    EXPECT_EQ(Value("Night", "Background"), 0);
+
+    editor.ElementList()->setCurrentItem(editor.ElementList()->topLevelItem(4));
+    editor.ChangeColor();
+    EXPECT_EQ(editor.Colors()[4], 0x123456);
+    EXPECT_EQ(editor.CurrentPreset(), -1);
+    EXPECT_EQ(editor.TrySave("Night"), TSaveResult::Cancelled);  // answered Cancel
+    EXPECT_EQ(Value("Night", "Background"), 0);
+    confirm = true;
+    EXPECT_EQ(editor.TrySave("Night"), TSaveResult::Saved);
+    EXPECT_EQ(Value("Night", "Background"), 0x123456);
+    EXPECT_EQ(confirmations, 2);
+}
+
+TEST_F(ColorLinks, DeletingAndTheRootKey)
+{
+    editor.SetRegistryPath(Colors);
+    editor.DeletePreset();
+    EXPECT_EQ(messages, (std::vector<std::string>{"The default color scheme can not be deleted."}));
+    editor.TrySave("Day");
+    editor.DeletePreset();
+    EXPECT_EQ(Value("Day", "Background", -7), -7);
+    EXPECT_EQ(editor.ComboItems(), (std::vector<std::string>{"Default Color Scheme"}));
+    EXPECT_EQ(editor.PresetIndex(), 0);
+
+    editor.SetRootKey("HKEY_CLASSES_ROOT");
+    EXPECT_EQ(editor.RootKey(), "HKEY_CURRENT_USER");
+    editor.SetRootKey("HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(editor.RootKey(), "HKEY_LOCAL_MACHINE");
+
+    editor.ElementList()->clearSelection();  // no element selected: nothing changes
+    editor.ChangeColor();
+    EXPECT_EQ(editor.Colors()[4], 0);
+}
+
+TEST(ColorPreview, SceneGeometry)
+{
+    std::array<TColor, ColorElementCount> colours;
+    for (int i = 0; i < ColorElementCount; ++i) colours[i] = ColorElements[i].builtIn;
+    const QImage image = DrawColorPreview(colours, 241, 185);
+    EXPECT_EQ(image.pixel(236, 60), qRgb(0, 0, 0));  // background
+    EXPECT_EQ(image.pixel(15, 40), qRgb(255, 255, 255));  // the play cursor's column
+    EXPECT_EQ(image.pixel(125, 14), qRgb(100, 100, 100));  // the selection blended over black
+}
