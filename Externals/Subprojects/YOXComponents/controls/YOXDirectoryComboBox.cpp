@@ -18,12 +18,18 @@
 
 // --- Settings objects ----------------------------------------------------------------------
 
-void TSpecialFolders::Set(bool& field, bool value)
+namespace {
+// Stores a changed value and tells which kind of entry it concerns.
+template <class T>
+void Change(T& field, const T& value, const TElementTypesEvent& onChange, TElementType kind)
 {
     if (field == value) return;
     field = value;
-    if (OnChange) OnChange(TElementTypes{etSpecialFolder});
+    if (onChange) onChange(TElementTypes{kind});
 }
+}  // namespace
+
+void TSpecialFolders::Set(bool& field, bool value) { Change(field, value, OnChange, etSpecialFolder); }
 
 void TSpecialFolders::Assign(const TSpecialFolders& source)
 {
@@ -33,19 +39,8 @@ void TSpecialFolders::Assign(const TSpecialFolders& source)
     pictures_ = source.pictures_;
 }
 
-void TBrowseDialog::SetEnabled(bool value)
-{
-    if (enabled_ == value) return;
-    enabled_ = value;
-    if (OnChange) OnChange(TElementTypes{etBrowseItem});
-}
-
-void TBrowseDialog::SetBrowseItem(const std::string& value)
-{
-    if (browseItem_ == value) return;
-    browseItem_ = value;
-    if (OnChange) OnChange(TElementTypes{etBrowseItem});
-}
+void TBrowseDialog::SetEnabled(bool value) { Change(enabled_, value, OnChange, etBrowseItem); }
+void TBrowseDialog::SetBrowseItem(const std::string& value) { Change(browseItem_, value, OnChange, etBrowseItem); }
 
 void TBrowseDialog::Assign(const TBrowseDialog& source)
 {

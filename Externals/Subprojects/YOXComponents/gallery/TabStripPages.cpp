@@ -4,6 +4,7 @@
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
 #include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
 #include "platform/skin/SkinData.h"
 
 #include <QColor>
@@ -26,21 +27,6 @@ QImage Square(const QColor& colour, bool plus = false)
     } else {
         p.fillRect(1, 1, 10, 10, colour);
     }
-    return image;
-}
-
-// An arrow pointing right (forward) or left (backward).
-QImage Arrow(bool forward)
-{
-    QImage image(12, 12, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(40, 40, 40));
-    p.setPen(Qt::NoPen);
-    const QPointF right[] = {{3, 1}, {10, 6}, {3, 11}};
-    const QPointF left[] = {{9, 1}, {2, 6}, {9, 11}};
-    p.drawPolygon(forward ? right : left, 3);
     return image;
 }
 
@@ -72,8 +58,8 @@ void BuildTabStrip(GalleryPageContext& context)
     auto* buttonImages = new TImageList(context.owner);
     auto* scrollImages = new TImageList(context.owner);
     scrollImages->SetSize(12, 12);
-    scrollImages->Add(Arrow(true));
-    scrollImages->Add(Arrow(false));
+    scrollImages->Add(GalleryArrow(true, 12, QColor(40, 40, 40)));
+    scrollImages->Add(GalleryArrow(false, 12, QColor(40, 40, 40)));
     images->SetSize(12, 12);
     buttonImages->SetSize(12, 12);
     const QColor colours[] = {QColor(200, 60, 60), QColor(60, 140, 60), QColor(60, 90, 200), QColor(200, 160, 40)};
