@@ -49,7 +49,8 @@ void Fill(TYOXTabControl& strip, TImageList* images, TImageList* buttonImages, T
         strip.MakeVisible(strip.TabIndex());
     };
     strip.TabButtons()->Add()->SetAnchorPosition(apkRear);
-    for (int i = 1; i <= 20; ++i) strip.Tabs()->Add("Document " + std::to_string(i) + ".pdf");
+    for (const char* name : {"Report.pdf", "Budget.xlsx", "Notes.docx", "Slides.pptx", "Scan 1.tiff", "Letter.odt", "Book.fb2"})
+        strip.Tabs()->Add(name);
 }
 
 void BuildTabStrip(GalleryPageContext& context)
@@ -71,10 +72,10 @@ void BuildTabStrip(GalleryPageContext& context)
         bool skinned;
     } strips[] = {{"Default skin", true}, {"Plain look", false}};
     for (const auto& s : strips) {
-        QWidget* card = GalleryCard(context.page, s.caption, 760, 60, true);
+        QWidget* card = GalleryCard(context.page, s.caption, 840, 60, true);
         auto* strip = new TYOXTabControl(context.owner, card);
         Fill(*strip, images, buttonImages, scrollImages);
-        strip->SetBounds(0, 0, 760, 60);
+        strip->SetBounds(0, 0, 840, 60);
         if (s.skinned) {
             strip->SetSkinDataName("YOXTabControl");
             strip->SetSkinData(context.skin);
