@@ -166,13 +166,13 @@ TEST_F(DirectoryCombo, LimitsAndTheBrowseEntryAsDefault)
 #include <QTreeWidget>
 
 namespace {
-const char* Colors = "SOFTWARE\\QEL\\Wavecraft\\Colors";
-
 class ColorLinks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QELRegistry(HKEY_CURRENT_USER, "SOFTWARE\\QEL").DeleteKey("Wavecraft");
+        // A key of each test's own, so that no preset of another test is met.
+        Colors = std::string("SOFTWARE\\QEL\\Tests\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QELRegistry(HKEY_CURRENT_USER, "SOFTWARE\\QEL\\Tests").DeleteKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
         editor.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
         editor.ConfirmOverwrite = [this] {
             ++confirmations;
@@ -185,9 +185,10 @@ protected:
     }
     int Value(const std::string& preset, const char* name, int def = -1) const
     {
-        return QELRegistry(HKEY_CURRENT_USER, std::string(Colors) + "\\" + preset).ReadInteger(name, def);
+        return QELRegistry(HKEY_CURRENT_USER, Colors + "\\" + preset).ReadInteger(name, def);
     }
 
+    std::string Colors;
     QWidget form;
     TYOXColorLinks editor{nullptr, &form};
     std::vector<std::string> messages;
@@ -204,7 +205,7 @@ TEST_F(ColorLinks, AFreshRegistryGetsTheDefaultPresetFirst)
 
     // Read in the order A, default, Z: the default preset swaps places with the first name.
     QELRegistry(HKEY_CURRENT_USER, Colors).DeleteKey("Default Color Scheme");
-    for (const char* name : {"A", "Default Color Scheme", "Z"}) QELRegistry(HKEY_CURRENT_USER, std::string(Colors) + "\\" + name).WriteInteger("Grid", 1);
+    for (const char* name : {"A", "Default Color Scheme", "Z"}) QELRegistry(HKEY_CURRENT_USER, Colors + "\\" + name).WriteInteger("Grid", 1);
     editor.SetRegistryPath(Colors);
     EXPECT_EQ(editor.ComboItems(), (std::vector<std::string>{"Default Color Scheme", "A", "Z"}));
     EXPECT_EQ(editor.PresetIndex(), 0);
