@@ -24,8 +24,9 @@
     xmlns:o="urn:schemas-microsoft-com:office:office"
     xmlns:w10="urn:schemas-microsoft-com:office:word"
     xmlns:exsl="http://exslt.org/common"
+    xmlns:fs="urn:flowsheet:stylesheet"
     extension-element-prefixes="exsl"
-    exclude-result-prefixes="oox r rel prop cp dc a pic wp mc v o w10 exsl">
+    exclude-result-prefixes="oox r rel prop cp dc a pic wp mc v o w10 exsl fs">
 
   <xsl:output method="xml" encoding="UTF-8" indent="no"/>
   <xsl:strip-space elements="*"/>
@@ -39,7 +40,6 @@
   <xsl:key name="numbering-abstract" match="w:abstractNum" use="@w:abstractNumId"/>
   <xsl:key name="footnotes" match="w:footnotes/w:footnote" use="@w:id"/>
   <xsl:key name="endnotes" match="w:endnotes/w:endnote" use="@w:id"/>
-  <xsl:key name="section-of" match="w:body/*" use="count(preceding-sibling::*[w:pPr/w:sectPr]) + 1"/>
 
   <xsl:variable name="relThemeType" select="'http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme'"/>
   <xsl:variable name="document" select="key('Part', 'word/document.xml')/w:document"/>
@@ -62,6 +62,15 @@
   <xsl:variable name="outputName" select="$properties/oox:OutputFOFileName/@value"/>
   <xsl:variable name="sourceDir" select="$properties/oox:TemploraryDirectory/@value"/>
   <xsl:variable name="sections" select="$body//w:sectPr"/>
+  <!-- The positions among the body's children of the paragraphs that end a section, found in
+       one pass: a section's elements are then a range of positions, with no counting of
+       preceding siblings per element. -->
+  <xsl:variable name="sectionEndsTree">
+    <xsl:for-each select="$body/*">
+      <xsl:if test="w:pPr/w:sectPr"><fs:end at="{position()}"/></xsl:if>
+    </xsl:for-each>
+  </xsl:variable>
+  <xsl:variable name="sectionEnds" select="exsl:node-set($sectionEndsTree)/fs:end"/>
   <xsl:variable name="defaultMargin" select="28.35"/>
   <xsl:variable name="regionExtent" select="'792pt'"/>
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
@@ -335,17 +344,70 @@
   </xsl:template>
 
   <xsl:template name="GeneratePageSequences">
+    <xsl:variable name="count" select="count($sections)"/>
     <xsl:choose>
-      <xsl:when test="$sections">
+      <xsl:when test="count($body) = 1">
+        <xsl:call-template name="SplitSections">
+          <xsl:with-param name="elements" select="$body/*"/>
+          <xsl:with-param name="ends" select="$sectionEnds"/>
+          <xsl:with-param name="first" select="1"/>
+          <xsl:with-param name="last" select="$count + number($count = 0)"/>
+          <xsl:with-param name="offset" select="0"/>
+        </xsl:call-template>
+      </xsl:when>
+      <!-- More than one main document part: each body numbers its own sections. -->
+      <xsl:otherwise>
         <xsl:for-each select="$sections">
+          <xsl:variable name="index" select="position()"/>
           <xsl:call-template name="PageSequence">
-            <xsl:with-param name="index" select="position()"/>
+            <xsl:with-param name="index" select="$index"/>
+            <xsl:with-param name="elements" select="$body/*[count(preceding-sibling::*[w:pPr/w:sectPr]) + 1 = $index]"/>
           </xsl:call-template>
         </xsl:for-each>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- Page sequences $first to $last. $elements are the body's children from the first element
+       of section $first on, $offset the position of the element before them, $ends the ends
+       of sections $first onwards. Halving the range keeps the work at the document's length
+       times the logarithm of the number of sections. Sections past the last end run to the
+       end of the body, so all but the first of them are empty. -->
+  <xsl:template name="SplitSections">
+    <xsl:param name="elements"/>
+    <xsl:param name="ends"/>
+    <xsl:param name="first"/>
+    <xsl:param name="last"/>
+    <xsl:param name="offset"/>
+    <xsl:choose>
+      <xsl:when test="$first = $last">
+        <xsl:call-template name="PageSequence">
+          <xsl:with-param name="index" select="$first"/>
+          <xsl:with-param name="elements" select="$elements"/>
+        </xsl:call-template>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:call-template name="PageSequence">
-          <xsl:with-param name="index" select="1"/>
+        <xsl:variable name="middle" select="floor(($first + $last) div 2)"/>
+        <xsl:variable name="endIndex" select="$middle - $first + 1"/>
+        <xsl:variable name="split">
+          <xsl:choose>
+            <xsl:when test="$ends[$endIndex]"><xsl:value-of select="$ends[$endIndex]/@at - $offset"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="count($elements)"/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:call-template name="SplitSections">
+          <xsl:with-param name="elements" select="$elements[position() &lt;= $split]"/>
+          <xsl:with-param name="ends" select="$ends[position() &lt;= $endIndex]"/>
+          <xsl:with-param name="first" select="$first"/>
+          <xsl:with-param name="last" select="$middle"/>
+          <xsl:with-param name="offset" select="$offset"/>
+        </xsl:call-template>
+        <xsl:call-template name="SplitSections">
+          <xsl:with-param name="elements" select="$elements[position() &gt; $split]"/>
+          <xsl:with-param name="ends" select="$ends[position() &gt; $endIndex]"/>
+          <xsl:with-param name="first" select="$middle + 1"/>
+          <xsl:with-param name="last" select="$last"/>
+          <xsl:with-param name="offset" select="$offset + $split"/>
         </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
@@ -353,9 +415,10 @@
 
   <xsl:template name="PageSequence">
     <xsl:param name="index"/>
+    <xsl:param name="elements"/>
     <fo:page-sequence master-reference="section{$index}-simple-page-master">
       <fo:flow flow-name="xsl-region-body">
-        <xsl:apply-templates select="key('section-of', $index)[parent::w:body][not(self::w:sectPr)]"/>
+        <xsl:apply-templates select="$elements[not(self::w:sectPr)]"/>
       </fo:flow>
       <xsl:call-template name="ProcessHeaderFooter">
         <xsl:with-param name="index" select="$index"/>
@@ -1345,16 +1408,20 @@
   </xsl:template>
 
   <!-- Runs holding note references, in document order over the whole package: a note's
-       number is the position of its run among them. -->
-  <xsl:variable name="footnoteRuns" select="//w:r[w:footnoteReference]"/>
-  <xsl:variable name="endnoteRuns" select="//w:r[w:endnoteReference]"/>
+       number is the position of its run among them. The numbers are listed once and found
+       through a key, so numbering every note stays linear in the number of notes. -->
+  <xsl:key name="note-run" match="fs:note-run" use="@run"/>
+  <xsl:variable name="noteRunsTree">
+    <xsl:for-each select="//w:r[w:footnoteReference]"><fs:note-run run="footnote-{generate-id()}" number="{position()}"/></xsl:for-each>
+    <xsl:for-each select="//w:r[w:endnoteReference]"><fs:note-run run="endnote-{generate-id()}" number="{position()}"/></xsl:for-each>
+  </xsl:variable>
+  <xsl:variable name="noteRuns" select="exsl:node-set($noteRunsTree)"/>
 
+  <!-- The number of the run holding the context note reference; $kind is "footnote" or "endnote". -->
   <xsl:template name="RunNumber">
-    <xsl:param name="runs"/>
-    <xsl:variable name="run" select="generate-id(..)"/>
-    <xsl:for-each select="$runs">
-      <xsl:if test="generate-id() = $run"><xsl:value-of select="position()"/></xsl:if>
-    </xsl:for-each>
+    <xsl:param name="kind"/>
+    <xsl:variable name="run" select="concat($kind, '-', generate-id(..))"/>
+    <xsl:for-each select="$noteRuns"><xsl:value-of select="key('note-run', $run)/@number"/></xsl:for-each>
   </xsl:template>
 
   <xsl:template name="FootnoteMark">
@@ -1363,7 +1430,7 @@
         <xsl:for-each select="following-sibling::w:t"><xsl:value-of select="."/></xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:call-template name="RunNumber"><xsl:with-param name="runs" select="$footnoteRuns"/></xsl:call-template>
+        <xsl:call-template name="RunNumber"><xsl:with-param name="kind" select="'footnote'"/></xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -1374,7 +1441,7 @@
         <xsl:for-each select="following-sibling::w:t"><xsl:value-of select="."/></xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="n"><xsl:call-template name="RunNumber"><xsl:with-param name="runs" select="$endnoteRuns"/></xsl:call-template></xsl:variable>
+        <xsl:variable name="n"><xsl:call-template name="RunNumber"><xsl:with-param name="kind" select="'endnote'"/></xsl:call-template></xsl:variable>
         <xsl:number value="$n" format="i"/>
       </xsl:otherwise>
     </xsl:choose>

@@ -69,6 +69,34 @@ TEST(FoPages, MastersAndSequences) {
     });
 }
 
+// Each section's page sequence holds exactly its own body elements, however many sections there
+// are and wherever they break.
+TEST(FoPages, SectionsSplitTheBody) {
+    auto p = [](const std::string& text, bool ends = false) {
+        return "<w:p>" + std::string(ends ? "<w:pPr><w:sectPr/></w:pPr>" : "") + "<w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    auto raw = [](const std::string& body) {
+        return Parts{{"word/document.xml", std::string("<w:document ") + kWordNs + "><w:body>" + body + "</w:body></w:document>"}};
+    };
+    const Parts five = Doc(p("a") + p("b", true) + p("c", true) + p("d") + p("e") + p("f", true) + p("g", true) + "<w:tbl><w:tr><w:tc>" +
+                           p("cell", true) + "</w:tc></w:tr></w:tbl>" + p("h"));
+    std::string many;
+    for (int i = 1; i <= 40; ++i) many += p(std::to_string(i), i % 3 == 0);
+    const std::vector<std::string> fiveFlows = {"ab", "c", "def", "g", "cellh", ""};
+    std::vector<Rule> rules = {
+        // The break inside the table makes a page master of its own but does not split the body.
+        {"one sequence per section break", five, "count(//fo:page-sequence)", "6"},
+        {"many sections", Doc(many), "concat(count(//fo:page-sequence), ' ', //fo:page-sequence[7]/fo:flow, ' ', //fo:page-sequence[14]/fo:flow)",
+         "14 192021 40"},
+        {"no final section: the last section runs to the end", raw(p("a") + p("b", true) + p("c")),
+         "concat(count(//fo:page-sequence), ' ', //fo:page-sequence[1]/fo:flow)", "1 abc"},
+        {"sectPr between body elements is no content", raw(p("a") + "<w:sectPr/>" + p("b")), "//fo:page-sequence[1]/fo:flow", "ab"},
+    };
+    for (size_t i = 0; i < fiveFlows.size(); ++i)
+        rules.push_back({"section " + std::to_string(i + 1), five, "//fo:page-sequence[" + std::to_string(i + 1) + "]/fo:flow", fiveFlows[i]});
+    Check(rules);
+}
+
 TEST(FoPages, DocInfo) {
     const Parts parts = {
         {"word/settings.xml", WordPart("w:settings", "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>")},
