@@ -1390,17 +1390,24 @@
     <xsl:value-of select="key('Part', $relsName)/rel:Relationships/rel:Relationship[@Id = $id]/@Target"/>
   </xsl:template>
 
+  <!-- Content controls: the paragraphs and tables they hold, then their runs, then their cells.
+       A control inside a paragraph holds paragraph content, which keeps its order (runs,
+       links, fields, smart tags and the controls nested in it); a control between paragraphs
+       converts the controls nested in it along with its paragraphs. -->
   <xsl:template match="w:sdt">
-    <xsl:apply-templates select="w:sdtContent/w:p | w:sdtContent/w:tbl"/>
-    <xsl:apply-templates select="w:sdtContent/w:r"/>
+    <xsl:variable name="inParagraph" select="boolean(ancestor::*[self::w:p or self::w:body or self::w:tc or self::w:tr or self::w:tbl
+        or self::w:txbxContent or self::w:hdr or self::w:ftr or self::w:footnote or self::w:endnote][1][self::w:p])"/>
+    <xsl:apply-templates select="w:sdtContent/w:p | w:sdtContent/w:tbl | w:sdtContent/w:sdt[not($inParagraph)]"/>
+    <xsl:choose>
+      <xsl:when test="$inParagraph"><xsl:apply-templates select="w:sdtContent/*" mode="content"/></xsl:when>
+      <xsl:otherwise><xsl:apply-templates select="w:sdtContent/w:r"/></xsl:otherwise>
+    </xsl:choose>
     <xsl:apply-templates select="w:sdtContent/w:tc"/>
   </xsl:template>
 
+  <!-- Smart tags hold paragraph content: runs and nested tags, in their order. -->
   <xsl:template match="w:smartTag">
-    <xsl:choose>
-      <xsl:when test="w:smartTag"><xsl:apply-templates select="w:smartTag"/></xsl:when>
-      <xsl:otherwise><xsl:apply-templates select="w:r"/></xsl:otherwise>
-    </xsl:choose>
+    <xsl:apply-templates select="*" mode="content"/>
   </xsl:template>
 
   <xsl:template match="w:body/w:customXml | w:tc/w:customXml | w:body/w:ins | w:body/w:moveTo">

@@ -435,6 +435,28 @@ TEST(FoFieldsAndNotes, References) {
     });
 }
 
+// Content controls and smart tags only wrap content: whatever they nest, all their text stays,
+// in document order.
+TEST(FoFieldsAndNotes, ContainersKeepTheirText) {
+    auto r = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    auto sdt = [](const std::string& content) { return "<w:sdt><w:sdtPr/><w:sdtContent>" + content + "</w:sdtContent></w:sdt>"; };
+    auto tag = [](const std::string& content) { return "<w:smartTag w:element=\"place\"><w:smartTagPr/>" + content + "</w:smartTag>"; };
+    auto p = [](const std::string& content) { return "<w:p>" + content + "</w:p>"; };
+    Check({
+        {"control in a control between paragraphs", Doc(sdt(p(r("one")) + sdt(p(r("two"))) + p(r("three")))),
+         "concat(count(//fo:flow/fo:block), ' ', //fo:flow)", "3 onetwothree"},
+        {"control in a control in a paragraph", Doc(p(sdt(r("a") + sdt(r("b") + sdt(r("c"))) + r("d")))), "//fo:flow/fo:block", "abcd"},
+        {"link and field in a control", Doc(p(sdt("<w:hyperlink w:anchor=\"m\">" + r("link") + "</w:hyperlink><w:fldSimple w:instr=\"PAGE\"/>"))),
+         "concat(//fo:basic-link[@internal-destination='m'], count(//fo:page-number))", "link1"},
+        {"smart tag mixing tags and runs", Doc(p(tag(r("a") + tag(r("b")) + r("c")))), "//fo:flow/fo:block", "abc"},
+        {"smart tag and control inside each other", Doc(p(sdt(tag(r("a") + sdt(r("b")))) + tag(sdt(r("c")) + r("d")))),
+         "//fo:flow/fo:block", "abcd"},
+        {"control in a table cell", Doc("<w:tbl><w:tr><w:tc>" + sdt(sdt(p(r("cell")))) + "</w:tc></w:tr></w:tbl>"), "//fo:table-cell", "cell"},
+        // Paragraphs come first in a control that mixes them with runs.
+        {"mixed control", Doc(sdt(r("run") + p(r("para")))), "//fo:flow", "pararun"},
+    });
+}
+
 TEST(FoDrawings, PicturesAndShapes) {
     const std::string inlinePic =
         "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><a:graphic><a:graphicData "
