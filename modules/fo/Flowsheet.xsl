@@ -1382,12 +1382,14 @@
     </fo:basic-link>
   </xsl:template>
 
-  <!-- Target of a relationship of the part that holds the context node. -->
+  <!-- Target of a relationship of the part that holds the context node; with $file, only of a
+       relationship to a file of the document (an outside address is no file of it). -->
   <xsl:template name="SolveRelation">
     <xsl:param name="id"/>
+    <xsl:param name="file" select="false()"/>
     <xsl:variable name="partName" select="ancestor::oox:part/@oox:name"/>
     <xsl:variable name="relsName" select="concat('word/_rels/', substring-after($partName, 'word/'), '.rels')"/>
-    <xsl:value-of select="key('Part', $relsName)/rel:Relationships/rel:Relationship[@Id = $id]/@Target"/>
+    <xsl:value-of select="key('Part', $relsName)/rel:Relationships/rel:Relationship[@Id = $id][not($file and @TargetMode = 'External')]/@Target"/>
   </xsl:template>
 
   <!-- Content controls: the paragraphs and tables they hold, then their runs, then their cells.
@@ -2110,13 +2112,17 @@
     </fo:graphic>
   </xsl:template>
 
-  <!-- A picture file: the source folder and the relationship target. -->
+  <!-- A picture file: the source folder and the relationship target. The module has already
+       dropped relationships whose targets lead out of the folder. -->
   <xsl:template name="Source">
     <xsl:param name="id"/>
     <xsl:param name="element" select="'source'"/>
     <xsl:element name="{$element}" namespace="{substring('http://www.w3.org/1999/XSL/Format', 1, 33 * starts-with($element, 'fo:'))}">
       <xsl:attribute name="dir"><xsl:value-of select="$sourceDir"/></xsl:attribute>
-      <xsl:call-template name="SolveRelation"><xsl:with-param name="id" select="$id"/></xsl:call-template>
+      <xsl:call-template name="SolveRelation">
+        <xsl:with-param name="id" select="$id"/>
+        <xsl:with-param name="file" select="true()"/>
+      </xsl:call-template>
     </xsl:element>
   </xsl:template>
 

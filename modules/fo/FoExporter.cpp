@@ -100,6 +100,7 @@ HRESULT FoExporter::LoadPackage(const std::string& sourceFolder, const std::stri
         if (error) *error = parseError;
         return E_FAIL;
     }
+    DropTargetsOutsideFolder(doc, sourceFolder);
     d->DropPackage();
     d->package = doc;
     d->packageText = std::move(built.text);

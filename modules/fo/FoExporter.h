@@ -26,9 +26,10 @@ public:
 
     bool HasStylesheet() const;
 
-    // Package XML of the folder, parsed; replaces the package of the previous call.
+    // Package XML of the folder, parsed; replaces the package of the previous call. The parsed
+    // package keeps no relationship whose target leads out of the folder.
     HRESULT LoadPackage(const std::string& sourceFolder, const std::string& outputName, std::string* error = nullptr);
-    // The package text of the most recent successful LoadPackage.
+    // The package text of the most recent successful LoadPackage, as built from the folder.
     const std::string& PackageText() const;
 
     // Folder -> FO text; the output name is the last element of the destination file name.
