@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +272,31 @@ TEST(FoExport, UnwritableDestinationIsAFailureAndKeepsTheOldFile) {
     // A folder in the destination's place stays a folder.
     EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/word", root).hr));
     EXPECT_TRUE(fs::is_directory(root + "/word"));
+}
+
+// Only a file is written: a pipe in the destination's place (waiting for a reader forever when
+// opened for writing), a link to one, or a device is refused at once.
+TEST(FoExport, DestinationThatIsNoFileIsRefused) {
+    const std::string root = ScratchFolder("no-file");
+    WriteFiles(root, ImportedFolder());
+    const std::string pipe = root + "/pipe.fo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, root + "/pipe-link.fo");
+    flowsheet::FoExporter exporter;
+    for (const std::string& destination : {pipe, root + "/pipe-link.fo", std::string("/dev/null")}) {
+        auto saving = std::async(std::launch::async, [&] { return exporter.SaveToFile(destination, root); });
+        if (saving.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << destination << ": the export waits for a reader";
+            // Release the writer so that the test ends.
+            const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            saving.wait();
+            ::close(reader);
+            continue;
+        }
+        EXPECT_EQ(saving.get().hr, E_ACCESSDENIED) << destination;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(root + "/pipe-link.fo"));
 }
 
 TEST(FoExport, LinkedDestinationIsWrittenThrough) {
