@@ -40,6 +40,7 @@
   <xsl:key name="numbering-abstract" match="w:abstractNum" use="@w:abstractNumId"/>
   <xsl:key name="footnotes" match="w:footnotes/w:footnote" use="@w:id"/>
   <xsl:key name="endnotes" match="w:endnotes/w:endnote" use="@w:id"/>
+  <xsl:key name="relationships" match="oox:part/rel:Relationships/rel:Relationship" use="concat(../../@oox:name, '#', @Id)"/>
 
   <xsl:variable name="relThemeType" select="'http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme'"/>
   <xsl:variable name="document" select="key('Part', 'word/document.xml')/w:document"/>
@@ -698,7 +699,7 @@
   <xsl:template name="ParaOtherGroup">
     <xsl:param name="withMark" select="false()"/>
     <xsl:for-each select="ancestor::w:tbl">
-      <xsl:variable name="tableStyle" select="key('styles', w:tblPr/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
+      <xsl:variable name="tableStyle" select="key('styles', w:tblPr[1]/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
       <xsl:apply-templates select="$tableStyle/w:pPr/*[not(self::w:pStyle or self::w:listPr or self::w:numPr or self::w:tabs)]" mode="pPr"/>
     </xsl:for-each>
     <xsl:if test="parent::w:tc">
@@ -1078,7 +1079,7 @@
   <xsl:template name="ApplyRunProperties">
     <xsl:param name="complete"/>
     <xsl:param name="symbolFont"/>
-    <xsl:variable name="paraStyle" select="key('styles', ancestor::w:p[1]/w:pPr/w:pStyle/@w:val)[@w:type = 'paragraph'][last()]"/>
+    <xsl:variable name="paraStyle" select="key('styles', ancestor::w:p[1]/w:pPr[1]/w:pStyle/@w:val)[@w:type = 'paragraph'][last()]"/>
     <xsl:call-template name="ApplyStyle">
       <xsl:with-param name="style" select="$defaultCharStyle"/>
       <xsl:with-param name="runOnly" select="true()"/>
@@ -1389,7 +1390,7 @@
     <xsl:param name="file" select="false()"/>
     <xsl:variable name="partName" select="ancestor::oox:part/@oox:name"/>
     <xsl:variable name="relsName" select="concat('word/_rels/', substring-after($partName, 'word/'), '.rels')"/>
-    <xsl:value-of select="key('Part', $relsName)/rel:Relationships/rel:Relationship[@Id = $id][not($file and @TargetMode = 'External')]/@Target"/>
+    <xsl:value-of select="key('relationships', concat($relsName, '#', $id))[not($file and @TargetMode = 'External')]/@Target"/>
   </xsl:template>
 
   <!-- Content controls: the paragraphs and tables they hold, then their runs, then their cells.
@@ -1508,13 +1509,22 @@
         <fo:table-column column-number="{position()}" column-width="{@w:w div 20}pt"/>
       </xsl:for-each>
       <xsl:variable name="headerRows" select="$rows[w:trPr/w:tblHeader[not(@w:val = 'off')]]"/>
+      <!-- Each row learns its index here, where counting costs nothing. -->
       <xsl:if test="$headerRows">
         <fo:table-header start-indent="0pt" end-indent="0pt">
-          <xsl:apply-templates select="$headerRows"/>
+          <xsl:for-each select="$rows">
+            <xsl:if test="w:trPr/w:tblHeader[not(@w:val = 'off')]">
+              <xsl:apply-templates select="."><xsl:with-param name="index" select="position() - 1"/></xsl:apply-templates>
+            </xsl:if>
+          </xsl:for-each>
         </fo:table-header>
       </xsl:if>
       <fo:table-body start-indent="0pt" end-indent="0pt">
-        <xsl:apply-templates select="$rows[not(w:trPr/w:tblHeader[not(@w:val = 'off')])]"/>
+        <xsl:for-each select="$rows">
+          <xsl:if test="not(w:trPr/w:tblHeader[not(@w:val = 'off')])">
+            <xsl:apply-templates select="."><xsl:with-param name="index" select="position() - 1"/></xsl:apply-templates>
+          </xsl:if>
+        </xsl:for-each>
       </fo:table-body>
     </fo:table>
   </xsl:template>
@@ -1553,11 +1563,15 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A row; $index is the number of rows before it in its table. -->
   <xsl:template match="w:tr">
+    <xsl:param name="index" select="count(preceding-sibling::w:tr)"/>
     <fo:table-row>
       <xsl:apply-templates select="w:tblPrEx/*" mode="tbl"/>
       <xsl:apply-templates select="w:trPr/*" mode="tr"/>
-      <xsl:apply-templates select="w:tc | w:sdt/w:sdtContent/w:tc"/>
+      <xsl:apply-templates select="w:tc | w:sdt/w:sdtContent/w:tc">
+        <xsl:with-param name="rowIndex" select="$index"/>
+      </xsl:apply-templates>
     </fo:table-row>
   </xsl:template>
 
@@ -1570,6 +1584,7 @@
   </xsl:template>
 
   <xsl:template match="w:tc">
+    <xsl:param name="rowIndex" select="count(../preceding-sibling::w:tr)"/>
     <xsl:choose>
       <xsl:when test="w:tcPr/w:hMerge[not(@w:val = 'restart')] or w:tcPr/w:vMerge[not(@w:val = 'restart')]">
         <xsl:if test="w:tcPr/w:vMerge">
@@ -1577,24 +1592,27 @@
         </xsl:if>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:call-template name="FullCell"/>
+        <xsl:call-template name="FullCell"><xsl:with-param name="rowIndex" select="$rowIndex"/></xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <xsl:template name="FullCell">
-    <xsl:variable name="table" select="ancestor::w:tbl[1]"/>
-    <xsl:variable name="style" select="key('styles', $table/w:tblPr/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
+    <xsl:param name="rowIndex"/>
+    <!-- [1]: a table's children are mostly its rows, and a cell must not look at all of them. -->
+    <xsl:variable name="tblPr" select="ancestor::w:tbl[1]/w:tblPr[1]"/>
+    <xsl:variable name="style" select="key('styles', $tblPr/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
     <xsl:variable name="names">
       <xsl:call-template name="getTableCellStyleName">
-        <xsl:with-param name="table" select="$table"/>
+        <xsl:with-param name="rowIndex" select="$rowIndex"/>
+        <xsl:with-param name="tblPr" select="$tblPr"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
     </xsl:variable>
     <fo:table-cell>
       <xsl:variable name="bg">
         <xsl:call-template name="InsertBGColors">
-          <xsl:with-param name="table" select="$table"/>
+          <xsl:with-param name="tblPr" select="$tblPr"/>
           <xsl:with-param name="style" select="$style"/>
           <xsl:with-param name="names" select="string($names)"/>
         </xsl:call-template>
@@ -1605,32 +1623,32 @@
       <xsl:attribute name="name"><xsl:value-of select="$names"/></xsl:attribute>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'left'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'right'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'top'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'bottom'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:for-each select="$defaultTableStyles | $style">
         <xsl:call-template name="StyleCellMargins"><xsl:with-param name="style" select="."/></xsl:call-template>
       </xsl:for-each>
-      <xsl:apply-templates select="$table/w:tblPr/*" mode="tbl"/>
+      <xsl:apply-templates select="$tblPr/*" mode="tbl"/>
       <xsl:apply-templates select="w:tcPr/*" mode="tc"/>
       <xsl:apply-templates select="*[not(self::w:tcPr)]"/>
     </fo:table-cell>
@@ -1751,12 +1769,15 @@
   </xsl:template>
 
   <!-- Conditional-format names of a cell (context: w:tc), each after a space. -->
+  <!-- Conditional format names of a cell (context: w:tc). Row facts look at the nearest rows
+       only, so that a long table costs no more per cell than a short one. -->
   <xsl:template name="getTableCellStyleName">
-    <xsl:param name="table"/>
+    <xsl:param name="rowIndex"/>
+    <xsl:param name="tblPr"/>
     <xsl:param name="style"/>
-    <xsl:variable name="tableStyleId" select="$table/w:tblPr/w:tblStyle/@w:val"/>
+    <xsl:variable name="tableStyleId" select="$tblPr/w:tblStyle/@w:val"/>
     <xsl:if test="$style or $defaultTableStyles[w:tblPr/w:tblStyle/@w:val != $tableStyleId or (w:tblPr/w:tblStyle and not($tableStyleId))]">
-      <xsl:variable name="look" select="translate(concat(substring('0000', 1, 4 - string-length($table/w:tblPr/w:tblLook/@w:val)), $table/w:tblPr/w:tblLook/@w:val), $lower, $upper)"/>
+      <xsl:variable name="look" select="translate(concat(substring('0000', 1, 4 - string-length($tblPr/w:tblLook/@w:val)), $tblPr/w:tblLook/@w:val), $lower, $upper)"/>
       <xsl:variable name="p1" select="substring($look, 3, 2)"/>
       <xsl:variable name="p2" select="substring($look, 1, 2)"/>
       <xsl:variable name="has" select="$style/w:tblStylePr/@w:type"/>
@@ -1766,7 +1787,7 @@
       <xsl:variable name="LC" select="contains('|01|03|05|07|', concat('|', $p2, '|')) and $has = 'lastCol'"/>
       <xsl:variable name="BV" select="not(contains('|04|05|06|07|', concat('|', $p2, '|')) and $has = 'band1Vert')"/>
       <xsl:variable name="BH" select="not(contains('|02|03|06|07|', concat('|', $p2, '|')) and $has = 'band1Horz')"/>
-      <xsl:variable name="r" select="count(../preceding-sibling::w:tr)"/>
+      <xsl:variable name="r" select="$rowIndex * number(boolean(parent::w:tr))"/>
       <xsl:variable name="c" select="count(preceding-sibling::w:tc)"/>
       <xsl:variable name="cOdd" select="$c mod 2 = 1"/>
       <xsl:variable name="rOdd" select="$r mod 2 = 1"/>
@@ -1775,14 +1796,14 @@
       <xsl:variable name="row">
         <xsl:choose>
           <xsl:when test="$r = 0">first</xsl:when>
-          <xsl:when test="not(../following-sibling::w:tr)">last</xsl:when>
+          <xsl:when test="not(../following-sibling::w:tr[1])">last</xsl:when>
           <xsl:otherwise>middle</xsl:otherwise>
         </xsl:choose>
       </xsl:variable>
       <xsl:variable name="col">
         <xsl:choose>
           <xsl:when test="$c = 0">first</xsl:when>
-          <xsl:when test="not(following-sibling::w:tc)">last</xsl:when>
+          <xsl:when test="not(following-sibling::w:tc[1])">last</xsl:when>
           <xsl:otherwise>middle</xsl:otherwise>
         </xsl:choose>
       </xsl:variable>
@@ -1872,12 +1893,12 @@
   </xsl:template>
 
   <xsl:template name="InsertBGColors">
-    <xsl:param name="table" select="/.."/>
+    <xsl:param name="tblPr" select="/.."/>
     <xsl:param name="style"/>
     <xsl:param name="names"/>
     <xsl:choose>
-      <xsl:when test="$table/w:tblPr/w:shd">
-        <xsl:call-template name="ShdColor"><xsl:with-param name="shd" select="$table/w:tblPr/w:shd"/></xsl:call-template>
+      <xsl:when test="$tblPr/w:shd">
+        <xsl:call-template name="ShdColor"><xsl:with-param name="shd" select="$tblPr/w:shd"/></xsl:call-template>
       </xsl:when>
       <xsl:when test="normalize-space($names) != ''">
         <xsl:variable name="name">
@@ -1916,7 +1937,7 @@
     <xsl:variable name="inside">
       <xsl:choose><xsl:when test="$vertical">insideV</xsl:when><xsl:otherwise>insideH</xsl:otherwise></xsl:choose>
     </xsl:variable>
-    <xsl:variable name="neighbour" select="($side = 'left' and preceding-sibling::w:tc) or ($side = 'right' and following-sibling::w:tc) or ($side = 'top' and ../preceding-sibling::w:tr) or ($side = 'bottom' and ../following-sibling::w:tr)"/>
+    <xsl:variable name="neighbour" select="($side = 'left' and preceding-sibling::w:tc[1]) or ($side = 'right' and following-sibling::w:tc[1]) or ($side = 'top' and ../preceding-sibling::w:tr[1]) or ($side = 'bottom' and ../following-sibling::w:tr[1])"/>
     <xsl:variable name="special">
       <xsl:choose>
         <xsl:when test="$vertical">|firstRow|band1Horz|lastRow|</xsl:when>
@@ -2194,7 +2215,10 @@
       </xsl:if>
       <xsl:if test="starts-with(@type, '#')">
         <xsl:variable name="id" select="substring(@type, 2)"/>
-        <xsl:variable name="shapetype" select="preceding::v:shapetype[@id = $id][1]"/>
+        <!-- Usually the definition stands right before the shape; only otherwise is the
+             document searched backwards, which costs its length. -->
+        <xsl:variable name="beside" select="preceding-sibling::*[1][self::v:shapetype][@id = $id][not(.//v:shapetype[@id = $id])]"/>
+        <xsl:variable name="shapetype" select="$beside | self::*[not($beside)]/preceding::v:shapetype[@id = $id][1]"/>
         <template>
           <xsl:for-each select="$shapetype">
             <xsl:copy-of select="@coordsize | @path | @adj"/>

@@ -505,6 +505,12 @@ TEST(FoDrawings, PicturesAndShapes) {
         {"line bounds", parts(vml), "concat(//shape[@type='20']/bounds/marginLeft/@val, ',', //shape[@type='20']/bounds/marginTop/@val, ',', //shape[@type='20']/bounds/width/@val, ',', //shape[@type='20']/bounds/height/@val)", "0,0,100,50"},
         {"text box", parts(vml), "concat(//shape[@type='1']/textBox/@mustFit, ' ', //shape[@type='1']/textBox/fo:block)", "t boxed"},
         {"header picture uses the header's relationships", headerPic, "//fo:static-content//fo:source", "media/logo.png"},
+        // A shape takes the nearest definition before it, beside it or further back.
+        {"nearest shape type", parts("<w:p><w:r><w:pict><v:shapetype id=\"t\" path=\"far\"/></w:pict></w:r></w:p>"
+                                     "<w:p><w:r><w:pict><v:shapetype id=\"t\" path=\"near\"/><v:shapetype id=\"u\"/></w:pict></w:r></w:p>"
+                                     "<w:p><w:r><w:pict><v:shape type=\"#t\"/><v:shapetype id=\"t\" path=\"beside\"/><v:shape type=\"#t\"/>"
+                                     "<v:shape type=\"#u\"/></w:pict></w:r></w:p>"),
+         "concat((//shape)[1]/template/@path, ' ', (//shape)[2]/template/@path, ' ', count((//shape)[3]/template/@*))", "near beside 0"},
         // The last occurrence counts; "-top" of margin-top is taken out first, "-left" is not.
         {"style lookup", parts("<w:p><w:r><w:pict><v:oval style=\"margin-top:5pt;top:7pt;left:3pt;margin-left:5pt\"/></w:pict></w:r></w:p>"),
          "concat(//shape/bounds/top/@val, ' ', //shape/bounds/left/@val, ' ', //shape/@type)", "7pt 5pt 3"},
