@@ -351,6 +351,8 @@
         <xsl:call-template name="SplitSections">
           <xsl:with-param name="elements" select="$body/*"/>
           <xsl:with-param name="ends" select="$sectionEnds"/>
+          <xsl:with-param name="sects" select="$sections"/>
+          <xsl:with-param name="inherited" select="/.."/>
           <xsl:with-param name="first" select="1"/>
           <xsl:with-param name="last" select="$count + number($count = 0)"/>
           <xsl:with-param name="offset" select="0"/>
@@ -371,12 +373,16 @@
 
   <!-- Page sequences $first to $last. $elements are the body's children from the first element
        of section $first on, $offset the position of the element before them, $ends the ends
-       of sections $first onwards. Halving the range keeps the work at the document's length
-       times the logarithm of the number of sections. Sections past the last end run to the
-       end of the body, so all but the first of them are empty. -->
+       of sections $first onwards, $sects the sections' properties from $first on, and
+       $inherited the header and footer references that sections before $first hand down.
+       Halving the range keeps the work at the document's length times the logarithm of the
+       number of sections. Sections past the last end run to the end of the body, so all but
+       the first of them are empty. -->
   <xsl:template name="SplitSections">
     <xsl:param name="elements"/>
     <xsl:param name="ends"/>
+    <xsl:param name="sects"/>
+    <xsl:param name="inherited"/>
     <xsl:param name="first"/>
     <xsl:param name="last"/>
     <xsl:param name="offset"/>
@@ -385,6 +391,8 @@
         <xsl:call-template name="PageSequence">
           <xsl:with-param name="index" select="$first"/>
           <xsl:with-param name="elements" select="$elements"/>
+          <xsl:with-param name="sect" select="$sects[1]"/>
+          <xsl:with-param name="refs" select="$inherited | $sects[1]/*[self::w:headerReference or self::w:footerReference]"/>
         </xsl:call-template>
       </xsl:when>
       <xsl:otherwise>
@@ -396,9 +404,12 @@
             <xsl:otherwise><xsl:value-of select="count($elements)"/></xsl:otherwise>
           </xsl:choose>
         </xsl:variable>
+        <xsl:variable name="seen" select="$inherited | $sects[position() &lt;= $endIndex]/*[self::w:headerReference or self::w:footerReference]"/>
         <xsl:call-template name="SplitSections">
           <xsl:with-param name="elements" select="$elements[position() &lt;= $split]"/>
           <xsl:with-param name="ends" select="$ends[position() &lt;= $endIndex]"/>
+          <xsl:with-param name="sects" select="$sects[position() &lt;= $endIndex]"/>
+          <xsl:with-param name="inherited" select="$inherited"/>
           <xsl:with-param name="first" select="$first"/>
           <xsl:with-param name="last" select="$middle"/>
           <xsl:with-param name="offset" select="$offset"/>
@@ -406,6 +417,12 @@
         <xsl:call-template name="SplitSections">
           <xsl:with-param name="elements" select="$elements[position() &gt; $split]"/>
           <xsl:with-param name="ends" select="$ends[position() &gt; $endIndex]"/>
+          <xsl:with-param name="sects" select="$sects[position() &gt; $endIndex]"/>
+          <!-- Only the latest reference of each kind and type is handed down. -->
+          <xsl:with-param name="inherited" select="$seen[self::w:headerReference][@w:type = 'first'][last()]
+              | $seen[self::w:headerReference][@w:type = 'even'][last()] | $seen[self::w:headerReference][@w:type = 'default'][last()]
+              | $seen[self::w:footerReference][@w:type = 'first'][last()] | $seen[self::w:footerReference][@w:type = 'even'][last()]
+              | $seen[self::w:footerReference][@w:type = 'default'][last()]"/>
           <xsl:with-param name="first" select="$middle + 1"/>
           <xsl:with-param name="last" select="$last"/>
           <xsl:with-param name="offset" select="$offset + $split"/>
@@ -414,28 +431,36 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- Page sequence of section $index: its body elements, its properties and the header and
+       footer references of this and all earlier sections. -->
   <xsl:template name="PageSequence">
     <xsl:param name="index"/>
     <xsl:param name="elements"/>
+    <xsl:param name="sect" select="$sections[$index]"/>
+    <xsl:param name="refs" select="$sections[position() &lt;= $index]/*[self::w:headerReference or self::w:footerReference]"/>
     <fo:page-sequence master-reference="section{$index}-simple-page-master">
       <fo:flow flow-name="xsl-region-body">
         <xsl:apply-templates select="$elements[not(self::w:sectPr)]"/>
       </fo:flow>
       <xsl:call-template name="ProcessHeaderFooter">
-        <xsl:with-param name="index" select="$index"/>
+        <xsl:with-param name="sect" select="$sect"/>
+        <xsl:with-param name="refs" select="$refs[self::w:headerReference]"/>
         <xsl:with-param name="kind" select="'header'"/>
       </xsl:call-template>
       <xsl:call-template name="ProcessHeaderFooter">
-        <xsl:with-param name="index" select="$index"/>
+        <xsl:with-param name="sect" select="$sect"/>
+        <xsl:with-param name="refs" select="$refs[self::w:footerReference]"/>
         <xsl:with-param name="kind" select="'footer'"/>
       </xsl:call-template>
     </fo:page-sequence>
   </xsl:template>
 
-  <!-- Header or footer content of section $index. A section without a reference of a type
-       takes the nearest earlier section's reference of that type. -->
+  <!-- Header or footer content of a section, from the references of its kind ($refs, in
+       document order up to the section's own). A section without a reference of a type takes
+       the nearest earlier section's reference of that type. -->
   <xsl:template name="ProcessHeaderFooter">
-    <xsl:param name="index"/>
+    <xsl:param name="sect"/>
+    <xsl:param name="refs"/>
     <xsl:param name="kind"/>
     <xsl:variable name="flow">
       <xsl:choose>
@@ -443,9 +468,7 @@
         <xsl:otherwise>xsl-region-after</xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
-    <xsl:variable name="upTo" select="$sections[position() &lt;= $index]"/>
-    <xsl:variable name="refs" select="$upTo/w:headerReference[$kind = 'header'] | $upTo/w:footerReference[$kind = 'footer']"/>
-    <xsl:if test="$sections[$index]/w:titlePg[not(@w:val = '0' or @w:val = 'false' or @w:val = 'off')]">
+    <xsl:if test="$sect/w:titlePg[not(@w:val = '0' or @w:val = 'false' or @w:val = 'off')]">
       <xsl:variable name="first" select="$refs[@w:type = 'first'][last()]"/>
       <xsl:choose>
         <xsl:when test="$first">
@@ -484,7 +507,7 @@
     <xsl:param name="ref"/>
     <xsl:param name="flow"/>
     <xsl:param name="type"/>
-    <xsl:variable name="target" select="$docRels/rel:Relationship[@Id = $ref/@r:id]/@Target"/>
+    <xsl:variable name="target" select="key('relationships', concat('word/_rels/document.xml.rels#', $ref/@r:id))/@Target"/>
     <xsl:if test="$target">
       <fo:static-content flow-name="{$flow}" type="{$type}">
         <xsl:apply-templates select="key('Part', concat('word/', $target))/*/*"/>
@@ -1400,7 +1423,7 @@
   <xsl:template match="w:sdt">
     <xsl:variable name="inParagraph" select="boolean(ancestor::*[self::w:p or self::w:body or self::w:tc or self::w:tr or self::w:tbl
         or self::w:txbxContent or self::w:hdr or self::w:ftr or self::w:footnote or self::w:endnote][1][self::w:p])"/>
-    <xsl:apply-templates select="w:sdtContent/w:p | w:sdtContent/w:tbl | w:sdtContent/w:sdt[not($inParagraph)]"/>
+    <xsl:apply-templates select="w:sdtContent/*[self::w:p or self::w:tbl or self::w:sdt[not($inParagraph)]]"/>
     <xsl:choose>
       <xsl:when test="$inParagraph"><xsl:apply-templates select="w:sdtContent/*" mode="content"/></xsl:when>
       <xsl:otherwise><xsl:apply-templates select="w:sdtContent/w:r"/></xsl:otherwise>

@@ -142,6 +142,10 @@ TEST(FoPages, HeadersAndFooters) {
     const std::string threeSections =
         "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId3\"/></w:sectPr></w:pPr></w:p>"
         "<w:p><w:pPr><w:sectPr/></w:pPr></w:p>" + kP + "<w:sectPr/>";
+    auto section = [](const std::string& refs) { return "<w:p><w:pPr><w:sectPr>" + refs + "</w:sectPr></w:pPr></w:p>"; };
+    const std::string sixSections = section("<w:headerReference w:type=\"default\" r:id=\"rId3\"/>") +
+                                    section("<w:footerReference w:type=\"default\" r:id=\"rId1\"/>") + section("") +
+                                    section("<w:footerReference w:type=\"default\" r:id=\"rId2\"/>") + section("") + kP + "<w:sectPr/>";
     Check({
         {"title page gets an empty first footer", parts(titlePage, ""),
          "count(//fo:static-content[@flow-name='xsl-region-after'][@type='first'][not(node())])", "1"},
@@ -153,6 +157,10 @@ TEST(FoPages, HeadersAndFooters) {
         {"header inherited by the next section", parts(threeSections, ""), "//fo:page-sequence[2]/fo:static-content", "head"},
         // Earlier sections are searched back to the first, not only the one before.
         {"header inherited two sections on", parts(threeSections, ""), "//fo:page-sequence[3]/fo:static-content", "head"},
+        {"latest reference of each kind wins", parts(sixSections, ""),
+         "concat(//fo:page-sequence[6]/fo:static-content[@flow-name='xsl-region-before'], ' ', "
+         "//fo:page-sequence[6]/fo:static-content[@flow-name='xsl-region-after'], ' ', count(//fo:page-sequence[3]//fo:page-number))",
+         "head even 1"},
     });
 }
 
