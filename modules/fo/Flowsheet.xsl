@@ -347,7 +347,17 @@
   <xsl:template name="GeneratePageSequences">
     <xsl:variable name="count" select="count($sections)"/>
     <xsl:choose>
-      <xsl:when test="count($body) = 1">
+      <!-- More than one main document part: each body numbers its own sections. -->
+      <xsl:when test="count($body) &gt; 1 and $sections">
+        <xsl:for-each select="$sections">
+          <xsl:variable name="index" select="position()"/>
+          <xsl:call-template name="PageSequence">
+            <xsl:with-param name="index" select="$index"/>
+            <xsl:with-param name="elements" select="$body/*[count(preceding-sibling::*[w:pPr/w:sectPr]) + 1 = $index]"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:otherwise>
         <xsl:call-template name="SplitSections">
           <xsl:with-param name="elements" select="$body/*"/>
           <xsl:with-param name="ends" select="$sectionEnds"/>
@@ -357,16 +367,6 @@
           <xsl:with-param name="last" select="$count + number($count = 0)"/>
           <xsl:with-param name="offset" select="0"/>
         </xsl:call-template>
-      </xsl:when>
-      <!-- More than one main document part: each body numbers its own sections. -->
-      <xsl:otherwise>
-        <xsl:for-each select="$sections">
-          <xsl:variable name="index" select="position()"/>
-          <xsl:call-template name="PageSequence">
-            <xsl:with-param name="index" select="$index"/>
-            <xsl:with-param name="elements" select="$body/*[count(preceding-sibling::*[w:pPr/w:sectPr]) + 1 = $index]"/>
-          </xsl:call-template>
-        </xsl:for-each>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
