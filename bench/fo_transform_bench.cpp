@@ -89,12 +89,15 @@ void MakeFolder(const fs::path& root, int chapters) {
 }
 
 struct Figures {
-    double seconds = 1e9;
+    double seconds = 1e9;  // processor time, user and system: steadier than the wall clock on a busy machine
+    double wallSeconds = 0;
     double peakMB = 0;
     bool ok = false;
 };
 
-// Runs `work` in a child process so that each run's own peak memory is measured.
+double Seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
+
+// Runs `work` in a child process so that each run's own time and peak memory are measured.
 template <typename Work>
 Figures InChild(Work work) {
     Figures f;
@@ -105,7 +108,8 @@ Figures InChild(Work work) {
     int status = 0;
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid) return f;
-    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     f.peakMB = usage.ru_maxrss / 1024.0;
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return f;
@@ -180,12 +184,14 @@ int main(int argc, char** argv) {
     fs::remove_all(scratch);
     if (!ok) return 1;
 
-    std::printf("best of %d runs each; xsltproc runs the same stylesheet on the package the export built\n\n", kRounds);
-    std::printf("%-18s %9s %10s %10s %11s %10s %8s\n", "document", "body MB", "export s", "peak MB", "xsltproc s", "peak MB",
+    std::printf("best of %d runs each, processor seconds (wall clock in brackets); xsltproc runs the same stylesheet\n"
+                "on the package the export built\n\n", kRounds);
+    std::printf("%-18s %8s %18s %8s %18s %8s %6s\n", "document", "body MB", "export s", "peak MB", "xsltproc s", "peak MB",
                 "ratio");
     for (const Row& r : rows)
-        std::printf("%-18s %9.1f %10.3f %10.1f %11.3f %10.1f %8.2f\n", r.label.c_str(), r.documentMB, r.ours.seconds,
-                    r.ours.peakMB, r.xsltproc.seconds, r.xsltproc.peakMB, r.ours.seconds / r.xsltproc.seconds);
+        std::printf("%-18s %8.1f %8.3f (%7.3f) %8.1f %8.3f (%7.3f) %8.1f %6.2f\n", r.label.c_str(), r.documentMB, r.ours.seconds,
+                    r.ours.wallSeconds, r.ours.peakMB, r.xsltproc.seconds, r.xsltproc.wallSeconds, r.xsltproc.peakMB,
+                    r.ours.seconds / r.xsltproc.seconds);
     if (rows.size() == 3)
         std::printf("\ngrowth of the export time: 2x length -> %.2fx, 4x length -> %.2fx (linear: 2x, 4x)\n",
                     rows[1].ours.seconds / rows[0].ours.seconds, rows[2].ours.seconds / rows[0].ours.seconds);
