@@ -1592,7 +1592,9 @@
     <fo:table-row>
       <xsl:apply-templates select="w:tblPrEx/*" mode="tbl"/>
       <xsl:apply-templates select="w:trPr/*" mode="tr"/>
-      <xsl:apply-templates select="w:tc | w:sdt/w:sdtContent/w:tc">
+      <!-- Cells, also those inside content controls however deeply nested (but not the cells
+           of tables inside them). -->
+      <xsl:apply-templates select="w:tc | w:sdt//w:tc[count(ancestor::w:tr[1] | current()) = 1]">
         <xsl:with-param name="rowIndex" select="$index"/>
       </xsl:apply-templates>
     </fo:table-row>

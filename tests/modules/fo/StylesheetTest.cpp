@@ -460,6 +460,10 @@ TEST(FoFieldsAndNotes, ContainersKeepTheirText) {
         {"smart tag and control inside each other", Doc(p(sdt(tag(r("a") + sdt(r("b")))) + tag(sdt(r("c")) + r("d")))),
          "//fo:flow/fo:block", "abcd"},
         {"control in a table cell", Doc("<w:tbl><w:tr><w:tc>" + sdt(sdt(p(r("cell")))) + "</w:tc></w:tr></w:tbl>"), "//fo:table-cell", "cell"},
+        {"cells in nested controls", Doc("<w:tbl><w:tr><w:tc>" + p(r("a")) + "</w:tc>" + sdt("<w:tc>" + p(r("b")) + "</w:tc>" +
+                                         sdt("<w:tc>" + p(r("c")) + "<w:tbl><w:tr><w:tc>" + p(r("inner")) + "</w:tc></w:tr></w:tbl></w:tc>")) +
+                                         "</w:tr></w:tbl>"),
+         "concat(count((//fo:table-row)[1]/fo:table-cell), ' ', (//fo:table-row)[1])", "3 abcinner"},
         // Paragraphs come first in a control that mixes them with runs.
         {"mixed control", Doc(sdt(r("run") + p(r("para")))), "//fo:flow", "pararun"},
     });
