@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kChaptersPer150Pages = 90;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 
 const char* kNs =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
@@ -115,47 +115,44 @@ Figures InChild(Work work) {
     return f;
 }
 
-template <typename Work>
-Figures Best(Work work) {
-    Figures best;
-    for (int i = 0; i < kRounds; ++i) {
-        const Figures f = InChild(work);
-        if (!f.ok) return f;
-        if (f.seconds < best.seconds) best = f;
-    }
-    return best;
-}
-
 struct Row {
     std::string label;
     double documentMB = 0;
     Figures ours, xsltproc;
 };
 
-// Our export and the bare stylesheet run on the package our export built.
+void KeepBest(Figures& best, const Figures& run) {
+    if (!run.ok) best.ok = false;
+    else if (run.seconds < best.seconds) best = run;
+}
+
+// Our export and the bare stylesheet run on the package our export built, in turns, so that both
+// see the same load of the machine; the best run of each counts.
 bool Measure(const fs::path& folder, const fs::path& scratch, const fs::path& stylesheet, Row& row) {
     const fs::path fo = scratch / "out.fo", package = scratch / "package.xml", bare = scratch / "xsltproc.fo";
     row.documentMB = fs::file_size(folder / "word/document.xml") / 1e6;
-    row.ours = Best([&] {
+    {
         flowsheet::FoExporter exporter;
-        return FAILED(exporter.SaveToFile(fo.string(), folder.string()).hr) ? 1 : 0;
-    });
-    if (!row.ours.ok) {
-        std::fprintf(stderr, "%s: the export failed\n", row.label.c_str());
-        return false;
+        if (FAILED(exporter.LoadPackage(folder.string(), fo.filename().string()))) {
+            std::fprintf(stderr, "%s: the package does not build\n", row.label.c_str());
+            return false;
+        }
+        Write(package, exporter.PackageText(), false);
     }
-    flowsheet::FoExporter exporter;
-    if (FAILED(exporter.LoadPackage(folder.string(), fo.filename().string()))) return false;
-    Write(package, exporter.PackageText(), false);
-    row.xsltproc = Best([&] {
-        ::execlp("xsltproc", "xsltproc", "-o", bare.c_str(), stylesheet.c_str(), package.c_str(), static_cast<char*>(nullptr));
-        return 127;
-    });
-    if (!row.xsltproc.ok) {
-        std::fprintf(stderr, "%s: xsltproc failed or is missing\n", row.label.c_str());
-        return false;
+    row.ours.ok = row.xsltproc.ok = true;
+    for (int i = 0; i < kRounds && row.ours.ok && row.xsltproc.ok; ++i) {
+        KeepBest(row.ours, InChild([&] {
+            flowsheet::FoExporter exporter;
+            return FAILED(exporter.SaveToFile(fo.string(), folder.string()).hr) ? 1 : 0;
+        }));
+        KeepBest(row.xsltproc, InChild([&] {
+            ::execlp("xsltproc", "xsltproc", "-o", bare.c_str(), stylesheet.c_str(), package.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        }));
     }
-    return true;
+    if (!row.ours.ok) std::fprintf(stderr, "%s: the export failed\n", row.label.c_str());
+    if (!row.xsltproc.ok) std::fprintf(stderr, "%s: xsltproc failed or is missing\n", row.label.c_str());
+    return row.ours.ok && row.xsltproc.ok;
 }
 
 }  // namespace
