@@ -100,6 +100,7 @@ HRESULT FoExporter::LoadPackage(const std::string& sourceFolder, const std::stri
         if (error) *error = parseError;
         return E_FAIL;
     }
+    DropTargetsOutsideFolder(doc, sourceFolder);
     d->DropPackage();
     d->package = doc;
     d->packageText = std::move(built.text);
@@ -162,11 +163,16 @@ HRESULT WriteFileReplacing(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') return E_INVALIDARG;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // A link, device or pipe is written through, as the caller named it; only a regular
-        // file is replaced in one step.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return FromErrno(errno);
-        HRESULT hr = WriteAll(fd, bytes);
+        // Only a file is written: a folder, device, pipe or socket is refused, before anything
+        // is opened for a pipe or device (opening a pipe for writing waits for a reader).
+        if (!S_ISLNK(st.st_mode)) return E_ACCESSDENIED;
+        // A link to a file is written through, as the caller named it. It is opened without
+        // waiting and checked again once open, for the link may change in between.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return errno == ENXIO ? E_ACCESSDENIED : FromErrno(errno);
+        HRESULT hr = ::fstat(fd, &st) != 0 ? FromErrno(errno) : S_ISREG(st.st_mode) ? S_OK : E_ACCESSDENIED;
+        if (SUCCEEDED(hr) && ::ftruncate(fd, 0) != 0) hr = FromErrno(errno);
+        if (SUCCEEDED(hr)) hr = WriteAll(fd, bytes);
         if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
         return hr;
     }
