@@ -30,6 +30,7 @@ public:
         if (!ctx_) return Failure(kConversionEngineFailed, "out of memory");
         const char* magic = MuPdfDocumentMagic(format);
         if (!magic) return Failure(kConversionUnsupported, "this kind of document is not read here");
+        fz_var(magic);
         bool authenticated = true;
         std::string error;
         fz_stream* stream = nullptr;
@@ -135,9 +136,11 @@ ConversionStatus ExtractImagesWithMuPdf(const std::string& path, int format, con
     if (!status.ok()) return status;
     fz_context* ctx = source.ctx();
     int pages = 0;
+    fz_var(pages);
     fz_try(ctx) { pages = fz_count_pages(ctx, source.doc()); }
     fz_catch(ctx) { return Failure(kConversionEngineFailed, "the document cannot be read"); }
     for (int n = 0; n < pages; ++n) {
+        fz_var(n);
         if (cancel.load()) return Failure(kConversionCancelled, "the job was stopped");
         std::vector<ExtractedImage> images;
         std::string error;

@@ -113,10 +113,12 @@ TEST(Import, HostileBooksStayInsideTheDestination)
         EXPECT_FALSE(fs::exists(work / "evil.gif")) << c.name;
         EXPECT_FALSE(fs::exists(work / "a/evil.gif")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/abs.gif")) << c.name;
-        if (r.metadata)
+        if (r.metadata) {
             EXPECT_EQ(r.metadata->find("TOPSECRET"), std::string::npos) << c.name;
-        if (fs::exists(work / "a/b/c/word/document.xml"))
+        }
+        if (fs::exists(work / "a/b/c/word/document.xml")) {
             EXPECT_EQ(ReadFile(work / "a/b/c/word/document.xml").find("TOPSECRET"), std::string::npos) << c.name;
+        }
     }
 }
 
