@@ -73,10 +73,14 @@ TEST(TempPath, UsesTmpdirOrAPrivateFolderAndEndsWithSlash) {
     }
     {
         ScopedEnv env("TMPDIR", nullptr);
+        const std::string fallback = "/tmp/vellumport-" + std::to_string(::geteuid());
+        const bool existed = ::access(fallback.c_str(), F_OK) == 0;
         const auto path = win::TempPath();
         ASSERT_TRUE(path);
-        EXPECT_EQ(*path, "/tmp/vellumport-" + std::to_string(::geteuid()) + "/");
-        EXPECT_EQ(modeOf(path->substr(0, path->size() - 1)), 0700u);
+        EXPECT_EQ(*path, fallback + "/");
+        EXPECT_EQ(modeOf(fallback), 0700u);
+        if (!existed)
+            ::rmdir(fallback.c_str());  // ours to remove; left alone when in use
     }
 }
 
