@@ -2,6 +2,7 @@
 
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
+#include "platform/win/Umask.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -52,12 +53,7 @@ bool Exists(const std::string& path)
 // Outputs get the modes the user's other new files get, not those of a private temporary.
 mode_t UserMode(bool folder)
 {
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(022);
-        ::umask(m);
-        return m;
-    }();
-    return (folder ? 0777 : 0666) & ~mask;
+    return (folder ? 0777 : 0666) & ~win::CurrentUmask();
 }
 
 std::mutex g_reservedLock;

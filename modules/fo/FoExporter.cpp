@@ -2,6 +2,7 @@
 
 #include "modules/fo/FoPaths.h"
 #include "modules/fo/PackageBuilder.h"
+#include "platform/win/Umask.h"
 #include "platform/xml/XslTransform.h"
 
 #include <libxml/tree.h>
@@ -30,12 +31,6 @@ HRESULT FromErrno(int error) {
     case ENOMEM: return E_OUTOFMEMORY;
     default: return E_FAIL;
     }
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 }
 
 std::string WithCrLf(const std::string& text) {
@@ -179,7 +174,7 @@ HRESULT WriteFileReplacing(const std::string& path, std::string_view bytes) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return FromErrno(errno);
-    ::fchmod(fd, 0666 & ~CurrentUmask());  // mkstemp makes 0600; the FO file is an ordinary file
+    ::fchmod(fd, 0666 & ~win::CurrentUmask());  // mkstemp makes 0600; the FO file is an ordinary file
     HRESULT hr = WriteAll(fd, bytes);
     if (SUCCEEDED(hr) && ::fsync(fd) != 0) hr = FromErrno(errno);
     if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
