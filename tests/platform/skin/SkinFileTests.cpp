@@ -174,6 +174,34 @@ TEST(SkinControlTable, TwoObjectsOfOneNameDoNotOverwriteEachOther)
     EXPECT_EQ(LoadText(ini.Text())->CtrlCount(), 1);
 }
 
+TEST(SkinControlTable, ObjectsNamedAfterTheSkinsOwnSectionsLeaveThemIntact)
+{
+    auto skin = LoadText("[PICTURES]\ncount=1\n0=controls.png\n[SKINCOLORS]\ncWindow=255\n");
+    for (const char* name : {"PICTURES", "SKINCOLORS", "SKINCONTROLS", "VERSION"}) skin->AddCtrl(new TspDataSkinLabelControl(name));
+    skin->AddCtrl(new TspDataSkinLabelControl("pictures"));  // names match with case
+    TMemIniFile ini;
+    skin->SaveToCustomIniFile(&ini);
+    EXPECT_EQ(skin->LoadReport().size(), 4u);
+    auto back = LoadText(ini.Text());
+    EXPECT_EQ(back->PictureFileName(0), "controls.png");
+    EXPECT_EQ(back->GetColor("cWindow"), 255);
+    EXPECT_EQ(Names(*back), std::vector<std::string>{"pictures"});
+}
+
+TEST(SkinData, CountsAreBoundByTheEntriesTheFileHolds)
+{
+    auto skin = LoadText("[PICTURES]\ncount=2147483647\n0=a.png\n1=b.png\n"
+                         "[SKINCONTROLS]\ncount=2147483647\n0=a:label\n7=b:label\n");
+    EXPECT_EQ(skin->PictureCount(), 2);
+    EXPECT_EQ(Names(*skin), (std::vector<std::string>{"a", "b"}));
+    const auto& report = skin->LoadReport();
+    EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                            [](const std::string& line) { return line.find("count=2147483647") != std::string::npos; }),
+              2);
+    // A count below the keys present still decides.
+    EXPECT_EQ(LoadText("[PICTURES]\ncount=1\n0=a.png\n1=b.png\n")->PictureCount(), 1);
+}
+
 TEST(SkinData, DamagedSkinsLoadWithFallbacksAndAReport)
 {
     const std::string dir = ScratchDir("damaged");
