@@ -23,19 +23,25 @@ std::string Escape(QStringView text)
     return out;
 }
 
-// Writes the element the reader stands on, with what it holds, back as text.
+// Writes the element the reader stands on, with what it holds, back as text. A loop with a
+// depth count, not recursion: a job may nest elements as deep as it likes.
 void CopyElement(QXmlStreamReader& reader, std::string* out)
 {
-    *out += "<" + reader.name().toString().toStdString();
-    for (const QXmlStreamAttribute& a : reader.attributes())
-        *out += " " + a.name().toString().toStdString() + "=\"" + Escape(a.value()) + "\"";
-    *out += ">";
-    while (reader.readNext() != QXmlStreamReader::Invalid) {
-        if (reader.isStartElement()) CopyElement(reader, out);
-        else if (reader.isCharacters()) *out += Escape(reader.text());
-        else if (reader.isEndElement()) break;
-    }
-    *out += "</" + reader.name().toString().toStdString() + ">";
+    size_t depth = 0;
+    do {
+        if (reader.isStartElement()) {
+            *out += "<" + reader.name().toString().toStdString();
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                *out += " " + a.name().toString().toStdString() + "=\"" + Escape(a.value()) + "\"";
+            *out += ">";
+            ++depth;
+        } else if (reader.isCharacters()) {
+            *out += Escape(reader.text());
+        } else if (reader.isEndElement()) {
+            *out += "</" + reader.name().toString().toStdString() + ">";
+            if (--depth == 0) return;
+        }
+    } while (reader.readNext() != QXmlStreamReader::Invalid);
 }
 
 // The text of the element the reader stands on, trimmed ("print" carries a leading blank).

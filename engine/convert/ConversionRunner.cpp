@@ -140,6 +140,10 @@ void ConversionRunner::RunDocument(const JobDocument& job, const std::string& wo
         std::lock_guard guard(fire_);
         events_.DocumentStarted(job.id);
     }
+    if (!job.problem.empty())
+        return finish(Failure(job.destination.empty() ? kConversionWriteFailed : kConversionNoDocument,
+                              "document " + std::to_string(job.id) + ": " + job.problem),
+                      true);
     std::shared_ptr<OfficeDocument> document = lookup_(job.id);
     if (!document || !document->IsOpen())
         return finish(Failure(kConversionNoDocument, "document " + std::to_string(job.id) + " is not open"), true);
