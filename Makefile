@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test fuzz-smoke clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-smoke
+
+# Every fuzz target for a few seconds on its seed corpus (scripts/fuzz --seconds N for longer).
+fuzz-smoke:
+	@scripts/fuzz --jobs $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz
