@@ -112,6 +112,10 @@ TEST(SkinIniFiles, KeepOrderAndTextAndWriteWholeFiles)
     }
     TIniFile back(dir + "a.ini");
     EXPECT_EQ(back.ReadString("S", "k", ""), "line break");
+    // Line breaks in names cannot start lines of their own either.
+    TMemIniFile names;
+    names.WriteString("a\n[PICTURES]\ncount", "k\r\nx", "v");
+    EXPECT_EQ(names.Text(), "[a [PICTURES] count]\nk  x=v\n");
     TIniFile unwritable("/proc/version/none.ini");
     unwritable.WriteString("S", "k", "v");
     EXPECT_FALSE(unwritable.UpdateFile());
@@ -186,6 +190,21 @@ TEST(SkinControlTable, ObjectsNamedAfterTheSkinsOwnSectionsLeaveThemIntact)
     EXPECT_EQ(back->PictureFileName(0), "controls.png");
     EXPECT_EQ(back->GetColor("cWindow"), 255);
     EXPECT_EQ(Names(*back), std::vector<std::string>{"pictures"});
+}
+
+TEST(SkinControlTable, NamesWithLineBreaksKeepTheirValuesThroughASave)
+{
+    // From a file whose control table holds a carriage return inside a name.
+    auto skin = LoadText("[SKINCONTROLS]\ncount=1\n0=a\rb:label\n");
+    skin->AddCtrl(new TspDataSkinLabelControl("c\nd"));
+    skin->FindCtrl<TspDataSkinLabelControl>("a\rb")->FontHeight = 20;
+    skin->FindCtrl<TspDataSkinLabelControl>("c\nd")->FontHeight = 30;
+    TMemIniFile ini;
+    skin->SaveToCustomIniFile(&ini);
+    auto back = LoadText(ini.Text());
+    EXPECT_EQ(Names(*back), (std::vector<std::string>{"a b", "c d"}));
+    EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("a b")->FontHeight, 20);
+    EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("c d")->FontHeight, 30);
 }
 
 TEST(SkinData, CountsAreBoundByTheEntriesTheFileHolds)
