@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build run test test-asan clean
+.PHONY: deps configure build run test test-asan fuzz-smoke clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,7 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz-smoke
 
 # Leaks, overflows, use after free and undefined behaviour end the test with an error.
 test-asan: deps
@@ -30,5 +31,9 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target vp_unit_tests
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
+# Every fuzz target for a few seconds on its seed corpus (scripts/fuzz --seconds N for longer).
+fuzz-smoke: deps
+	@scripts/fuzz --jobs $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

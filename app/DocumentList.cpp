@@ -138,7 +138,8 @@ std::u16string CDocumentList::GetConversionXml(_tagConvertionParams* params) {
         first = last = params->Selector;
     }
 
-    // Built in UTF-8 and converted once: names with any characters survive unchanged.
+    // Built in UTF-8 and converted once: names with any characters survive unchanged (control
+    // characters as references, which the converter reads back).
     std::string body;
     for (int32_t i = first; i <= last; ++i) {
         TDocumentInfo* doc = Get(i);
@@ -146,9 +147,9 @@ std::u16string CDocumentList::GetConversionXml(_tagConvertionParams* params) {
         doc->Output.filetype = params->TargetFormat;
         doc->Output.path = MakeOutputPath(*params, doc->Output.name);
         doc->Output.options = params->OptionsXml;
-        body += "<Document><Source filename=\"" + EscapeXmlText(doc->FileName) + "\" id=\"" +
+        body += "<Document><Source filename=\"" + xml::EscapeAttribute(doc->FileName) + "\" id=\"" +
                 std::to_string(doc->Id) + "\" filetype=\"" + std::to_string(doc->Format()) +
-                "\"/><Destinations><Destination filename=\"" + EscapeXmlText(doc->Output.path) +
+                "\"/><Destinations><Destination filename=\"" + xml::EscapeAttribute(doc->Output.path) +
                 "\" filetype=\"" + std::to_string(doc->Output.filetype) + "\">" +
                 QString::fromStdU16String(doc->Output.options).toStdString() +
                 "</Destination></Destinations></Document>";

@@ -9,12 +9,20 @@ namespace QELUTILS {
 namespace {
 
 // Byte offsets of every code point start, plus the text's size at the end: character n
-// (1-based) spans [starts[n-1], starts[n]).
+// (1-based) spans [starts[n-1], starts[n]). A continuation byte that no lead byte announced
+// counts as a character of its own, so any non-empty text has at least one character.
 std::vector<size_t> characterStarts(const std::string& text) {
     std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
+    size_t expected = 0;  // continuation bytes still due to the current character
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80 && expected > 0) {
+            --expected;
+            continue;
+        }
+        starts.push_back(i);
+        expected = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : 0;
+    }
     starts.push_back(text.size());
     return starts;
 }

@@ -22,14 +22,18 @@ struct JobDocument {
     std::string destination;  // the output path (a folder for 2049)
     int targetFormat = 0;
     ConversionOptions options;
+    // Why this document cannot be converted (a part missing or unusable); it alone fails.
+    std::string problem;
 };
 
 struct ConversionJob {
     std::vector<JobDocument> documents;
 };
 
-// Parses the job text; false with `error` when it is not a job (nothing is started then).
-// A font name with a bare '&', as the application writes it, is read as the character.
+// Parses the job text; false with `error` when it is not a job or names no usable document
+// (nothing is started then). A font name with a bare '&', as the application writes it, is read
+// as the character; file names keep every control character the application wrote as a
+// character reference. A document without an id is left out.
 bool ParseConversionJob(const std::string& text, ConversionJob* job, std::string* error);
 
 }  // namespace engine

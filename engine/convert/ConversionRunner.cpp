@@ -241,6 +241,9 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
 
 ConversionStatus ConversionRunner::Core::ConvertDocument(const JobDocument& job, const std::string& workRoot, size_t index)
 {
+    if (!job.problem.empty())
+        return Failure(job.destination.empty() ? kConversionWriteFailed : kConversionNoDocument,
+                       "document " + std::to_string(job.id) + ": " + job.problem);
     std::shared_ptr<OfficeDocument> document = Lookup(job.id);
     if (!document || !document->IsOpen())
         return Failure(kConversionNoDocument, "document " + std::to_string(job.id) + " is not open");

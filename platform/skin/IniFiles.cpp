@@ -14,6 +14,15 @@
 #include <unistd.h>
 
 namespace {
+// A line break in a section name, key or value would start a new line of the file (and could
+// make a section of its own): each becomes a blank.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 struct Section {
     std::string name;
     std::vector<std::pair<std::string, std::string>> values;
@@ -170,11 +179,7 @@ int TCustomIniFile::ReadInteger(const std::string& section, const std::string& k
 
 void TCustomIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    // A line break in a value would start a new line of the file.
-    std::string clean = value;
-    for (char& c : clean)
-        if (c == '\n' || c == '\r') c = ' ';
-    d->GetSection(section).Set(key, clean);
+    d->GetSection(OneLine(section)).Set(OneLine(key), OneLine(value));
     d->modified = true;
 }
 

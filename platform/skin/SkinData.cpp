@@ -32,6 +32,33 @@ bool IsPlainFileName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// The entries of a numbered section ("count" and keys 0, 1, ...) that the file can hold: the
+// count, cut to just past the highest numbered key present, so that a damaged count never makes
+// the loader walk or allocate past what the text carries.
+int EntryCount(TCustomIniFile* ini, const std::string& section, std::vector<std::string>& report)
+{
+    const int count = ini->ReadInteger(section, "count", 0);
+    int held = 0;
+    for (const std::string& key : ini->ReadSection(section)) {
+        if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0') ||
+            !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const long long index = std::stoll(key);
+        if (index < count) held = std::max(held, static_cast<int>(index) + 1);
+    }
+    if (count > held)
+        report.push_back("[" + section + "] count=" + std::to_string(count) + ": the section holds only " +
+                         std::to_string(held) + " entries; the rest are left out");
+    return held;
+}
+
+// Sections of the skin itself, which no object's section may take the place of.
+bool IsPackSection(const std::string& name)
+{
+    return name == ControlsSection ||
+           std::any_of(std::begin(PackSections), std::end(PackSections), [&](const char* s) { return name == s; });
+}
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -79,7 +106,7 @@ public:
 
 void TspSkinDataPrivate::ReadPictures(TCustomIniFile* ini, const std::string& folder)
 {
-    const int count = ini->ReadInteger("PICTURES", "count", 0);
+    const int count = EntryCount(ini, "PICTURES", report);
     for (int i = 0; i < count; ++i) {
         PictureSlot slot;
         slot.fileName = ini->ReadString("PICTURES", std::to_string(i), "");
@@ -224,7 +251,7 @@ void TspSkinData::ReadCtrls(TCustomIniFile* ini)
         SkinValues::Report("no control table: controls draw their built-in look");
         return;
     }
-    const int count = ini->ReadInteger(ControlsSection, "count", 0);
+    const int count = EntryCount(ini, ControlsSection, d->report);
     for (int i = 0; i < count; ++i) {
         const std::string entry = ini->ReadString(ControlsSection, std::to_string(i), "");
         std::string name, type;
@@ -251,6 +278,11 @@ void TspSkinData::WriteCtrls(TCustomIniFile* ini)
     for (const auto& object : d->controls) {
         if (!written.insert(object->IDName).second) {
             d->report.push_back("[" + object->IDName + "]: a second object of this name is not saved");
+            continue;
+        }
+        if (IsPackSection(object->IDName)) {
+            // Its section would replace the skin's own section of that name.
+            d->report.push_back("[" + object->IDName + "]: the name of a section of the skin itself; the object is not saved");
             continue;
         }
         if (object->IDName.find(':') != std::string::npos)

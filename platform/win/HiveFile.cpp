@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -84,14 +86,16 @@ bool WriteAll(int fd, const std::string& text)
 // An exclusive lock on <folder>/<file>.lock, released when the object ends.
 class FileLock {
 public:
-    FileLock(const std::string& path)
+    // A lock that is only tried gives up at once when another writer holds it, and is not
+    // had when no writer ever made the lock file.
+    explicit FileLock(const std::string& path, bool tryOnly = false)
     {
-        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (tryOnly ? 0 : O_CREAT), 0600);
         if (fd_ < 0) {
             err_ = errno;
             return;
         }
-        while (flock(fd_, LOCK_EX) != 0) {
+        while (flock(fd_, tryOnly ? LOCK_EX | LOCK_NB : LOCK_EX) != 0) {
             if (errno != EINTR) {
                 err_ = errno;
                 close(fd_);
@@ -112,7 +116,42 @@ private:
     int err_ = 0;
 };
 
+// Whether name is one of the temporary files Write makes for fileName: "." fileName "." and
+// six letters or digits.
+bool IsTemporaryOf(const std::string& name, const std::string& fileName)
+{
+    const std::string prefix = "." + fileName + ".";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void HiveFile::RemoveStaleTemporaries(const std::string& folder) const
+{
+    // Called with the hive's lock held: every writer makes its temporary under that lock, so
+    // any temporary still there is left from a writer that died mid-save.
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        struct stat st;
+        if (IsTemporaryOf(entry->d_name, fileName_) && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            stale.push_back(entry->d_name);
+    }
+    for (const std::string& name : stale) unlinkat(dirFd, name.c_str(), 0);
+    closedir(dir);  // closes dirFd too
+}
 
 HiveFile::Stamp HiveFile::StampOf(const std::string& path)
 {
@@ -197,6 +236,12 @@ bool HiveFile::Refresh(const std::string& folder, bool locked)
 LONG HiveFile::Read(const std::string& folder, const std::function<LONG(const Key&)>& f)
 {
     std::lock_guard guard(mutex_);
+    const std::string path = folder + "/" + fileName_;
+    if (cachePath_ != path && !readOnly_) {
+        // First read of this hive: clear what a dead writer left, unless a writer is at work.
+        FileLock lock(path + ".lock", true);
+        if (lock.Held()) RemoveStaleTemporaries(folder);
+    }
     Refresh(folder, false);
     return f(cache_);
 }
@@ -209,6 +254,7 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
     const std::string path = folder + "/" + fileName_;
     FileLock lock(path + ".lock");
     if (!lock.Held()) return ErrorFromErrno(lock.Error());
+    RemoveStaleTemporaries(folder);
 
     cacheValid_ = false;  // re-read whatever the file holds now
     if (!Refresh(folder, true)) {

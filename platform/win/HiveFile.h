@@ -35,6 +35,8 @@ private:
     // could not be read (cache_ then holds defaults).
     bool Refresh(const std::string& folder, bool locked);
     static Stamp StampOf(const std::string& path);
+    // Deletes temporaries of this hive left in folder by writers killed mid-save (lock held).
+    void RemoveStaleTemporaries(const std::string& folder) const;
     // Renames a damaged file aside and reports it; false when the file changed meanwhile.
     bool MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked);
 

@@ -21,10 +21,10 @@ bool LessNoCase(std::string_view a, std::string_view b)
 
 const char kHex[] = "0123456789abcdef";
 
-void AppendEscaped(std::string& out, std::string_view text, bool escapeSpace)
+void AppendEscaped(std::string& out, std::string_view text, bool escapeSpace, bool escapeBackslash = false)
 {
     for (unsigned char c : text) {
-        if (c == '%' || c < 0x20 || c == 0x7F || (escapeSpace && c == ' ')) {
+        if (c == '%' || c < 0x20 || c == 0x7F || (escapeSpace && c == ' ') || (escapeBackslash && c == '\\')) {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -163,7 +163,8 @@ void SerializeKey(const Key& key, const std::string& path, std::string& out, siz
     for (const auto& child : key.subkeys) {
         std::string childPath = path;
         if (!childPath.empty()) childPath += '\\';
-        AppendEscaped(childPath, child->name, false);
+        // A backslash inside a name would read back as a separator.
+        AppendEscaped(childPath, child->name, false, true);
         SerializeKey(*child, childPath, out, items);
     }
 }
@@ -281,7 +282,10 @@ bool Parse(std::string_view text, Key& root, std::string* error)
         if (line.substr(0, 4) == "key ") {
             current = &root;
             std::string part;
-            for (const std::string& raw : SplitPath(line.substr(4))) {
+            const std::vector<std::string> parts = SplitPath(line.substr(4));
+            if (parts.size() > kMaxKeyDepth)
+                return fail(lineNo, "key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+            for (const std::string& raw : parts) {
                 if (!Unescape(raw, part)) return fail(lineNo, "bad escape in key path");
                 current = &current->Obtain(part);
             }

@@ -7,7 +7,7 @@
 //   value Count dword 42
 //   value @ binary 01ff
 //   end 4
-// Names escape '%', spaces and control characters as %XX; "@" is the default value (a name
+// Names escape '%', spaces and control characters as %XX (key names '\' too); "@" is the default value (a name
 // that is really "@" is written %40). String data escapes '%' and control characters. The
 // closing "end <items>" line tells a complete file from a truncated one.
 #pragma once
@@ -22,6 +22,10 @@
 namespace win::hive {
 
 bool NamesEqual(std::string_view a, std::string_view b);
+
+// Keys nest at most this deep below a hive's root. Key paths are written whole on every key
+// line, so deeper trees would make files quadratic in their depth (and walks of them deep).
+constexpr size_t kMaxKeyDepth = 512;
 
 struct Value {
     std::string name;

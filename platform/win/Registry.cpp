@@ -69,6 +69,7 @@ LONG Resolve(HKEY key, const char* subKey, Target& target)
     if (subKey) {
         for (std::string& part : win::hive::SplitPath(subKey)) target.path.push_back(std::move(part));
     }
+    if (target.path.size() > win::hive::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
     target.isRootKey = target.path.empty();
     return ERROR_SUCCESS;
 }

@@ -5,7 +5,7 @@
 namespace xml {
 namespace {
 
-std::string Escape(std::string_view text, const char* apostrophe)
+std::string Escape(std::string_view text, const char* apostrophe, bool controlsAsReferences)
 {
     std::string out;
     out.reserve(text.size());
@@ -16,7 +16,11 @@ std::string Escape(std::string_view text, const char* apostrophe)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += apostrophe; break;
-        default: out += c;
+        default:
+            if (controlsAsReferences && static_cast<unsigned char>(c) < 0x20)
+                out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+            else
+                out += c;
         }
     }
     return out;
@@ -24,9 +28,11 @@ std::string Escape(std::string_view text, const char* apostrophe)
 
 }  // namespace
 
-std::string EscapeText(std::string_view text) { return Escape(text, "&apos;"); }
+std::string EscapeText(std::string_view text) { return Escape(text, "&apos;", false); }
 
-std::string EscapeHtmlText(std::string_view text) { return Escape(text, "&#39;"); }
+std::string EscapeAttribute(std::string_view text) { return Escape(text, "&apos;", true); }
+
+std::string EscapeHtmlText(std::string_view text) { return Escape(text, "&#39;", false); }
 
 namespace {
 

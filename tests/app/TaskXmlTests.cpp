@@ -120,6 +120,15 @@ TEST_F(TaskXmlTest, NonAsciiNamesSurviveUnchanged) {
     EXPECT_EQ(task.find(u'?'), std::u16string::npos);
 }
 
+TEST_F(TaskXmlTest, ControlCharactersInNamesAreWrittenAsReferences) {
+    // A reader turns a raw tab, line feed or carriage return in a value into a blank.
+    Add("a\nb\tc\rd\x01" "e.docx", 65, "a\nb\tc\rd\x01" "e");
+    const std::string task = Utf8(list_.GetConversionXml(&params_));
+    EXPECT_NE(task.find("/a&#10;b&#9;c&#13;d&#1;e.docx\""), std::string::npos) << task;
+    EXPECT_NE(task.find("filename=\"/out/a&#10;b&#9;c&#13;d&#1;e.pdf\""), std::string::npos) << task;
+    for (char c : task) EXPECT_GE(static_cast<unsigned char>(c), 0x20u);
+}
+
 TEST(EscapeXmlTextTest, EscapesTheFiveCharactersOnly) {
     struct Case {
         const char* in;

@@ -121,6 +121,52 @@ TEST(ConversionJob, RefusesTextsThatAreNoJob)
     }
 }
 
+TEST(ConversionJob, FileNamesKeepEveryControlCharacter)
+{
+    // As the application writes them: tab, line feed, carriage return and the rest as references.
+    const ConversionJob job = Parse(
+        "<Vellumport><Document><Source filename=\"/in/a&#10;b&#9;c&#13;d&#1;e&#x1F;f\x02g.pdf\" id=\"1\" "
+        "filetype=\"65\"/><Destinations><Destination filename=\"/out/x&#10;&#27;y.pdf\" filetype=\"513\">"
+        "<Options><Watermarks><Watermark text=\"&#8;mark\"/></Watermarks></Options>"
+        "</Destination></Destinations></Document></Vellumport>");
+    ASSERT_EQ(job.documents.size(), 1u);
+    EXPECT_EQ(job.documents[0].source, "/in/a\nb\tc\rd\x01" "e\x1F" "f\x02g.pdf");
+    EXPECT_EQ(job.documents[0].destination, "/out/x\n\x1By.pdf");
+    EXPECT_TRUE(job.documents[0].problem.empty());
+}
+
+TEST(ConversionJob, ABadDocumentFailsOnlyItself)
+{
+    const std::string good = "<Document><Source filename=\"/in/a.pdf\" id=\"1\" filetype=\"65\"/><Destinations>"
+                             "<Destination filename=\"/out/a.pdf\" filetype=\"513\"/></Destinations></Document>";
+    const ConversionJob job = Parse(
+        "<Vellumport>" + good +
+        "<Document><Source filename=\"/in/b.pdf\" id=\"2\" filetype=\"65\"/></Document>"
+        "<Document><Source filename=\"/in/c&#0;.pdf\" id=\"3\" filetype=\"65\"/><Destinations>"
+        "<Destination filename=\"/out/c.pdf\" filetype=\"513\"/></Destinations></Document>"
+        "<Document><Source filename=\"/in/d.pdf\" id=\"?\" filetype=\"65\"/></Document></Vellumport>");
+    ASSERT_EQ(job.documents.size(), 3u);  // the one without an id cannot be answered
+    EXPECT_TRUE(job.documents[0].problem.empty());
+    EXPECT_THAT(job.documents[1].problem, ::testing::HasSubstr("Destination"));
+    EXPECT_THAT(job.documents[2].problem, ::testing::HasSubstr("NUL"));
+}
+
+// Nesting the reader takes is copied whole, and what follows it is still read; deeper nesting
+// is refused (above).
+TEST(ConversionJob, NestedWatermarksAreCopiedWhole)
+{
+    const int depth = 200;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "<a>";
+    nested += "text";
+    for (int i = 0; i < depth; ++i) nested += "</a>";
+    const ConversionJob job = Parse(Task("<Options><Watermarks>" + nested + "</Watermarks><JPGOptions><Quality>5"
+                                         "</Quality></JPGOptions></Options>"));
+    ASSERT_EQ(job.documents.size(), 1u);
+    EXPECT_EQ(job.documents[0].options.watermarksXml, "<Watermarks>" + nested + "</Watermarks>");
+    EXPECT_EQ(job.documents[0].options.jpegQuality, 5);
+}
+
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -193,6 +193,21 @@ TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)
     EXPECT_EQ(progress.back(), 1000000);
 }
 
+TEST_F(ConversionPdfTest, ControlCharactersInNamesReachTheOutputAndABadDocumentFailsAlone)
+{
+    const std::string out = MakeFolder("pdf-control-names");
+    const std::string source = WriteTextPdf("names.pdf", {"names"});
+    documents_.Add(1, source);
+    documents_.Add(2, source);
+    documents_.Add(3, source);
+    const std::string odd = "line\nfeed\ttab\rreturn\x01" "ctl.pdf";
+    RunJob({{1, source, engine::FormatPdf, out + odd, engine::FormatPdf},
+            {2, source, engine::FormatPdf, "", engine::FormatPdf},
+            {3, source, engine::FormatPdf, out + "three.pdf", engine::FormatPdf}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:2", "800:80040394:2", "40:3", "50:3", "30"));
+    EXPECT_THAT(ListFolder(out), ::testing::UnorderedElementsAre(odd, "three.pdf"));
+}
+
 TEST_F(ConversionPdfTest, StartIsRefusedWhileAJobRunsAndForTextsThatAreNoJob)
 {
     std::string error;

@@ -2,20 +2,20 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 using namespace QELUTILS;
 
 namespace {
-// 10 pixels for every character (code point), so widths read as character counts.
+// 10 pixels for every character (code point, or a stray byte drawn as a replacement sign),
+// so widths read as character counts.
 class FixedWidthCanvas : public TCanvas {
 public:
     FixedWidthCanvas() {
         SetTextMeasurer([](const TFont&, const std::string& text) {
-            int count = 0;
-            for (unsigned char c : text)
-                count += (c & 0xC0) != 0x80;
-            return TSize(10 * count, 10);
+            return TSize(10 * static_cast<int>(QString::fromStdString(text).size()), 10);
         });
     }
 };
@@ -89,6 +89,8 @@ TEST(ClipString, SingleLineFallbacks) {
         {"abcdef", 59, "ab..."},   {"abcdef", 50, "ab..."}, {"abcdef", 40, "a..."},
         {"abcdef", 30, "a.."},     {"abcdef", 20, "a."},    {"abcdef", 10, "a"},
         {"abcdef", -5, "a"},       {"", 0, ""},             {"éèêë", 35, "é.."},
+        // stray continuation bytes are characters of their own
+        {"\x80\x80\x80", -5, "\x80"}, {"\xA9" "abc", 30, "\xA9.."}, {"é\xA9\xA9" "xyz", 50, "é\xA9..."},
     };
     for (const auto& [text, width, result] : cases)
         EXPECT_EQ(ClipString(text, &canvas, width), result) << text << " " << width;
@@ -107,6 +109,7 @@ TEST(ClipString, WrapsAtTheLastBlankThatFits) {
     EXPECT_EQ(wrap("abc", 5, 0), (TStringList{"", "a", "b", "c"}));
     EXPECT_EQ(wrap("", 50, 0), TStringList{});
     EXPECT_EQ(wrap("ab cd", 50, 0, {"kept"}), (TStringList{"kept", "ab cd"}));
+    EXPECT_EQ(wrap("\x80\x81\x82", 10, 0), (TStringList{"\x80", "\x81", "\x82"}));
 }
 
 TEST(ClipString, WrappingStopsAtTheMaximumWithAShortenedLastLine) {

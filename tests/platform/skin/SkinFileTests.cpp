@@ -112,6 +112,10 @@ TEST(SkinIniFiles, KeepOrderAndTextAndWriteWholeFiles)
     }
     TIniFile back(dir + "a.ini");
     EXPECT_EQ(back.ReadString("S", "k", ""), "line break");
+    // Line breaks in names cannot start lines of their own either.
+    TMemIniFile names;
+    names.WriteString("a\n[PICTURES]\ncount", "k\r\nx", "v");
+    EXPECT_EQ(names.Text(), "[a [PICTURES] count]\nk  x=v\n");
     TIniFile unwritable("/proc/version/none.ini");
     unwritable.WriteString("S", "k", "v");
     EXPECT_FALSE(unwritable.UpdateFile());
@@ -172,6 +176,49 @@ TEST(SkinControlTable, TwoObjectsOfOneNameDoNotOverwriteEachOther)
     skin.SaveToCustomIniFile(&ini);
     EXPECT_EQ(skin.LoadReport().size(), 2u);
     EXPECT_EQ(LoadText(ini.Text())->CtrlCount(), 1);
+}
+
+TEST(SkinControlTable, ObjectsNamedAfterTheSkinsOwnSectionsLeaveThemIntact)
+{
+    auto skin = LoadText("[PICTURES]\ncount=1\n0=controls.png\n[SKINCOLORS]\ncWindow=255\n");
+    for (const char* name : {"PICTURES", "SKINCOLORS", "SKINCONTROLS", "VERSION"}) skin->AddCtrl(new TspDataSkinLabelControl(name));
+    skin->AddCtrl(new TspDataSkinLabelControl("pictures"));  // names match with case
+    TMemIniFile ini;
+    skin->SaveToCustomIniFile(&ini);
+    EXPECT_EQ(skin->LoadReport().size(), 4u);
+    auto back = LoadText(ini.Text());
+    EXPECT_EQ(back->PictureFileName(0), "controls.png");
+    EXPECT_EQ(back->GetColor("cWindow"), 255);
+    EXPECT_EQ(Names(*back), std::vector<std::string>{"pictures"});
+}
+
+TEST(SkinControlTable, NamesWithLineBreaksKeepTheirValuesThroughASave)
+{
+    // From a file whose control table holds a carriage return inside a name.
+    auto skin = LoadText("[SKINCONTROLS]\ncount=1\n0=a\rb:label\n");
+    skin->AddCtrl(new TspDataSkinLabelControl("c\nd"));
+    skin->FindCtrl<TspDataSkinLabelControl>("a\rb")->FontHeight = 20;
+    skin->FindCtrl<TspDataSkinLabelControl>("c\nd")->FontHeight = 30;
+    TMemIniFile ini;
+    skin->SaveToCustomIniFile(&ini);
+    auto back = LoadText(ini.Text());
+    EXPECT_EQ(Names(*back), (std::vector<std::string>{"a b", "c d"}));
+    EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("a b")->FontHeight, 20);
+    EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("c d")->FontHeight, 30);
+}
+
+TEST(SkinData, CountsAreBoundByTheEntriesTheFileHolds)
+{
+    auto skin = LoadText("[PICTURES]\ncount=2147483647\n0=a.png\n1=b.png\n"
+                         "[SKINCONTROLS]\ncount=2147483647\n0=a:label\n7=b:label\n");
+    EXPECT_EQ(skin->PictureCount(), 2);
+    EXPECT_EQ(Names(*skin), (std::vector<std::string>{"a", "b"}));
+    const auto& report = skin->LoadReport();
+    EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                            [](const std::string& line) { return line.find("count=2147483647") != std::string::npos; }),
+              2);
+    // A count below the keys present still decides.
+    EXPECT_EQ(LoadText("[PICTURES]\ncount=1\n0=a.png\n1=b.png\n")->PictureCount(), 1);
 }
 
 TEST(SkinData, DamagedSkinsLoadWithFallbacksAndAReport)

@@ -1,7 +1,10 @@
 // The registry stand-in: typed values, keys, names without case, the hive file and its
 // safety under concurrent writers and damage.
+#include "platform/win/HiveFile.h"
 #include "platform/win/HiveTree.h"
 #include "platform/win/Registry.h"
+
+#include "tests/platform/win/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -430,4 +435,84 @@ TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverOverwritten)
     EXPECT_TRUE(fs::is_directory(file));
     fs::remove(file);
     if (fs::exists(aside)) fs::rename(aside, file);
+}
+
+TEST(HiveText, ABackslashInAKeyNameIsKept)
+{
+    win::hive::Key root;
+    root.Obtain("Parent").Obtain("\\").Obtain("a\\b").SetValue("v", REG_DWORD, {1, 0, 0, 0});
+    const std::string text = win::hive::Serialize(root);
+    win::hive::Key back;
+    std::string why;
+    ASSERT_TRUE(win::hive::Parse(text, back, &why)) << why << "\n" << text;
+    const win::hive::Key* parent = back.Find("Parent");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(parent->Find("\\"), nullptr) << text;
+    ASSERT_NE(parent->Find("\\")->Find("a\\b"), nullptr) << text;
+    EXPECT_EQ(win::hive::Serialize(back), text);
+}
+
+TEST(HiveText, KeysNestAtMostTheDepthLimit)
+{
+    const auto deepHive = [](size_t depth) {
+        std::string path = "k";
+        for (size_t i = 1; i < depth; ++i) path += "\\k";
+        return "VellumportHive 1\nkey " + path + "\nend 1\n";
+    };
+    win::hive::Key root;
+    std::string why;
+    EXPECT_TRUE(win::hive::Parse(deepHive(win::hive::kMaxKeyDepth), root, &why)) << why;
+    EXPECT_GT(win::hive::Serialize(root).size(), 512u * 512u);
+    for (size_t depth : {win::hive::kMaxKeyDepth + 1, size_t(200000)}) {
+        EXPECT_FALSE(win::hive::Parse(deepHive(depth), root, &why)) << depth;
+        EXPECT_NE(why.find("deeper"), std::string::npos) << why;
+    }
+}
+
+TEST_F(RegistryTest, KeysDeeperThanTheLimitAreRefused)
+{
+    std::string path = base_;
+    for (size_t i = 0; i < win::hive::kMaxKeyDepth; ++i) path += "\\k";
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_INVALID_PARAMETER);
+    HKEY base = Create();
+    EXPECT_EQ(SetDword(base, "Still", 1), ERROR_SUCCESS);  // the hive is still written
+    RegCloseKey(base);
+}
+
+TEST(HiveFileTemporaries, ThoseOfDeadWritersGoAtTheNextLoadOrSave)
+{
+    const std::string folder = Scratch("stale-temporaries");
+    const auto make = [&](const std::string& name) { std::ofstream(folder + "/" + name) << "half a hive"; };
+    const auto exists = [&](const std::string& name) { return fs::exists(folder + "/" + name); };
+    const std::vector<std::string> others = {".other.hive.Ab12Cd", ".test.hive.too-long", "test.hive.damaged-x"};
+    for (const std::string& name : others) make(name);
+    make(".test.hive.Xy34Zw");
+    std::ofstream(folder + "/test.hive.lock");  // the dead writer had made the lock file
+
+    // A writer at work keeps its temporary.
+    {
+        const int fd = open((folder + "/test.hive.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(flock(fd, LOCK_EX), 0);
+        win::hive::HiveFile busy("test.hive");
+        busy.Read(folder, [](const win::hive::Key&) { return ERROR_SUCCESS; });
+        EXPECT_TRUE(exists(".test.hive.Xy34Zw"));
+        close(fd);
+    }
+    win::hive::HiveFile reader("test.hive");
+    reader.Read(folder, [](const win::hive::Key&) { return ERROR_SUCCESS; });
+    EXPECT_FALSE(exists(".test.hive.Xy34Zw"));
+
+    make(".test.hive.Qq99Rr");
+    win::hive::HiveFile writer("test.hive");
+    ASSERT_EQ(writer.Write(folder, [](win::hive::Key& root, bool&) {
+        root.Obtain("k");
+        return ERROR_SUCCESS;
+    }), ERROR_SUCCESS);
+    EXPECT_FALSE(exists(".test.hive.Qq99Rr"));
+    for (const std::string& name : others) EXPECT_TRUE(exists(name)) << name;
+    EXPECT_TRUE(exists("test.hive"));
+    fs::remove_all(folder);
 }
