@@ -1,7 +1,14 @@
 #include "app/AppDataModule.h"
 
 #include "app/AppSettings.h"
+#include "app/CallerChannel.h"
+#include "app/LanguageDataModule.h"
+#include "app/DesktopLauncher.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
+#include "platform/lang/TranslationComponent.h"
+#include "platform/vcl/ActionList.h"
+#include "platform/vcl/PrintDialog.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/MessageBox.h"
@@ -11,23 +18,21 @@
 #include "utils/QELUtilsFiles.h"
 #include "utils/QELUtilsStrings.h"
 
+#include <QCoreApplication>
 #include <QNetworkInformation>
-#include <QProcess>
+#include <QPrinterInfo>
 #include <QString>
 #include <QStringList>
 
 TAppDataModule* AppDataModule = nullptr;
+bool NoVersionInTitle = false;
+bool AllowNetworkDestinations = false;
 
 namespace {
 constexpr const char* StartErrorText =
     "Some of the program modules could not be found. The application will be now closed.\n"
     "Please reinstall the program and contact our support team. Create e-mail now?";
 constexpr const char* StartErrorMailTemplate = "mailto:QELHOME Support<%1>?Subject=%2 &body=";
-
-bool OpenWithMailProgram(const std::string& link)
-{
-    return QProcess::startDetached(QStringLiteral("xdg-email"), QStringList{QString::fromStdString(link)});
-}
 
 // The system's view of the network: online help needs a connection to the internet. Without
 // a network backend the answer is "reachable", so help is not withheld on a guess.
@@ -51,23 +56,55 @@ void OpenHelpWithDesktop(const std::string& helpPath, const std::string& topic)
     } else {
         page = helpPath;
     }
-    TYOXRichEdit::OpenWithDesktop(page);
+    DesktopLauncher::OpenWithDesktop(page);
 }
+
+// The program's arguments after its own path.
+std::vector<std::string> ProgramArguments()
+{
+    std::vector<std::string> arguments;
+    const QStringList list = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdString());
+    return arguments;
+}
+
+int SystemPrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinters().size()); }
 }  // namespace
 
-TAppDataModule::TAppDataModule(TComponent* owner)
+TAppDataModule::TAppDataModule(TComponent* owner) : TAppDataModule(owner, ProgramArguments()) {}
+
+TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>& arguments)
     : TDataModule(owner),
-      OpenMailLink(OpenWithMailProgram),
       CheckConnection(NetworkReachable),
       OpenHelp(OpenHelpWithDesktop),
-      OpenWebLink(TYOXRichEdit::OpenWithDesktop),
-      user_(std::make_unique<QELRegistry>(HKEY_CURRENT_USER, AppSettings::ProductKey)),
-      machine_(std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::ProductKey)),
-      brand_(std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::BrandKey))
+      OpenWebLink([](const std::string& url) { DesktopLauncher::OpenWithDesktop(url); }),
+      OpenMailLink(DesktopLauncher::OpenMailLink),
+      ShowInFileManager([](const std::string& path) { DesktopLauncher::ShowInFolder(path); }),
+      PrinterCount(SystemPrinterCount)
 {
     SetName("AppDataModule");
     AppDataModule = this;
+
+    siLang = new TsiLang(this);
+    siLang->SetName("siLang");
+    siLang->OnChangeLanguage = [this](TComponent* sender) { siLang_ChangeLanguage(sender); };
+    if (LanguageData) siLang->SetLangDispatcher(LanguageData->LangDispatcher);
+    printDialog_ = new TPrintDialog(this);
+    printDialog_->SetName("siPrintDialog");
+    eventTimer_ = new TTimer(this);
+    eventTimer_->SetName("EventTimer");
+    eventTimer_->SetEnabled(false);
+    eventTimer_->SetInterval(10);
+    eventTimer_->OnTimer = [this](TComponent* sender) { EventTimer_OnTimer(sender); };
+    CreateActions();
+
+    ParseCommandLine(arguments);
+    user_ = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, AppSettings::ProductKey);
+    machine_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::ProductKey);
+    brand_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::BrandKey);
     helpPath_ = ReadMachineValue("HelpPath", "");
+    siLang_ChangeLanguage(siLang);
+    StartJob(jobStartup);
 }
 
 TAppDataModule::~TAppDataModule()
@@ -164,4 +201,22 @@ bool TAppDataModule::OpenWebPage(const std::string& url)
     if (!TYOXRichEdit::IsOpenableLink(url) || !OpenWebLink) return false;
     OpenWebLink(url);
     return true;
+}
+
+std::string TAppDataModule::LanguageFolder() const
+{
+    static const char* const folders[] = {"", "", "ru", "de", "fr", "es", "it", "jp"};
+    const int language = siLang->ActiveLanguage();
+    return language >= 0 && language < 8 ? folders[language] : "";
+}
+
+std::string TAppDataModule::LocalizeUrl(const std::string& url) const
+{
+    const std::string folder = LanguageFolder();
+    const std::string marker = AppSettings::SiteMarker;
+    const size_t at = url.find(marker);
+    if (url.empty() || folder.empty() || at == std::string::npos) return url;
+    std::string result = url;
+    result.insert(at + marker.size(), folder + "/");
+    return result;
 }
