@@ -1,9 +1,11 @@
-// A main window for the application data module's tests: it records every call the module
-// makes, and a scratch folder with small documents.
+// A main window for the application data module's tests that records every call the module
+// makes, a recorder of message dialogs, and a scratch folder with small documents.
 #pragma once
 
 #include "app/AppMainWindow.h"
 #include "app/DocumentInfo.h"
+#include "ScriptedDialogs.h"
+#include "platform/skin/SkinButton.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 
 #include <cstdlib>
@@ -61,6 +63,23 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> added;
 };
+
+// What a message dialog showed: its text and its buttons' captions.
+struct Shown {
+    std::string text;
+    std::vector<std::string> buttons;
+};
+
+// Records every message dialog and answers it with the given result.
+inline dialogstest::ScriptedAnswers RecordMessages(std::vector<Shown>& shown, int answer = 1)
+{
+    return dialogstest::ScriptedAnswers::ForMessages([&shown, answer](TFormMessageDlg& dialog) {
+        Shown seen{dialog.MessageText(), {}};
+        for (int i = 0; i < dialog.ButtonCount(); ++i) seen.buttons.push_back(dialog.Button(i)->Caption());
+        shown.push_back(seen);
+        return answer;
+    });
+}
 
 // A folder of the test's own under the temporary folder, removed with the object.
 class ScratchFolder {

@@ -22,27 +22,11 @@
 #include <vector>
 
 using datamoduletest::RecordingMainWindow;
+using datamoduletest::RecordMessages;
+using datamoduletest::Shown;
 using datamoduletest::ScratchFolder;
-using dialogstest::ScriptedAnswers;
 
 namespace {
-// What a message dialog showed: its text and its buttons' captions.
-struct Shown {
-    std::string text;
-    std::vector<std::string> buttons;
-};
-
-// Records every message and answers with the given result (0: the dialog's default).
-ScriptedAnswers RecordMessages(std::vector<Shown>& shown, int answer = mrDlgOk)
-{
-    return ScriptedAnswers::ForMessages([&shown, answer](TFormMessageDlg& dialog) {
-        Shown seen{dialog.MessageText(), {}};
-        for (int i = 0; i < dialog.ButtonCount(); ++i) seen.buttons.push_back(dialog.Button(i)->Caption());
-        shown.push_back(seen);
-        return answer;
-    });
-}
-
 std::unique_ptr<TAppDataModule> MakeModule(RecordingMainWindow& window, const std::vector<std::string>& arguments = {})
 {
     auto module = std::make_unique<TAppDataModule>(nullptr, arguments);
