@@ -24,18 +24,21 @@ constexpr const char* SupportMailNoteEnglish =
     "Please do not change the subject of your e-mail, as it was generated automatically to help our support "
     "staff categorize your letter according to the subject used in order to answer it as soon as possible.";
 
-// The view's background: a soft paper gradient with a faint band behind the text.
+// The view's background: a soft gradient from the window's face colour towards the highlight.
 QImage CreditsBackground(const QColor& face, const QColor& accent)
 {
     QImage picture(438, 164, QImage::Format_RGB32);
     QPainter p(&picture);
+    QColor tint = accent;
+    tint.setAlpha(40);
     QLinearGradient gradient(0, 0, 0, picture.height());
-    gradient.setColorAt(0, face.lighter(112));
+    gradient.setColorAt(0, face.lighter(110));
     gradient.setColorAt(1, face);
     p.fillRect(picture.rect(), gradient);
-    QColor band = accent;
-    band.setAlpha(24);
-    p.fillRect(QRect(40, 0, picture.width() - 80, picture.height()), band);
+    QLinearGradient glow(0, 0, 0, picture.height());
+    glow.setColorAt(0, Qt::transparent);
+    glow.setColorAt(1, tint);
+    p.fillRect(picture.rect(), glow);
     return picture;
 }
 

@@ -51,6 +51,17 @@ std::string SaveDialog(const std::string& proposed)
     return dialog.selectedFiles().first().toStdString();
 }
 
+// Short date and time with seconds in the user's locale (the zone adds nothing in a list of
+// local files).
+QString ModifiedText(const QDateTime& time)
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(time.time(), timeFormat.trimmed());
+}
+
 QLabel* Label(QWidget* parent, const char* text, int x, int y, int width)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -172,10 +183,7 @@ void TfrmCreateArchive::Form_OnShow(TComponent*)
         auto* item = new QTreeWidgetItem(lvFiles);
         item->setText(0, info.fileName());
         item->setText(1, QString::fromStdString(FormatSizeText(info.size())));
-        const QLocale locale;
-        const QDateTime modified = info.lastModified();
-        item->setText(2, locale.toString(modified.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                             locale.toString(modified.time(), QLocale::LongFormat));
+        item->setText(2, ModifiedText(info.lastModified()));
         item->setCheckState(0, Qt::Checked);
         item->setToolTip(0, QString::fromStdString(document->FileName));
     }
