@@ -4,6 +4,7 @@
 #include "app/CallerChannel.h"
 #include "app/LanguageDataModule.h"
 #include "app/DesktopLauncher.h"
+#include "app/HelpViewer.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/ActionList.h"
@@ -19,7 +20,6 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QCoreApplication>
-#include <QNetworkInformation>
 #include <QPrinterInfo>
 #include <QString>
 #include <QStringList>
@@ -33,31 +33,6 @@ constexpr const char* StartErrorText =
     "Some of the program modules could not be found. The application will be now closed.\n"
     "Please reinstall the program and contact our support team. Create e-mail now?";
 constexpr const char* StartErrorMailTemplate = "mailto:QELHOME Support<%1>?Subject=%2 &body=";
-
-// The system's view of the network: online help needs a connection to the internet. Without
-// a network backend the answer is "reachable", so help is not withheld on a guess.
-bool NetworkReachable(const std::string&)
-{
-    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance()) return true;
-    const auto reach = QNetworkInformation::instance()->reachability();
-    return reach == QNetworkInformation::Reachability::Online || reach == QNetworkInformation::Reachability::Unknown;
-}
-
-// Help topics are paths inside the help folder ("::/folder/page.htm"); the help opens at its
-// start page without one.
-void OpenHelpWithDesktop(const std::string& helpPath, const std::string& topic)
-{
-    std::string page = topic.rfind("::/", 0) == 0 ? topic.substr(3) : topic;
-    if (QELUTILS::DirectoryExists(helpPath)) {
-        const std::string folder = IncludeTrailingPathDelimiter(helpPath);
-        page = folder + (page.empty() ? "index.htm" : page);
-        // A topic never leads out of the help folder.
-        if (page.find("/../") != std::string::npos) return;
-    } else {
-        page = helpPath;
-    }
-    DesktopLauncher::OpenWithDesktop(page);
-}
 
 // The program's arguments after its own path.
 std::vector<std::string> ProgramArguments()
@@ -75,8 +50,11 @@ TAppDataModule::TAppDataModule(TComponent* owner) : TAppDataModule(owner, Progra
 
 TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>& arguments)
     : TDataModule(owner),
-      CheckConnection(NetworkReachable),
-      OpenHelp(OpenHelpWithDesktop),
+      CheckConnection([](const std::string&) { return QELHelp::NetworkReachable(); }),
+      OpenHelp([this](const std::string& helpPath, const std::string& topic) {
+          helpViewer_->HelpFile = helpPath;
+          helpViewer_->Show(topic);
+      }),
       OpenWebLink([](const std::string& url) { DesktopLauncher::OpenWithDesktop(url); }),
       OpenMailLink(DesktopLauncher::OpenMailLink),
       ShowInFileManager([](const std::string& path) { DesktopLauncher::ShowInFolder(path); }),
@@ -103,6 +81,8 @@ TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>
     machine_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::ProductKey);
     brand_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::BrandKey);
     helpPath_ = ReadMachineValue("HelpPath", "");
+    helpViewer_ = std::make_unique<CHelpViewer>();
+    helpViewer_->HelpFile = helpPath_;
     siLang_ChangeLanguage(siLang);
     StartJob(jobStartup);
 }

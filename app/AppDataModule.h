@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CHelpViewer;
 class QELRegistry;
 class TAction;
 class TActionList;
@@ -212,6 +213,7 @@ private:
     std::unique_ptr<QELRegistry> machine_;
     std::unique_ptr<QELRegistry> brand_;
     std::string helpPath_;
+    std::unique_ptr<CHelpViewer> helpViewer_;
 
     IAppMainWindow* mainWindow_ = nullptr;
     TPrintDialog* printDialog_ = nullptr;
