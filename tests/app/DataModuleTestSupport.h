@@ -44,7 +44,7 @@ public:
     std::string JobFolder(int selector) const override { return selector == -215 ? "/extracted" : "/converted"; }
     void ResetAfterJob() override { calls.push_back("ResetAfterJob"); }
     std::string MainText(const std::string& key) const override { return key == "btnHelp" ? "Help" : ""; }
-    HWND Handle() const override { return 0; }
+    HWND Handle() const override { return mainHandle; }
     void NavigatePage(int command) override { calls.push_back("NavigatePage " + std::to_string(command)); }
     void Zoom(int command) override { calls.push_back("Zoom " + std::to_string(command)); }
     void AutoScroll(int command, bool start) override
@@ -52,12 +52,14 @@ public:
         calls.push_back("AutoScroll " + std::to_string(command) + (start ? " start" : " stop"));
     }
     int PreviewCurrentPage() const override { return previewPage; }
-    HWND PreviewHandle() const override { return 0; }
+    HWND PreviewHandle() const override { return previewHandle; }
 
     bool visible = true;
     bool closing = false;
     bool convertible = true;
     int previewPage = 0;
+    HWND mainHandle = 0;
+    HWND previewHandle = 0;
     TDocumentInfo* current = nullptr;
     IQELOfficeFile* officeFile = nullptr;
     std::vector<std::string> calls;

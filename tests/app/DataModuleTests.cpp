@@ -13,6 +13,7 @@
 #include "platform/vcl/PrintDialog.h"
 #include "platform/vcl/Timer.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -523,6 +524,34 @@ TEST(DataModuleJobs, ReportHelpButtonAndNoReportWhileClosing)
     auto script = RecordMessages(shown);
     module->ShowConversionReport({evConversionFinished, 2, 0, 0});
     EXPECT_TRUE(shown.empty());
+}
+
+TEST(DataModuleJobs, RelaysReachTheMainWindowThenThePreview)
+{
+    std::vector<std::string> received;
+    win::MessageTarget main([&](TMessage& m) {
+        received.push_back("main " + std::to_string(m.Msg));
+        m.Result = 1;
+    });
+    win::MessageTarget preview([&](TMessage& m) {
+        received.push_back("preview " + std::to_string(m.Msg));
+        m.Result = 2;
+    });
+    RecordingMainWindow window;
+    window.mainHandle = main.Handle();
+    window.previewHandle = preview.Handle();
+    auto module = MakeModule(window);
+
+    TMessage message{WM_DOC_PROGRESS, 3, 500000, 0};
+    EXPECT_EQ(module->SendToMainWindows(message), 2);
+    EXPECT_EQ(message.Result, 2);
+    EXPECT_EQ(received, (std::vector<std::string>{"main 1138", "preview 1138"}));
+
+    received.clear();
+    module->PostToMainWindows(WM_DOC_COMMAND, 1, 0);
+    EXPECT_TRUE(received.empty());  // posted: handled on a later turn of the loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, (std::vector<std::string>{"main 1145", "preview 1145"}));
 }
 
 TEST(DataModuleJobs, StateBitsOutsideTheByteAreIgnored)
