@@ -263,6 +263,10 @@ void TfrmCreateArchive::siLang_OnChangeLanguage(TComponent*)
         QString::fromStdString(siLang->GetTextOrDefault("txtArchiveName.TextHint", "Enter archive name")));
     txtPassword->setPlaceholderText(
         QString::fromStdString(siLang->GetTextOrDefault("txtPassword.TextHint", "<Enter Password if need>")));
+    // The format's password protection is weak; the user should know what it is worth.
+    txtPassword->setToolTip(QString::fromStdString(siLang->GetTextOrDefault(
+        "txtPassword.Hint",
+        "The ZIP format's classic password protection: it keeps casual readers out, not a determined attacker.")));
     btnOutputPath->SetCaption(siLang->GetTextOrDefault("btnOutputPath.Caption", "Browse..."));
     btnCreate->SetCaption(siLang->GetTextOrDefault("btnCreate.Caption", "Create"));
     btnCancel->SetCaption(siLang->GetTextOrDefault("btnCancel.Caption", "Close"));

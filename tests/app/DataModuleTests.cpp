@@ -197,6 +197,30 @@ TEST(DataModuleActions, LanguageCycleAndLocalizedAddresses)
     module->siLang->SetLangDispatcher(nullptr);
 }
 
+TEST(DataModuleActions, LanguageFileTranslatesCaptionsAndTexts)
+{
+    ScratchFolder folder;
+    const std::string file = folder.Write("Vellumport.sib",
+                                          "languages\tEnglish\tRussian\tGerman\n"
+                                          "[AppDataModule]\n"
+                                          "actPrint.Caption\t\t\tDrucken\n"
+                                          "errPrint4\t\t\tKein Drucker installiert.\n");
+    RecordingMainWindow window;
+    auto module = MakeModule(window);
+    TLanguageDispatcher dispatcher(nullptr);
+    dispatcher.SetFileName(file);
+    ASSERT_TRUE(dispatcher.LoadAllFromFile()) << dispatcher.LastError();
+    module->siLang->SetLangDispatcher(&dispatcher);
+
+    dispatcher.SetActiveLanguage(3);
+    EXPECT_EQ(module->Action("actPrint")->Caption, "Drucken");
+    EXPECT_EQ(module->Text("errPrint4"), "Kein Drucker installiert.");
+    EXPECT_EQ(module->Action("actToEBook")->Caption, "To ePub");  // not translated: English
+    dispatcher.SetActiveLanguage(1);
+    EXPECT_EQ(module->Action("actPrint")->Caption, "Print");
+    module->siLang->SetLangDispatcher(nullptr);
+}
+
 TEST(DataModuleActions, SupportMailCarriesProductVersionAndTheNote)
 {
     RecordingMainWindow window;
