@@ -4,6 +4,7 @@
 #include "app/CallerChannel.h"
 #include "app/LanguageDataModule.h"
 #include "app/DesktopLauncher.h"
+#include "app/DocumentPrint.h"
 #include "app/HelpViewer.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "platform/lang/TranslationComponent.h"
@@ -75,6 +76,11 @@ TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>
     eventTimer_->SetInterval(10);
     eventTimer_->OnTimer = [this](TComponent* sender) { EventTimer_OnTimer(sender); };
     CreateActions();
+    CreatePrintJob = [this](TDocumentInfo& document) -> std::unique_ptr<IDocumentPrintJob> {
+        auto job = std::make_unique<TDocumentPrint>(printDialog_->Printer());
+        job->Attach(mainWindow_ ? mainWindow_->FilesCache() : nullptr, &document);
+        return job;
+    };
 
     ParseCommandLine(arguments);
     user_ = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, AppSettings::ProductKey);

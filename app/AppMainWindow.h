@@ -11,6 +11,7 @@
 
 class TDocumentInfo;
 class IQELOfficeFile;
+struct IQELOfficeFilesCache;
 
 class IAppMainWindow {
 public:
@@ -37,6 +38,8 @@ public:
     // The office-file object of a document from the files cache (a reference the caller
     // releases), or null.
     virtual IQELOfficeFile* OfficeFile(const TDocumentInfo& document) const = 0;
+    // The converter's files cache (not a new reference), or null.
+    virtual IQELOfficeFilesCache* FilesCache() const = 0;
     // A folder of the window by selector (-216 the job's output folder, -215 the extraction
     // folder).
     virtual std::string JobFolder(int selector) const = 0;

@@ -41,6 +41,7 @@ public:
         if (officeFile) officeFile->AddRef();
         return officeFile;
     }
+    IQELOfficeFilesCache* FilesCache() const override { return filesCache; }
     std::string JobFolder(int selector) const override { return selector == -215 ? "/extracted" : "/converted"; }
     void ResetAfterJob() override { calls.push_back("ResetAfterJob"); }
     std::string MainText(const std::string& key) const override { return key == "btnHelp" ? "Help" : ""; }
@@ -62,6 +63,7 @@ public:
     HWND previewHandle = 0;
     TDocumentInfo* current = nullptr;
     IQELOfficeFile* officeFile = nullptr;
+    IQELOfficeFilesCache* filesCache = nullptr;
     std::vector<std::string> calls;
     std::vector<std::string> added;
 };
