@@ -12,8 +12,7 @@
 #pragma once
 
 #include "app/AppMainWindow.h"
-#include "Externals/ActiveXCtrls/QELResultCodes.h"
-#include "platform/com/ComTypes.h"
+#include "app/DocumentPrintJob.h"
 #include "platform/vcl/DataModule.h"
 #include "platform/win/Messages.h"
 
@@ -33,20 +32,6 @@ class TDocumentInfo;
 class TPrintDialog;
 class TsiLang;
 class TTimer;
-
-// The print thread of one document as the Print command drives it.
-class IDocumentPrintJob {
-public:
-    virtual ~IDocumentPrintJob() = default;
-    // One-based, inclusive; without a call the whole document prints.
-    virtual void SetPageRange(int first, int last) = 0;
-    // Checks the pages against the printer's area in that print mode.
-    virtual HRESULT TestPrint(int mode) = 0;
-    // The job then prints nothing when started.
-    virtual void Terminate() = 0;
-    // Starts printing with the settings fragment; the job ends and frees itself on its own.
-    virtual void Start(const std::string& settings, int mode) = 0;
-};
 
 // Jobs of the event timer (its tag).
 constexpr int jobDrop = 1148;

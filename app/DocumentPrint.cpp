@@ -1,5 +1,6 @@
 #include "app/DocumentPrint.h"
 
+#include "app/AppDataModule.h"
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
 #include "app/com/CreateComponent.h"

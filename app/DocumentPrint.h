@@ -7,10 +7,11 @@
 // is drawn in moments); the windows hear its start and end through the module's relays.
 #pragma once
 
-#include "app/AppDataModule.h"
+#include "app/DocumentPrintJob.h"
 #include "Externals/ActiveXCtrls/IQELXMLOfficeSource.h"
 #include "platform/com/ComPtr.h"
 
+#include <cstdint>
 #include <string>
 
 class QPrinter;
