@@ -8,6 +8,7 @@
 #include "app/HelpViewer.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "platform/lang/TranslationComponent.h"
+#include "platform/skin/PngImageList.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/PrintDialog.h"
 #include "platform/vcl/Timer.h"
@@ -21,7 +22,9 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPrinterInfo>
+#include <QRadialGradient>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +48,20 @@ std::vector<std::string> ProgramArguments()
 }
 
 int SystemPrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinters().size()); }
+
+// A soft round shadow, darkest in the middle, fading out at the edges.
+QImage ShadowPicture()
+{
+    QImage picture(20, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient gradient(QPointF(10, 10), 10);
+    gradient.setColorAt(0, QColor(0, 0, 0, 110));
+    gradient.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillRect(picture.rect(), gradient);
+    return picture;
+}
 }  // namespace
 
 TAppDataModule::TAppDataModule(TComponent* owner) : TAppDataModule(owner, ProgramArguments()) {}
@@ -76,6 +93,10 @@ TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>
     eventTimer_->SetInterval(10);
     eventTimer_->OnTimer = [this](TComponent* sender) { EventTimer_OnTimer(sender); };
     CreateActions();
+    ilShadow = new TspPngImageList(this);
+    ilShadow->SetName("ilShadow");
+    ilShadow->SetSize(20, 20);
+    ilShadow->Add(ShadowPicture());
     CreatePrintJob = [this](TDocumentInfo& document) -> std::unique_ptr<IDocumentPrintJob> {
         auto job = std::make_unique<TDocumentPrint>(printDialog_->Printer());
         job->Attach(mainWindow_ ? mainWindow_->FilesCache() : nullptr, &document);

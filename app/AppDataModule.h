@@ -32,6 +32,7 @@ class TDocumentInfo;
 class TPrintDialog;
 class TsiLang;
 class TTimer;
+class TspPngImageList;
 
 // Jobs of the event timer (its tag).
 constexpr int jobDrop = 1148;
@@ -113,6 +114,8 @@ public:
 
     // --- Actions ---------------------------------------------------------------------------
     TActionList* ActionList = nullptr;
+    // One 20 x 20 picture: the shadow the preview's screenshot overlay casts.
+    TspPngImageList* ilShadow = nullptr;
     // An action of the list by name, or null.
     TAction* Action(const std::string& name) const;
     // Executes the target action that fits a document of that input format.

@@ -8,6 +8,7 @@
 #include "app/AppMessages.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/lang/TranslationComponent.h"
+#include "platform/skin/PngImageList.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/PrintDialog.h"
@@ -93,6 +94,8 @@ TEST(DataModuleActions, TableGivesCaptionsShortcutsAndCommands)
     RecordingMainWindow window;
     auto module = MakeModule(window);
     ASSERT_EQ(module->ActionList->ActionCount(), static_cast<int>(std::size(rows)));
+    ASSERT_EQ(module->ilShadow->Count(), 1);
+    EXPECT_EQ(module->ilShadow->PngImage(0).size(), QSize(20, 20));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TAction* action = module->Action(row.name);
