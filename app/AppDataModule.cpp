@@ -1,8 +1,17 @@
 #include "app/AppDataModule.h"
 
 #include "app/AppSettings.h"
+#include "app/CallerChannel.h"
+#include "app/LanguageDataModule.h"
+#include "app/DesktopLauncher.h"
+#include "app/DocumentPrint.h"
+#include "app/HelpViewer.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
-#include "platform/process/ChildProcess.h"
+#include "platform/lang/TranslationComponent.h"
+#include "platform/skin/PngImageList.h"
+#include "platform/vcl/ActionList.h"
+#include "platform/vcl/PrintDialog.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/MessageBox.h"
@@ -12,11 +21,16 @@
 #include "utils/QELUtilsFiles.h"
 #include "utils/QELUtilsStrings.h"
 
-#include <QNetworkInformation>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QRadialGradient>
 #include <QString>
 #include <QStringList>
 
 TAppDataModule* AppDataModule = nullptr;
+bool NoVersionInTitle = false;
+bool AllowNetworkDestinations = false;
 
 namespace {
 constexpr const char* StartErrorText =
@@ -24,50 +38,80 @@ constexpr const char* StartErrorText =
     "Please reinstall the program and contact our support team. Create e-mail now?";
 constexpr const char* StartErrorMailTemplate = "mailto:QELHOME Support<%1>?Subject=%2 &body=";
 
-bool OpenWithMailProgram(const std::string& link)
+// The program's arguments after its own path.
+std::vector<std::string> ProgramArguments()
 {
-    return proc::StartDetached({"xdg-email", link}, nullptr);
+    std::vector<std::string> arguments;
+    const QStringList list = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdString());
+    return arguments;
 }
 
-// The system's view of the network: online help needs a connection to the internet. Without
-// a network backend the answer is "reachable", so help is not withheld on a guess.
-bool NetworkReachable(const std::string&)
-{
-    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance()) return true;
-    const auto reach = QNetworkInformation::instance()->reachability();
-    return reach == QNetworkInformation::Reachability::Online || reach == QNetworkInformation::Reachability::Unknown;
-}
+int SystemPrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinters().size()); }
 
-// Help topics are paths inside the help folder ("::/folder/page.htm"); the help opens at its
-// start page without one.
-void OpenHelpWithDesktop(const std::string& helpPath, const std::string& topic)
+// A soft round shadow, darkest in the middle, fading out at the edges.
+QImage ShadowPicture()
 {
-    std::string page = topic.rfind("::/", 0) == 0 ? topic.substr(3) : topic;
-    if (QELUTILS::DirectoryExists(helpPath)) {
-        const std::string folder = IncludeTrailingPathDelimiter(helpPath);
-        page = folder + (page.empty() ? "index.htm" : page);
-        // A topic never leads out of the help folder.
-        if (page.find("/../") != std::string::npos) return;
-    } else {
-        page = helpPath;
-    }
-    TYOXRichEdit::OpenWithDesktop(page);
+    QImage picture(20, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient gradient(QPointF(10, 10), 10);
+    gradient.setColorAt(0, QColor(0, 0, 0, 110));
+    gradient.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillRect(picture.rect(), gradient);
+    return picture;
 }
 }  // namespace
 
-TAppDataModule::TAppDataModule(TComponent* owner)
+TAppDataModule::TAppDataModule(TComponent* owner) : TAppDataModule(owner, ProgramArguments()) {}
+
+TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>& arguments)
     : TDataModule(owner),
-      OpenMailLink(OpenWithMailProgram),
-      CheckConnection(NetworkReachable),
-      OpenHelp(OpenHelpWithDesktop),
-      OpenWebLink(TYOXRichEdit::OpenWithDesktop),
-      user_(std::make_unique<QELRegistry>(HKEY_CURRENT_USER, AppSettings::ProductKey)),
-      machine_(std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::ProductKey)),
-      brand_(std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::BrandKey))
+      CheckConnection([](const std::string&) { return QELHelp::NetworkReachable(); }),
+      OpenHelp([this](const std::string& helpPath, const std::string& topic) {
+          helpViewer_->HelpFile = helpPath;
+          helpViewer_->Show(topic);
+      }),
+      OpenWebLink([](const std::string& url) { DesktopLauncher::OpenWithDesktop(url); }),
+      OpenMailLink(DesktopLauncher::OpenMailLink),
+      ShowInFileManager([](const std::string& path) { DesktopLauncher::ShowInFolder(path); }),
+      PrinterCount(SystemPrinterCount)
 {
     SetName("AppDataModule");
     AppDataModule = this;
+
+    siLang = new TsiLang(this);
+    siLang->SetName("siLang");
+    siLang->OnChangeLanguage = [this](TComponent* sender) { siLang_ChangeLanguage(sender); };
+    if (LanguageData) siLang->SetLangDispatcher(LanguageData->LangDispatcher);
+    printDialog_ = new TPrintDialog(this);
+    printDialog_->SetName("siPrintDialog");
+    eventTimer_ = new TTimer(this);
+    eventTimer_->SetName("EventTimer");
+    eventTimer_->SetEnabled(false);
+    eventTimer_->SetInterval(10);
+    eventTimer_->OnTimer = [this](TComponent* sender) { EventTimer_OnTimer(sender); };
+    CreateActions();
+    ilShadow = new TspPngImageList(this);
+    ilShadow->SetName("ilShadow");
+    ilShadow->SetSize(20, 20);
+    ilShadow->Add(ShadowPicture());
+    CreatePrintJob = [this](TDocumentInfo& document) -> std::unique_ptr<IDocumentPrintJob> {
+        auto job = std::make_unique<TDocumentPrint>(printDialog_->Printer());
+        job->Attach(mainWindow_ ? mainWindow_->FilesCache() : nullptr, &document);
+        return job;
+    };
+
+    ParseCommandLine(arguments);
+    user_ = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, AppSettings::ProductKey);
+    machine_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::ProductKey);
+    brand_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::BrandKey);
     helpPath_ = ReadMachineValue("HelpPath", "");
+    helpViewer_ = std::make_unique<CHelpViewer>();
+    helpViewer_->HelpFile = helpPath_;
+    siLang_ChangeLanguage(siLang);
+    StartJob(jobStartup);
 }
 
 TAppDataModule::~TAppDataModule()
@@ -164,4 +208,22 @@ bool TAppDataModule::OpenWebPage(const std::string& url)
     if (!TYOXRichEdit::IsOpenableLink(url) || !OpenWebLink) return false;
     OpenWebLink(url);
     return true;
+}
+
+std::string TAppDataModule::LanguageFolder() const
+{
+    static const char* const folders[] = {"", "", "ru", "de", "fr", "es", "it", "jp"};
+    const int language = siLang->ActiveLanguage();
+    return language >= 0 && language < 8 ? folders[language] : "";
+}
+
+std::string TAppDataModule::LocalizeUrl(const std::string& url) const
+{
+    const std::string folder = LanguageFolder();
+    const std::string marker = AppSettings::SiteMarker;
+    const size_t at = url.find(marker);
+    if (url.empty() || folder.empty() || at == std::string::npos) return url;
+    std::string result = url;
+    result.insert(at + marker.size(), folder + "/");
+    return result;
 }

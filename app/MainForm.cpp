@@ -1,30 +1,10 @@
 #include "app/MainForm.h"
 
 #include "app/WinMain.h"
+#include "app/com/CreateComponent.h"
 #include "app/com/DocConverterEvents.h"
-#include "platform/com/Runtime.h"
 
 TfrmMain* frmMain = nullptr;
-
-namespace {
-// Creates a conversion component by class identifier as the components expect it: for all
-// contexts, asking for IUnknown, then running it, then asking for its interface. Any failing
-// step leaves `object` empty; the answer is the first failure or S_OK.
-template <typename Interface>
-HRESULT CreateComponent(REFCLSID clsid, ComPtr<Interface>& object)
-{
-    object.Reset();
-    ComPtr<IUnknown> unknown;
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, __uuidof(IUnknown), unknown.AsVoidOut());
-    if (hr != S_OK) return hr;
-    if (!unknown) return E_POINTER;
-    hr = OleRun(unknown.Get());
-    if (hr != S_OK) return hr;
-    hr = unknown.As(object);
-    if (hr == S_OK && !object) return E_NOINTERFACE;
-    return hr;
-}
-}  // namespace
 
 TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
 {

@@ -1,6 +1,13 @@
 #include "app/demo/DemoPages.h"
 
 #include "app/dialogs/MessageDlg.h"
+#include "app/AppMessages.h"
+#include "app/DocumentList.h"
+#include "app/dialogs/AboutForm.h"
+#include "app/dialogs/ArchiveCreateForm.h"
+#include "Externals/Subprojects/YOXComponents/YOXDocumentView.h"
+#include "platform/win/VersionInfo.h"
+#include "platform/vcl/SysUtils.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/SecurityForm.h"
 #include "app/dialogs/SplashForm.h"
@@ -13,6 +20,9 @@
 #include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +100,36 @@ std::unique_ptr<TForm> FormatSettings(int16_t target, const std::function<void(T
     layout->addWidget(frame->Widget());
     form->Widget()->setFixedHeight(frame->SettingsHeight() + 20);
     return form;
+}
+
+// The About window with the credits beside the program, rolled some way in.
+std::unique_ptr<TForm> About()
+{
+    auto about = std::make_unique<TFormAbout>(nullptr);
+    about->SetDocuments(ExtractFilePath(win::ProgramPath()) + "About.rtf", "");
+    about->FormShow(about.get());
+    for (int tick = 0; tick < 400; ++tick) about->YOXDocumentView->TimerEvent();
+    return about;
+}
+
+// The archive dialog over three documents in a folder of the demo's own (removed at its end).
+std::unique_ptr<TForm> Archive(int mode)
+{
+    static QTemporaryDir folder;
+    static CDocumentList documents;
+    if (documents.Count() == 0) {
+        const std::pair<const char*, int> files[] = {
+            {"Annual report 2026.docx", 48213}, {"Price list.pdf", 1532877}, {"Meeting notes.odt", 912}};
+        for (const auto& [name, size] : files) {
+            QFile file(folder.filePath(QString::fromUtf8(name)));
+            if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(size, 'x'));
+            file.close();
+            documents.AddFile(file.fileName().toStdString());
+        }
+    }
+    auto dialog = std::make_unique<TfrmCreateArchive>(nullptr);
+    dialog->Setup(mode, &documents, QDir::homePath().toStdString() + "/Documents/Converted files");
+    return dialog;
 }
 
 std::unique_ptr<TForm> ExtractImages()
@@ -171,6 +211,9 @@ const std::vector<DemoPage>& DemoPages()
         {"frame-format-mobi", [] { return FormatSettings(74); }},
         {"frame-format-rich-html", [] { return FormatSettings(518); }},
         {"frame-extract-images", [] { return ExtractImages(); }},
+        {"about", [] { return About(); }},
+        {"archive-create", [] { return Archive(pcArchive); }},
+        {"archive-email", [] { return Archive(pcArchiveEmail); }},
     };
     return pages;
 }

@@ -1,0 +1,252 @@
+// TAppDataModule: deferred jobs of the event timer, the end-of-job report, the application
+// state, the relays to the main window and to an outside caller, and the shared texts.
+#include "app/AppDataModule.h"
+
+#include "app/AppMessages.h"
+#include "app/CallerChannel.h"
+#include "app/dialogs/MessageDlg.h"
+#include "platform/lang/TranslationComponent.h"
+#include "platform/vcl/ActionList.h"
+#include "platform/vcl/Timer.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cmath>
+#include <map>
+
+namespace {
+// The module's texts with their English wording.
+const std::map<std::string, std::string>& EnglishTexts()
+{
+    static const std::map<std::string, std::string> texts = {
+        {"errPrint2", "Can not print document %1. Document is parsing."},
+        {"errPrint3", "The document does not allow printing."},
+        {"errPrint4", "No printer is installed."},
+        {"sConvertFinish", "Convertion complete succesfully!"},
+        {"sConvertSkip", "The conversion was stopped."},
+        {"sExtractFinish", "The images were extracted."},
+        {"sConvertFailed1", "No document could be converted."},
+        {"sConvertFailed2", "Some documents could not be converted."},
+        {"warnOpenNotExist1", "Some file names are invalid."},
+        {"warnOpenNotExist2", "Invalid file(s) path or file name(s)"},
+        {"warnOpenFormat1", "Some file formats are not supported."},
+        {"warnOpenFormat2", "File format(s) are not supported."},
+        {"warnOpenMix", "The names of these files are invalid or the file formats are not supported."},
+        {"warnOpenAll", "File(s) cannot be opened."},
+        {"warnOpenSome", "A part of files cannot be opened."},
+        {"warnOpenLimitRecom",
+         "To quickly access your files, we recommend you to open only %1 files simultaneously. Minimize the "
+         "number of files?"},
+    };
+    return texts;
+}
+
+// The class library's number format with `mandatory` and `optional` decimals.
+std::string FormatDecimals(double value, int mandatory, int optional)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'f', mandatory + optional);
+    const QString point = locale.decimalPoint();
+    int strip = 0;
+    while (strip < optional && text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+        ++strip;
+    }
+    if (text.endsWith(point)) text.chop(point.size());
+    return text.toStdString();
+}
+}  // namespace
+
+std::string TAppDataModule::Text(const std::string& key) const
+{
+    const auto it = EnglishTexts().find(key);
+    return siLang->GetTextOrDefault(key, it == EnglishTexts().end() ? std::string() : it->second);
+}
+
+void TAppDataModule::siLang_ChangeLanguage(TComponent*)
+{
+    // The texts are read from the translation component when used, so they follow every
+    // change; the action captions are set here.
+    ApplyActionCaptions();
+}
+
+// --- Jobs ---------------------------------------------------------------------------------------
+
+void TAppDataModule::StartJob(int job)
+{
+    eventTimer_->SetTag(job);
+    eventTimer_->SetEnabled(true);
+}
+
+void TAppDataModule::EventTimer_OnTimer(TComponent*)
+{
+    eventTimer_->SetEnabled(false);
+    const int job = static_cast<int>(eventTimer_->Tag());
+    switch (job) {
+    case jobDrop:
+        if (PendingFiles) {
+            std::vector<std::string> files = std::move(*PendingFiles);
+            PendingFiles.reset();
+            FilterSupportedFiles(files);
+            if (mainWindow_) mainWindow_->AddFilesToList(files, true);
+        }
+        break;
+    case jobDeferredEvent:
+        if (!deferredEvent_) return;
+        if (deferredEvent_->Kind == evConversionFinished) ShowConversionReport(*deferredEvent_);
+        break;
+    case jobStartup:
+        if (!mainWindow_ || !mainWindow_->IsWindowVisible()) {
+            // Poll until the main window shows.
+            eventTimer_->SetInterval(500);
+            eventTimer_->SetEnabled(true);
+            return;
+        }
+        if (PendingFiles && !PendingFiles->empty()) {
+            std::vector<std::string> files = std::move(*PendingFiles);
+            PendingFiles.reset();
+            mainWindow_->AddFilesToList(files, true);
+        }
+        ApplyCommandLineFormat();
+        break;
+    case jobAddFiles:
+        if (TAction* action = Action("actAddFiles")) action->Execute();
+        break;
+    default:
+        break;
+    }
+    eventTimer_->SetInterval(10);
+}
+
+void TAppDataModule::PostDeferredEvent(const TDeferredEvent& event, int interval)
+{
+    deferredEvent_ = std::make_unique<TDeferredEvent>(event);
+    eventTimer_->SetEnabled(false);
+    eventTimer_->SetInterval(interval);
+    StartJob(jobDeferredEvent);
+}
+
+void TAppDataModule::ShowConversionReport(const TDeferredEvent& event)
+{
+    if (!mainWindow_ || mainWindow_->IsClosing()) return;
+    std::string message;
+    std::string folder;
+    if (HasState(asExtracting)) {
+        ExcludeState(asExtracting);
+        folder = mainWindow_->JobFolder(pcExtractionFolder);
+        message = Text("sExtractFinish");
+    } else {
+        const int32_t total = event.A;
+        const int32_t failed = event.B;
+        if (HasState(asStopped)) {
+            message = Text("sConvertSkip");
+            folder = mainWindow_->JobFolder(pcOutputFolder);
+        } else if (failed == total) {
+            message = Text("sConvertFailed1");
+        } else {
+            folder = mainWindow_->JobFolder(pcOutputFolder);
+            message = Text(failed != 0 ? "sConvertFailed2" : "sConvertFinish");
+        }
+    }
+    ExcludeState(asCompleted);
+    ExcludeState(asStopped);
+    mainWindow_->ResetAfterJob();
+
+    tagTQELMsgDlgParams params;
+    if (!folder.empty()) {
+        if (ShowMessageDlgEx(message, mtInformation, mbCancel | mbOpenFolder, &params) == mrDlgOpenFolder)
+            OpenFolderOf(folder);
+    } else {
+        params.ExtraButtons = {mainWindow_->MainText("btnHelp")};
+        if (ShowMessageDlgEx(message, mtWarning, mbOK, &params) == mrDlgExtra)
+            ShowMessageDlg("Help is under construction!", mtInformation, mbOK);
+    }
+}
+
+void TAppDataModule::OpenFolderOf(const std::string& path)
+{
+    if (ShowInFileManager) ShowInFileManager(path);
+}
+
+// --- State --------------------------------------------------------------------------------------
+
+void TAppDataModule::IncludeState(int bit)
+{
+    if (bit >= 0 && bit < 8) appState_ |= static_cast<uint8_t>(1u << bit);
+}
+
+void TAppDataModule::ExcludeState(int bit)
+{
+    if (bit >= 0 && bit < 8) appState_ &= static_cast<uint8_t>(~(1u << bit));
+}
+
+bool TAppDataModule::HasState(int bit) const { return bit >= 0 && bit < 8 && (appState_ & (1u << bit)) != 0; }
+
+// --- Relays -------------------------------------------------------------------------------------
+
+LRESULT TAppDataModule::SendToMainWindows(TMessage& message)
+{
+    if (!mainWindow_) return 0;
+    SendMessage(mainWindow_->Handle(), message.Msg, message.WParam, message.LParam);
+    message.Result = SendMessage(mainWindow_->PreviewHandle(), message.Msg, message.WParam, message.LParam);
+    return message.Result;
+}
+
+void TAppDataModule::PostToMainWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!mainWindow_) return;
+    PostMessage(mainWindow_->Handle(), msg, wParam, lParam);
+    PostMessage(mainWindow_->PreviewHandle(), msg, wParam, lParam);
+}
+
+void TAppDataModule::PostRecordToCaller(const TMessage& message)
+{
+    PostToCaller(message.Msg, message.WParam, message.LParam);
+}
+
+void TAppDataModule::PostToCaller(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (callerWindow_ == 0) return;
+    if (!caller_) caller_ = std::make_unique<TCallerChannel>(callerWindow_);
+    caller_->Post(msg, wParam, lParam);
+}
+
+void TAppDataModule::SetCallerWindow(uint32_t caller)
+{
+    if (caller == callerWindow_) return;
+    callerWindow_ = caller;
+    caller_.reset();
+}
+
+// --- Formatting ---------------------------------------------------------------------------------
+
+std::string TAppDataModule::ShortenText(const std::string& text, int n)
+{
+    const std::u32string characters = QString::fromStdString(text).toStdU32String();
+    if (static_cast<int>(characters.size()) <= n) return text;
+    const std::u32string kept = characters.substr(0, n > 3 ? n - 3 : 0);
+    return QString::fromStdU32String(kept).toStdString() + "...";
+}
+
+std::string FormatExtension(int code)
+{
+    static const std::map<int, const char*> extensions = {
+        {65, ".docx"}, {66, ".doc"},  {67, ".odt"},   {68, ".rtf"},   {69, ".txt"},  {70, ".html"}, {71, ".mht"},
+        {72, ".epub"}, {73, ".fb2"},  {74, ".mobi"},  {129, ".pptx"}, {130, ".ppt"}, {257, ".xlsx"}, {258, ".xls"},
+        {513, ".pdf"}, {1024, ".jpg"}, {1025, ".jpg"}, {1026, ".tiff"}, {1028, ".gif"}, {1029, ".png"},
+    };
+    const auto it = extensions.find(code);
+    return it == extensions.end() ? std::string() : it->second;
+}
+
+std::string FormatSizeText(int64_t bytes)
+{
+    // Decimal thresholds, binary divisors.
+    if (bytes > 1000000000) return FormatDecimals(static_cast<double>(bytes) / (1 << 30), 1, 1) + " GB";
+    if (bytes > 1000000) return FormatDecimals(static_cast<double>(bytes) / (1 << 20), 0, 2) + " MB";
+    if (bytes > 1000) return FormatDecimals(static_cast<double>(bytes) / (1 << 10), 0, 2) + " KB";
+    if (bytes == 0) return "0 MB";
+    return std::to_string(bytes) + "Bytes";
+}

@@ -1,0 +1,41 @@
+#include "platform/vcl/ActionList.h"
+
+#include <algorithm>
+
+TAction::TAction(TComponent* owner) : TComponent(owner) {}
+
+TAction::~TAction() = default;
+
+bool TAction::Execute()
+{
+    if (!Enabled || !OnExecute) return false;
+    OnExecute(this);
+    return true;
+}
+
+TActionList::TActionList(TComponent* owner) : TComponent(owner) {}
+
+TActionList::~TActionList()
+{
+    // The actions are owned by the list and go with it; free them while the list is whole.
+    DestroyComponents();
+}
+
+TAction* TActionList::Add(const std::string& name)
+{
+    auto* action = new TAction(this);
+    action->SetName(name);
+    actions_.push_back(action);
+    return action;
+}
+
+TAction* TActionList::Action(int index) const
+{
+    return index >= 0 && index < ActionCount() ? actions_[index] : nullptr;
+}
+
+TAction* TActionList::Find(const std::string& name) const
+{
+    auto it = std::find_if(actions_.begin(), actions_.end(), [&](TAction* a) { return a->Name() == name; });
+    return it == actions_.end() ? nullptr : *it;
+}
