@@ -464,7 +464,12 @@ void TYOXListViewer::PaintItems(TBitmap* bitmap)
         if (SkinData()) colour = SkinData()->GetColor("cHighLightText", clHighlightText);
         QPainter p(&bitmap->Image());
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(ToQColor(colour), 2));
+        // A light wash of the highlight colour keeps the band visible where the outline colour
+        // matches the background.
+        QColor wash = ToQColor(ColorToRGB(clHighlight));
+        wash.setAlpha(32);
+        p.setBrush(wash);
+        p.setPen(QPen(ToQColor(ColorToRGB(colour)), 2));
         const TRect band = Normalized(bandAnchor_, bandCorner_);
         p.drawRect(QRect(band.Left, band.Top, band.Width(), band.Height()));
     }
@@ -479,8 +484,17 @@ void TYOXListViewer::DrawItem(TBitmap* bitmap, TYOXListItem* item, TRect rect)
 
 void TYOXListViewer::CreateDragImage()
 {
+    // One cell's outline on a light wash: the items themselves are their owner's to draw.
     dragImage_ = std::make_unique<TBitmap>(std::max(itemWidth_, 1), std::max(itemHeight_, 1), pf32bit);
-    dragImage_->Image().fill(Qt::transparent);
+    QImage& image = dragImage_->Image();
+    image.fill(Qt::transparent);
+    QColor colour = ToQColor(ColorToRGB(clHighlight));
+    QPainter p(&image);
+    colour.setAlpha(150);
+    p.setPen(QPen(colour, 1, Qt::DashLine));
+    colour.setAlpha(40);
+    p.setBrush(colour);
+    p.drawRect(QRectF(0.5, 0.5, image.width() - 1, image.height() - 1));
 }
 
 void TYOXListViewer::DrawDragImage(TBitmap* bitmap)
@@ -498,8 +512,8 @@ void TYOXListViewer::DrawDragImage(TBitmap* bitmap)
         ::DrawSkinRect(SkinData()->Picture(s->PictureIndex), bitmap, target, s->ToInsertItemRect, s->TIILTPoint, s->TIIRBPoint);
         return;
     }
-    p.setPen(ToQColor(clHighlight));
-    p.setBrush(ToQColor(clHighlight));
+    p.setPen(ToQColor(ColorToRGB(clHighlight)));
+    p.setBrush(ToQColor(ColorToRGB(clHighlight)));
     p.drawRect(QRect(markPos_.X, markPos_.Y, 5, itemHeight_));
 }
 
