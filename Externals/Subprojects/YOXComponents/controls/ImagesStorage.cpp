@@ -66,6 +66,11 @@ bool ImagesStorage::Failed(const std::string& path) const
     return d->failed.contains(QString::fromStdString(path));
 }
 
+void ImagesStorage::SetThreadCount(int threads)
+{
+    d->pool.setMaxThreadCount(std::max(1, threads));
+}
+
 int ImagesStorage::PendingCount() const { return static_cast<int>(d->pending.size()); }
 
 int64_t ImagesStorage::CachedBytes() const { return static_cast<int64_t>(d->cache.totalCost()) << 10; }

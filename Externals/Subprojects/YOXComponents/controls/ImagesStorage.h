@@ -35,6 +35,8 @@ public:
     // True when the file could not be read as a picture.
     bool Failed(const std::string& path) const;
     int PendingCount() const;
+    // How many pictures are decoded at once.
+    void SetThreadCount(int threads);
     int64_t CachedBytes() const;
 
     // Called on the interface thread for every thumbnail that arrives (or fails).

@@ -8,6 +8,7 @@
 
 #include "Externals/Subprojects/YOXComponents/controls/ImagesStorageItem.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXListViewer.h"
+#include "platform/vcl/Bitmap.h"
 
 #include <QImage>
 
