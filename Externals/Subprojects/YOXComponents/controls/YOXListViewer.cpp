@@ -1,6 +1,7 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXListViewer.h"
 
 #include "Externals/Subprojects/YOXComponents/YOXListSkinData.h"
+#include "platform/skin/SkinButton.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Timer.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kAutoScrollInterval = 100;
 constexpr int kHintPause = 500;
 constexpr int kDragThreshold = 3;
+constexpr int kButtonRepeat = 25;
 
 bool Intersects(const TRect& a, const TRect& b)
 {
@@ -68,6 +70,7 @@ TYOXListViewer::TYOXListViewer(TComponent* owner, QWidget* parent) : TspSkinCust
 TYOXListViewer::~TYOXListViewer()
 {
     destroying_ = true;
+    StopTimer();
     hotItem_ = pressedItem_ = nullptr;
     items_.clear();
 }
@@ -192,6 +195,10 @@ TRect TYOXListViewer::GetClientRect() const
     }
     if (barShown && orientation_ == Vertical && bar_->x() >= 1) r.Right = bar_->x();
     if (barShown && orientation_ == Horizontal && bar_->y() >= 1) r.Bottom = bar_->y();
+    if (HasBigButtons()) {
+        r.Left += buttonWidth_;
+        r.Right -= buttonWidth_;
+    }
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     return r;
@@ -310,6 +317,25 @@ void TYOXListViewer::SetCanExistNoSelectItem(bool v)
     Invalidate();
 }
 
+void TYOXListViewer::SetBigScrollButton(bool v)
+{
+    bigScrollButton_ = v;
+    if (orientation_ == Horizontal) Resize();
+}
+
+void TYOXListViewer::SetButtonWidth(int v)
+{
+    if (v < 1) return;
+    buttonWidth_ = v;
+    if (orientation_ == Horizontal) Resize();
+}
+
+void TYOXListViewer::SetButtonImage(TCustomImageList* images)
+{
+    buttonImage_ = images;
+    if (orientation_ == Horizontal) Resize();
+}
+
 void TYOXListViewer::SetMinInterval(int v)
 {
     minInterval_ = v;
@@ -391,6 +417,8 @@ void TYOXListViewer::UpdateLayout(int W, int H, bool keepWidth, int Y, int X)
         heights();
         const int total = X + count * (X + W);
         UpdateScrollRange(cr.Width() < total && total > 0 ? total : 0, cr.Width());
+        for (TspSkinButton* button : {leftButton_, rightButton_})
+            if (button) button->SetEnabled(ScrollBarVisible());
         cr = GetClientRect();
         heights();
     }
@@ -412,15 +440,67 @@ void TYOXListViewer::CreateWnd()
 void TYOXListViewer::Resize()
 {
     const int extent = Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    UpdateBigButtons();
     if (orientation_ == Vertical) bar_->setGeometry(Width() - extent, 0, extent, Height());
+    else if (HasBigButtons())
+        // The bar's own arrows lie under the big buttons.
+        bar_->setGeometry(buttonWidth_ - extent, Height() - extent, Width() - 2 * buttonWidth_ + 2 * extent, extent);
     else bar_->setGeometry(0, Height() - extent, Width(), extent);
     UpdateLayout(itemWidth_, itemHeight_, true, yBetween_, xBetween_);
     TspSkinCustomControl::Resize();
 }
 
+void TYOXListViewer::UpdateBigButtons()
+{
+    if (!HasBigButtons()) {
+        delete leftButton_;
+        delete rightButton_;
+        leftButton_ = rightButton_ = nullptr;
+        held_ = Held::None;
+        return;
+    }
+    const TYOXThumbnailBrowserData* section = SkinSection();
+    for (Held side : {Held::Left, Held::Right}) {
+        TspSkinButton*& button = side == Held::Left ? leftButton_ : rightButton_;
+        if (!button) {
+            button = new TspSkinButton(this, Widget());
+            button->SetTabStop(false);
+            button->SetCanFocused(false);
+            button->SetUseSkinSize(false);
+            button->SetSkinData(SkinData());
+            button->OnMouseDown = [this, side](TControl*, TMouseButton, TShiftState, int, int) {
+                held_ = side;
+                timerJob_ = TimerJob::AutoScroll;
+                StartTimer(kButtonRepeat);
+            };
+            button->OnMouseUp = [this](TControl*, TMouseButton, TShiftState, int, int) {
+                StopTimer();
+                held_ = Held::None;
+            };
+            button->OnClick = [this, side](TComponent*) { ButtonStep(side); };
+            button->Show();
+        }
+        button->SetImageList(buttonImage_);
+        button->SetImageIndex(side == Held::Left ? 0 : 1);
+        std::string name = "button";
+        if (section) name = side == Held::Left ? section->LeftButtonSkinDataName : section->RightButtonSkinDataName;
+        button->SetSkinDataName(name);
+        button->SetBounds(side == Held::Left ? 0 : Width() - buttonWidth_, 0, buttonWidth_, Height());
+        button->SetEnabled(ScrollBarVisible());
+    }
+}
+
+void TYOXListViewer::ButtonStep(Held side)
+{
+    const int step = std::max({10, 2, ScrollMaximum() / 1000});
+    SetScrollPosition(ScrollPosition() + (side == Held::Left ? -step : step));
+}
+
 void TYOXListViewer::SetSkinData(TspSkinData* skinData)
 {
     TspSkinCustomControl::SetSkinData(skinData);
+    for (TspSkinButton* button : {leftButton_, rightButton_})
+        if (button) button->SetSkinData(skinData);
 }
 
 void TYOXListViewer::ChangeSkinData()
@@ -433,15 +513,21 @@ void TYOXListViewer::ChangeSkinData()
 void TYOXListViewer::CreateControlDefaultImage(TBitmap* bitmap)
 {
     TspSkinCustomControl::CreateControlDefaultImage(bitmap);
-    PaintItems(bitmap);
+    PaintItemsLayer(bitmap);
 }
 
 void TYOXListViewer::CreateControlSkinImage(TBitmap* bitmap)
 {
     TspSkinCustomControl::CreateControlSkinImage(bitmap);
+    PaintItemsLayer(bitmap);
+}
+
+// Items go onto a transparent client-sized layer laid over the control's picture at the
+// client rectangle, so that nothing is drawn under the scroll bar or the big buttons.
+void TYOXListViewer::PaintItemsLayer(TBitmap* bitmap)
+{
     const TRect cr = GetClientRect();
     if (cr.IsEmpty()) return;
-    // Items go onto a transparent client-sized layer laid over the skin picture.
     TBitmap layer(cr.Width(), cr.Height(), pf32bit);
     layer.Image().fill(Qt::transparent);
     PaintItems(&layer);
@@ -599,7 +685,7 @@ void TYOXListViewer::MouseMove(TShiftState shift, int x, int y)
                    ItemAt(x, y) && ItemAt(x, y)->Selected()) {
             const TRect cell = ItemRect(pressedItem_);
             grabOffset_ = TPoint{p.X - cell.Left, p.Y - cell.Top};
-            dragPos_ = cell.TopLeft();
+            dragPos_ = TPoint{cell.Left + (HasBigButtons() ? buttonWidth_ : 0), cell.Top};
             moveTarget_ = pressedItem_->Index();
             move_ = MoveState::NoEffect;
             CreateDragImage();
@@ -648,7 +734,7 @@ void TYOXListViewer::MoveItems(TPoint p)
         SetCursor(crListNoDrop);
         return;
     }
-    dragPos_ = TPoint{p.X - grabOffset_.X, p.Y - grabOffset_.Y};
+    dragPos_ = TPoint{p.X - grabOffset_.X + (HasBigButtons() ? buttonWidth_ : 0), p.Y - grabOffset_.Y};
     const int W = itemWidth_, X = xBetween_, Y = yBetween_;
     int i = 0, prevMiddle = 0, markX = 0, markY = 0;
     bool stopped = false;
@@ -777,7 +863,8 @@ void TYOXListViewer::TimerTick()
 
 void TYOXListViewer::AutoScrollTick()
 {
-    const TPoint screen = ScreenToClient(CursorPos());
+    TPoint screen = ScreenToClient(CursorPos());
+    if (held_ != Held::None) screen = TPoint{held_ == Held::Left ? -10 : Width() + 10, Height() / 2};
     const bool vertical = orientation_ == Vertical;
     const int along = vertical ? screen.Y : screen.X;
     const int extent = vertical ? Height() : Width();
@@ -789,7 +876,7 @@ void TYOXListViewer::AutoScrollTick()
     const int before = ScrollPosition();
     SetScrollPosition(before + step);
     const int moved = ScrollPosition() - before;
-    if (move_ != MoveState::None) return;
+    if (held_ != Held::None || move_ != MoveState::None) return;
     if (vertical) {
         bandAnchor_.Y -= moved;
         bandCorner_ = TPoint{screen.X, step < 0 ? 0 : Height()};

@@ -13,6 +13,8 @@
 #include <vector>
 
 class QScrollBar;
+class TCustomImageList;
+class TspSkinButton;
 class TTimer;
 class TYOXListViewer;
 class TYOXThumbnailBrowserData;
@@ -97,11 +99,17 @@ public:
     void SetMultySelect(bool v);
     bool CanExistNoSelectItem() const { return canExistNoSelectItem_; }
     void SetCanExistNoSelectItem(bool v);
-    // Stored: the big scroll buttons of the horizontal layout are not drawn by this viewer.
+    // Two big buttons at the ends of the horizontal layout that scroll while held.
     bool BigScrollButton() const { return bigScrollButton_; }
-    void SetBigScrollButton(bool v) { bigScrollButton_ = v; }
+    void SetBigScrollButton(bool v);
     int ButtonWidth() const { return buttonWidth_; }
-    void SetButtonWidth(int v) { if (v >= 1) buttonWidth_ = v; }
+    void SetButtonWidth(int v);
+    TCustomImageList* ButtonImage() const { return buttonImage_; }
+    // Not owned; image 0 goes on the left button, 1 on the right one.
+    void SetButtonImage(TCustomImageList* images);
+    // The big buttons while they exist (Horizontal with BigScrollButton), else null.
+    TspSkinButton* LeftButton() const { return leftButton_; }
+    TspSkinButton* RightButton() const { return rightButton_; }
     int MinInterval() const { return minInterval_; }
     void SetMinInterval(int v);
     int ItemWidth() const { return itemWidth_; }
@@ -185,8 +193,13 @@ protected:
 private:
     enum class MoveState { None, Valid, NoEffect };
     enum class Pressed { None, Left, Other };
+    enum class Held { None, Left, Right };
+    bool HasBigButtons() const { return orientation_ == Horizontal && bigScrollButton_; }
+    void UpdateBigButtons();
+    void ButtonStep(Held side);
     void UpdateLayout(int w, int h, bool keepWidth, int y, int x);
     void UpdateScrollRange(int total, int page);
+    void PaintItemsLayer(TBitmap* bitmap);
     void PaintItems(TBitmap* bitmap);
     void UpdateBandSelection();
     void MoveItems(TPoint p);
@@ -201,6 +214,10 @@ private:
     std::vector<std::unique_ptr<TYOXListItem>> items_;
     QScrollBar* bar_ = nullptr;
     TTimer* timer_ = nullptr;
+    TspSkinButton* leftButton_ = nullptr;
+    TspSkinButton* rightButton_ = nullptr;
+    TCustomImageList* buttonImage_ = nullptr;
+    Held held_ = Held::None;
     enum class TimerJob { None, Hint, AutoScroll } timerJob_ = TimerJob::None;
 
     bool hideSelection_ = false;

@@ -5,6 +5,8 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXListViewer.h"
 #include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
 #include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Bitmap.h"
 
 #include <QApplication>
@@ -104,8 +106,13 @@ void BuildThumbnailListView(GalleryPageContext& context)
     const TRect hot = grid->ItemRect(grid->Items(4));
     grid->MouseMove({}, hot.Left + 20, hot.Top + 20);
 
-    card = GalleryCard(context.page, "One row that scrolls sideways, captions off", 660, 118, true);
+    card = GalleryCard(context.page, "One row between big scroll buttons, captions off", 660, 118, true);
+    auto* arrows = new TImageList(context.owner);
+    arrows->SetSize(12, 12);
+    arrows->Add(GalleryArrow(false, 12, QColor(40, 40, 40)));
+    arrows->Add(GalleryArrow(true, 12, QColor(40, 40, 40)));
     auto* strip = new TYOXImageListView(context.owner, card);
+    strip->SetButtonImage(arrows);
     strip->SetSkinData(context.skin);
     strip->SetOrientation(Horizontal);
     strip->SetShowCaption(false);

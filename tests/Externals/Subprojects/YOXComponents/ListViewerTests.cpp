@@ -1,9 +1,11 @@
 // The list viewer: layout, items and selection operations, mouse selection, reordering by
 // dragging, keyboard and wheel.
 #include "Externals/Subprojects/YOXComponents/controls/YOXListViewer.h"
+#include "platform/skin/SkinButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -276,4 +278,29 @@ TEST_F(ViewerFixture, MakeVisibleScrollsTheRowIntoView)
     viewer->MakeVisible(viewer->Items(0));
     EXPECT_EQ(viewer->ScrollPosition(), 10);
     EXPECT_EQ(viewer->FirstVisibleItem(), viewer->Items(0));
+}
+
+TEST_F(ViewerFixture, HorizontalRowLiesBetweenTheBigButtonsWhichScrollIt)
+{
+    viewer->SetOrientation(Horizontal);
+    viewer->SetButtonWidth(24);
+    Build(440, 130, 20);
+    ASSERT_NE(viewer->LeftButton(), nullptr);
+    ASSERT_TRUE(viewer->ScrollBarVisible());
+    const TRect client = viewer->GetClientRect();
+    EXPECT_EQ(client.Left, 24);
+    EXPECT_EQ(client.Right, 440 - 24);
+    EXPECT_EQ(viewer->ScrollMaximum(), 10 + 20 * (10 + viewer->ItemWidth()));
+    EXPECT_EQ(viewer->ItemHeight(), client.Height() - 20);
+    EXPECT_EQ(viewer->ItemAt(24 + 10, 20), viewer->Items(0));
+
+    viewer->RightButton()->Click();
+    viewer->RightButton()->Click();
+    EXPECT_EQ(viewer->ScrollPosition(), 20);
+    viewer->LeftButton()->Click();
+    EXPECT_EQ(viewer->ScrollPosition(), 10);
+
+    viewer->SetBigScrollButton(false);
+    EXPECT_EQ(viewer->LeftButton(), nullptr);
+    EXPECT_EQ(viewer->GetClientRect().Left, 0);
 }
