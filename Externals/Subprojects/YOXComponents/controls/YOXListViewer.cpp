@@ -518,7 +518,14 @@ void TYOXListViewer::CreateControlDefaultImage(TBitmap* bitmap)
 
 void TYOXListViewer::CreateControlSkinImage(TBitmap* bitmap)
 {
-    TspSkinCustomControl::CreateControlSkinImage(bitmap);
+    if (HasBigButtons() && bitmap->Width() >= 2 * buttonWidth_ + 1) {
+        // The skin frames the part between the big buttons.
+        TBitmap inner(bitmap->Width() - 2 * buttonWidth_, bitmap->Height(), pf32bit);
+        TspSkinCustomControl::CreateControlSkinImage(&inner);
+        QPainter(&bitmap->Image()).drawImage(buttonWidth_, 0, inner.Image());
+    } else {
+        TspSkinCustomControl::CreateControlSkinImage(bitmap);
+    }
     PaintItemsLayer(bitmap);
 }
 
