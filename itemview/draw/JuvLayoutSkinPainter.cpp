@@ -111,18 +111,22 @@ bool JuvLayoutSkinPainter::BeginColumnAbs(int width)
     return Begin(width, true);
 }
 
-bool JuvLayoutSkinPainter::BeginRowRel(double fraction)
+bool JuvLayoutSkinPainter::BeginRel(double fraction, bool column)
 {
     if (!inLayout_ || current_.Width() < 1 || current_.Height() < 1)
         return false;
-    return BeginRowAbs(static_cast<int>(desc_->GetDrawRect().Height() * fraction));
+    const TRect& area = desc_->GetDrawRect();
+    return Begin(static_cast<int>((column ? area.Width() : area.Height()) * fraction), column);
+}
+
+bool JuvLayoutSkinPainter::BeginRowRel(double fraction)
+{
+    return BeginRel(fraction, false);
 }
 
 bool JuvLayoutSkinPainter::BeginColumnRel(double fraction)
 {
-    if (!inLayout_ || current_.Width() < 1 || current_.Height() < 1)
-        return false;
-    return BeginColumnAbs(static_cast<int>(desc_->GetDrawRect().Width() * fraction));
+    return BeginRel(fraction, true);
 }
 
 bool JuvLayoutSkinPainter::EndRow()

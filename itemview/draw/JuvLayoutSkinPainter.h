@@ -53,6 +53,7 @@ private:
         bool IsColumn;
     };
     bool Begin(int size, bool column);
+    bool BeginRel(double fraction, bool column);
     bool End(bool column);
 
     std::string layoutName_;

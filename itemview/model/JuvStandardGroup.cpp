@@ -2,17 +2,14 @@
 
 #include "itemview/model/JuvGroupEvents.h"
 
-#include <algorithm>
-
 int JuvStandardGroup::IndexOf(JuvItem* item) const
 {
-    const auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    return items_.IndexOf(item);
 }
 
 JuvItem* JuvStandardGroup::GetItem(int index) const
 {
-    return index >= 0 && index < GetItemsCount() ? items_[index] : nullptr;
+    return items_.Get(index);
 }
 
 void JuvStandardGroup::Notify(int oldIndex, int newIndex)
@@ -29,18 +26,14 @@ int JuvStandardGroup::Add(JuvItem* item)
 
 void JuvStandardGroup::Insert(int index, JuvItem* item)
 {
-    if (index < 0 || index > GetItemsCount())
-        return;
-    items_.insert(items_.begin() + index, item);
-    Notify(-1, index);
+    if (items_.Insert(index, item))
+        Notify(-1, index);
 }
 
 void JuvStandardGroup::Delete(int index)
 {
-    if (index < 0 || index >= GetItemsCount())
-        return;
-    items_.erase(items_.begin() + index);
-    Notify(index, -1);
+    if (items_.Delete(index))
+        Notify(index, -1);
 }
 
 void JuvStandardGroup::Clear()
@@ -51,12 +44,8 @@ void JuvStandardGroup::Clear()
 
 void JuvStandardGroup::Move(int from, int to)
 {
-    if (from < 0 || to < 0 || from >= GetItemsCount() || to >= GetItemsCount())
-        return;
-    JuvItem* item = items_[from];
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, item);
-    Notify(from, to);
+    if (items_.Move(from, to))
+        Notify(from, to);
 }
 
 void JuvStandardGroup::OnCollectionRemoveItem(JuvItem* item)

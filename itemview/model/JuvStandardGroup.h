@@ -3,16 +3,16 @@
 #pragma once
 
 #include "itemview/model/JuvGroup.h"
+#include "itemview/model/JuvPointerList.h"
 
 #include <string>
-#include <vector>
 
 class JuvStandardGroup : public JuvGroup {
 public:
     explicit JuvStandardGroup(JuvGroups* owner) : JuvGroup(owner) {}
 
     int IndexOf(JuvItem* item) const override;
-    int GetItemsCount() const override { return static_cast<int>(items_.size()); }
+    int GetItemsCount() const override { return items_.Count(); }
     JuvItem* GetItem(int index) const override;
     // Drops every reference to the item, so that no group keeps an item its collection let go.
     void OnCollectionRemoveItem(JuvItem* item) override;
@@ -31,5 +31,5 @@ private:
     void Notify(int oldIndex, int newIndex);
 
     std::string caption_;
-    std::vector<JuvItem*> items_;
+    JuvPointerList<JuvItem> items_;
 };

@@ -2,17 +2,20 @@
 
 #include "itemview/model/JuvGroupEvents.h"
 
-#include <algorithm>
-
 int JuvStandardGroups::IndexOf(JuvGroup* group) const
 {
-    const auto it = std::find(groups_.begin(), groups_.end(), group);
-    return it == groups_.end() ? -1 : static_cast<int>(it - groups_.begin());
+    return groups_.IndexOf(group);
 }
 
 JuvGroup* JuvStandardGroups::GetItem(int index) const
 {
-    return index >= 0 && index < GetCount() ? groups_[index] : nullptr;
+    return groups_.Get(index);
+}
+
+void JuvStandardGroups::Notify(int oldIndex, int newIndex)
+{
+    JuvGroupsEventDesc desc(oldIndex, newIndex);
+    GroupsChanged(&desc);
 }
 
 int JuvStandardGroups::Add(JuvGroup* group)
@@ -23,20 +26,14 @@ int JuvStandardGroups::Add(JuvGroup* group)
 
 void JuvStandardGroups::Insert(int index, JuvGroup* group)
 {
-    if (index < 0 || index > GetCount())
-        return;
-    groups_.insert(groups_.begin() + index, group);
-    JuvGroupsEventDesc desc(-1, index);
-    GroupsChanged(&desc);
+    if (groups_.Insert(index, group))
+        Notify(-1, index);
 }
 
 void JuvStandardGroups::Delete(int index)
 {
-    if (index < 0 || index >= GetCount())
-        return;
-    groups_.erase(groups_.begin() + index);
-    JuvGroupsEventDesc desc(index, -1);
-    GroupsChanged(&desc);
+    if (groups_.Delete(index))
+        Notify(index, -1);
 }
 
 void JuvStandardGroups::Clear()
@@ -47,11 +44,6 @@ void JuvStandardGroups::Clear()
 
 void JuvStandardGroups::Move(int from, int to)
 {
-    if (from < 0 || to < 0 || from >= GetCount() || to >= GetCount())
-        return;
-    JuvGroup* group = groups_[from];
-    groups_.erase(groups_.begin() + from);
-    groups_.insert(groups_.begin() + to, group);
-    JuvGroupsEventDesc desc(from, to);
-    GroupsChanged(&desc);
+    if (groups_.Move(from, to))
+        Notify(from, to);
 }

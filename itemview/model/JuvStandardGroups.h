@@ -3,8 +3,7 @@
 #pragma once
 
 #include "itemview/model/JuvGroups.h"
-
-#include <vector>
+#include "itemview/model/JuvPointerList.h"
 
 class JuvStandardGroups : public JuvGroups {
 public:
@@ -12,7 +11,7 @@ public:
 
     int IndexOf(JuvGroup* group) const override;
     JuvGroup* GetItem(int index) const override;
-    int GetCount() const override { return static_cast<int>(groups_.size()); }
+    int GetCount() const override { return groups_.Count(); }
 
     int Add(JuvGroup* group);
     // Nothing unless 0 <= index <= count.
@@ -24,5 +23,7 @@ public:
     void Move(int from, int to);
 
 private:
-    std::vector<JuvGroup*> groups_;
+    void Notify(int oldIndex, int newIndex);
+
+    JuvPointerList<JuvGroup> groups_;
 };
