@@ -10,10 +10,16 @@ class JuvPointerList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
     T* Get(int index) const { return index >= 0 && index < Count() ? items_[index] : nullptr; }
+    // The position found last is tried first: runs of edits on one element cost no search.
     int IndexOf(const T* item) const
     {
+        if (hint_ < Count() && items_[hint_] == item)
+            return hint_;
         const auto it = std::find(items_.begin(), items_.end(), item);
-        return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+        if (it == items_.end())
+            return -1;
+        hint_ = static_cast<int>(it - items_.begin());
+        return hint_;
     }
     // Nothing unless 0 <= index <= count.
     bool Insert(int index, T* item)
@@ -43,4 +49,5 @@ public:
 
 private:
     std::vector<T*> items_;
+    mutable int hint_ = 0;
 };
