@@ -1,5 +1,6 @@
 #include "SkinFixture.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/draw/JuvInvalidateInfo.h"
 #include "itemview/draw/JuvLayoutSkinPainter.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/draw/JuvSkinPainter.h"
@@ -202,4 +203,18 @@ TEST_F(Layout, UnbalancedCallsAreRefused)
     EXPECT_EQ(layout.LastCellRect, TRect(0, 40, 30, 60));
     EXPECT_TRUE(layout.EndColumn());
     EXPECT_TRUE(layout.EndLayout());
+}
+
+TEST(InvalidateInfo, GroupedItemNeedsAnOccurrenceAndAPixel)
+{
+    EXPECT_EQ(JuvInvalidateInfoItemGrouped::Create({5, -1}, {0, 0, 10, 10}), nullptr);
+    EXPECT_EQ(JuvInvalidateInfoItemGrouped::Create({0, 0}, {0, 0, 10, 0}), nullptr);
+    auto info = JuvInvalidateInfoItemGrouped::Create({2, 1}, {0, 5, 10, 25});
+    ASSERT_NE(info, nullptr);
+    auto copy = info->Clone();
+    info.reset();
+    auto* grouped = dynamic_cast<JuvInvalidateInfoItemGrouped*>(copy.get());
+    ASSERT_NE(grouped, nullptr);
+    EXPECT_EQ(grouped->Info, JuvGroupedItemInfo(2, 1));
+    EXPECT_EQ(grouped->GetRegion().boundingRect(), QRect(0, 5, 10, 20));
 }

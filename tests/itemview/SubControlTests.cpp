@@ -297,3 +297,27 @@ TEST(GraphicContainers, GdiplusGraphicResizesAndKeepsItsBitmap)
     graphic.SetWidth(0);
     EXPECT_TRUE(graphic.GetEmpty());
 }
+
+TEST_F(Button, TheSkinIconIsCentredWithItsSpacing)
+{
+    // Icon 10 x 10, no caption: 3 + 10 = 13 pixels of content centred in 30.
+    MemorySkin skin{10, 10, [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); },
+                    {{"SubControls.Icons.IconExpanded.Solid", {0, 0, 10, 10}, {1, 1, 9, 9}}}};
+    layouts.SetSkinData(&skin.Skin);
+    layouts.SetSkinDataName("juvtest");
+    TCanvas::SetDefaultTextMeasurer([](const TFont&, const std::string& text) {
+        return TSize(static_cast<int>(text.size()) * 6, 10);
+    });
+    button->IconName = "IconExpanded";
+    button->SetWidth(30);
+    TBitmap target(40, 30, pf32bit);
+    target.Image().fill(Qt::white);
+    JuvDrawDescriptor desc(&target, {0, 0, 40, 30});
+    button->Draw(&desc);
+    TCanvas::SetDefaultTextMeasurer({});
+    EXPECT_EQ(button->GetIconPainter()->GetRectName(), "SubControls.Icons.IconExpanded.Solid");
+    EXPECT_EQ(Pixel(target, 8, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixel(target, 17, 14), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixel(target, 7, 5), qRgb(0x80, 0x80, 0x80));
+    EXPECT_EQ(Pixel(target, 18, 5), qRgb(0x80, 0x80, 0x80));
+}
