@@ -1,6 +1,7 @@
 // The item-view model under a million items, beside Qt's standard item model and selection
-// model doing the same work in the same process: insert N items, select all, remove every other
-// one, and put the rest into G groups. For each step it prints the time and the heap the model
+// model doing the same work in the same process: insert N items, select the first 10,000 one
+// at a time (as a Shift range does), select all, remove every other one, and put the rest into
+// G groups. For each step it prints the time and the heap the model
 // holds afterwards (bytes in use by malloc, against the heap before the model was built).
 // Run by hand: itemview_model_bench [items] [groups]
 //
@@ -16,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,11 @@ std::vector<Step> RunItemView(int items, int groups)
     note("insert", start);
 
     start = Clock::now();
+    for (int i = 0; i < std::min(items, 10000); ++i)
+        selection->Select(i);
+    note("select 10k singly", start);
+
+    start = Clock::now();
     selection->SelectAll();
     note("select all", start);
 
@@ -118,6 +125,11 @@ std::vector<Step> RunQt(int items, int groups)
         model->invisibleRootItem()->appendRows(rows);
     }
     note("insert", start);
+
+    start = Clock::now();
+    for (int i = 0; i < std::min(items, 10000); ++i)
+        selection->select(model->index(i, 0), QItemSelectionModel::Select);
+    note("select 10k singly", start);
 
     start = Clock::now();
     selection->select(QItemSelection(model->index(0, 0), model->index(model->rowCount() - 1, 0)),
