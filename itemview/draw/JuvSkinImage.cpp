@@ -86,7 +86,7 @@ void JuvCreateSkinImage(const TBitmap* source, const TRect& sourceRect, TPoint s
     const int dh = destRect.Height();
     if (Degenerate(sLT, sRB, sw, sh) || Degenerate(dLT, dRB, dw, dh))
         return;
-    const QImage& image = source->Image();
+    const QImage image = source->DrawableImage();
     // Source pieces in picture coordinates, target pieces in bitmap coordinates.
     auto S = [&](int l, int t, int r, int b) { return Q(l + sourceRect.Left, t + sourceRect.Top, r + sourceRect.Left, b + sourceRect.Top); };
     auto D = [&](int l, int t, int r, int b) { return Q(l + destRect.Left, t + destRect.Top, r + destRect.Left, b + destRect.Top); };
@@ -149,7 +149,7 @@ void JuvPutImage(TBitmap* dest, const TRect& destRect, const TBitmap* image, Juv
 {
     if (!dest || !image || image->Empty())
         return;
-    const QImage& source = image->Image();
+    const QImage source = image->DrawableImage();
     dest->Canvas()->Paint([&](QPainter& p) {
         const int w = destRect.Width();
         const int h = destRect.Height();

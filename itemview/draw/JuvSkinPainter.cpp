@@ -131,6 +131,7 @@ bool JuvSkinPainter::DrawSkinRect(JuvDrawDescriptor* desc, TRect* clientRect)
     if (caching_) {
         if (!cache_ || cache_->Width() != draw.Width() || cache_->Height() != draw.Height()) {
             cache_ = std::make_unique<TBitmap>(draw.Width(), draw.Height(), pf32bit);
+            cache_->SetAlphaFormat(afDefined);  // the rendering keeps the skin's alpha
             cache_->Image().fill(Qt::transparent);
             const TRect whole(0, 0, draw.Width(), draw.Height());
             if (rgba)

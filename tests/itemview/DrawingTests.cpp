@@ -218,3 +218,35 @@ TEST(InvalidateInfo, GroupedItemNeedsAnOccurrenceAndAPixel)
     EXPECT_EQ(grouped->Info, JuvGroupedItemInfo(2, 1));
     EXPECT_EQ(grouped->GetRegion().boundingRect(), QRect(0, 5, 10, 20));
 }
+
+TEST(RgbaPainter, BlendsThePremultipliedSkinOverTheTarget)
+{
+    // A red picture with a half-transparent mask, over white: about (255, 127, 127).
+    MemorySkin skin{1, 1, [](QPainter&) {}, {}};
+    auto* section = skin.Skin.FindCtrl<JuvSkinData>("juvtest");
+    auto* picture = new TBitmap(10, 10, pf32bit);
+    auto* mask = new TBitmap(10, 10, pf32bit);
+    picture->Image().fill(Qt::red);
+    mask->Image().fill(QColor(128, 128, 128));
+    section->PictureIndex = skin.Skin.AddPicture("p.png", picture);
+    section->MaskPictureIndex = skin.Skin.AddPicture("m.png", mask);
+    section->RgbaSupport = true;
+    section->AddRect("Glass", {0, 0, 10, 10}, {2, 2, 8, 8});
+
+    for (bool caching : {true, false}) {
+        TBitmap target(30, 20, pf32bit);
+        target.Image().fill(Qt::white);
+        JuvSkinPainter painter;
+        painter.SetSkinData(&skin.Skin);
+        painter.SetSkinDataName("juvtest");
+        painter.SetRectName("Glass");
+        painter.SetRgbaModeEnabled(true);
+        painter.SetCachingEnabled(caching);
+        JuvDrawDescriptor desc(&target, {0, 0, 30, 20});
+        ASSERT_TRUE(painter.DrawSkinRect(&desc, nullptr));
+        const QColor c = QColor::fromRgb(Pixel(target, 15, 10));
+        EXPECT_NEAR(c.red(), 255, 2) << caching;
+        EXPECT_NEAR(c.green(), 127, 3) << caching;
+        EXPECT_NEAR(c.blue(), 127, 3) << caching;
+    }
+}
