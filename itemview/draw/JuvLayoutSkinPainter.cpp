@@ -18,6 +18,23 @@ std::string Trimmed(const std::string& s)
 
 }  // namespace
 
+void JuvLayoutSkinPainter::Cut(TRect r, int size, bool alongX, TRect& piece, TRect& rest)
+{
+    const int n = std::min(std::abs(size), alongX ? r.Width() : r.Height());
+    piece = rest = r;
+    int& pieceStart = alongX ? piece.Left : piece.Top;
+    int& pieceEnd = alongX ? piece.Right : piece.Bottom;
+    int& restStart = alongX ? rest.Left : rest.Top;
+    int& restEnd = alongX ? rest.Right : rest.Bottom;
+    if (size > 0) {
+        pieceEnd = pieceStart + n;
+        restStart += n;
+    } else {
+        pieceStart = pieceEnd - n;
+        restEnd -= n;
+    }
+}
+
 JuvLayoutSkinPainter::JuvLayoutSkinPainter() = default;
 JuvLayoutSkinPainter::~JuvLayoutSkinPainter() = default;
 
@@ -75,18 +92,9 @@ bool JuvLayoutSkinPainter::Begin(int size, bool column)
 {
     if (!inLayout_ || current_.IsEmpty())
         return false;
-    const int extent = column ? current_.Width() : current_.Height();
-    const int r = std::min(extent, std::abs(size));
-    TRect rest = current_;
-    if (size > 0) {
-        (column ? current_.Right : current_.Bottom) = (column ? current_.Left : current_.Top) + r;
-        (column ? rest.Left : rest.Top) += r;
-    } else if (size < 0) {
-        (column ? current_.Left : current_.Top) = (column ? current_.Right : current_.Bottom) - r;
-        (column ? rest.Right : rest.Bottom) -= r;
-    } else {
-        rest = TRect();
-    }
+    TRect rest;
+    if (size != 0)
+        Cut(current_, size, column, current_, rest);
     stack_.push_back({rest, column});
     return true;
 }
@@ -143,28 +151,10 @@ bool JuvLayoutSkinPainter::SplitAbs(int size)
 {
     if (!inLayout_ || current_.IsEmpty() || size == 0 || stack_.empty())
         return false;
-    const bool across = stack_.back().IsColumn;  // a column is cut into pieces one above the other
-    TRect piece = current_;
-    const int r = std::min(std::abs(size), across ? current_.Height() : current_.Width());
-    if (across) {
-        if (size > 0) {
-            piece.Bottom = piece.Top + r;
-            current_.Top += r;
-        } else {
-            piece.Top = piece.Bottom - r;
-            current_.Bottom -= r;
-        }
-    } else {
-        if (size > 0) {
-            piece.Right = piece.Left + r;
-            current_.Left += r;
-        } else {
-            piece.Left = piece.Right - r;
-            current_.Right -= r;
-        }
-    }
-    // The piece is the cell drawn; what is left stays current.
-    const TRect rest = current_;
+    // A column is cut into pieces one above the other, a row into pieces side by side.
+    TRect piece;
+    TRect rest;
+    Cut(current_, size, !stack_.back().IsColumn, piece, rest);
     current_ = piece;
     DrawLayoutRect(piece);
     current_ = rest;

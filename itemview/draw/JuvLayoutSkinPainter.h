@@ -52,6 +52,8 @@ private:
         TRect Rect;
         bool IsColumn;
     };
+    // Cuts |size| pixels off the start (size > 0) or the end (size < 0) of r, across or down.
+    static void Cut(TRect r, int size, bool alongX, TRect& piece, TRect& rest);
     bool Begin(int size, bool column);
     bool BeginRel(double fraction, bool column);
     bool End(bool column);
