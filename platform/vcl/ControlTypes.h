@@ -33,6 +33,14 @@ using TShiftState = TSmallSet<TShiftStateItem>;
 
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
+// Cursor identifiers: 0 is the default cursor, the built-in ones are negative.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crHSplit = -14;
+
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
 enum TControlStyleItem : uint8_t {
     csAcceptsControls,
     csCaptureMouse,
