@@ -77,12 +77,15 @@ void TYOXMultyTrim::PaintLine(TCanvas* canvas, bool upper)
     if (drawn) {
         if (s) {
             // The line background is cut from the control's skin picture, built once per size.
-            if (!lineBackground_ || lineBackground_->Width() != Width()) {
-                lineBackground_ = std::make_unique<TBitmap>(std::max(1, Width()), std::max(1, s->SkinRect.Height()));
+            // Without zoom the one line is the whole control; with zoom both lines are cut from one
+            // background of the skin's height.
+            const int height = std::max(1, showZoom_ ? s->SkinRect.Height() : Height());
+            if (!lineBackground_ || lineBackground_->Width() != Width() || lineBackground_->Height() != height) {
+                lineBackground_ = std::make_unique<TBitmap>(std::max(1, Width()), height);
                 TspSkinCustomControl::CreateControlSkinImage(lineBackground_.get());
             }
             const int top = upper ? 0 : s->TrackArea.Top;
-            const int bottom = upper ? (showZoom_ ? s->TrackArea.Bottom : s->SkinRect.Height()) : s->SkinRect.Height();
+            const int bottom = upper ? (showZoom_ ? s->TrackArea.Bottom : height) : height;
             canvas->CopyRect(TRect(0, line.Top, Width(), line.Top + bottom - top), lineBackground_->Canvas(),
                              TRect(0, top, Width(), bottom));
         } else {
