@@ -578,3 +578,15 @@ void TYOXMultyTrim::CMMouseLeave()
     Invalidate();
     TspSkinCustomControl::CMMouseLeave();
 }
+
+void TYOXMultyTrim::DoEnter()
+{
+    TspSkinCustomControl::DoEnter();
+    Invalidate();
+}
+
+void TYOXMultyTrim::DoExit()
+{
+    TspSkinCustomControl::DoExit();
+    Invalidate();
+}

@@ -161,6 +161,9 @@ protected:
     void Resize() override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void CMMouseLeave() override;
+    // The thumb shows the focus.
+    void DoEnter() override;
+    void DoExit() override;
     void CreateControlDefaultImage(TBitmap* bitmap) override;
     void CreateControlSkinImage(TBitmap* bitmap) override;
 

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "Externals/Subprojects/YOXComponents/QELMediaSkinData.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXMultyTrim.h"
 #include "platform/vcl/Bitmap.h"
 
@@ -401,4 +402,28 @@ TEST(MultyTrimPaint, ZoomAddsTheSecondLineAndItsElements)
     EXPECT_EQ(log.rects[2], TRect(tl.TrackRect().Left, 30, tl.TrackRect().Right, 60));
     // On the lower line the selection runs from the view's start.
     EXPECT_EQ(log.rects[7].Right, tl.ValueToPixel(3000, false, false, true));
+}
+
+TEST(MultyTrimPaint, SkinSetsTheZoomHeightAndTheThumb)
+{
+    DefaultSkin skin;
+    Timeline t(20);
+    TYOXMultyTrim& tl = t.tl;
+    tl.SetSkinData(&skin.skin);
+    auto* s = dynamic_cast<TYOXMultyTrimSkinData*>(tl.SkinObject());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(tl.ThumbWidth(), s->ButtonRect.Width());
+    EXPECT_EQ(tl.TrackRect().Top, s->TrackArea.Top);
+    tl.SetShowZoom(true);
+    EXPECT_EQ(tl.Height(), s->SkinRect.Height() + s->TrackArea.Height() + s->YBetweenScale);
+    EXPECT_EQ(tl.LowerLine().Top, tl.Height() - (s->SkinRect.Height() - s->TrackArea.Top));
+    tl.Selections().Insert(0)->SetRange(1000, 3000, 1000, 3000);
+    tl.SetValue(2000);
+    DrawLog log(tl);
+    tl.PaintImage();
+    // The skinned thumb is announced in its own bitmap's coordinates.
+    const auto thumb = std::find_if(log.entries.begin(), log.entries.end(),
+                                    [](const auto& e) { return std::get<0>(e) == mtThumb; });
+    ASSERT_NE(thumb, log.entries.end());
+    EXPECT_EQ(log.rects[thumb - log.entries.begin()], TRect(0, 0, s->ButtonRect.Width(), s->ButtonRect.Height()));
 }
