@@ -427,3 +427,32 @@ TEST(MultyTrimPaint, SkinSetsTheZoomHeightAndTheThumb)
     ASSERT_NE(thumb, log.entries.end());
     EXPECT_EQ(log.rects[thumb - log.entries.begin()], TRect(0, 0, s->ButtonRect.Width(), s->ButtonRect.Height()));
 }
+
+TEST(MultyTrimMouse, WheelStepsOnlyWithFocus)
+{
+    Timeline t;
+    TYOXMultyTrim& tl = t.tl;
+    tl.SetValue(100);
+    int last = 0;
+    tl.OnLastChange = [&](TComponent*) { ++last; };
+    auto turn = [&](int delta) {
+        QWheelEvent e(QPointF(50, 20), tl.Widget()->mapToGlobal(QPointF(50, 20)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tl.Widget(), &e);
+    };
+    turn(-120);  // not focusable: nothing
+    EXPECT_EQ(tl.Value(), 100);
+    tl.SetCanFocused(true);
+    QApplication::setActiveWindow(tl.Widget());
+    tl.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return tl.Focused(); }));
+    turn(-120);  // towards the user
+    EXPECT_EQ(tl.Value(), 101);
+    turn(120);
+    turn(120);
+    EXPECT_EQ(tl.Value(), 99);
+    EXPECT_EQ(last, 3);
+    // The focused thumb shows it.
+    auto picture = tl.PaintImage();
+    EXPECT_TRUE(Near(picture->Image().pixel(tl.ValueToPixel(99, true, false, true), 10), RGB(182, 190, 210)));
+}
