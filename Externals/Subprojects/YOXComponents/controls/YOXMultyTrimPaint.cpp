@@ -286,9 +286,9 @@ void TYOXMultyTrim::PaintMarkers(TCanvas* canvas, bool upper)
         const int top = line.Top + (line.Height() - bar) / 2, bottom = top + bar, middle = (top + bottom) / 2;
         const TRect rc(x - bar / 2, top, x + bar / 2, bottom);
         if (!Announce(canvas, mtMarker, i, upper, rc)) continue;
-        // The selected marker is outlined so that it stands out from the others.
+        // Outlined so that the marker shows on the face-coloured line; the selected one darker.
         canvas->Brush()->Color = face;
-        canvas->Pen()->Color = i == selectedMarker_ ? clBtnText : face;
+        canvas->Pen()->Color = i == selectedMarker_ ? clBtnText : clBtnShadow;
         canvas->Polygon({{x, top}, {x - bar / 2, middle}, {x, bottom}, {x + bar / 2, middle}});
     }
 }

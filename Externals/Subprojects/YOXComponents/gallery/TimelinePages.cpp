@@ -47,7 +47,6 @@ void BuildMultyTrim(GalleryPageContext& context)
     power->SetLogariphmic(true);
 
     TYOXMultyTrim* skinned = NewTimeline(context, "Default skin, pointer over the end of the second take", 20, true);
-    skinned->SetUseFade(true);
     skinned->Markers().Insert(0)->SetValue(1200);
     skinned->MouseMove(TShiftState(), skinned->ValueToPixel(2280, true, false, true) - 1, skinned->TrackRect().Top + 2);
 
