@@ -183,7 +183,13 @@ void TYOXMultyTrim::PaintSelections(TCanvas* canvas, bool upper, const TRect& li
                 if (!part.rightBorder) rt.X = rb.X = client.Right = pw;
                 ::DrawSkinRect(picture, background_, rc, pic, client, lt, rt, lb, rb);
             } else {
-                const TRect rc(part.left, line.Top + (line.Height() - bar) / 2, part.right, line.Top + (line.Height() + bar) / 2);
+                TRect rc(part.left, line.Top + (line.Height() - bar) / 2, part.right, line.Top + (line.Height() + bar) / 2);
+                // The enlarged line shows only what lies inside its track.
+                if (!upper) {
+                    rc.Left = std::max(rc.Left, track_.Left);
+                    rc.Right = std::min(rc.Right, track_.Right);
+                    if (rc.Left >= rc.Right) continue;
+                }
                 if (!Announce(canvas, part.type, i, upper, rc)) continue;
                 canvas->Brush()->Color = part.type == mtSelection ? clGreen : clRed;
                 canvas->FillRect(rc);

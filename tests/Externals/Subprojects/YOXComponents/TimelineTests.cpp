@@ -241,6 +241,12 @@ TEST(MultyTrimMouse, DraggingEdgesKeepsFadesAndNeighbours)
     std::vector<int> changed;
     tl.OnChangeSelection = [&](TComponent*, int index) { changed.push_back(index); };
     const int y = t.TrackY();
+    QTest::mouseMove(tl.Widget(), QPoint(t.Px(1000) + 2, y));  // hovering a handle marks its position
+    EXPECT_EQ(tl.Cursor(), mtcMoveLB);
+    EXPECT_EQ(tl.HoverValue(), 1000);
+    QTest::mouseMove(tl.Widget(), QPoint(t.Px(7000), y));
+    EXPECT_EQ(tl.Cursor(), mtcDefault);
+    EXPECT_EQ(tl.HoverValue(), -1);
 
     // The start edge takes its fade-in along and stops where the fade-in reaches the fade-out.
     t.Drag({t.Px(1000) + 2, y}, {t.Px(2400), y});
@@ -400,8 +406,8 @@ TEST(MultyTrimPaint, ZoomAddsTheSecondLineAndItsElements)
     EXPECT_TRUE(std::get<2>(log.entries[0]));
     EXPECT_FALSE(std::get<2>(log.entries[6]));
     EXPECT_EQ(log.rects[2], TRect(tl.TrackRect().Left, 30, tl.TrackRect().Right, 60));
-    // On the lower line the selection runs from the view's start.
-    EXPECT_EQ(log.rects[7].Right, tl.ValueToPixel(3000, false, false, true));
+    // On the lower line the selection is cut at the track's start.
+    EXPECT_EQ(log.rects[7], TRect(tl.TrackRect().Left, 70, tl.ValueToPixel(3000, false, false, true), 80));
 }
 
 TEST(MultyTrimPaint, SkinSetsTheZoomHeightAndTheThumb)
