@@ -42,11 +42,6 @@ void TYOXMTSelection::SetRange(int start, int end, int fadeIn, int fadeOut)
     Changed();
 }
 
-TYOXMTSelection* TYOXMTSelections::GetSelection(int index) const
-{
-    return index >= 0 && index < GetCount() ? items_[index].get() : nullptr;
-}
-
 void TYOXMTSelections::SetUseFade(bool value)
 {
     useFade_ = value;
@@ -58,11 +53,7 @@ TYOXMTSelection* TYOXMTSelections::Insert(int index)
 {
     auto item = std::make_unique<TYOXMTSelection>();
     item->SetUseFade(useFade_);
-    item->OnChange = onChange_;
-    TYOXMTSelection* result = item.get();
-    items_.insert(items_.begin() + std::clamp(index, 0, GetCount()), std::move(item));
-    Changed();
-    return result;
+    return Add(index, std::move(item));
 }
 
 bool TYOXMTSelections::Split(int index, int pos)
@@ -72,7 +63,6 @@ bool TYOXMTSelections::Split(int index, int pos)
     const int start = s->SPos(), end = s->EPos(), fin = s->FIN(), fout = s->FOUT();
     auto first = std::make_unique<TYOXMTSelection>();
     first->SetUseFade(s->UseFade());
-    first->OnChange = onChange_;
     // The cut point takes the place of whichever fade point it passes.
     if (pos < fin) {
         first->SetRange(start, pos, pos, pos);
@@ -84,22 +74,8 @@ bool TYOXMTSelections::Split(int index, int pos)
         first->SetRange(start, pos, fin, fout);
         s->SetRange(pos, end, pos, pos);
     }
-    items_.insert(items_.begin() + index, std::move(first));
-    Changed();
+    Add(index, std::move(first));
     return true;
-}
-
-void TYOXMTSelections::Delete(int index)
-{
-    if (index < 0 || index >= GetCount()) return;
-    items_.erase(items_.begin() + index);
-    Changed();
-}
-
-void TYOXMTSelections::Clear()
-{
-    items_.clear();
-    Changed();
 }
 
 void TYOXMTMarker::SetValue(int value)
@@ -114,32 +90,4 @@ void TYOXMTMarker::SetFixed(bool value)
     if (value == fixed_) return;
     fixed_ = value;
     if (OnChange) OnChange();
-}
-
-TYOXMTMarker* TYOXMTMarkers::GetMarker(int index) const
-{
-    return index >= 0 && index < GetCount() ? items_[index].get() : nullptr;
-}
-
-TYOXMTMarker* TYOXMTMarkers::Insert(int index)
-{
-    auto item = std::make_unique<TYOXMTMarker>();
-    item->OnChange = onChange_;
-    TYOXMTMarker* result = item.get();
-    items_.insert(items_.begin() + std::clamp(index, 0, GetCount()), std::move(item));
-    Changed();
-    return result;
-}
-
-void TYOXMTMarkers::Delete(int index)
-{
-    if (index < 0 || index >= GetCount()) return;
-    items_.erase(items_.begin() + index);
-    Changed();
-}
-
-void TYOXMTMarkers::Clear()
-{
-    items_.clear();
-    Changed();
 }

@@ -3,11 +3,53 @@
 // edited and tested without a window.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 using TYOXMTChange = std::function<void()>;
+
+// An ordered list that owns its items and reports every change of its membership.
+template <class T>
+class TYOXMTOwningList {
+public:
+    explicit TYOXMTOwningList(TYOXMTChange onChange) : onChange_(std::move(onChange)) {}
+
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    void Delete(int index)
+    {
+        if (index < 0 || index >= GetCount()) return;
+        items_.erase(items_.begin() + index);
+        Changed();
+    }
+    void Clear()
+    {
+        items_.clear();
+        Changed();
+    }
+
+protected:
+    // Null outside the list.
+    T* Item(int index) const { return index >= 0 && index < GetCount() ? items_[index].get() : nullptr; }
+    // Puts a new item at index (clamped into the list); items report their changes like the list.
+    T* Add(int index, std::unique_ptr<T> item)
+    {
+        item->OnChange = onChange_;
+        T* result = item.get();
+        items_.insert(items_.begin() + std::clamp(index, 0, GetCount()), std::move(item));
+        Changed();
+        return result;
+    }
+    void Changed() const
+    {
+        if (onChange_) onChange_();
+    }
+    std::vector<std::unique_ptr<T>> items_;
+
+private:
+    TYOXMTChange onChange_;
+};
 
 // One trimmed range. Invariant SPos <= FIN <= FOUT <= EPos; without fades FIN = SPos and
 // FOUT = EPos.
@@ -40,14 +82,12 @@ private:
     bool useFade_ = false;
 };
 
-// The ordered selections of a timeline; owns them.
-class TYOXMTSelections {
+// The ordered selections of a timeline.
+class TYOXMTSelections : public TYOXMTOwningList<TYOXMTSelection> {
 public:
-    explicit TYOXMTSelections(TYOXMTChange onChange = {}) : onChange_(std::move(onChange)) {}
+    explicit TYOXMTSelections(TYOXMTChange onChange = {}) : TYOXMTOwningList(std::move(onChange)) {}
 
-    int GetCount() const { return static_cast<int>(items_.size()); }
-    // Null outside the list.
-    TYOXMTSelection* GetSelection(int index) const;
+    TYOXMTSelection* GetSelection(int index) const { return Item(index); }
     bool UseFade() const { return useFade_; }
     void SetUseFade(bool value);
     // A new selection with all points 0 at index (clamped into the list); the caller sets its range.
@@ -55,16 +95,8 @@ public:
     // Cuts the selection at index in two at pos (strictly inside it); the first part is a new
     // selection before it. False when there is no such selection or pos is not inside.
     bool Split(int index, int pos);
-    void Delete(int index);
-    void Clear();
 
 private:
-    void Changed() const
-    {
-        if (onChange_) onChange_();
-    }
-    std::vector<std::unique_ptr<TYOXMTSelection>> items_;
-    TYOXMTChange onChange_;
     bool useFade_ = false;
 };
 
@@ -82,23 +114,12 @@ private:
     bool fixed_ = false;
 };
 
-// The ordered markers of a timeline; owns them.
-class TYOXMTMarkers {
+// The ordered markers of a timeline.
+class TYOXMTMarkers : public TYOXMTOwningList<TYOXMTMarker> {
 public:
-    explicit TYOXMTMarkers(TYOXMTChange onChange = {}) : onChange_(std::move(onChange)) {}
+    explicit TYOXMTMarkers(TYOXMTChange onChange = {}) : TYOXMTOwningList(std::move(onChange)) {}
 
-    int GetCount() const { return static_cast<int>(items_.size()); }
-    TYOXMTMarker* GetMarker(int index) const;
+    TYOXMTMarker* GetMarker(int index) const { return Item(index); }
     // A new marker at value 0, not fixed, at index (clamped into the list).
-    TYOXMTMarker* Insert(int index);
-    void Delete(int index);
-    void Clear();
-
-private:
-    void Changed() const
-    {
-        if (onChange_) onChange_();
-    }
-    std::vector<std::unique_ptr<TYOXMTMarker>> items_;
-    TYOXMTChange onChange_;
+    TYOXMTMarker* Insert(int index) { return Add(index, std::make_unique<TYOXMTMarker>()); }
 };
