@@ -9,4 +9,5 @@ void AddGalleryPages(Gallery& gallery)
     AddPickerPages(gallery);
     AddWindowHelperPages(gallery);
     AddListViewerPages(gallery);
+    AddTimelinePages(gallery);
 }

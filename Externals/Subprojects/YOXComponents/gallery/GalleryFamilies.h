@@ -11,6 +11,7 @@ void AddGradientPages(Gallery& gallery);
 void AddPickerPages(Gallery& gallery);
 void AddWindowHelperPages(Gallery& gallery);
 void AddListViewerPages(Gallery& gallery);
+void AddTimelinePages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);
