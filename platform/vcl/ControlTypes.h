@@ -55,6 +55,8 @@ enum TControlStyleItem : uint8_t {
 using TControlStyle = TSmallSet<TControlStyleItem>;
 
 enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+// Horizontal alignment of a text in its cell.
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TDragMode : uint8_t { dmManual, dmAutomatic };
 
 // Virtual key codes (the values of the window system).
