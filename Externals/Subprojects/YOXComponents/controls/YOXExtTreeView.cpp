@@ -51,7 +51,6 @@ TYOXExtTreeView::TYOXExtTreeView(TComponent* owner, QWidget* parent)
     SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks, csAcceptsControls});
     SetTabStop(true);
     Widget()->setFocusPolicy(Qt::StrongFocus);
-    SetBounds(0, 0, 200, 200);
     sections_.push_back({200, "", taLeftJustify, -1});
 
     for (TFont* f : {&itemFont_, &rootFont_}) {
@@ -101,6 +100,7 @@ TYOXExtTreeView::TYOXExtTreeView(TComponent* owner, QWidget* parent)
     };
     lastPress_ = Now();
     SetSkinDataName("YOXExtTreeView");
+    SetBounds(0, 0, 200, 200);
 }
 
 TYOXExtTreeView::~TYOXExtTreeView()
@@ -396,6 +396,7 @@ void TYOXExtTreeView::SetSectionWidth(int i, int width)
     width = std::max(width, minSectionWidth_);
     if (sections_[static_cast<size_t>(i)].width == width) return;
     sections_[static_cast<size_t>(i)].width = width;
+    ChangeScrollSize();
     Invalidate();
 }
 
@@ -752,7 +753,7 @@ void TYOXExtTreeView::CreateWnd()
 void TYOXExtTreeView::Resize()
 {
     TspSkinCustomControl::Resize();
-    ResizeComponent();
+    if (vScroll_) ResizeComponent();
 }
 
 void TYOXExtTreeView::CMEnabledChanged()
