@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
@@ -814,16 +815,43 @@ void TYOXExtTreeView::ChangeSkinData()
 
 // --- Painting --------------------------------------------------------------------------------
 
+void TYOXExtTreeView::Paint()
+{
+    // Every pixel is painted opaque, so the buffer can go to the window as it is, without a
+    // conversion of the whole picture per paint.
+    PaintBuffer()->SetAlphaFormat(afPremultiplied);
+    TspSkinCustomControl::Paint();
+}
+
 void TYOXExtTreeView::CreateControlDefaultImage(TBitmap* bitmap) { DrawItems(bitmap); }
 void TYOXExtTreeView::CreateControlSkinImage(TBitmap* bitmap) { DrawItems(bitmap); }
 
 void TYOXExtTreeView::DrawItems(TBitmap* bitmap)
 {
+    // Every pixel ends opaque, where plain and premultiplied alpha read alike; drawing in the
+    // premultiplied form takes the painter's fast paths.
+    QImage& target = bitmap->Image();
+    const bool straightAlpha = target.format() == QImage::Format_ARGB32;
+    if (straightAlpha) target.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    // One painter per bitmap for the whole pass: a painter per drawing call costs more than
+    // the drawing.
+    QPainter targetPainter(&target);
+    bitmap->Canvas()->BeginPaint(&targetPainter);
+    targetPainter.fillRect(0, 0, bitmap->Width(), bitmap->Height(), ToQColor(ColorToRGB(itemColor_)));
     DrawHeader(bitmap);
     const TRect area = GetItemsDisplayRect();
-    if (area.IsEmpty()) return;
-    TBitmap rowsBitmap(area.Width(), area.Height(), pf32bit);
+    if (area.IsEmpty()) {
+        bitmap->Canvas()->EndPaint();
+        targetPainter.end();
+        if (straightAlpha) target.reinterpretAsFormat(QImage::Format_ARGB32);
+        return;
+    }
+    if (!rowsBuffer_) rowsBuffer_ = std::make_unique<TBitmap>();
+    if (rowsBuffer_->Width() != area.Width() || rowsBuffer_->Height() != area.Height()) rowsBuffer_->SetSize(area.Width(), area.Height());
+    TBitmap& rowsBitmap = *rowsBuffer_;
     TCanvas* c = rowsBitmap.Canvas();
+    QPainter rowsPainter(&rowsBitmap.Image());
+    c->BeginPaint(&rowsPainter);
 
     // Row parity follows the row's place in the whole tree, scrolled off rows included.
     const Rows& rows = VisibleRows();
@@ -885,12 +913,17 @@ void TYOXExtTreeView::DrawItems(TBitmap* bitmap)
         }
     }
     if (OnCustomDrawAfterItems) OnCustomDrawAfterItems(this, c);
-    bitmap->Canvas()->Draw(area.Left, area.Top, &rowsBitmap);
+    c->EndPaint();
+    rowsPainter.end();
+    bitmap->Canvas()->DrawImage(area.Left, area.Top, rowsBitmap.Image());
     if (vScroll_->Visible() && hScroll_->Visible()) {
         bitmap->Canvas()->Brush()->Style = bsSolid;
         bitmap->Canvas()->Brush()->Color = itemColor_;
         bitmap->Canvas()->FillRect(TRect(Width() - vScroll_->Width(), Height() - hScroll_->Height(), Width(), Height()));
     }
+    bitmap->Canvas()->EndPaint();
+    targetPainter.end();
+    if (straightAlpha) target.reinterpretAsFormat(QImage::Format_ARGB32);
     if (control_) {
         controlShown_ = controlMet;
         control_->SetVisible(controlMet);

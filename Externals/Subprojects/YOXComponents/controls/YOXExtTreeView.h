@@ -221,6 +221,7 @@ public:
 protected:
     void CreateWnd() override;
     void Resize() override;
+    void Paint() override;
     void CreateControlDefaultImage(TBitmap* bitmap) override;
     void CreateControlSkinImage(TBitmap* bitmap) override;
     void CMEnabledChanged() override;
@@ -298,6 +299,7 @@ private:
     std::unique_ptr<QObject> editFilter_;
     TChangeLink imageLink_, headerImageLink_;
     mutable Rows rows_;
+    std::unique_ptr<TBitmap> rowsBuffer_;  // the items area, kept between paints
 
     TCustomImageList* headerImages_ = nullptr;
     TCustomImageList* images_ = nullptr;

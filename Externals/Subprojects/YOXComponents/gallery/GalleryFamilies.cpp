@@ -7,4 +7,5 @@ void AddGalleryPages(Gallery& gallery)
     AddValueDisplayPages(gallery);
     AddGradientPages(gallery);
     AddWindowHelperPages(gallery);
+    AddTreeViewPages(gallery);
 }

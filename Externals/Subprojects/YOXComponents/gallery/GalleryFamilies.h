@@ -9,6 +9,7 @@ void AddButtonGroupPages(Gallery& gallery);
 void AddValueDisplayPages(Gallery& gallery);
 void AddGradientPages(Gallery& gallery);
 void AddWindowHelperPages(Gallery& gallery);
+void AddTreeViewPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);
