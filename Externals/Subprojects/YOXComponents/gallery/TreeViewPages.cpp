@@ -23,8 +23,9 @@ std::string SizeText(qint64 bytes)
     return QString::number(bytes / (1024.0 * 1024.0), 'f', 1).toStdString() + " MB";
 }
 
-// The entries of a folder under a node, folders first, at most `limit` of them.
-void AddFolder(TYOXExtTreeViewNodes* nodes, TYOXExtTreeViewNode* parent, const QString& path, int depth, int limit)
+// The entries of a folder under a node, folders first: at most `limit` of them, and `limit`
+// below for the subfolders down to `depth` levels.
+void AddFolder(TYOXExtTreeViewNodes* nodes, TYOXExtTreeViewNode* parent, const QString& path, int depth, int limit, int subLimit)
 {
     const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot,
                                                            QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
@@ -37,7 +38,7 @@ void AddFolder(TYOXExtTreeViewNodes* nodes, TYOXExtTreeViewNode* parent, const Q
         node->SetSelectedIndex(node->ImageIndex());
         node->SubItems().Add(folder ? std::string() : SizeText(info.size()));
         node->SubItems().Add(info.lastModified().toString("yyyy-MM-dd hh:mm").toStdString());
-        if (folder && depth > 1) AddFolder(nodes, node, info.filePath(), depth - 1, limit);
+        if (folder && depth > 1) AddFolder(nodes, node, info.filePath(), depth - 1, subLimit, subLimit);
     }
 }
 
@@ -58,7 +59,7 @@ void BuildTreeView(GalleryPageContext& context)
     // A folder every build machine has: the toolkit's headers, else the home folder.
     QString root = QLibraryInfo::path(QLibraryInfo::HeadersPath);
     if (!QDir(root).exists()) root = QDir::homePath();
-    QWidget* card = GalleryCard(context.page, "A real folder, " + root.toStdString() + ": name, size and date modified", 660,
+    QWidget* card = GalleryCard(context.page, "A real folder, " + root.toStdString() + " (five entries of each subfolder)", 660,
                                 300, true);
     TYOXExtTreeView* tree = MakeTree(context, card, 660, 300);
     tree->SetSkinData(context.skin);
@@ -71,15 +72,14 @@ void BuildTreeView(GalleryPageContext& context)
     tree->AddSection("Modified");
     tree->SetSectionWidth(2, 170);
     tree->Items()->BeginUpdate();
-    AddFolder(tree->Items(), nullptr, root, 2, 400);
+    AddFolder(tree->Items(), nullptr, root, 2, 200, 5);
     tree->Items()->EndUpdate();
-    // Open the first folder that holds files, and select one of them.
-    for (TYOXExtTreeViewNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNextSibling()) {
-        if (n->GetCount() > 3) {
-            n->SetExpanded(true);
-            n->GetChildItem(2)->SetSelected(true);
-            break;
-        }
+    // Open the first two folders that hold entries, and select an entry of the second.
+    int opened = 0;
+    for (TYOXExtTreeViewNode* n = tree->Items()->GetFirstNode(); n && opened < 2; n = n->GetNextSibling()) {
+        if (n->GetCount() < 3) continue;
+        n->SetExpanded(true);
+        if (++opened == 2) n->GetChildItem(1)->SetSelected(true);
     }
 
     QWidget* plain = GalleryCard(context.page, "Built-in look: check boxes, grid and lines", 320, 180);
