@@ -3,6 +3,7 @@
 #include "ControlsTestSupport.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXExtTreeView.h"
 #include "platform/skin/SkinCustomEdit.h"
+#include "platform/skin/SkinHint.h"
 #include "platform/skin/SkinScrollBar.h"
 #include "platform/vcl/Bitmap.h"
 
@@ -31,7 +32,8 @@ protected:
     // A point on the text of a node's row, in widget coordinates.
     QPoint OnText(TYOXExtTreeViewNode* node) const
     {
-        return QPoint(tree->GetItemOffSet(node, 0) + 2, tree->HeaderHeight() + tree->GetItemPosition(node) + 8);
+        const int header = tree->ShowHeader() ? tree->HeaderHeight() : 0;
+        return QPoint(tree->GetItemOffSet(node, 0) + 2, header + tree->GetItemPosition(node) + 8);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -333,4 +335,75 @@ TEST_F(TreeView, ScrollsOnlyWhenRowsOverflow)
     tree->AddSection("wide");
     tree->SetSectionWidth(1, 400);
     EXPECT_TRUE(tree->HScrollBar()->Visible());
+}
+
+TEST_F(TreeView, DoubleClicksToggleATextAndSizeAColumnToItsCells)
+{
+    tree->SetShowHeader(false);
+    TYOXExtTreeViewNode* parent = tree->Items()->Add(nullptr, "parent");
+    tree->Items()->AddChild(parent, "a much longer child text than its parent");
+    // A double click as the window system delivers it: a click, then the second press.
+    QTest::mouseClick(tree->Widget(), Qt::LeftButton, Qt::NoModifier, OnText(parent));
+    QTest::mouseDClick(tree->Widget(), Qt::LeftButton, Qt::NoModifier, OnText(parent));
+    EXPECT_TRUE(parent->Expanded());
+
+    tree->SetShowHeader(true);
+    tree->SetSectionWidth(0, 40);
+    tree->AddSection("Size");
+    tree->SetSectionWidth(1, 60);
+    tree->MouseMove(TShiftState(), 39, 8);  // over the border of column 0
+    QTest::mouseClick(tree->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(39, 8));
+    QTest::mouseDClick(tree->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(39, 8));
+    // The widest visible cell: the child's text past its indentation.
+    TYOXExtTreeViewNode* child = parent->GetFirstChild();
+    TCanvas measure;
+    measure.Font()->SetName("Arial");
+    measure.Font()->SetHeight(12);
+    EXPECT_EQ(tree->GetSectionWidth(0), tree->GetItemOffSet(child, 0) + 3 + measure.TextWidth(child->Text()));
+    EXPECT_EQ(tree->GetSectionWidth(1), 60);
+}
+
+TEST_F(TreeView, AutoExpandTogglesWithoutSelectingAndRightClickSelects)
+{
+    tree->AutoExpand = true;
+    TYOXExtTreeViewNode* parent = tree->Items()->Add(nullptr, "parent");
+    TYOXExtTreeViewNode* child = tree->Items()->AddChild(parent, "child");
+    ClickAt(OnText(parent));
+    EXPECT_TRUE(parent->Expanded());
+    EXPECT_FALSE(parent->Selected());
+    child->SetSelected(true);
+    ClickAt(OnText(parent));  // collapsing drops the selection of the rows it hides
+    EXPECT_FALSE(parent->Expanded());
+    EXPECT_FALSE(child->Selected());
+    QTest::mouseClick(tree->Widget(), Qt::RightButton, Qt::NoModifier, OnText(parent));
+    EXPECT_TRUE(parent->Selected());
+}
+
+TEST_F(TreeView, CutTextShowsItsHintAfterThePauseAndHidesAgain)
+{
+    tree->SetSectionWidth(0, 60);
+    tree->AddSection("Owner");
+    tree->SetSectionWidth(1, 40);
+    AddRows(2);
+    Node(0)->SetText("a text far too long for its column");
+    Node(0)->SubItems().Add("short");
+    Node(1)->SubItems().Add("a cell far too long");
+
+    tree->MouseMove(TShiftState(), OnText(Node(0)).x(), OnText(Node(0)).y());
+    EXPECT_EQ(tree->HintText(), "a text far too long for its column");
+    EXPECT_TRUE(tree->TimerActive());
+    EXPECT_EQ(tree->TimerMode(), teShowHint);
+    tree->OnTimer();
+    EXPECT_TRUE(tree->HintWindow()->Visible());
+    EXPECT_EQ(tree->TimerMode(), teHideHint);
+    tree->OnTimer();
+    EXPECT_FALSE(tree->HintWindow()->Visible());
+    EXPECT_FALSE(tree->TimerActive());
+
+    // A cell that fits shows nothing; a cut one in another column does.
+    tree->MouseMove(TShiftState(), 70, OnText(Node(0)).y());
+    EXPECT_FALSE(tree->TimerActive());
+    tree->MouseMove(TShiftState(), 70, OnText(Node(1)).y());
+    EXPECT_EQ(tree->HintText(), "a cell far too long");
+    EXPECT_EQ(tree->TimerMode(), teShowHint);
 }
