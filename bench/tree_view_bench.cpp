@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -189,18 +190,36 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1) return RunOne(argv[1]);
 
-    std::printf("100,000 rows (1,000 parents x 100 children), 3 columns: fill, expand all, scroll end to end\n");
+    std::printf("100,000 rows (1,000 parents x 100 children), 3 columns: fill, expand all, scroll end to end (best of 3)\n");
     std::printf("%-32s %9s %10s %7s %12s %10s\n", "view", "fill ms", "scroll ms", "pages", "ms per page", "memory KB");
     const char* subjects[][2] = {{"ours", "TYOXExtTreeView"}, {"widget", "QTreeWidget"}, {"model", "QTreeView + QStandardItemModel"}};
-    for (const auto& s : subjects) {
-        QProcess run;
-        run.start(QCoreApplication::applicationFilePath(), {s[0]});
-        run.waitForFinished(-1);
-        long long fill = 0, scroll = 0;
+    // The best of three runs each, taken in turns, so that other load on the machine weighs
+    // alike on all three.
+    struct Best {
+        long long fill = -1, scroll = -1;
         long kb = 0;
         int pages = 0;
-        std::sscanf(run.readAllStandardOutput().constData(), "%lld %lld %ld %d", &fill, &scroll, &kb, &pages);
-        std::printf("%-32s %9lld %10lld %7d %12.2f %10ld\n", s[1], fill, scroll, pages, pages ? double(scroll) / pages : 0.0, kb);
+    } best[3];
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            QProcess run;
+            run.start(QCoreApplication::applicationFilePath(), {subjects[i][0]});
+            run.waitForFinished(-1);
+            long long fill = 0, scroll = 0;
+            long kb = 0;
+            int pages = 0;
+            std::sscanf(run.readAllStandardOutput().constData(), "%lld %lld %ld %d", &fill, &scroll, &kb, &pages);
+            Best& b = best[i];
+            if (b.fill < 0 || fill < b.fill) b.fill = fill;
+            if (b.scroll < 0 || scroll < b.scroll) b.scroll = scroll;
+            b.kb = std::max(b.kb, kb);
+            b.pages = pages;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Best& b = best[i];
+        std::printf("%-32s %9lld %10lld %7d %12.2f %10ld\n", subjects[i][1], b.fill, b.scroll, b.pages,
+                    b.pages ? double(b.scroll) / b.pages : 0.0, b.kb);
     }
     return 0;
 }

@@ -838,6 +838,7 @@ void TYOXExtTreeView::DrawItems(TBitmap* bitmap)
     QPainter targetPainter(&target);
     bitmap->Canvas()->BeginPaint(&targetPainter);
     targetPainter.fillRect(0, 0, bitmap->Width(), bitmap->Height(), ToQColor(ColorToRGB(itemColor_)));
+    itemTextHeight_ = rootTextHeight_ = -1;
     DrawHeader(bitmap);
     const TRect area = GetItemsDisplayRect();
     if (area.IsEmpty()) {
@@ -846,12 +847,11 @@ void TYOXExtTreeView::DrawItems(TBitmap* bitmap)
         if (straightAlpha) target.reinterpretAsFormat(QImage::Format_ARGB32);
         return;
     }
-    if (!rowsBuffer_) rowsBuffer_ = std::make_unique<TBitmap>();
-    if (rowsBuffer_->Width() != area.Width() || rowsBuffer_->Height() != area.Height()) rowsBuffer_->SetSize(area.Width(), area.Height());
-    TBitmap& rowsBitmap = *rowsBuffer_;
-    TCanvas* c = rowsBitmap.Canvas();
-    QPainter rowsPainter(&rowsBitmap.Image());
-    c->BeginPaint(&rowsPainter);
+    // The rows are drawn in the items area's own coordinates, clipped to it.
+    TCanvas* c = bitmap->Canvas();
+    targetPainter.save();
+    targetPainter.translate(area.Left, area.Top);
+    targetPainter.setClipRect(0, 0, area.Width(), area.Height());
 
     // Row parity follows the row's place in the whole tree, scrolled off rows included.
     const Rows& rows = VisibleRows();
@@ -884,7 +884,7 @@ void TYOXExtTreeView::DrawItems(TBitmap* bitmap)
         } else {
             const TRect rect = hScroll_->Visible() ? TRect(-hpos, y, hScroll_->Max() - hpos, y + itemHeight_)
                                                    : TRect(0, y, area.Width(), y + itemHeight_);
-            DrawItem(&rowsBitmap, node, odd, rect);
+            DrawItem(bitmap, node, odd, rect);
             if (OnCustomDrawItem) OnCustomDrawItem(this, c, node, rect);
             y += itemHeight_;
         }
@@ -913,9 +913,7 @@ void TYOXExtTreeView::DrawItems(TBitmap* bitmap)
         }
     }
     if (OnCustomDrawAfterItems) OnCustomDrawAfterItems(this, c);
-    c->EndPaint();
-    rowsPainter.end();
-    bitmap->Canvas()->DrawImage(area.Left, area.Top, rowsBitmap.Image());
+    targetPainter.restore();
     if (vScroll_->Visible() && hScroll_->Visible()) {
         bitmap->Canvas()->Brush()->Style = bsSolid;
         bitmap->Canvas()->Brush()->Color = itemColor_;
@@ -957,7 +955,11 @@ void TYOXExtTreeView::DrawItem(TBitmap* bitmap, TYOXExtTreeViewNode* node, bool 
     c->Font()->SetColor(!Enabled() ? disabledFontColor_ : highlighted ? selectedFontColor_ : hot ? activeFontColor_ : ownColor);
     c->Brush()->Style = bsClear;
     const int textOffset = GetItemOffSet(node, 0);
-    const int ty = rect.Top + (rect.Height() - c->TextHeight("Text")) / 2;
+    // The text height depends only on the font: measured once per font and paint.
+    const bool rootFont = useSkinRootFont_ && !node->Parent();
+    int& textHeight = rootFont ? rootTextHeight_ : itemTextHeight_;
+    if (textHeight < 0) textHeight = c->TextHeight("Text");
+    const int ty = rect.Top + (rect.Height() - textHeight) / 2;
     if (edge - textOffset - 2 > 0) {
         const std::string text = QELUTILS::ClipString(node->Text(), c, edge - textOffset - 2);
         c->TextRect(TRect(rect.Left + textOffset, rect.Top + 1, rect.Left + edge - 2, rect.Bottom - 1), rect.Left + textOffset, ty, text);
@@ -970,7 +972,8 @@ void TYOXExtTreeView::DrawItem(TBitmap* bitmap, TYOXExtTreeViewNode* node, bool 
         const int col = i + 1, w = GetSectionWidth(col);
         const TYOXExtTreeSubItem* item = node->SubItems().GetSubItem(i);
         const int icon = images_ ? (highlighted ? item->SelectedIndex() : item->ImageIndex()) : -1;
-        int tw = c->TextWidth(item->Text());
+        const int textWidth = c->TextWidth(item->Text());
+        int tw = textWidth;
         if (icon >= 0) tw += images_->Width() + kSpacing;
         int x = left + kSpacing + 1;
         const TAlignment align = GetSectionTextAlign(col);
@@ -982,7 +985,8 @@ void TYOXExtTreeView::DrawItem(TBitmap* bitmap, TYOXExtTreeViewNode* node, bool 
             x += images_->Width() + kSpacing;
         }
         if (left + w - x > 0) {
-            const std::string text = QELUTILS::ClipString(item->Text(), c, left + w - x);
+            // A text known to fit needs no second measuring.
+            const std::string text = textWidth <= left + w - x ? item->Text() : QELUTILS::ClipString(item->Text(), c, left + w - x);
             c->TextRect(TRect(rect.Left + x, rect.Top + 1, rect.Left + left + w, rect.Bottom - 1), rect.Left + x, ty, text);
         }
         left += w;

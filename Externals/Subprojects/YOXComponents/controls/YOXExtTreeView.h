@@ -299,7 +299,6 @@ private:
     std::unique_ptr<QObject> editFilter_;
     TChangeLink imageLink_, headerImageLink_;
     mutable Rows rows_;
-    std::unique_ptr<TBitmap> rowsBuffer_;  // the items area, kept between paints
 
     TCustomImageList* headerImages_ = nullptr;
     TCustomImageList* images_ = nullptr;
@@ -330,6 +329,7 @@ private:
     TColor gridColor_ = 0x808080, levelDrawColor_ = 0x808080;
     TColor activeFontColor_ = 0xFF0000, selectedFontColor_ = 0, disabledFontColor_ = 0xFF000010;
     TColor transparentColor_ = 0xFF00FF;
+    int itemTextHeight_ = -1, rootTextHeight_ = -1;  // per paint
 
     // Interaction state.
     int hotSection_ = -1, pressedSection_ = -1, clickedSection_ = -1, trackedSection_ = -1;
