@@ -230,8 +230,16 @@ void TYOXExtTreeView::SetControl(TControl* control)
         control_->SetParentWidget(Widget()->parentWidget());
         control_->Hide();
     }
+    if (control_) QObject::disconnect(control_->Widget(), &QObject::destroyed, Widget(), nullptr);
     control_ = control;
     if (control) {
+        // A control freed elsewhere is forgotten, as a removed component is.
+        QObject::connect(control->Widget(), &QObject::destroyed, Widget(), [this] {
+            control_ = nullptr;
+            nodes_->ShapeChanged();
+            ChangeScrollSize();
+            Invalidate();
+        });
         SetMultiSelect(false);
         control->SetParentWidget(Widget());
         control->SetBounds(0, 0, Width() - VBarWidth(), control->Height());

@@ -315,6 +315,16 @@ TEST_F(TreeView, ControlTakesTheSelectedRowsPlace)
     tree->PaintImage();
     EXPECT_FALSE(control.Visible());
     tree->SetControl(nullptr);
+
+    // A control freed while the tree shows it is forgotten.
+    auto freed = std::make_unique<TControl>(nullptr);
+    freed->SetBounds(0, 0, 100, 40);
+    tree->SetControl(freed.get());
+    Node(1)->SetSelected(true);
+    freed.reset();
+    EXPECT_EQ(tree->Control(), nullptr);
+    EXPECT_EQ(tree->GetItemPosition(Node(3)), before);
+    tree->PaintImage();
 }
 
 TEST_F(TreeView, ScrollsOnlyWhenRowsOverflow)
