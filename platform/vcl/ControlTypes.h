@@ -39,6 +39,7 @@ constexpr TCursor crDefault = 0;
 constexpr TCursor crDrag = -12;
 constexpr TCursor crHSplit = -14;
 
+// Horizontal alignment of a text in its cell.
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TControlStyleItem : uint8_t {

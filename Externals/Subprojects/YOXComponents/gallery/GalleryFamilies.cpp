@@ -10,4 +10,5 @@ void AddGalleryPages(Gallery& gallery)
     AddWindowHelperPages(gallery);
     AddListViewerPages(gallery);
     AddTimelinePages(gallery);
+    AddTreeViewPages(gallery);
 }

@@ -12,6 +12,7 @@ void AddPickerPages(Gallery& gallery);
 void AddWindowHelperPages(Gallery& gallery);
 void AddListViewerPages(Gallery& gallery);
 void AddTimelinePages(Gallery& gallery);
+void AddTreeViewPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);
