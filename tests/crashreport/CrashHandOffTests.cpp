@@ -1,0 +1,136 @@
+// The whole road of a fault: a program with the application's fault handler fails on purpose,
+// the report program starts, its dialog is answered "Send Report", and the recorded mail
+// composer call attaches the archive of the report files.
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> SplitNul(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : text) {
+        if (c == '\0') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return parts;
+}
+
+class CrashHandOff : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+protected:
+    void SetUp() override
+    {
+        scratch_ = std::string(std::getenv("TMPDIR")) + "/";
+        bin_ = std::string(std::getenv("VP_BINARY_DIR")) + "/bin/";
+        standIns_ = scratch_ + "stand-ins/";
+        fs::create_directories(standIns_);
+        // The mail composer stand-in records its arguments, separated by zero bytes.
+        const std::string script = standIns_ + "xdg-email";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$XDG_EMAIL_RECORD\"\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    void TearDown() override
+    {
+        // The archive stays in the temporary folder by design; the test removes what it made.
+        for (const auto& entry : fs::directory_iterator(scratch_)) fs::remove_all(entry.path());
+    }
+
+    // Runs the crashing program to its end; its wait status.
+    int RunCrash(const std::string& how)
+    {
+        const std::string path = std::string("PATH=") + standIns_ + ":" + std::getenv("PATH");
+        const std::string record = "XDG_EMAIL_RECORD=" + scratch_ + "mail-args";
+        const std::string started = "FAULTCOURIER_STARTED=" + scratch_ + "started";
+        std::vector<std::string> env = {path, record, started};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "PATH=", 5) != 0) env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args = {bin_ + "crashing-program", how, bin_ + "scripted-faultcourier",
+                                         scratch_ + "fault-moment"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    }
+
+    std::string scratch_, bin_, standIns_;
+};
+
+TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
+{
+    const auto [how, function] = GetParam();
+    const int status = RunCrash(how);
+    // The program ended by its fault, as it would have without the handler.
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), std::string(how) == "null" ? SIGSEGV : SIGABRT);
+
+    const long long faultAt = std::stoll(ReadAll(scratch_ + "fault-moment"));
+    const std::string startedText = ReadAll(scratch_ + "started");
+    ASSERT_FALSE(startedText.empty()) << "the report program never started";
+    EXPECT_LT(std::stoll(startedText) - faultAt, 2'000'000'000LL);
+
+    const std::vector<std::string> args = SplitNul(ReadAll(scratch_ + "mail-args"));
+    ASSERT_FALSE(args.empty()) << "no mail was handed to the composer";
+    std::string archive;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--attach") archive = args[i + 1];
+    ASSERT_FALSE(archive.empty());
+    EXPECT_EQ(fs::path(archive).parent_path().string() + "/", scratch_);
+    EXPECT_EQ(fs::path(archive).filename().string().rfind("BugReport (Vellumport 1.0.0.0)  ", 0), 0u) << archive;
+
+    const auto entries = fixtures::ReadZip(archive);
+    std::vector<std::string> names;
+    std::string logText;
+    for (const auto& [name, content] : entries) {
+        names.push_back(name);
+        if (name.ends_with(" Log.elf")) logText = content;
+    }
+    const std::string base = "BugReport (Vellumport 1.0.0.0)";
+    EXPECT_EQ(names, (std::vector<std::string>{base + " Dump.dmp", base + " Log.elf", base + " Log.xml"}));
+    EXPECT_NE(logText.find(function), std::string::npos) << logText;
+
+    // The parameters file, the report files and their folder are gone; the archive stays.
+    for (const auto& entry : fs::directory_iterator(scratch_))
+        EXPECT_EQ(entry.path().filename().string().rfind("BugReport-", 0), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CrashHandOff,
+                         ::testing::Values(std::make_pair("null", "CrashByNullPointer"),
+                                           std::make_pair("abort", "CrashByAbort"),
+                                           std::make_pair("thread", "ThrowFromWorker")));
+
+}  // namespace

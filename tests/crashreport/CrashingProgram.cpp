@@ -1,0 +1,49 @@
+// A small program with the application's fault handler that fails on purpose:
+//   crashing-program <null|abort|thread> <report program> <marker file>
+// It arms the handler with the given report program, notes the moment just before the fault in
+// the marker file (monotonic nanoseconds) and then fails the way it was asked to.
+#include "app/ExceptionModule.h"
+#include "platform/vcl/Application.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <time.h>
+
+namespace {
+
+void NoteMoment(const char* marker)
+{
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::ofstream(marker) << (static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) << "\n";
+}
+
+// Kept out of line, so that each one is a frame of its own in the stack trace.
+[[gnu::noinline]] void CrashByNullPointer()
+{
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 42;
+}
+
+[[gnu::noinline]] void CrashByAbort() { std::abort(); }
+
+[[gnu::noinline]] void ThrowFromWorker() { throw std::runtime_error("worker gave up"); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return 2;
+    TApplication application(argc, argv);
+    Application->CreateForm(QELExceptionModule);
+    QELExceptionModule->ReportModule = argv[2];
+    QELExceptionModule->Arm();
+    NoteMoment(argv[3]);
+    if (std::strcmp(argv[1], "null") == 0) CrashByNullPointer();
+    if (std::strcmp(argv[1], "abort") == 0) CrashByAbort();
+    if (std::strcmp(argv[1], "thread") == 0) std::thread(ThrowFromWorker).join();
+    return 0;
+}
