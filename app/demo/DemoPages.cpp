@@ -11,6 +11,7 @@
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
 #include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
+#include "Externals/Subprojects/YOXComponents/YOXMaskSpin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,6 +172,30 @@ const std::vector<DemoPage>& DemoPages()
         {"frame-format-mobi", [] { return FormatSettings(74); }},
         {"frame-format-rich-html", [] { return FormatSettings(518); }},
         {"frame-extract-images", [] { return ExtractImages(); }},
+        {"report-dialog",
+         [] {
+             tagTQELMsgDlgParams params;
+             params.ShowCheckBox = true;
+             params.CheckBoxText = "Attach screenshot to bug report";
+             params.CheckBoxChecked = true;
+             params.ExtraButtons = {"Send Report", "Close"};
+             return Message("The application has encountered a problem. We are sorry for the inconvenience.\n\n"
+                            "Please tell us about this problem.\n\nWe have created an error report that you can "
+                            "send to us. We will treat this report as confidential and anonymous.",
+                            mtError, 0, true, params);
+         }},
+        {"mask-spin",
+         [] {
+             std::unique_ptr<TForm> form = DemoHostForm("Time code", 220, 96);
+             const timeFormat formats[] = {hhmmsszzz, hhmmss, mmsszzz};
+             for (int i = 0; i < 3; ++i) {
+                 auto* spin = new TYOXMaskSpin(form.get(), form->Widget());
+                 spin->SetFormat(formats[i]);
+                 spin->SetValue(3723456);
+                 spin->SetBounds(12, 10 + i * 28, 140, 21);
+             }
+             return form;
+         }},
     };
     return pages;
 }
