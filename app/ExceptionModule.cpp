@@ -1,5 +1,6 @@
 #include "app/ExceptionModule.h"
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/crash/Base64.h"
 #include "platform/win/TempFolder.h"
 #include "platform/win/VersionInfo.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -27,12 +29,6 @@ void RecordFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 {
     if (type == QtFatalMsg) crash::SetFaultMessage(message.toLocal8Bit().constData());
     if (previousMessageHandler) previousMessageHandler(type, context, message);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 std::string Element(const char* name, const std::string& value)
@@ -132,7 +128,7 @@ std::string TQELExceptionModule::EncodedParamsPath(const std::string& path)
 void TQELExceptionModule::Arm()
 {
     const std::string program = win::ProgramPath();
-    const std::string programFolder = FolderOf(program);
+    const std::string programFolder = ExtractFilePath(program);
     crash::HandOff h;
     // A fresh folder of its own per run: created only at the fault, owner-only, inside the
     // user's private temporary folder.
@@ -178,5 +174,11 @@ void TQELExceptionModule::Arm()
         break;
     }
     handOff_ = h;
+    // Test runs switch the report off: a crashing test must end, not wait for a report dialog.
+    const char* reportSwitch = std::getenv("VELLUMPORT_FAULT_REPORT");
+    if (reportSwitch && std::string(reportSwitch) == "off") {
+        crash::Disarm();
+        return;
+    }
     crash::Install(handOff_);
 }

@@ -1,5 +1,6 @@
 #include "crashreport/ReportParams.h"
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/com/BStr.h"
 #include "platform/crash/Base64.h"
 #include "platform/win/TempFolder.h"
@@ -31,12 +32,6 @@ void ReadText(const XML::XMLNodeWrapper& root, const char* element, std::string&
 {
     const std::string decoded = crash::DecodeBase64Text(AttributeOf(root, element));
     if (!decoded.empty()) field = decoded;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool IsPrivateFolderOfMine(const std::string& folder)
@@ -93,7 +88,7 @@ bool LoadReportParams(ReportParams& params, const std::string& argument)
     if (path.empty() || BareFileName(path).empty()) return false;
     // Only the file the fault handler wrote: it is read and deleted, and names files that are
     // deleted in turn, so a path anywhere else is refused.
-    const std::string folder = FolderOf(path);
+    const std::string folder = ExtractFilePath(path);
     struct stat st {};
     if (BareFileName(path) != kParamsFileName || !IsReportFolder(folder) || ::lstat(path.c_str(), &st) != 0 ||
         !S_ISREG(st.st_mode) || st.st_uid != ::getuid())

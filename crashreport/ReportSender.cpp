@@ -1,6 +1,7 @@
 #include "crashreport/ReportSender.h"
 
 #include "app/dialogs/MessageDlg.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/crash/SendMail.h"
 #include "platform/crash/ZipWriter.h"
 #include "platform/vcl/Exception.h"
@@ -15,17 +16,11 @@ const char* const SupportPageUrl = "https://support.qelhome.invalid/";
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Deletes a report file only when it is a plain file right inside the report folder.
 void DeleteReportFile(const std::string& file, const std::string& reportFolder)
 {
     struct stat st {};
-    if (reportFolder.empty() || FolderOf(file) != reportFolder || BareFileName(file).empty() ||
+    if (reportFolder.empty() || ExtractFilePath(file) != reportFolder || BareFileName(file).empty() ||
         ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     ::unlink(file.c_str());
@@ -60,7 +55,9 @@ bool PackReportFiles(const ReportParams& params, const std::string& archive, con
 {
     if (closed) *closed = false;
     if (params.attachments.empty()) return false;
-    crash::ZipWriter zip(archive, password);
+    // The report is never enciphered: the password is accepted and not used.
+    (void)password;
+    crash::ZipWriter zip(archive);
     bool added = false;
     for (const std::string& file : params.attachments) {
         if (file.find(".png") != std::string::npos && !params.hasscreenshot) continue;

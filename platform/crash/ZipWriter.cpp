@@ -13,7 +13,7 @@
 
 namespace crash {
 
-ZipWriter::ZipWriter(const std::string& path, const std::string& password) : password_(password)
+ZipWriter::ZipWriter(const std::string& path)
 {
     ::unlink(path.c_str());
     // Created exclusively so that nothing planted under the name between the unlink and here
@@ -60,10 +60,8 @@ bool ZipWriter::AddFile(const std::string& file, const std::string& name)
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
 
-    const char* password = password_.empty() ? nullptr : password_.c_str();
-    const uLong crc = password ? crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())) : 0;
     if (zipOpenNewFileInZip3_64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_BEST_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, password, crc,
+                                Z_BEST_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
                                 bytes.size() >= 0xFFFFFFFFu) != ZIP_OK) {
         failed_ = true;
         return false;

@@ -10,8 +10,7 @@ namespace crash {
 class ZipWriter {
 public:
     // Removes a file of that name (never following a link there) and starts a new archive.
-    // With a password the entries use the ZIP format's traditional encryption.
-    ZipWriter(const std::string& path, const std::string& password = {});
+    explicit ZipWriter(const std::string& path);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -24,7 +23,6 @@ public:
 
 private:
     void* zip_ = nullptr;
-    std::string password_;
     bool failed_ = false;
     bool closedOk_ = false;
 };

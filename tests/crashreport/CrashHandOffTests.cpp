@@ -71,7 +71,8 @@ protected:
         const std::string started = "FAULTCOURIER_STARTED=" + scratch_ + "started";
         std::vector<std::string> env = {path, record, started};
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "PATH=", 5) != 0) env.push_back(*e);
+            if (std::strncmp(*e, "PATH=", 5) != 0 && std::strncmp(*e, "VELLUMPORT_FAULT_REPORT=", 24) != 0)
+                env.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
