@@ -2,6 +2,7 @@
 
 #include "app/dialogs/MessageDlg.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/crash/MailFile.h"
 #include "platform/crash/SendMail.h"
 #include "platform/crash/ZipWriter.h"
 #include "platform/vcl/Exception.h"
@@ -69,7 +70,7 @@ bool PackReportFiles(const ReportParams& params, const std::string& archive, con
     return added;
 }
 
-bool SendBugReport(ReportParams& params, const ReportServices& services)
+bool SendBugReport(ReportParams& params, const ReportServices& services, std::string* savedMail)
 {
     std::string temp;
     if (!QELUTILS::GetTempPathA(temp)) temp.clear();
@@ -87,7 +88,14 @@ bool SendBugReport(ReportParams& params, const ReportServices& services)
     } else {
         ShowMessageDlg("Couldn't pack the bug report. Its files were kept in " + params.reportFolder, mtError, mbOK);
     }
-    return services.sendMail(params.mailto, params.mailsubject, params.mailbody, files);
+    if (services.sendMail(params.mailto, params.mailsubject, params.mailbody, files)) return true;
+    // Without a mail client the archive still reaches the maker: as a mail file to send by hand.
+    if (!files.empty()) {
+        const std::string mail = files[0].substr(0, files[0].size() - 4) + ".eml";
+        if (crash::WriteMailFile(mail, params.mailto, params.mailsubject, params.mailbody, files) && savedMail)
+            *savedMail = mail;
+    }
+    return false;
 }
 
 void ShowReportDialog(ReportParams& params, const ReportServices& services)
@@ -101,7 +109,11 @@ void ShowReportDialog(ReportParams& params, const ReportServices& services)
     }
     const int result = ShowMessageDlgEx(params.exceptionmessage, mtError, 0, &dialog);
     params.hasscreenshot = dialog.CheckBoxChecked;
-    if (result == mrDlgExtra && !SendBugReport(params, services))
-        ShowMessageDlg("Couldn't send bug report", mtError, mbOK);
+    std::string savedMail;
+    if (result == mrDlgExtra && !SendBugReport(params, services, &savedMail)) {
+        std::string text = "Couldn't send bug report";
+        if (!savedMail.empty()) text += "\n\nThe report was saved as " + savedMail + " to be sent by hand.";
+        ShowMessageDlg(text, mtError, mbOK);
+    }
     if (params.gotosupportpage) services.openUrl(SupportPageUrl);
 }

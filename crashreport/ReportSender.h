@@ -36,8 +36,9 @@ bool PackReportFiles(const ReportParams& params, const std::string& archive, con
                      bool* closed = nullptr);
 const std::string& GetAttachment(const ReportParams& params, size_t index);
 
-// Packs, deletes the report files and mails; true when the composer took the mail.
-bool SendBugReport(ReportParams& params, const ReportServices& services);
+// Packs, deletes the report files and mails; true when the composer took the mail. When it did
+// not, the mail is saved as a file beside the archive, whose path `savedMail` receives.
+bool SendBugReport(ReportParams& params, const ReportServices& services, std::string* savedMail = nullptr);
 
 // The dialog and its outcome (the road after the parameters were read).
 void ShowReportDialog(ReportParams& params, const ReportServices& services);

@@ -102,7 +102,14 @@ TEST_F(ReportSending, FailedMailIsReported)
     });
     ShowReportDialog(params, recorder.Services());
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "Couldn't send bug report");
+    // The archive is kept as a mail file to send by hand, named in the message.
+    const std::string mail = temp_ + "BugReport (Prod 1.0)  240131-235959.eml";
+    EXPECT_EQ(shown[1], "Couldn't send bug report\n\nThe report was saved as " + mail + " to be sent by hand.");
+    std::ifstream in(mail);
+    const std::string message((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(message.find("To: a@x.invalid, b@x.invalid"), std::string::npos) << message;
+    EXPECT_NE(message.find("Content-Type: application/zip"), std::string::npos);
+    EXPECT_NE(message.find("filename=\"BugReport (Prod 1.0)  240131-235959.zip\""), std::string::npos) << message;
 }
 
 TEST_F(ReportSending, AFailedArchiveKeepsTheReportFilesAndSaysSo)
