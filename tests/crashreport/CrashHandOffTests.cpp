@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ std::vector<std::string> SplitNul(const std::string& text)
     return parts;
 }
 
-class CrashHandOff : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+class HandOffTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,7 +65,10 @@ protected:
     }
 
     // Runs the crashing program to its end; its wait status.
-    int RunCrash(const std::string& how)
+    int RunCrash(const std::string& how) { return Run({bin_ + "crashing-program", how, bin_ + "scripted-faultcourier", scratch_ + "fault-moment"}); }
+
+    // Runs a program to its end with the stand-ins first on PATH; its wait status.
+    int Run(std::vector<std::string> args)
     {
         const std::string path = std::string("PATH=") + standIns_ + ":" + std::getenv("PATH");
         const std::string record = "XDG_EMAIL_RECORD=" + scratch_ + "mail-args";
@@ -76,8 +80,6 @@ protected:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::vector<std::string> args = {bin_ + "crashing-program", how, bin_ + "scripted-faultcourier",
-                                         scratch_ + "fault-moment"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -91,9 +93,12 @@ protected:
     std::string scratch_, bin_, standIns_;
 };
 
+class CrashHandOff : public HandOffTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+using ReportProgramStart = HandOffTest;
+
 TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
 {
-    const auto [how, function] = GetParam();
+    const auto [how, named] = GetParam();  // the fault, and what its log must name
     const int status = RunCrash(how);
     // The program ended by its fault, as it would have without the handler.
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -102,7 +107,9 @@ TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
     const long long faultAt = std::stoll(ReadAll(scratch_ + "fault-moment"));
     const std::string startedText = ReadAll(scratch_ + "started");
     ASSERT_FALSE(startedText.empty()) << "the report program never started";
-    EXPECT_LT(std::stoll(startedText) - faultAt, 2'000'000'000LL);
+    const long long startedAfter = std::stoll(startedText) - faultAt;
+    EXPECT_LT(startedAfter, 2'000'000'000LL);
+    std::printf("%s: report program started %.1f ms after the fault\n", how, startedAfter / 1e6);
 
     const std::vector<std::string> args = SplitNul(ReadAll(scratch_ + "mail-args"));
     ASSERT_FALSE(args.empty()) << "no mail was handed to the composer";
@@ -122,16 +129,29 @@ TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
     }
     const std::string base = "BugReport (Vellumport 1.0.0.0)";
     EXPECT_EQ(names, (std::vector<std::string>{base + " Dump.dmp", base + " Log.elf", base + " Log.xml"}));
-    EXPECT_NE(logText.find(function), std::string::npos) << logText;
+    EXPECT_NE(logText.find(named), std::string::npos) << logText;
 
     // The parameters file, the report files and their folder are gone; the archive stays.
     for (const auto& entry : fs::directory_iterator(scratch_))
         EXPECT_EQ(entry.path().filename().string().rfind("BugReport-", 0), std::string::npos) << entry.path();
 }
 
+// The real program, started without a usable argument, ends at once with 0 and mails nothing.
+TEST_F(ReportProgramStart, EndsQuietlyWithoutParameters)
+{
+    for (const char* argument : {"", "AA==", "L3RtcC9ub3doZXJlL1JlcG9ydFBhcmFtcy54bWwA"}) {
+        std::vector<std::string> args = {bin_ + "Faultcourier"};
+        if (*argument) args.push_back(argument);
+        const int status = Run(args);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << argument;
+    }
+    EXPECT_FALSE(fs::exists(scratch_ + "mail-args"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, CrashHandOff,
                          ::testing::Values(std::make_pair("null", "CrashByNullPointer"),
                                            std::make_pair("abort", "CrashByAbort"),
+                                           std::make_pair("qfatal", "the renderer was lost"),
                                            std::make_pair("thread", "ThrowFromWorker")));
 
 }  // namespace

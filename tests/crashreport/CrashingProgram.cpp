@@ -1,9 +1,11 @@
 // A small program with the application's fault handler that fails on purpose:
-//   crashing-program <null|abort|thread> <report program> <marker file>
+//   crashing-program <null|abort|qfatal|thread> <report program> <marker file>
 // It arms the handler with the given report program, notes the moment just before the fault in
 // the marker file (monotonic nanoseconds) and then fails the way it was asked to.
 #include "app/ExceptionModule.h"
 #include "platform/vcl/Application.h"
+
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,8 @@ void NoteMoment(const char* marker)
 
 [[gnu::noinline]] void CrashByAbort() { std::abort(); }
 
+[[gnu::noinline]] void CrashByQtFatal() { qFatal("the renderer was lost"); }
+
 [[gnu::noinline]] void ThrowFromWorker() { throw std::runtime_error("worker gave up"); }
 
 }  // namespace
@@ -44,6 +48,7 @@ int main(int argc, char** argv)
     NoteMoment(argv[3]);
     if (std::strcmp(argv[1], "null") == 0) CrashByNullPointer();
     if (std::strcmp(argv[1], "abort") == 0) CrashByAbort();
+    if (std::strcmp(argv[1], "qfatal") == 0) CrashByQtFatal();
     if (std::strcmp(argv[1], "thread") == 0) std::thread(ThrowFromWorker).join();
     return 0;
 }
