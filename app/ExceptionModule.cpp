@@ -154,6 +154,7 @@ void TQELExceptionModule::Arm()
     h.cleanupFolders = CleanupFolders;
     const std::string report = ReportModule.empty() ? programFolder + "Faultcourier" : ReportModule;
     if (!h.reportFolder.empty()) h.reportCommand = {report, EncodedParamsPath(names.Params)};
+    h.reportFailure = "Couldn't generate bug report. We are sorry for the inconvenience.";
     h.reportStartFailure = "Couldn't find bug report module. We are sorry for the inconvenience.";
     switch (AfterReport) {
     case arRestart:

@@ -213,7 +213,11 @@ pid_t Spawn(char* const* argv)
 {
     const pid_t pid = static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
     if (pid == 0) {
-        // A fresh signal state: default actions, nothing blocked.
+        // A process group of its own, none of the crashed program's descriptors, and a fresh
+        // signal state: default actions, nothing blocked.
+        ::setpgid(0, 0);
+        if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+            for (int fd = 3; fd < 4096; ++fd) ::close(fd);
         for (int sig : kFatalSignals) ::signal(sig, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
@@ -290,7 +294,9 @@ void HandleFault(int sig, const siginfo_t* info, const ucontext_t* context)
             WriteDump(sig, info, context, frames, frameCount);
             if (!armed->writerArgv.empty()) {
                 const pid_t writer = Spawn(armed->writerArgv.data());
-                if (writer > 0) WaitFor(writer, h.writerSeconds);
+                const int status = writer > 0 ? WaitFor(writer, h.writerSeconds) : -1;
+                if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    Out(STDERR_FILENO).Text(h.reportFailure.c_str()).Char('\n');
             }
         }
         WriteParams();

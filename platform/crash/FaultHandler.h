@@ -34,7 +34,9 @@ struct HandOff {
     std::string writerProgram;
     // argv of the report program (argv[0] its path). Empty: none is started.
     std::vector<std::string> reportCommand;
-    // Printed on standard error when the report program cannot be started.
+    // Printed on standard error when the logs could not be written, and when the report program
+    // cannot be started.
+    std::string reportFailure;
     std::string reportStartFailure;
     AfterFault after = AfterFault::Terminate;
     // argv of the program started anew by Restart (argv[0] its path).

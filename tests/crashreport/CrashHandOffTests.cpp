@@ -65,7 +65,11 @@ protected:
     }
 
     // Runs the crashing program to its end; its wait status.
-    int RunCrash(const std::string& how) { return Run({bin_ + "crashing-program", how, bin_ + "scripted-faultcourier", scratch_ + "fault-moment"}); }
+    int RunCrash(const std::string& how)
+    {
+        return Run({bin_ + "crashing-program", how, bin_ + "scripted-faultcourier", scratch_ + "fault-moment",
+                    scratch_ + "run"});
+    }
 
     // Runs a program to its end with the stand-ins first on PATH; its wait status.
     int Run(std::vector<std::string> args)
@@ -99,7 +103,13 @@ using ReportProgramStart = HandOffTest;
 TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
 {
     const auto [how, named] = GetParam();  // the fault, and what its log must name
+    // The run's own folder, with a link to a file of the user's that must survive its deletion.
+    fs::create_directories(scratch_ + "run/sub");
+    std::ofstream(scratch_ + "kept.txt") << "mine";
+    fs::create_symlink(scratch_ + "kept.txt", scratch_ + "run/sub/link");
     const int status = RunCrash(how);
+    EXPECT_FALSE(fs::exists(scratch_ + "run"));
+    EXPECT_TRUE(fs::exists(scratch_ + "kept.txt"));
     // The program ended by its fault, as it would have without the handler.
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), std::string(how) == "null" ? SIGSEGV : SIGABRT);

@@ -1,6 +1,6 @@
 // A small program with the application's fault handler that fails on purpose:
-//   crashing-program <null|abort|qfatal|thread> <report program> <marker file>
-// It arms the handler with the given report program, notes the moment just before the fault in
+//   crashing-program <null|abort|qfatal|thread> <report program> <marker file> [run folder]
+// It arms the handler with the given report program (and the run's own folder), notes the moment just before the fault in
 // the marker file (monotonic nanoseconds) and then fails the way it was asked to.
 #include "app/ExceptionModule.h"
 #include "platform/vcl/Application.h"
@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     Application->CreateForm(QELExceptionModule);
     QELExceptionModule->ReportModule = argv[2];
+    if (argc > 4) QELExceptionModule->CleanupFolders = {argv[4]};
     QELExceptionModule->Arm();
     NoteMoment(argv[3]);
     if (std::strcmp(argv[1], "null") == 0) CrashByNullPointer();
