@@ -341,9 +341,7 @@ void TYOXMaskSpin::ChangeTime()
     const int start = line->selectionStart() >= 0 ? line->selectionStart() : line->cursorPosition();
     const int length = static_cast<int>(line->selectedText().size());
     const int width = Width();
-    changingText_ = true;
     line->setText(QString::fromStdString(GetTimeString()));
-    changingText_ = false;
     if (Width() != width) SetBounds(Left(), Top(), width, Height());
     if (length > 0) line->setSelection(start, length);
     else line->setCursorPosition(start);

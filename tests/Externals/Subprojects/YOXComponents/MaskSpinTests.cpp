@@ -52,13 +52,16 @@ TEST(MaskSpin, TypedDigitsAreLimitedAndReadAtOnceWhilePending)
     EXPECT_EQ(spin.GetValue(), 59 * 60000);
     EXPECT_FALSE(spin.CorrectionPending());
     EXPECT_EQ(Text(spin), "00:59:00.000");
-    EXPECT_EQ(changes, 1);
+    // Not while typing; then once for the rewritten text and once for the correction.
+    EXPECT_EQ(changes, 2);
+    spin.SetValue(1000);
+    EXPECT_EQ(changes, 3);
 
     // Characters that are no digits are dropped.
     spin.SetSelection(ssSec);
     QTest::keyClicks(spin.Edit(), "a");
     EXPECT_FALSE(spin.CorrectionPending());
-    EXPECT_EQ(Text(spin), "00:59:00.000");
+    EXPECT_EQ(Text(spin), "00:00:01.000");
 }
 
 TEST(MaskSpin, TypedValueBeyondTheRangeTakesTheBound)
