@@ -1,9 +1,12 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
+# The second build folder of `make test`: the unit tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test test-asan clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +22,13 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+# Leaks, overflows, use after free and undefined behaviour end the test with an error.
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVP_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target vp_unit_tests
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/MessageBox.h"
@@ -12,7 +13,6 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QNetworkInformation>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +26,7 @@ constexpr const char* StartErrorMailTemplate = "mailto:QELHOME Support<%1>?Subje
 
 bool OpenWithMailProgram(const std::string& link)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-email"), QStringList{QString::fromStdString(link)});
+    return proc::StartDetached({"xdg-email", link}, nullptr);
 }
 
 // The system's view of the network: online help needs a connection to the internet. Without

@@ -120,7 +120,10 @@ int32_t CDocumentList::CountSelected(const _tagConvertionParams& params) const {
 int32_t CDocumentList::CountByState(int element) const {
     if (element < 0 || element > 14) return 0;
     int32_t n = 0;
-    for (int32_t i = 0; i < Count(); ++i) n += Get(i)->HasState(element) ? 1 : 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TDocumentInfo* doc = Get(i);
+        n += doc && doc->HasState(element) ? 1 : 0;
+    }
     return n;
 }
 

@@ -8,10 +8,10 @@
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionRunner.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "platform/process/ChildProcess.h"
 #include "tests/engine/DocumentFixtures.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 
 #include <chrono>
 #include <condition_variable>
@@ -108,13 +108,12 @@ double RunJob(engine::ConversionRunner& runner, CountingEvents& events, const st
 double RunSoffice(const std::vector<Source>& sources, const std::string& out, const char* format,
                   const std::string& profile)
 {
-    QStringList args{"-env:UserInstallation=file://" + QString::fromStdString(profile), "--headless", "--norestore",
-                     "--convert-to", format, "--outdir", QString::fromStdString(out)};
-    for (const Source& s : sources) args << QString::fromStdString(s.path);
+    std::vector<std::string> args{"soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
+                                  "--convert-to", format, "--outdir", out};
+    for (const Source& s : sources) args.push_back(s.path);
     const auto start = Clock::now();
-    QProcess process;
-    process.start("soffice", args);
-    if (!process.waitForFinished(600000)) return -1;
+    const proc::RunResult run = proc::Run(args, {}, std::chrono::minutes(10));
+    if (!run.started || run.status != proc::ChildProcess::WaitStatus::Exited) return -1;
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

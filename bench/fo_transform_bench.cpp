@@ -1,12 +1,16 @@
-// Transforms a large unpacked DOCX folder into FO and prints the time and the peak memory.
+// Transforms unpacked DOCX folders into FO and prints the time and peak memory beside a bare
+// `xsltproc` run of the same stylesheet on the same package.
 //
-//   fo_transform_bench [folder] [output.fo] [package.xml]
+//   fo_transform_bench            a generated document of about 150 pages, then 2x and 4x its length
+//   fo_transform_bench <folder>   that folder only
 //
-// Without a folder it writes one of its own (about 300 pages: headings, numbered and plain
-// paragraphs with mixed runs, tables, footnotes) below $TMPDIR and uses that.
+// The generated folders (headings, numbered and plain paragraphs with mixed runs, tables,
+// footnotes) and all outputs live in a scratch folder below $TMPDIR that is removed at the end.
 #include "modules/fo/FoExporter.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,22 +18,27 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kChaptersPer150Pages = 90;
+constexpr int kRounds = 7;
 
 const char* kNs =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
-void Write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" << text;
+void Write(const fs::path& path, const std::string& text, bool declaration = true) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    if (declaration) out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    out << text;
 }
 
-std::string MakeFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path root = std::filesystem::path(tmp ? tmp : "/tmp") / "fo-bench-folder";
-    std::filesystem::remove_all(root);
+void MakeFolder(const fs::path& root, int chapters) {
     const std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     Write(root / "word/_rels/document.xml.rels",
@@ -50,7 +59,7 @@ std::string MakeFolder() {
     const std::string words = "The quick brown fox jumps over the lazy dog while the converter keeps every word in its place. ";
     std::string body, notes = std::string("<w:footnotes ") + kNs + ">";
     int note = 1;
-    for (int chapter = 1; chapter <= 180; ++chapter) {
+    for (int chapter = 1; chapter <= chapters; ++chapter) {
         body += "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Chapter " + std::to_string(chapter) + "</w:t></w:r></w:p>";
         for (int p = 0; p < 12; ++p) {
             body += "<w:p>";
@@ -77,33 +86,111 @@ std::string MakeFolder() {
           std::string("<w:document ") + kNs + "><w:body>" + body +
               "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rId1\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
               "<w:pgMar w:top=\"1134\" w:right=\"850\" w:bottom=\"1134\" w:left=\"850\" w:header=\"708\" w:footer=\"708\"/></w:sectPr></w:body></w:document>");
-    return root.string();
+}
+
+struct Figures {
+    double seconds = 1e9;  // processor time, user and system: steadier than the wall clock on a busy machine
+    double wallSeconds = 0;
+    double peakMB = 0;
+    bool ok = false;
+};
+
+double Seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
+
+// Runs `work` in a child process so that each run's own time and peak memory are measured.
+template <typename Work>
+Figures InChild(Work work) {
+    Figures f;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) return f;
+    if (pid == 0) ::_exit(work());
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return f;
+    f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    f.peakMB = usage.ru_maxrss / 1024.0;
+    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return f;
+}
+
+struct Row {
+    std::string label;
+    double documentMB = 0;
+    Figures ours, xsltproc;
+};
+
+void KeepBest(Figures& best, const Figures& run) {
+    if (!run.ok) best.ok = false;
+    else if (run.seconds < best.seconds) best = run;
+}
+
+// Our export and the bare stylesheet run on the package our export built, in turns, so that both
+// see the same load of the machine; the best run of each counts.
+bool Measure(const fs::path& folder, const fs::path& scratch, const fs::path& stylesheet, Row& row) {
+    const fs::path fo = scratch / "out.fo", package = scratch / "package.xml", bare = scratch / "xsltproc.fo";
+    row.documentMB = fs::file_size(folder / "word/document.xml") / 1e6;
+    {
+        flowsheet::FoExporter exporter;
+        if (FAILED(exporter.LoadPackage(folder.string(), fo.filename().string()))) {
+            std::fprintf(stderr, "%s: the package does not build\n", row.label.c_str());
+            return false;
+        }
+        Write(package, exporter.PackageText(), false);
+    }
+    row.ours.ok = row.xsltproc.ok = true;
+    for (int i = 0; i < kRounds && row.ours.ok && row.xsltproc.ok; ++i) {
+        KeepBest(row.ours, InChild([&] {
+            flowsheet::FoExporter exporter;
+            return FAILED(exporter.SaveToFile(fo.string(), folder.string()).hr) ? 1 : 0;
+        }));
+        KeepBest(row.xsltproc, InChild([&] {
+            ::execlp("xsltproc", "xsltproc", "-o", bare.c_str(), stylesheet.c_str(), package.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        }));
+    }
+    if (!row.ours.ok) std::fprintf(stderr, "%s: the export failed\n", row.label.c_str());
+    if (!row.xsltproc.ok) std::fprintf(stderr, "%s: xsltproc failed or is missing\n", row.label.c_str());
+    return row.ours.ok && row.xsltproc.ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = argc > 1 ? argv[1] : MakeFolder();
-    const std::string output = argc > 2 ? argv[2] : folder + "/../fo-bench.fo";
-    const auto start = std::chrono::steady_clock::now();
-    flowsheet::FoExporter exporter;
-    const auto loaded = std::chrono::steady_clock::now();
-    const flowsheet::FoResult result = exporter.SaveToFile(output, folder);
-    const auto done = std::chrono::steady_clock::now();
-    if (FAILED(result.hr)) {
-        std::fprintf(stderr, "failed (0x%08X): %s\n", static_cast<unsigned>(result.hr), result.error.c_str());
-        return 1;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path scratch = fs::path(tmp ? tmp : "/tmp") / ("fo_transform_bench." + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const fs::path stylesheet = scratch / "Flowsheet.xsl";
+    Write(stylesheet, std::string(flowsheet::CarriedStylesheet()), false);
+
+    std::vector<Row> rows;
+    bool ok = true;
+    if (argc > 1) {
+        rows.emplace_back().label = argv[1];
+        ok = Measure(argv[1], scratch, stylesheet, rows.back());
+    } else {
+        for (int scale : {1, 2, 4}) {
+            const fs::path folder = scratch / ("doc" + std::to_string(scale));
+            MakeFolder(folder, kChaptersPer150Pages * scale);
+            rows.emplace_back().label = std::to_string(scale) + "x (~" + std::to_string(150 * scale) + " pages)";
+            if (!(ok = Measure(folder, scratch, stylesheet, rows.back()))) break;
+            fs::remove_all(folder);
+        }
     }
-    if (argc > 3) std::ofstream(argv[3], std::ios::binary) << exporter.PackageText();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    using ms = std::chrono::duration<double, std::milli>;
-    std::printf("folder            %s\n", folder.c_str());
-    std::printf("document.xml      %.1f MB\n", std::filesystem::file_size(folder + "/word/document.xml") / 1e6);
-    std::printf("package           %.1f MB\n", exporter.PackageText().size() / 1e6);
-    std::printf("FO text           %.1f MB -> %s\n", result.text.size() / 1e6, output.c_str());
-    std::printf("stylesheet load   %.0f ms\n", ms(loaded - start).count());
-    std::printf("package+transform %.0f ms\n", ms(done - loaded).count());
-    std::printf("peak memory       %.0f MB\n", usage.ru_maxrss / 1024.0);
+    fs::remove_all(scratch);
+    if (!ok) return 1;
+
+    std::printf("best of %d runs each, processor seconds (wall clock in brackets); xsltproc runs the same stylesheet\n"
+                "on the package the export built\n\n", kRounds);
+    std::printf("%-18s %8s %18s %8s %18s %8s %6s\n", "document", "body MB", "export s", "peak MB", "xsltproc s", "peak MB",
+                "ratio");
+    for (const Row& r : rows)
+        std::printf("%-18s %8.1f %8.3f (%7.3f) %8.1f %8.3f (%7.3f) %8.1f %6.2f\n", r.label.c_str(), r.documentMB, r.ours.seconds,
+                    r.ours.wallSeconds, r.ours.peakMB, r.xsltproc.seconds, r.xsltproc.wallSeconds, r.xsltproc.peakMB,
+                    r.ours.seconds / r.xsltproc.seconds);
+    if (rows.size() == 3)
+        std::printf("\ngrowth of the export time: 2x length -> %.2fx, 4x length -> %.2fx (linear: 2x, 4x)\n",
+                    rows[1].ours.seconds / rows[0].ours.seconds, rows[2].ours.seconds / rows[0].ours.seconds);
     return 0;
 }

@@ -13,8 +13,21 @@ function(vp_add_gtest name)
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-test ${CMAKE_BINARY_DIR}/test-scratch/${name}
                    $<TARGET_FILE:${name}>)
+  if(T_LABEL STREQUAL "unit")
+    set_property(GLOBAL APPEND PROPERTY VP_UNIT_TEST_TARGETS ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VP_BINARY_DIR=${CMAKE_BINARY_DIR};VP_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+endfunction()
+
+# vp_add_unit_tests_target(): `vp_unit_tests` builds the unit-test executables and what they
+# load, no more (the sanitizer build needs nothing else). Called once every test is declared.
+function(vp_add_unit_tests_target)
+  get_property(targets GLOBAL PROPERTY VP_UNIT_TEST_TARGETS)
+  add_custom_target(vp_unit_tests)
+  if(targets)
+    add_dependencies(vp_unit_tests ${targets})
+  endif()
 endfunction()

@@ -9,10 +9,12 @@
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/convert/ExternalTool.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -229,7 +231,9 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
         return {};
     }
     if (base.back() != '/') base += '/';
-    std::string pattern = base + "vp-document-XXXXXX";
+    // Named after this process, so that what a run that ended abruptly left is removed later.
+    proc::RemoveLeftoverFolders(base, "vp-document-");
+    std::string pattern = base + "vp-document-" + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         *error = "cannot create a folder in " + base;
         return {};
@@ -260,7 +264,7 @@ std::string OfficeDocument::PlainFontsCopy(const std::string& path, std::string*
 
 std::string OfficeDocument::BookFromMobi(const std::string& path, std::string* error)
 {
-    const std::string tool = FindProgram("ebook-convert");
+    const std::string tool = proc::FindProgram("ebook-convert");
     if (tool.empty()) {
         *error = "calibre's ebook-convert is not installed";
         return {};

@@ -372,14 +372,14 @@ def skin_ini():
         ("TriangleBorderColor", bgr((28, 78, 170))), ("TransparentColor", bgr(MAGENTA)), ("YBetweenScale", 4))
     obj("YOXDiskInfoView", "diskinfoview", *custom(3, (120, 170, 200, 210), (0, 0), (80, 40), (0, 0, 80, 40), 0),
         ("FreeRect", "120,170,160,210"), ("UsedRect", "160,170,200,210"))
-    obj("YOXDiscInfo", "diskinfo", *custom(-1, (0, 0, 0, 0), (0, 0), (0, 0), (0, 0, 0, 0), 0),
+    obj("YOXDiscInfo", "diskinfo", *custom(3, (0, 220, 20, 234), (0, 0), (20, 14), (0, 0, 20, 14), 0),
         *font(height=12), ("UsedLRect", "0,220,8,234"), ("UsedMRect", "8,220,12,234"), ("UsedRRect", "12,220,20,234"),
         ("FreeLRect", "0,234,8,248"), ("FreeMRect", "8,234,12,248"), ("FreeRRect", "12,234,20,248"),
         ("RemainingLRect", "0,248,8,262"), ("RemainingMRect", "8,248,12,262"),
         ("RemainingRRect", "12,248,20,262"), ("LegendUsedRect", "24,220,34,230"),
         ("LegendFreeRect", "36,220,46,230"), ("LegendRemainingRect", "48,220,58,230"))
-    obj("YOXBoundlessSlider", "boundlessslider", *custom(3, (200, 170, 300, 198), (4, 0), (96, 10), (4, 0, 96, 10)),
-        ("ThumbRect", "200,182,216,198"), ("ThumbLT", "7,0"), ("ThumbRB", "9,16"), ("ProgressArea", "0,0,100,10"))
+    obj("YOXBoundlessSlider", "boundlessslider", *custom(3, (200, 170, 300, 180), (4, 4), (96, 6), (4, 4, 96, 6)),
+        ("ThumbRect", "200,182,216,198"), ("ThumbLT", "7,0"), ("ThumbRB", "9,16"), ("ProgressArea", "1,1,99,9"))
     rects = [("SubControls.Common.DefaultButton.Solid", "0,0,48,24", "4,4,44,20"),
              ("SubControls.Common.DefaultButton.Activated.Solid", "48,0,96,24", "4,4,44,20"),
              ("SubControls.Common.DefaultButton.Pressed.Solid", "48,0,96,24", "4,4,44,20"),

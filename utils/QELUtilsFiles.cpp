@@ -7,6 +7,7 @@
 #include "platform/win/VersionInfo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -208,13 +209,15 @@ bool insideOrSame(const std::string& path, const std::string& folder) {
 bool deleteTree(const std::string& folder, bool keepFolder) {
     const std::string path = ExcludeTrailingPathDelimiter(folder);
     struct stat info {};
-    if (path.empty() || ::lstat(path.c_str(), &info) != 0)
+    if (path.empty())
         return true;
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;  // gone is done; a path too long or out of reach is not
     if (S_ISLNK(info.st_mode))  // never walk through a link: at most the link itself goes
         return keepFolder ? false : DeleteFileA(path.c_str()) != FALSE;
     const auto entries = listFolder(path, false);
-    if (!entries)
-        return true;
+    if (!entries)  // not a folder, or one that cannot be read: unless it vanished meanwhile
+        return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
     bool result = true;
     for (const auto& entry : *entries) {
         const std::string child = path + "/" + entry.name;

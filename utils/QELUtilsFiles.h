@@ -42,7 +42,8 @@ bool CopyFileA(const std::string& source, const std::string& destination, LPPROG
 bool CopyDirectory(const std::string& source, const std::string& destination, LPPROGRESS_ROUTINE progress,
                    BOOL* cancel, DWORD copyFlags, int level = 0);
 // Deletes everything below the folder and, unless keepFolder, the folder itself. Keeps going after
-// a failure (a read-only file, for one) and then answers false. A missing folder gives true.
+// a failure (a read-only file, for one) and then answers false. A missing folder gives true; a
+// path that is no folder, or a folder that cannot be listed, gives false.
 bool DeleteDirectory(const std::string& folder, bool keepFolder);
 
 // One text of a file's version block: "Language" gives the language's name; LegalCopyright,

@@ -211,7 +211,7 @@ int RFTParser::ParseFile(const std::string& fileName, TCanvas* canvas, BYTE& cha
     // parses each document twice, and one broken file must not spoil the next pass.
     Reset();
     m_canvas = canvas ? canvas : &m_measureOnly;
-    m_file = std::fopen(fileName.c_str(), "rb");
+    m_file = std::fopen(fileName.c_str(), "rbe");  // "e": close-on-exec
     if (!m_file)
         return ecCannotOpen;
     int ec = ParseRtf();

@@ -8,15 +8,6 @@
 namespace engine {
 namespace {
 
-VARIANT Long(LONG value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
 // Posts an event to the thread of `queue`; it is dropped when the object is gone by then.
 void PostEvent(const std::shared_ptr<ThreadEventQueue>& queue, const std::shared_ptr<CQELOfficeFile::EventChannel>& channel,
                DISPID id, std::vector<LONG> args, bool withCancelFlag = false)
@@ -29,7 +20,7 @@ void PostEvent(const std::shared_ptr<ThreadEventQueue>& queue, const std::shared
             sinks = channel->point->Sinks();
         }
         std::vector<VARIANT> values;
-        for (LONG a : args) values.push_back(Long(a));
+        for (LONG a : args) values.push_back(LongArg(a));
         SHORT cancel = 0;  // the sink may set it; parsing is stopped through StopParse instead
         if (withCancelFlag) {
             VARIANT flag;

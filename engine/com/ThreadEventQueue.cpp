@@ -8,7 +8,7 @@
 
 namespace engine {
 
-ThreadEventQueue::ThreadEventQueue() : receiver_(new QObject)
+ThreadEventQueue::ThreadEventQueue() : receiver_(new QObject), open_(std::make_shared<std::atomic<bool>>(true))
 {
     // A thread that Qt did not start has no event dispatcher until an event loop is made on
     // it; without one, processing its events would deliver nothing.
@@ -17,6 +17,7 @@ ThreadEventQueue::ThreadEventQueue() : receiver_(new QObject)
 
 ThreadEventQueue::~ThreadEventQueue()
 {
+    open_->store(false);
     if (receiver_->thread() == QThread::currentThread())
         delete receiver_;  // its pending calls go with it
     else
@@ -25,7 +26,12 @@ ThreadEventQueue::~ThreadEventQueue()
 
 void ThreadEventQueue::Post(std::function<void()> call)
 {
-    QMetaObject::invokeMethod(receiver_, std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver_,
+        [open = open_, call = std::move(call)] {
+            if (open->load()) call();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace engine

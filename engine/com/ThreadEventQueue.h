@@ -3,7 +3,9 @@
 // through which a component's events reach the thread that started its work.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -12,7 +14,7 @@ namespace engine {
 class ThreadEventQueue {
 public:
     ThreadEventQueue();   // bound to the calling thread, which may be any thread
-    ~ThreadEventQueue();  // from any thread; calls not yet run are dropped
+    ~ThreadEventQueue();  // from any thread; calls not yet started are dropped
     ThreadEventQueue(const ThreadEventQueue&) = delete;
     ThreadEventQueue& operator=(const ThreadEventQueue&) = delete;
 
@@ -21,6 +23,9 @@ public:
 
 private:
     QObject* receiver_;
+    // Cleared by the destructor; a posted call runs only while it is set, since the receiver
+    // of a queue destroyed on another thread outlives it until its own thread deletes it.
+    std::shared_ptr<std::atomic<bool>> open_;
 };
 
 }  // namespace engine

@@ -110,14 +110,8 @@ std::shared_ptr<OfficeDocument> CQELOfficeUniversalConverter::Lookup(int id)
 void CQELOfficeUniversalConverter::Fire(DISPID id, std::initializer_list<LONG> args)
 {
     std::vector<VARIANT> values;
-    for (LONG a : args) {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = VT_I4;
-        v.lVal = a;
-        values.push_back(v);
-    }
-    FireToSinks(events_->Sinks(), id, values);
+    for (LONG a : args) values.push_back(LongArg(a));
+    FireToSinks(*events_, id, std::move(values));
 }
 
 void CQELOfficeUniversalConverter::JobProgress(int32_t millionths) { Fire(DISPID_QELUC_ONPROCESS, {millionths}); }

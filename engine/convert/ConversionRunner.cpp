@@ -3,12 +3,20 @@
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionErrors.h"
 #include "engine/convert/TargetConverter.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <new>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -18,6 +26,7 @@ namespace {
 // progress while events pile up).
 constexpr int32_t kProgressStep = 10000;
 constexpr int32_t kWhole = 1000000;
+constexpr const char* kWorkPrefix = "convert-";
 
 std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
 {
@@ -31,7 +40,9 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
         root = *temp;
     }
     if (root.back() != '/') root += '/';
-    std::string pattern = root + "convert-XXXXXX";
+    // Named after this process, so that the next run removes what a run that ended abruptly left.
+    proc::RemoveLeftoverFolders(root, kWorkPrefix);
+    std::string pattern = root + kWorkPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         *error = "the temporary folder " + root + " cannot be used";
         return {};
@@ -39,149 +50,323 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
     return pattern + "/";
 }
 
+// What an exception escaping a converter means for its document.
+ConversionStatus FailureOf(const std::exception_ptr& thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::filesystem::filesystem_error& e) {
+        return Failure(kConversionWriteFailed, e.what());
+    } catch (const std::ios_base::failure& e) {
+        return Failure(kConversionWriteFailed, e.what());
+    } catch (const std::bad_alloc&) {
+        return Failure(kConversionEngineFailed, "not enough memory for the document");
+    } catch (const std::exception& e) {
+        return Failure(kConversionEngineFailed, e.what());
+    } catch (...) {
+    }
+    return Failure(kConversionEngineFailed, "the engine failed");
+}
+
 }  // namespace
 
-ConversionRunner::ConversionRunner(ConversionEvents& events, DocumentLookup lookup, OfficeProcessPool& pool, int parallel)
-    : events_(events), lookup_(std::move(lookup)), pool_(pool), parallel_(std::max(parallel, 1))
-{
-}
-
-ConversionRunner::~ConversionRunner()
-{
-    Stop();
-    Wait();
-    std::lock_guard guard(lock_);
-    if (thread_.joinable()) {
-        if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-        else thread_.join();
+// Everything the job's threads use. Events are queued and raised by one thread at a time, the
+// one that found the queue idle, with no lock held while a sink runs.
+class ConversionRunner::Core : public std::enable_shared_from_this<Core> {
+public:
+    Core(ConversionEvents& events, DocumentLookup lookup, OfficeProcessPool& pool, int parallel)
+        : events_(&events), lookup_(std::move(lookup)), pool_(pool), parallel_(std::max(parallel, 1))
+    {
     }
-}
 
-bool ConversionRunner::Start(const std::string& text, const std::string& tempDirectory, std::string* error)
-{
-    ConversionJob job;
-    if (!ParseConversionJob(text, &job, error)) return false;
-    std::lock_guard guard(lock_);
-    if (running_) {
-        *error = "a job is running";
-        return false;
+    bool Begin(ConversionJob job, const std::string& tempDirectory, std::string* error);
+    void Stop() { cancel_ = true; }
+    bool Running() const
+    {
+        std::lock_guard guard(lock_);
+        return running_;
     }
-    if (thread_.joinable()) {
-        if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-        else thread_.join();
+    void Wait()
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return !running_ && ended_ == started_; });
+    }
+    bool RaisingOnThisThread() const
+    {
+        std::lock_guard guard(lock_);
+        return raising_ && raiser_ == std::this_thread::get_id();
+    }
+    // No event and no look-up from now on; waits for look-ups running on other threads.
+    void Close()
+    {
+        std::unique_lock guard(lock_);
+        closed_ = true;
+        cancel_ = true;
+        changed_.wait(guard, [this] { return lookups_ == 0; });
+    }
+
+private:
+    using Event = std::function<void(ConversionEvents&)>;
+
+    void Run(ConversionJob job, std::string workRoot);
+    void RunDocument(const JobDocument& job, const std::string& workRoot, size_t index);
+    ConversionStatus ConvertDocument(const JobDocument& job, const std::string& workRoot, size_t index);
+    std::shared_ptr<OfficeDocument> Lookup(int id);
+    void Report(size_t index, int32_t millionths);
+    void QueueJobProgress();  // under lock_
+    // Queues the event and raises the queue, unless another thread is raising it: that one then
+    // raises this event after the others. RaiseLocked is the same under lock_; with a null event
+    // it raises what is queued.
+    void Raise(Event event);
+    void RaiseLocked(std::unique_lock<std::mutex>& guard, Event event, bool endsJob);
+
+    ConversionEvents* events_;
+    DocumentLookup lookup_;
+    OfficeProcessPool& pool_;
+    const int parallel_;
+    std::atomic<bool> cancel_{false};
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool running_ = false;
+    long started_ = 0;  // jobs begun
+    long ended_ = 0;    // jobs whose completion has been raised
+    bool closed_ = false;
+    int lookups_ = 0;
+    std::deque<std::pair<Event, bool>> queue_;  // the event and whether it ends a job
+    bool raising_ = false;
+    std::thread::id raiser_;
+    // The progress of the running job, per document in millionths.
+    std::vector<int> ids_;
+    std::vector<int32_t> progress_;
+    std::vector<int32_t> reported_;
+    int32_t jobReported_ = -1;
+};
+
+bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDirectory, std::string* error)
+{
+    {
+        std::lock_guard guard(lock_);
+        if (running_) {
+            *error = "a job is running";
+            return false;
+        }
     }
     std::string root = MakeWorkRoot(tempDirectory, error);
     if (root.empty()) return false;
+    std::unique_lock guard(lock_);
+    if (running_) {
+        guard.unlock();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        *error = "a job is running";
+        return false;
+    }
     running_ = true;
+    ++started_;
     cancel_ = false;
-    thread_ = std::thread(&ConversionRunner::Run, this, std::move(job), std::move(root));
+    try {
+        std::thread(&Core::Run, shared_from_this(), std::move(job), root).detach();
+    } catch (const std::system_error& e) {
+        running_ = false;
+        --started_;
+        guard.unlock();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        *error = std::string("the job cannot start: ") + e.what();
+        return false;
+    }
     return true;
 }
 
-void ConversionRunner::Stop() { cancel_ = true; }
-
-bool ConversionRunner::Running() const
-{
-    std::lock_guard guard(lock_);
-    return running_;
-}
-
-void ConversionRunner::Wait()
-{
-    std::unique_lock guard(lock_);
-    finished_.wait(guard, [this] { return !running_; });
-}
-
-void ConversionRunner::Run(ConversionJob job, std::string workRoot)
+void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
 {
     const size_t count = job.documents.size();
     {
-        std::lock_guard guard(fire_);
+        std::unique_lock guard(lock_);
         progress_.assign(count, 0);
         ids_.clear();
         for (const JobDocument& document : job.documents) ids_.push_back(document.id);
         reported_.assign(count, -1);
-        jobReported_ = -1;
-        events_.JobProgress(0);
         jobReported_ = 0;
+        RaiseLocked(guard, [](ConversionEvents& e) { e.JobProgress(0); }, false);
     }
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t index = next++; index < count; index = next++) RunDocument(job.documents[index], workRoot, index);
     };
     std::vector<std::thread> workers;
-    for (int n = 1; n < parallel_ && static_cast<size_t>(n) < count; ++n) workers.emplace_back(work);
+    try {
+        for (int n = 1; n < parallel_ && static_cast<size_t>(n) < count; ++n) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the documents are shared among those there are.
+    }
     work();
     for (std::thread& worker : workers) worker.join();
     std::error_code ignored;
     std::filesystem::remove_all(workRoot, ignored);
-    {
-        std::lock_guard guard(fire_);
-        events_.JobCompleted();
-    }
-    std::lock_guard guard(lock_);
+    // Not running before the completion is raised, so that a sink may start the next job from it.
+    std::unique_lock guard(lock_);
     running_ = false;
-    finished_.notify_all();
+    RaiseLocked(guard, [](ConversionEvents& e) { e.JobCompleted(); }, true);
 }
 
-void ConversionRunner::RunDocument(const JobDocument& job, const std::string& workRoot, size_t index)
+void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::string& workRoot, size_t index)
 {
-    auto finish = [&](const ConversionStatus& status, bool started) {
-        std::lock_guard guard(fire_);
-        // A document the job never reached (stopped before) still gets its one answer.
-        progress_[index] = kWhole;
-        if (started && status.ok()) events_.DocumentProgress(kWhole, job.id);
-        if (status.ok()) events_.DocumentCompleted(job.id);
-        else events_.DocumentFailed(status.code, job.id, status.reason);
-        RaiseJobProgress();
-    };
-    if (cancel_) return finish(Failure(kConversionCancelled, "the job was stopped"), false);
-    {
-        std::lock_guard guard(fire_);
-        events_.DocumentStarted(job.id);
+    const bool started = !cancel_;
+    ConversionStatus status = Failure(kConversionCancelled, "the job was stopped");
+    if (started) {
+        Raise([id = job.id](ConversionEvents& e) { e.DocumentStarted(id); });
+        try {
+            status = ConvertDocument(job, workRoot, index);
+        } catch (...) {
+            status = FailureOf(std::current_exception());
+        }
     }
-    std::shared_ptr<OfficeDocument> document = lookup_(job.id);
+    // A document the job never reached (stopped before) still gets its one answer.
+    std::unique_lock guard(lock_);
+    progress_[index] = kWhole;
+    if (status.ok()) {
+        queue_.emplace_back([id = job.id](ConversionEvents& e) {
+            e.DocumentProgress(kWhole, id);
+            e.DocumentCompleted(id);
+        }, false);
+    } else {
+        queue_.emplace_back([id = job.id, status](ConversionEvents& e) { e.DocumentFailed(status.code, id, status.reason); },
+                            false);
+    }
+    QueueJobProgress();
+    RaiseLocked(guard, nullptr, false);
+}
+
+ConversionStatus ConversionRunner::Core::ConvertDocument(const JobDocument& job, const std::string& workRoot, size_t index)
+{
+    std::shared_ptr<OfficeDocument> document = Lookup(job.id);
     if (!document || !document->IsOpen())
-        return finish(Failure(kConversionNoDocument, "document " + std::to_string(job.id) + " is not open"), true);
+        return Failure(kConversionNoDocument, "document " + std::to_string(job.id) + " is not open");
     if (!TargetAccepts(job.targetFormat, document->Format()))
-        return finish(Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) +
-                                                          " does not take documents of type " +
-                                                          std::to_string(document->Format())),
-                      true);
+        return Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) +
+                                                   " does not take documents of type " + std::to_string(document->Format()));
     std::unique_ptr<TargetConverter> converter = MakeTargetConverter(job.targetFormat);
-    if (!converter) return finish(Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) + " is not made"), true);
+    if (!converter) return Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) + " is not made");
     const std::string workFolder = workRoot + "doc-" + std::to_string(index) + "/";
     if (::mkdir(workFolder.c_str(), 0700) != 0)
-        return finish(Failure(kConversionWriteFailed, "the temporary folder cannot be written"), true);
+        return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+    // The work folder goes whatever the converter does, thrown exceptions included.
+    struct RemoveAfter {
+        const std::string& folder;
+        ~RemoveAfter()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removeAfter{workFolder};
     ConversionContext context{job, document, workFolder, pool_, cancel_, [this, index](int32_t p) { Report(index, p); }};
-    ConversionStatus status = converter->Convert(context);
-    std::error_code ignored;
-    std::filesystem::remove_all(workFolder, ignored);
-    finish(status, true);
+    return converter->Convert(context);
 }
 
-void ConversionRunner::Report(size_t index, int32_t millionths)
+std::shared_ptr<OfficeDocument> ConversionRunner::Core::Lookup(int id)
 {
-    std::lock_guard guard(fire_);
+    {
+        std::lock_guard guard(lock_);
+        if (closed_) return nullptr;
+        ++lookups_;
+    }
+    struct Done {
+        Core& core;
+        ~Done()
+        {
+            std::lock_guard guard(core.lock_);
+            --core.lookups_;
+            core.changed_.notify_all();
+        }
+    } done{*this};
+    return lookup_(id);
+}
+
+void ConversionRunner::Core::Report(size_t index, int32_t millionths)
+{
+    std::unique_lock guard(lock_);
     millionths = std::clamp(millionths, 0, kWhole - 1);  // the whole is raised with the completion
     if (millionths <= progress_[index]) return;
     progress_[index] = millionths;
     if (millionths - reported_[index] >= kProgressStep) {
         reported_[index] = millionths;
-        events_.DocumentProgress(millionths, ids_[index]);
+        queue_.emplace_back([millionths, id = ids_[index]](ConversionEvents& e) { e.DocumentProgress(millionths, id); },
+                            false);
     }
-    RaiseJobProgress();
+    QueueJobProgress();
+    RaiseLocked(guard, nullptr, false);
 }
 
-void ConversionRunner::RaiseJobProgress()
+void ConversionRunner::Core::QueueJobProgress()
 {
     int64_t sum = 0;
     for (int32_t p : progress_) sum += p;
     const auto whole = static_cast<int32_t>(sum / static_cast<int64_t>(progress_.size()));
     if (whole >= jobReported_ + kProgressStep || (whole == kWhole && jobReported_ < kWhole)) {
         jobReported_ = whole;
-        events_.JobProgress(whole);
+        queue_.emplace_back([whole](ConversionEvents& e) { e.JobProgress(whole); }, false);
     }
 }
+
+void ConversionRunner::Core::Raise(Event event)
+{
+    std::unique_lock guard(lock_);
+    RaiseLocked(guard, std::move(event), false);
+}
+
+void ConversionRunner::Core::RaiseLocked(std::unique_lock<std::mutex>& guard, Event event, bool endsJob)
+{
+    if (event) queue_.emplace_back(std::move(event), endsJob);
+    if (raising_) return;  // the thread raising now raises this one after the others
+    raising_ = true;
+    raiser_ = std::this_thread::get_id();
+    const auto self = shared_from_this();  // a sink may destroy the runner: we stay
+    while (!queue_.empty()) {
+        auto [next, ends] = std::move(queue_.front());
+        queue_.pop_front();
+        ConversionEvents* target = closed_ ? nullptr : events_;
+        guard.unlock();
+        if (target) next(*target);
+        guard.lock();
+        if (ends) {
+            ++ended_;
+            changed_.notify_all();
+        }
+    }
+    raising_ = false;
+    raiser_ = {};
+}
+
+ConversionRunner::ConversionRunner(ConversionEvents& events, DocumentLookup lookup, OfficeProcessPool& pool, int parallel)
+    : core_(std::make_shared<Core>(events, std::move(lookup), pool, parallel))
+{
+}
+
+ConversionRunner::~ConversionRunner()
+{
+    core_->Stop();
+    if (core_->RaisingOnThisThread()) {
+        // A sink ends us from within an event: the job's threads finish the job on their own,
+        // quietly, and nothing of our owner is used any more.
+        core_->Close();
+        return;
+    }
+    core_->Wait();
+}
+
+bool ConversionRunner::Start(const std::string& text, const std::string& tempDirectory, std::string* error)
+{
+    ConversionJob job;
+    if (!ParseConversionJob(text, &job, error)) return false;
+    return core_->Begin(std::move(job), tempDirectory, error);
+}
+
+void ConversionRunner::Stop() { core_->Stop(); }
+
+bool ConversionRunner::Running() const { return core_->Running(); }
+
+void ConversionRunner::Wait() { core_->Wait(); }
 
 }  // namespace engine

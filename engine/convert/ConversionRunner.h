@@ -5,15 +5,10 @@
 
 #include "engine/convert/ConversionJob.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace engine {
 
@@ -32,13 +27,20 @@ public:
     virtual void DocumentFailed(int32_t code, int id, const std::string& reason) = 0;
 };
 
+// Events go out one at a time and in order, but never under a lock of the runner: a sink may
+// stop the job, start the next one from JobCompleted, or release the runner's owner (the runner
+// is then destroyed on the thread that raises the event, and no event follows).
 class ConversionRunner {
 public:
     // The opened document of an id, or null when the cache no longer holds it.
     using DocumentLookup = std::function<std::shared_ptr<OfficeDocument>(int id)>;
 
     ConversionRunner(ConversionEvents& events, DocumentLookup lookup, OfficeProcessPool& pool, int parallel = 3);
-    ~ConversionRunner();  // stops a running job and waits for it
+    // Stops a running job and waits for its end, except when a sink of this runner's events
+    // destroys it: then the job ends on its own, silently.
+    ~ConversionRunner();
+    ConversionRunner(const ConversionRunner&) = delete;
+    ConversionRunner& operator=(const ConversionRunner&) = delete;
 
     // false (with `error`) while a job runs or when `text` is no job; else the job runs and
     // Start returns at once. Intermediate files go below `tempDirectory` (empty: the private
@@ -47,32 +49,12 @@ public:
     // Cancels the running job (engines are stopped, partial outputs removed) without waiting.
     void Stop();
     bool Running() const;
-    // Waits until no job runs.
+    // Waits until no job runs and its last event has been raised. Not from a sink.
     void Wait();
 
 private:
-    void Run(ConversionJob job, std::string workRoot);
-    void RunDocument(const JobDocument& job, const std::string& workRoot, size_t index);
-    void Report(size_t index, int32_t millionths);
-    void RaiseJobProgress();  // under fire_
-
-    ConversionEvents& events_;
-    DocumentLookup lookup_;
-    OfficeProcessPool& pool_;
-    int parallel_;
-
-    mutable std::mutex lock_;
-    std::condition_variable finished_;
-    bool running_ = false;
-    std::thread thread_;
-    std::atomic<bool> cancel_{false};
-
-    // The events of the running job, one at a time.
-    std::mutex fire_;
-    std::vector<int> ids_;
-    std::vector<int32_t> progress_;   // per document, millionths
-    std::vector<int32_t> reported_;   // per document, last raised
-    int32_t jobReported_ = -1;
+    class Core;
+    std::shared_ptr<Core> core_;  // shared with the job's threads, which outlive us when a sink ends us
 };
 
 }  // namespace engine

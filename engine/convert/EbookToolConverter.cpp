@@ -8,6 +8,7 @@
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
+#include "platform/process/ChildProcess.h"
 
 #include <filesystem>
 
@@ -50,7 +51,7 @@ ConversionStatus PrepareToolInput(const ConversionContext& context, ToolInput* i
 ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
 {
     const bool fb2 = target_ == FormatFb2;
-    const std::string tool = FindProgram(fb2 ? "pandoc" : "ebook-convert");
+    const std::string tool = proc::FindProgram(fb2 ? "pandoc" : "ebook-convert");
     if (tool.empty())
         return Failure(kConversionEngineMissing, fb2 ? "pandoc is not installed" : "calibre's ebook-convert is not installed");
     OutputFile output(context.job.destination);

@@ -11,9 +11,6 @@
 
 namespace engine {
 
-// The path of a program found on PATH; empty when it is not installed.
-std::string FindProgram(const std::string& name);
-
 // argv[0] is the program's path. Its output and errors go to `logPath`; the end of them is the
 // reason when it fails.
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,

@@ -6,6 +6,7 @@
 #include "engine/convert/ExternalTool.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/PdfFinisher.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <filesystem>
@@ -62,7 +63,7 @@ ConversionStatus PrepareOfficeInput(const ConversionContext& context, OfficeInpu
         return WriteUnprotectedPdf(document.Path(), password, input->path);
     }
     if (format == FormatEpub || format == FormatFb2 || format == FormatMobi) {
-        const std::string pandoc = FindProgram("pandoc");
+        const std::string pandoc = proc::FindProgram("pandoc");
         if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
         // A Mobi book is read as the ePub made of it.
         const std::string book = format == FormatMobi ? ReadableSource(context, true).path : document.Path();

@@ -6,8 +6,11 @@
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "platform/process/ChildProcess.h"
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -49,7 +52,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     if (target_ == FormatEpub &&
         (format == FormatPdf || format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp)) {
         // LibreOffice writes ePub from text documents only: pages go in as their pictures.
-        const std::string pandoc = FindProgram("pandoc");
+        const std::string pandoc = proc::FindProgram("pandoc");
         if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
         std::string page;
         ConversionStatus status = WritePagePicturesPage(context, context.workFolder + "pages/",
@@ -71,21 +74,29 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         return output.Commit();
     }
     // HTML keeps its pictures in files named after the page: written in a folder of its own
-    // under the final name, then moved beside the destination.
+    // under the final name, then put beside the destination as outputs of their own, which
+    // replace what is there only once the whole page is ready.
     const std::string folder = context.workFolder + "html/";
-    fs::create_directories(folder);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + error.message());
     const std::string name = context.job.destination.substr(FolderOf(context.job.destination).size());
     status = RunOffice(context, input.path, input.format, folder + name, filter, filterOptions);
     if (!status.ok()) return status;
-    std::error_code error;
+    std::vector<std::unique_ptr<OutputFile>> pictures;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string file = entry.path().filename().string();
-        if (file == name) continue;
-        fs::copy_file(entry.path(), FolderOf(context.job.destination) + file, fs::copy_options::overwrite_existing, error);
+        if (file == name || !entry.is_regular_file(error)) continue;
+        pictures.push_back(std::make_unique<OutputFile>(FolderOf(context.job.destination) + file));
+        if (!pictures.back()->Status().ok()) return pictures.back()->Status();
+        fs::copy_file(entry.path(), pictures.back()->TempPath(), fs::copy_options::overwrite_existing, error);
         if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + error.message());
     }
+    if (error) return Failure(kConversionWriteFailed, "the pictures cannot be read: " + error.message());
     fs::copy_file(folder + name, output.TempPath(), fs::copy_options::overwrite_existing, error);
     if (error) return Failure(kConversionWriteFailed, "the page cannot be written: " + error.message());
+    for (const auto& picture : pictures)
+        if (status = picture->Commit(); !status.ok()) return status;
     return output.Commit();
 }
 

@@ -1,8 +1,15 @@
 #include "engine/convert/OutputFile.h"
 
+#include "platform/process/Leftovers.h"
+#include "platform/win/TempFolder.h"
+#include "platform/win/Umask.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <stdlib.h>
@@ -46,18 +53,61 @@ bool Exists(const std::string& path)
 // Outputs get the modes the user's other new files get, not those of a private temporary.
 mode_t UserMode(bool folder)
 {
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(022);
-        ::umask(m);
-        return m;
-    }();
-    return (folder ? 0777 : 0666) & ~mask;
+    return (folder ? 0777 : 0666) & ~win::CurrentUmask();
 }
 
 std::mutex g_reservedLock;
 std::set<std::string> g_reserved;
 
+constexpr const char* kJournalPrefix = "outputs-";
+constexpr const char* kTempPrefix = ".~";
+
+// The journal of this run: temporary output paths, each ended by a NUL (a path holds any other
+// byte). Opened by the first output, after the journals of ended runs are cleared.
+class PartialOutputJournal {
+public:
+    static PartialOutputJournal& Instance()
+    {
+        static PartialOutputJournal journal;
+        return journal;
+    }
+    void Note(const std::string& temp) const
+    {
+        if (fd_ < 0) return;
+        const std::string entry = temp + '\0';
+        [[maybe_unused]] const ssize_t n = ::write(fd_, entry.data(), entry.size());  // one append: whole
+    }
+
+private:
+    PartialOutputJournal()
+    {
+        const auto temp = win::TempPath();
+        if (!temp) return;
+        ClearPartialOutputsOfEndedRuns(*temp);
+        const std::string path = *temp + kJournalPrefix + std::to_string(::getpid()) + ".journal";
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
+    int fd_ = -1;
+};
+
 }  // namespace
+
+void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder)
+{
+    for (const std::string& journal : proc::LeftoversOfEndedProcesses(tempFolder, kJournalPrefix)) {
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(journal, error))) continue;
+        std::ifstream in(journal, std::ios::binary);
+        for (std::string temp; std::getline(in, temp, '\0');) {
+            // Only names of our own pattern: a damaged journal never reaches the user's files.
+            if (temp.empty() || temp.front() != '/' || temp.substr(FolderOf(temp).size()).rfind(kTempPrefix, 0) != 0)
+                continue;
+            fs::remove_all(temp, error);  // does not follow links
+        }
+        in.close();
+        ::unlink(journal.c_str());
+    }
+}
 
 std::string ReserveFreeName(const std::string& stem, const std::string& ext, int first)
 {
@@ -79,12 +129,12 @@ OutputFile::OutputFile(std::string destination, bool folder) : destination_(std:
     const std::string ext = folder_ ? std::string() : ExtensionOf(destination_);
     std::string name = destination_.substr(dir.size());
     name.resize(name.size() - ext.size());
-    std::string pattern = dir + ".~" + name + ".XXXXXX" + ext;
+    std::string pattern = dir + kTempPrefix + name + ".XXXXXX" + ext;
     int made = -1;
     if (folder_) {
         made = ::mkdtemp(pattern.data()) ? 0 : -1;
     } else {
-        made = ::mkstemps(pattern.data(), static_cast<int>(ext.size()));
+        made = ::mkostemps(pattern.data(), static_cast<int>(ext.size()), O_CLOEXEC);
         if (made >= 0) ::close(made);
     }
     if (made < 0) {
@@ -93,6 +143,7 @@ OutputFile::OutputFile(std::string destination, bool folder) : destination_(std:
         return;
     }
     temp_ = pattern;
+    PartialOutputJournal::Instance().Note(temp_);
 }
 
 OutputFile::~OutputFile()
@@ -112,12 +163,33 @@ ConversionStatus OutputFile::Commit()
     std::error_code error;
     const auto size = folder_ ? 1 : fs::file_size(temp_, error);
     if (error || size == 0) return Failure(kConversionWriteFailed, "the engine wrote no output");
-    if (folder_ && Exists(destination_)) {
-        // A folder cannot be renamed over a folder that holds files: the old one goes first.
-        fs::remove_all(destination_, error);
-        if (error) return Failure(kConversionWriteFailed, "the old output " + destination_ + " cannot be replaced");
-    }
     ::chmod(temp_.c_str(), UserMode(folder_));
+    if (folder_ && Exists(destination_)) {
+        // A folder cannot be renamed over one that holds files: the two trade places, and the old
+        // one, now under the temporary name, goes once the new one is in place.
+        std::string old = temp_;
+        if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_EXCHANGE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS)
+                return Failure(kConversionWriteFailed,
+                               "the old output " + destination_ + " cannot be replaced: " + std::strerror(errno));
+            // No exchange on this file system: the old one steps aside, and comes back when the
+            // new one cannot take its place.
+            old = temp_ + ".old";
+            PartialOutputJournal::Instance().Note(old);
+            if (::rename(destination_.c_str(), old.c_str()) != 0)
+                return Failure(kConversionWriteFailed,
+                               "the old output " + destination_ + " cannot be replaced: " + std::strerror(errno));
+            if (::rename(temp_.c_str(), destination_.c_str()) != 0) {
+                const int why = errno;
+                ::rename(old.c_str(), destination_.c_str());
+                return Failure(kConversionWriteFailed,
+                               "the output " + destination_ + " cannot be written: " + std::strerror(why));
+            }
+        }
+        committed_ = true;
+        fs::remove_all(old, error);
+        return ConversionStatus::Ok();
+    }
     if (::rename(temp_.c_str(), destination_.c_str()) != 0)
         return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
     committed_ = true;

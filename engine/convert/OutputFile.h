@@ -1,5 +1,7 @@
 // An output written under a temporary name beside its destination and renamed over it only when
-// it is complete, so a failed or stopped conversion never leaves a partial file behind.
+// it is complete, so a failed or stopped conversion never leaves a partial file behind. The
+// temporary names are noted in a journal of this run in the private temporary folder: a run that
+// ends abruptly leaves them, and the next one removes them (only those).
 #pragma once
 
 #include "engine/convert/ConversionErrors.h"
@@ -20,7 +22,8 @@ public:
     const ConversionStatus& Status() const { return status_; }
     const std::string& TempPath() const { return temp_; }
     const std::string& Destination() const { return destination_; }
-    // Replaces the destination with the finished output.
+    // Replaces the destination with the finished output; a folder that was there is removed
+    // only once the new one is in its place.
     ConversionStatus Commit();
 
 private:
@@ -30,6 +33,10 @@ private:
     bool committed_ = false;
     ConversionStatus status_;
 };
+
+// Removes the temporary outputs that the journals of ended runs in `tempFolder` name, then the
+// journals. Done by the first output of each run.
+void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder);
 
 // The first "<stem>-<n><ext>" from n = `first` that no file has and no pending output of this
 // process has reserved; reserved until the OutputFile of that name is gone. Documents

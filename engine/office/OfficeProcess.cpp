@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,12 @@ void OfficeProcess::Stop()
     if (worker_.Running()) worker_.Finish(std::chrono::milliseconds(5000));
 }
 
+void OfficeProcess::Abort()
+{
+    aborted_ = true;
+    worker_.SignalKill();
+}
+
 bool OfficeProcess::EnsureStarted(std::string* error)
 {
     if (worker_.Running() && tasksDone_ < settings_.tasksPerProcess) return true;
@@ -45,12 +52,16 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     ++starts_;
     const std::string temp = settings_.profileRoot + "tmp-" + std::to_string(slot_);
     ::mkdir(temp.c_str(), 0700);
+    proc::ChildOptions options;
+    options.channel = true;
+    // The worker takes its office process (its whole group) with it when we end.
+    options.parentDeathSignal = SIGTERM;
     if (!worker_.Start({settings_.python, settings_.workerScript, "--soffice", settings_.soffice, "--profile",
                         profile, "--pipe", pipe, "--tmp", temp},
-                       error))
+                       options, error))
         return false;
     std::string line;
-    if (worker_.ReadLine(&line, settings_.startBound) != ChildProcess::ReadStatus::Line) {
+    if (worker_.ReadLine(&line, settings_.startBound) != proc::ChildProcess::ReadStatus::Line) {
         *error = "LibreOffice did not start in time";
         worker_.Kill();
         return false;
@@ -65,6 +76,18 @@ bool OfficeProcess::EnsureStarted(std::string* error)
 }
 
 OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
+{
+    aborted_ = false;
+    for (int attempt = 0;; ++attempt) {
+        bool lost = false;
+        OfficeResult result = ConvertOnce(task, cancel, &lost);
+        // A document that kills the office twice fails alone; one that met a process dying
+        // for other reasons is served by the replacement.
+        if (!lost || attempt > 0 || aborted_ || (cancel && cancel->load())) return result;
+    }
+}
+
+OfficeResult OfficeProcess::ConvertOnce(const OfficeTask& task, const std::atomic<bool>* cancel, bool* lost)
 {
     auto cancelled = [cancel] { return cancel && cancel->load(); };
     if (cancelled()) return {OfficeStatus::Cancelled, "cancelled"};
@@ -84,6 +107,7 @@ OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bo
     const QByteArray json = QJsonDocument(request).toJson(QJsonDocument::Compact);
     if (!worker_.WriteLine(json.toStdString())) {
         worker_.Kill();
+        *lost = true;
         return {OfficeStatus::Failed, "LibreOffice went away"};
     }
     ++tasksDone_;
@@ -93,11 +117,12 @@ OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bo
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const auto status = worker_.ReadLine(&line, std::max(left, std::chrono::milliseconds(0)), cancelled);
-        if (status == ChildProcess::ReadStatus::Closed) {
+        if (status == proc::ChildProcess::ReadStatus::Closed) {
             worker_.Kill();
+            *lost = true;
             return {OfficeStatus::Failed, "LibreOffice ended while reading the document"};
         }
-        if (status == ChildProcess::ReadStatus::Timeout) {
+        if (status == proc::ChildProcess::ReadStatus::Timeout) {
             // A hung or abandoned task: the process is killed and starts again on next use.
             worker_.Kill();
             if (cancelled()) return {OfficeStatus::Cancelled, "cancelled"};
@@ -106,6 +131,11 @@ OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bo
         const QJsonObject reply = ParseReply(line);
         if (static_cast<long>(reply.value("id").toDouble()) != id) continue;  // a late answer
         if (reply.value("ok").toBool()) return {OfficeStatus::Done, {}};
+        if (reply.value("fatal").toBool()) {
+            // The office process is gone or its bridge is disposed: every later task would fail.
+            worker_.Kill();
+            *lost = true;
+        }
         return {OfficeStatus::Failed, reply.value("error").toString().toStdString()};
     }
 }

@@ -1,9 +1,11 @@
 // One long-lived LibreOffice process with a private profile, driven through our worker script
 // over UNO. It starts on first use, is restarted after a number of tasks, and is killed (with
-// everything it started) when a task overruns its time bound, when it dies, or on cancel.
+// everything it started) when a task overruns its time bound, when it dies, or on cancel. When
+// it dies under a task (or can no longer serve one), it is replaced at once and the task is given
+// once more to the fresh process. It ends with the process that started it.
 #pragma once
 
-#include "engine/office/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 #include <atomic>
 #include <chrono>
@@ -50,15 +52,18 @@ public:
     // Processes started so far (restarts included), for tests and figures.
     int Starts() const { return starts_; }
     void Stop();
-    // From any thread: ends the office process now; a task running on it fails.
-    void Abort() const { worker_.SignalKill(); }
+    // From any thread: ends the office process now; a task running on it fails, without a retry.
+    void Abort();
 
 private:
     bool EnsureStarted(std::string* error);
+    // `lost`: the office process died under the task or answered that it can no longer work.
+    OfficeResult ConvertOnce(const OfficeTask& task, const std::atomic<bool>* cancel, bool* lost);
 
     int slot_;
     OfficeSettings settings_;
-    ChildProcess worker_;
+    proc::ChildProcess worker_;
+    std::atomic<bool> aborted_{false};
     int tasksDone_ = 0;
     int starts_ = 0;
     long nextId_ = 1;

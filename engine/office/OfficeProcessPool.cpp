@@ -1,15 +1,12 @@
 #include "engine/office/OfficeProcessPool.h"
 
-#include <atomic>
-
+#include "platform/process/ChildProcess.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <atomic>
 #include <filesystem>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,43 +39,7 @@ std::string FindWorkerScript()
     return {};
 }
 
-std::string FindOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = rest.find(':', start);
-        std::string dir = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && dir[0] == '/') {
-            const std::string candidate = dir + "/" + name;
-            if (IsExecutable(candidate)) return candidate;
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return {};
-}
-
 constexpr const char* kProfilePrefix = "vp-office-";
-
-// Profile folders of our processes that ended without removing theirs.
-void RemoveStaleProfiles(const std::string& temp)
-{
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kProfilePrefix, 0) != 0 || it->is_symlink(ec) || !it->is_directory(ec)) continue;
-        char* rest = nullptr;
-        const long pid = std::strtol(name.c_str() + std::strlen(kProfilePrefix), &rest, 10);
-        // "<prefix><pid>-<pool>": one folder per pool, so two pools of a process never share a profile.
-        if (pid <= 0 || (rest && *rest && *rest != '-') || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            std::filesystem::remove_all(it->path(), ignored);
-        }
-    }
-}
 
 }  // namespace
 
@@ -86,15 +47,17 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
 {
     OfficeSettings settings;
     settings.workerScript = FindWorkerScript();
-    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), FindOnPath("soffice")})
+    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), proc::FindProgram("soffice")})
         if (IsExecutable(candidate)) {
             settings.soffice = candidate;
             break;
         }
     // The UNO bridge belongs to the system's Python.
-    if (!IsExecutable(settings.python)) settings.python = FindOnPath("python3");
+    if (!IsExecutable(settings.python)) settings.python = proc::FindProgram("python3");
     if (auto temp = win::TempPath()) {
-        RemoveStaleProfiles(*temp);
+        // Profile folders of our processes that ended without removing theirs ("<prefix><pid>-<pool>":
+        // one folder per pool, so two pools of a process never share a profile).
+        proc::RemoveLeftoverFolders(*temp, kProfilePrefix);
         static std::atomic<int> pools{0};
         settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
                                std::to_string(pools.fetch_add(1)) + "/";
@@ -122,15 +85,6 @@ OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settin
 
 OfficeProcessPool::~OfficeProcessPool()
 {
-    {
-        std::unique_lock guard(lock_);
-        auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
-        if (!freed_.wait_for(guard, std::chrono::seconds(2), idle)) {
-            for (size_t i = 0; i < processes_.size(); ++i)
-                if (busy_[i]) processes_[i]->Abort();
-            freed_.wait_for(guard, std::chrono::seconds(5), idle);
-        }
-    }
     Shutdown();
     if (ownsProfileRoot_) {
         std::error_code ignored;
@@ -162,16 +116,20 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
         std::lock_guard guard(lock_);
         busy_[slot] = false;
     }
-    freed_.notify_one();
+    freed_.notify_all();
     return result;
 }
 
-void OfficeProcessPool::Shutdown()
+void OfficeProcessPool::Shutdown(std::chrono::milliseconds grace)
 {
     std::unique_lock guard(lock_);
-    // Busy processes may finish their task first (their own bound still holds).
-    freed_.wait_for(guard, settings_.taskBound,
-                    [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); });
+    auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
+    // Busy processes may finish their task first; then their task fails.
+    if (!freed_.wait_for(guard, grace, idle)) {
+        for (size_t i = 0; i < processes_.size(); ++i)
+            if (busy_[i]) processes_[i]->Abort();
+        freed_.wait_for(guard, std::chrono::seconds(5), idle);
+    }
     for (size_t i = 0; i < processes_.size(); ++i)
         if (!busy_[i]) processes_[i]->Stop();
 }

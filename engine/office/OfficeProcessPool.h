@@ -30,8 +30,9 @@ public:
     // Lays the document out into a PDF at task.target. Waits for a free process; `cancel`
     // ends the wait and the task early.
     OfficeResult Convert(const OfficeTask& task, const std::atomic<bool>* cancel = nullptr);
-    // Ends every process (they start again on the next task).
-    void Shutdown();
+    // Ends every process (they start again on the next task). A task still running after
+    // `grace` fails.
+    void Shutdown(std::chrono::milliseconds grace = std::chrono::seconds(2));
     int Starts() const;
 
 private:

@@ -11,13 +11,21 @@ and each gets one JSON line on stdout:
 A protected document without its right password does not load (no question is asked).
 The first line written is {"ready": true} once the office process answers (or
 {"ready": false, "error": ...}). End of stdin closes the office process and ends the worker.
+When the office process has died or its bridge is disposed, the answer carries "fatal": true
+and the worker ends: its caller starts a fresh one.
 Paths travel inside JSON, never on a command line or through a shell.
+
+The worker leads a process group that holds the office process. SIGTERM (sent when the program
+that started us ends) kills that whole group at once, whatever the worker is doing.
 """
 
 import json
 import os
+import select
+import signal
 import subprocess
 import sys
+import threading
 import time
 
 import uno
@@ -76,7 +84,33 @@ def convert(desktop, request):
         doc.close(True)
 
 
+def office_lost(office, error):
+    if office.poll() is not None:
+        return True
+    text = "%s %s" % (type(error).__name__, error)
+    return "Disposed" in text or "disposed" in text or "Connection lost" in text
+
+
+def kill_group_on_term():
+    """A signal handler runs only between Python steps, and a UNO call may last: a thread of its
+    own wakes on the signal through the wakeup descriptor and ends the group at once."""
+    parent = os.getppid()
+    wake_read, wake_write = os.pipe()
+    os.set_blocking(wake_write, False)
+    signal.set_wakeup_fd(wake_write)
+    signal.signal(signal.SIGTERM, lambda signum, frame: None)
+
+    def watch():
+        while True:
+            ready, _, _ = select.select([wake_read], [], [], 1.0)
+            if ready or os.getppid() != parent:
+                os.killpg(os.getpgrp(), signal.SIGKILL)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
+    kill_group_on_term()
     args = dict(zip(sys.argv[1::2], sys.argv[2::2]))
     soffice, profile, pipe = args["--soffice"], args["--profile"], args["--pipe"]
     # The office's own temporary files stay in a folder of ours, removed with the profiles.
@@ -117,7 +151,13 @@ def main():
             convert(desktop, request)
             reply({"id": request.get("id"), "ok": True})
         except Exception as error:
-            reply({"id": request.get("id"), "ok": False, "error": str(error) or type(error).__name__})
+            answer = {"id": request.get("id"), "ok": False, "error": str(error) or type(error).__name__}
+            if office_lost(office, error):
+                answer["fatal"] = True
+                reply(answer)
+                office.kill()
+                return 1
+            reply(answer)
     try:
         desktop.terminate()
     except Exception:

@@ -1,38 +1,17 @@
 #include "engine/viewers/ViewerEvents.h"
 
 #include "Externals/ActiveXCtrls/QELViewerDispIds.h"
+#include "engine/com/EventFiring.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace engine::viewers {
 
 namespace {
 
-VARIANT Double(double value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_R8;
-    v.dblVal = value;
-    return v;
-}
-
-VARIANT Long(int value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
-// args in declared order; DISPPARAMS hold the last one first.
 void Fire(vpcom::ConnectionPoint* point, DISPID id, std::vector<VARIANT> args)
 {
-    std::reverse(args.begin(), args.end());
-    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
-    point->Fire(id, &params);
+    FireToSinks(*point, id, std::move(args));
 }
 
 }  // namespace
@@ -41,14 +20,14 @@ PageView::Events EventsTo(vpcom::ConnectionPoint* point)
 {
     PageView::Events events;
     events.sizeChanged = [point](double width, double height, double hor, double ver) {
-        Fire(point, DISPID_QELDV_ONDOCUMENTSIZECHANGED, {Double(width), Double(height), Double(hor), Double(ver)});
+        Fire(point, DISPID_QELDV_ONDOCUMENTSIZECHANGED, {DoubleArg(width), DoubleArg(height), DoubleArg(hor), DoubleArg(ver)});
     };
     events.positionChanged = [point](double hor, double ver) {
-        Fire(point, DISPID_QELDV_ONDOCUMENTPOSITIONCHANGED, {Double(hor), Double(ver)});
+        Fire(point, DISPID_QELDV_ONDOCUMENTPOSITIONCHANGED, {DoubleArg(hor), DoubleArg(ver)});
     };
-    events.pageChanged = [point](int page) { Fire(point, DISPID_QELDV_ONDOCUMENTPAGECHANGED, {Long(page)}); };
+    events.pageChanged = [point](int page) { Fire(point, DISPID_QELDV_ONDOCUMENTPAGECHANGED, {LongArg(page)}); };
     events.pageCountChanged = [point](int count) {
-        Fire(point, DISPID_QELDV_ONDOCUMENTCOUNTPAGESCHANGED, {Long(count)});
+        Fire(point, DISPID_QELDV_ONDOCUMENTCOUNTPAGESCHANGED, {LongArg(count)});
     };
     return events;
 }

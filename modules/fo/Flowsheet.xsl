@@ -24,8 +24,9 @@
     xmlns:o="urn:schemas-microsoft-com:office:office"
     xmlns:w10="urn:schemas-microsoft-com:office:word"
     xmlns:exsl="http://exslt.org/common"
+    xmlns:fs="urn:flowsheet:stylesheet"
     extension-element-prefixes="exsl"
-    exclude-result-prefixes="oox r rel prop cp dc a pic wp mc v o w10 exsl">
+    exclude-result-prefixes="oox r rel prop cp dc a pic wp mc v o w10 exsl fs">
 
   <xsl:output method="xml" encoding="UTF-8" indent="no"/>
   <xsl:strip-space elements="*"/>
@@ -39,7 +40,7 @@
   <xsl:key name="numbering-abstract" match="w:abstractNum" use="@w:abstractNumId"/>
   <xsl:key name="footnotes" match="w:footnotes/w:footnote" use="@w:id"/>
   <xsl:key name="endnotes" match="w:endnotes/w:endnote" use="@w:id"/>
-  <xsl:key name="section-of" match="w:body/*" use="count(preceding-sibling::*[w:pPr/w:sectPr]) + 1"/>
+  <xsl:key name="relationships" match="oox:part/rel:Relationships/rel:Relationship" use="concat(../../@oox:name, '#', @Id)"/>
 
   <xsl:variable name="relThemeType" select="'http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme'"/>
   <xsl:variable name="document" select="key('Part', 'word/document.xml')/w:document"/>
@@ -62,6 +63,15 @@
   <xsl:variable name="outputName" select="$properties/oox:OutputFOFileName/@value"/>
   <xsl:variable name="sourceDir" select="$properties/oox:TemploraryDirectory/@value"/>
   <xsl:variable name="sections" select="$body//w:sectPr"/>
+  <!-- The positions among the body's children of the paragraphs that end a section, found in
+       one pass: a section's elements are then a range of positions, with no counting of
+       preceding siblings per element. -->
+  <xsl:variable name="sectionEndsTree">
+    <xsl:for-each select="$body/*">
+      <xsl:if test="w:pPr/w:sectPr"><fs:end at="{position()}"/></xsl:if>
+    </xsl:for-each>
+  </xsl:variable>
+  <xsl:variable name="sectionEnds" select="exsl:node-set($sectionEndsTree)/fs:end"/>
   <xsl:variable name="defaultMargin" select="28.35"/>
   <xsl:variable name="regionExtent" select="'792pt'"/>
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
@@ -335,43 +345,122 @@
   </xsl:template>
 
   <xsl:template name="GeneratePageSequences">
+    <xsl:variable name="count" select="count($sections)"/>
     <xsl:choose>
-      <xsl:when test="$sections">
+      <!-- More than one main document part: each body numbers its own sections. -->
+      <xsl:when test="count($body) &gt; 1 and $sections">
         <xsl:for-each select="$sections">
+          <xsl:variable name="index" select="position()"/>
           <xsl:call-template name="PageSequence">
-            <xsl:with-param name="index" select="position()"/>
+            <xsl:with-param name="index" select="$index"/>
+            <xsl:with-param name="elements" select="$body/*[count(preceding-sibling::*[w:pPr/w:sectPr]) + 1 = $index]"/>
           </xsl:call-template>
         </xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:call-template name="PageSequence">
-          <xsl:with-param name="index" select="1"/>
+        <xsl:call-template name="SplitSections">
+          <xsl:with-param name="elements" select="$body/*"/>
+          <xsl:with-param name="ends" select="$sectionEnds"/>
+          <xsl:with-param name="sects" select="$sections"/>
+          <xsl:with-param name="inherited" select="/.."/>
+          <xsl:with-param name="first" select="1"/>
+          <xsl:with-param name="last" select="$count + number($count = 0)"/>
+          <xsl:with-param name="offset" select="0"/>
         </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
+  <!-- Page sequences $first to $last. $elements are the body's children from the first element
+       of section $first on, $offset the position of the element before them, $ends the ends
+       of sections $first onwards, $sects the sections' properties from $first on, and
+       $inherited the header and footer references that sections before $first hand down.
+       Halving the range keeps the work at the document's length times the logarithm of the
+       number of sections. Sections past the last end run to the end of the body, so all but
+       the first of them are empty. -->
+  <xsl:template name="SplitSections">
+    <xsl:param name="elements"/>
+    <xsl:param name="ends"/>
+    <xsl:param name="sects"/>
+    <xsl:param name="inherited"/>
+    <xsl:param name="first"/>
+    <xsl:param name="last"/>
+    <xsl:param name="offset"/>
+    <xsl:choose>
+      <xsl:when test="$first = $last">
+        <xsl:call-template name="PageSequence">
+          <xsl:with-param name="index" select="$first"/>
+          <xsl:with-param name="elements" select="$elements"/>
+          <xsl:with-param name="sect" select="$sects[1]"/>
+          <xsl:with-param name="refs" select="$inherited | $sects[1]/*[self::w:headerReference or self::w:footerReference]"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="middle" select="floor(($first + $last) div 2)"/>
+        <xsl:variable name="endIndex" select="$middle - $first + 1"/>
+        <xsl:variable name="split">
+          <xsl:choose>
+            <xsl:when test="$ends[$endIndex]"><xsl:value-of select="$ends[$endIndex]/@at - $offset"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="count($elements)"/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:variable name="seen" select="$inherited | $sects[position() &lt;= $endIndex]/*[self::w:headerReference or self::w:footerReference]"/>
+        <xsl:call-template name="SplitSections">
+          <xsl:with-param name="elements" select="$elements[position() &lt;= $split]"/>
+          <xsl:with-param name="ends" select="$ends[position() &lt;= $endIndex]"/>
+          <xsl:with-param name="sects" select="$sects[position() &lt;= $endIndex]"/>
+          <xsl:with-param name="inherited" select="$inherited"/>
+          <xsl:with-param name="first" select="$first"/>
+          <xsl:with-param name="last" select="$middle"/>
+          <xsl:with-param name="offset" select="$offset"/>
+        </xsl:call-template>
+        <xsl:call-template name="SplitSections">
+          <xsl:with-param name="elements" select="$elements[position() &gt; $split]"/>
+          <xsl:with-param name="ends" select="$ends[position() &gt; $endIndex]"/>
+          <xsl:with-param name="sects" select="$sects[position() &gt; $endIndex]"/>
+          <!-- Only the latest reference of each kind and type is handed down. -->
+          <xsl:with-param name="inherited" select="$seen[self::w:headerReference][@w:type = 'first'][last()]
+              | $seen[self::w:headerReference][@w:type = 'even'][last()] | $seen[self::w:headerReference][@w:type = 'default'][last()]
+              | $seen[self::w:footerReference][@w:type = 'first'][last()] | $seen[self::w:footerReference][@w:type = 'even'][last()]
+              | $seen[self::w:footerReference][@w:type = 'default'][last()]"/>
+          <xsl:with-param name="first" select="$middle + 1"/>
+          <xsl:with-param name="last" select="$last"/>
+          <xsl:with-param name="offset" select="$offset + $split"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- Page sequence of section $index: its body elements, its properties and the header and
+       footer references of this and all earlier sections. -->
   <xsl:template name="PageSequence">
     <xsl:param name="index"/>
+    <xsl:param name="elements"/>
+    <xsl:param name="sect" select="$sections[$index]"/>
+    <xsl:param name="refs" select="$sections[position() &lt;= $index]/*[self::w:headerReference or self::w:footerReference]"/>
     <fo:page-sequence master-reference="section{$index}-simple-page-master">
       <fo:flow flow-name="xsl-region-body">
-        <xsl:apply-templates select="key('section-of', $index)[parent::w:body][not(self::w:sectPr)]"/>
+        <xsl:apply-templates select="$elements[not(self::w:sectPr)]"/>
       </fo:flow>
       <xsl:call-template name="ProcessHeaderFooter">
-        <xsl:with-param name="index" select="$index"/>
+        <xsl:with-param name="sect" select="$sect"/>
+        <xsl:with-param name="refs" select="$refs[self::w:headerReference]"/>
         <xsl:with-param name="kind" select="'header'"/>
       </xsl:call-template>
       <xsl:call-template name="ProcessHeaderFooter">
-        <xsl:with-param name="index" select="$index"/>
+        <xsl:with-param name="sect" select="$sect"/>
+        <xsl:with-param name="refs" select="$refs[self::w:footerReference]"/>
         <xsl:with-param name="kind" select="'footer'"/>
       </xsl:call-template>
     </fo:page-sequence>
   </xsl:template>
 
-  <!-- Header or footer content of section $index. A section without a reference of a type
-       takes the nearest earlier section's reference of that type. -->
+  <!-- Header or footer content of a section, from the references of its kind ($refs, in
+       document order up to the section's own). A section without a reference of a type takes
+       the nearest earlier section's reference of that type. -->
   <xsl:template name="ProcessHeaderFooter">
-    <xsl:param name="index"/>
+    <xsl:param name="sect"/>
+    <xsl:param name="refs"/>
     <xsl:param name="kind"/>
     <xsl:variable name="flow">
       <xsl:choose>
@@ -379,9 +468,7 @@
         <xsl:otherwise>xsl-region-after</xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
-    <xsl:variable name="upTo" select="$sections[position() &lt;= $index]"/>
-    <xsl:variable name="refs" select="$upTo/w:headerReference[$kind = 'header'] | $upTo/w:footerReference[$kind = 'footer']"/>
-    <xsl:if test="$sections[$index]/w:titlePg[not(@w:val = '0' or @w:val = 'false' or @w:val = 'off')]">
+    <xsl:if test="$sect/w:titlePg[not(@w:val = '0' or @w:val = 'false' or @w:val = 'off')]">
       <xsl:variable name="first" select="$refs[@w:type = 'first'][last()]"/>
       <xsl:choose>
         <xsl:when test="$first">
@@ -420,7 +507,7 @@
     <xsl:param name="ref"/>
     <xsl:param name="flow"/>
     <xsl:param name="type"/>
-    <xsl:variable name="target" select="$docRels/rel:Relationship[@Id = $ref/@r:id]/@Target"/>
+    <xsl:variable name="target" select="key('relationships', concat('word/_rels/document.xml.rels#', $ref/@r:id))/@Target"/>
     <xsl:if test="$target">
       <fo:static-content flow-name="{$flow}" type="{$type}">
         <xsl:apply-templates select="key('Part', concat('word/', $target))/*/*"/>
@@ -635,7 +722,7 @@
   <xsl:template name="ParaOtherGroup">
     <xsl:param name="withMark" select="false()"/>
     <xsl:for-each select="ancestor::w:tbl">
-      <xsl:variable name="tableStyle" select="key('styles', w:tblPr/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
+      <xsl:variable name="tableStyle" select="key('styles', w:tblPr[1]/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
       <xsl:apply-templates select="$tableStyle/w:pPr/*[not(self::w:pStyle or self::w:listPr or self::w:numPr or self::w:tabs)]" mode="pPr"/>
     </xsl:for-each>
     <xsl:if test="parent::w:tc">
@@ -1015,7 +1102,7 @@
   <xsl:template name="ApplyRunProperties">
     <xsl:param name="complete"/>
     <xsl:param name="symbolFont"/>
-    <xsl:variable name="paraStyle" select="key('styles', ancestor::w:p[1]/w:pPr/w:pStyle/@w:val)[@w:type = 'paragraph'][last()]"/>
+    <xsl:variable name="paraStyle" select="key('styles', ancestor::w:p[1]/w:pPr[1]/w:pStyle/@w:val)[@w:type = 'paragraph'][last()]"/>
     <xsl:call-template name="ApplyStyle">
       <xsl:with-param name="style" select="$defaultCharStyle"/>
       <xsl:with-param name="runOnly" select="true()"/>
@@ -1319,25 +1406,34 @@
     </fo:basic-link>
   </xsl:template>
 
-  <!-- Target of a relationship of the part that holds the context node. -->
+  <!-- Target of a relationship of the part that holds the context node; with $file, only of a
+       relationship to a file of the document (an outside address is no file of it). -->
   <xsl:template name="SolveRelation">
     <xsl:param name="id"/>
+    <xsl:param name="file" select="false()"/>
     <xsl:variable name="partName" select="ancestor::oox:part/@oox:name"/>
     <xsl:variable name="relsName" select="concat('word/_rels/', substring-after($partName, 'word/'), '.rels')"/>
-    <xsl:value-of select="key('Part', $relsName)/rel:Relationships/rel:Relationship[@Id = $id]/@Target"/>
+    <xsl:value-of select="key('relationships', concat($relsName, '#', $id))[not($file and @TargetMode = 'External')]/@Target"/>
   </xsl:template>
 
+  <!-- Content controls: the paragraphs and tables they hold, then their runs, then their cells.
+       A control inside a paragraph holds paragraph content, which keeps its order (runs,
+       links, fields, smart tags and the controls nested in it); a control between paragraphs
+       converts the controls nested in it along with its paragraphs. -->
   <xsl:template match="w:sdt">
-    <xsl:apply-templates select="w:sdtContent/w:p | w:sdtContent/w:tbl"/>
-    <xsl:apply-templates select="w:sdtContent/w:r"/>
+    <xsl:variable name="inParagraph" select="boolean(ancestor::*[self::w:p or self::w:body or self::w:tc or self::w:tr or self::w:tbl
+        or self::w:txbxContent or self::w:hdr or self::w:ftr or self::w:footnote or self::w:endnote][1][self::w:p])"/>
+    <xsl:apply-templates select="w:sdtContent/*[self::w:p or self::w:tbl or self::w:sdt[not($inParagraph)]]"/>
+    <xsl:choose>
+      <xsl:when test="$inParagraph"><xsl:apply-templates select="w:sdtContent/*" mode="content"/></xsl:when>
+      <xsl:otherwise><xsl:apply-templates select="w:sdtContent/w:r"/></xsl:otherwise>
+    </xsl:choose>
     <xsl:apply-templates select="w:sdtContent/w:tc"/>
   </xsl:template>
 
+  <!-- Smart tags hold paragraph content: runs and nested tags, in their order. -->
   <xsl:template match="w:smartTag">
-    <xsl:choose>
-      <xsl:when test="w:smartTag"><xsl:apply-templates select="w:smartTag"/></xsl:when>
-      <xsl:otherwise><xsl:apply-templates select="w:r"/></xsl:otherwise>
-    </xsl:choose>
+    <xsl:apply-templates select="*" mode="content"/>
   </xsl:template>
 
   <xsl:template match="w:body/w:customXml | w:tc/w:customXml | w:body/w:ins | w:body/w:moveTo">
@@ -1345,16 +1441,20 @@
   </xsl:template>
 
   <!-- Runs holding note references, in document order over the whole package: a note's
-       number is the position of its run among them. -->
-  <xsl:variable name="footnoteRuns" select="//w:r[w:footnoteReference]"/>
-  <xsl:variable name="endnoteRuns" select="//w:r[w:endnoteReference]"/>
+       number is the position of its run among them. The numbers are listed once and found
+       through a key, so numbering every note stays linear in the number of notes. -->
+  <xsl:key name="note-run" match="fs:note-run" use="@run"/>
+  <xsl:variable name="noteRunsTree">
+    <xsl:for-each select="//w:r[w:footnoteReference]"><fs:note-run run="footnote-{generate-id()}" number="{position()}"/></xsl:for-each>
+    <xsl:for-each select="//w:r[w:endnoteReference]"><fs:note-run run="endnote-{generate-id()}" number="{position()}"/></xsl:for-each>
+  </xsl:variable>
+  <xsl:variable name="noteRuns" select="exsl:node-set($noteRunsTree)"/>
 
+  <!-- The number of the run holding the context note reference; $kind is "footnote" or "endnote". -->
   <xsl:template name="RunNumber">
-    <xsl:param name="runs"/>
-    <xsl:variable name="run" select="generate-id(..)"/>
-    <xsl:for-each select="$runs">
-      <xsl:if test="generate-id() = $run"><xsl:value-of select="position()"/></xsl:if>
-    </xsl:for-each>
+    <xsl:param name="kind"/>
+    <xsl:variable name="run" select="concat($kind, '-', generate-id(..))"/>
+    <xsl:for-each select="$noteRuns"><xsl:value-of select="key('note-run', $run)/@number"/></xsl:for-each>
   </xsl:template>
 
   <xsl:template name="FootnoteMark">
@@ -1363,7 +1463,7 @@
         <xsl:for-each select="following-sibling::w:t"><xsl:value-of select="."/></xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:call-template name="RunNumber"><xsl:with-param name="runs" select="$footnoteRuns"/></xsl:call-template>
+        <xsl:call-template name="RunNumber"><xsl:with-param name="kind" select="'footnote'"/></xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -1374,7 +1474,7 @@
         <xsl:for-each select="following-sibling::w:t"><xsl:value-of select="."/></xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="n"><xsl:call-template name="RunNumber"><xsl:with-param name="runs" select="$endnoteRuns"/></xsl:call-template></xsl:variable>
+        <xsl:variable name="n"><xsl:call-template name="RunNumber"><xsl:with-param name="kind" select="'endnote'"/></xsl:call-template></xsl:variable>
         <xsl:number value="$n" format="i"/>
       </xsl:otherwise>
     </xsl:choose>
@@ -1432,13 +1532,22 @@
         <fo:table-column column-number="{position()}" column-width="{@w:w div 20}pt"/>
       </xsl:for-each>
       <xsl:variable name="headerRows" select="$rows[w:trPr/w:tblHeader[not(@w:val = 'off')]]"/>
+      <!-- Each row learns its index here, where counting costs nothing. -->
       <xsl:if test="$headerRows">
         <fo:table-header start-indent="0pt" end-indent="0pt">
-          <xsl:apply-templates select="$headerRows"/>
+          <xsl:for-each select="$rows">
+            <xsl:if test="w:trPr/w:tblHeader[not(@w:val = 'off')]">
+              <xsl:apply-templates select="."><xsl:with-param name="index" select="position() - 1"/></xsl:apply-templates>
+            </xsl:if>
+          </xsl:for-each>
         </fo:table-header>
       </xsl:if>
       <fo:table-body start-indent="0pt" end-indent="0pt">
-        <xsl:apply-templates select="$rows[not(w:trPr/w:tblHeader[not(@w:val = 'off')])]"/>
+        <xsl:for-each select="$rows">
+          <xsl:if test="not(w:trPr/w:tblHeader[not(@w:val = 'off')])">
+            <xsl:apply-templates select="."><xsl:with-param name="index" select="position() - 1"/></xsl:apply-templates>
+          </xsl:if>
+        </xsl:for-each>
       </fo:table-body>
     </fo:table>
   </xsl:template>
@@ -1477,11 +1586,17 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A row; $index is the number of rows before it in its table. -->
   <xsl:template match="w:tr">
+    <xsl:param name="index" select="count(preceding-sibling::w:tr)"/>
     <fo:table-row>
       <xsl:apply-templates select="w:tblPrEx/*" mode="tbl"/>
       <xsl:apply-templates select="w:trPr/*" mode="tr"/>
-      <xsl:apply-templates select="w:tc | w:sdt/w:sdtContent/w:tc"/>
+      <!-- Cells, also those inside content controls however deeply nested (but not the cells
+           of tables inside them). -->
+      <xsl:apply-templates select="w:tc | w:sdt//w:tc[count(ancestor::w:tr[1] | current()) = 1]">
+        <xsl:with-param name="rowIndex" select="$index"/>
+      </xsl:apply-templates>
     </fo:table-row>
   </xsl:template>
 
@@ -1494,6 +1609,7 @@
   </xsl:template>
 
   <xsl:template match="w:tc">
+    <xsl:param name="rowIndex" select="count(../preceding-sibling::w:tr)"/>
     <xsl:choose>
       <xsl:when test="w:tcPr/w:hMerge[not(@w:val = 'restart')] or w:tcPr/w:vMerge[not(@w:val = 'restart')]">
         <xsl:if test="w:tcPr/w:vMerge">
@@ -1501,24 +1617,27 @@
         </xsl:if>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:call-template name="FullCell"/>
+        <xsl:call-template name="FullCell"><xsl:with-param name="rowIndex" select="$rowIndex"/></xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <xsl:template name="FullCell">
-    <xsl:variable name="table" select="ancestor::w:tbl[1]"/>
-    <xsl:variable name="style" select="key('styles', $table/w:tblPr/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
+    <xsl:param name="rowIndex"/>
+    <!-- [1]: a table's children are mostly its rows, and a cell must not look at all of them. -->
+    <xsl:variable name="tblPr" select="ancestor::w:tbl[1]/w:tblPr[1]"/>
+    <xsl:variable name="style" select="key('styles', $tblPr/w:tblStyle/@w:val)[@w:type = 'table'][last()]"/>
     <xsl:variable name="names">
       <xsl:call-template name="getTableCellStyleName">
-        <xsl:with-param name="table" select="$table"/>
+        <xsl:with-param name="rowIndex" select="$rowIndex"/>
+        <xsl:with-param name="tblPr" select="$tblPr"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
     </xsl:variable>
     <fo:table-cell>
       <xsl:variable name="bg">
         <xsl:call-template name="InsertBGColors">
-          <xsl:with-param name="table" select="$table"/>
+          <xsl:with-param name="tblPr" select="$tblPr"/>
           <xsl:with-param name="style" select="$style"/>
           <xsl:with-param name="names" select="string($names)"/>
         </xsl:call-template>
@@ -1529,32 +1648,32 @@
       <xsl:attribute name="name"><xsl:value-of select="$names"/></xsl:attribute>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'left'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'right'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'top'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:call-template name="ResolveBorder">
         <xsl:with-param name="side" select="'bottom'"/>
-        <xsl:with-param name="tableBorders" select="$table/w:tblPr/w:tblBorders"/>
+        <xsl:with-param name="tableBorders" select="$tblPr/w:tblBorders"/>
         <xsl:with-param name="names" select="string($names)"/>
         <xsl:with-param name="style" select="$style"/>
       </xsl:call-template>
       <xsl:for-each select="$defaultTableStyles | $style">
         <xsl:call-template name="StyleCellMargins"><xsl:with-param name="style" select="."/></xsl:call-template>
       </xsl:for-each>
-      <xsl:apply-templates select="$table/w:tblPr/*" mode="tbl"/>
+      <xsl:apply-templates select="$tblPr/*" mode="tbl"/>
       <xsl:apply-templates select="w:tcPr/*" mode="tc"/>
       <xsl:apply-templates select="*[not(self::w:tcPr)]"/>
     </fo:table-cell>
@@ -1675,12 +1794,15 @@
   </xsl:template>
 
   <!-- Conditional-format names of a cell (context: w:tc), each after a space. -->
+  <!-- Conditional format names of a cell (context: w:tc). Row facts look at the nearest rows
+       only, so that a long table costs no more per cell than a short one. -->
   <xsl:template name="getTableCellStyleName">
-    <xsl:param name="table"/>
+    <xsl:param name="rowIndex"/>
+    <xsl:param name="tblPr"/>
     <xsl:param name="style"/>
-    <xsl:variable name="tableStyleId" select="$table/w:tblPr/w:tblStyle/@w:val"/>
+    <xsl:variable name="tableStyleId" select="$tblPr/w:tblStyle/@w:val"/>
     <xsl:if test="$style or $defaultTableStyles[w:tblPr/w:tblStyle/@w:val != $tableStyleId or (w:tblPr/w:tblStyle and not($tableStyleId))]">
-      <xsl:variable name="look" select="translate(concat(substring('0000', 1, 4 - string-length($table/w:tblPr/w:tblLook/@w:val)), $table/w:tblPr/w:tblLook/@w:val), $lower, $upper)"/>
+      <xsl:variable name="look" select="translate(concat(substring('0000', 1, 4 - string-length($tblPr/w:tblLook/@w:val)), $tblPr/w:tblLook/@w:val), $lower, $upper)"/>
       <xsl:variable name="p1" select="substring($look, 3, 2)"/>
       <xsl:variable name="p2" select="substring($look, 1, 2)"/>
       <xsl:variable name="has" select="$style/w:tblStylePr/@w:type"/>
@@ -1690,7 +1812,7 @@
       <xsl:variable name="LC" select="contains('|01|03|05|07|', concat('|', $p2, '|')) and $has = 'lastCol'"/>
       <xsl:variable name="BV" select="not(contains('|04|05|06|07|', concat('|', $p2, '|')) and $has = 'band1Vert')"/>
       <xsl:variable name="BH" select="not(contains('|02|03|06|07|', concat('|', $p2, '|')) and $has = 'band1Horz')"/>
-      <xsl:variable name="r" select="count(../preceding-sibling::w:tr)"/>
+      <xsl:variable name="r" select="$rowIndex * number(boolean(parent::w:tr))"/>
       <xsl:variable name="c" select="count(preceding-sibling::w:tc)"/>
       <xsl:variable name="cOdd" select="$c mod 2 = 1"/>
       <xsl:variable name="rOdd" select="$r mod 2 = 1"/>
@@ -1699,14 +1821,14 @@
       <xsl:variable name="row">
         <xsl:choose>
           <xsl:when test="$r = 0">first</xsl:when>
-          <xsl:when test="not(../following-sibling::w:tr)">last</xsl:when>
+          <xsl:when test="not(../following-sibling::w:tr[1])">last</xsl:when>
           <xsl:otherwise>middle</xsl:otherwise>
         </xsl:choose>
       </xsl:variable>
       <xsl:variable name="col">
         <xsl:choose>
           <xsl:when test="$c = 0">first</xsl:when>
-          <xsl:when test="not(following-sibling::w:tc)">last</xsl:when>
+          <xsl:when test="not(following-sibling::w:tc[1])">last</xsl:when>
           <xsl:otherwise>middle</xsl:otherwise>
         </xsl:choose>
       </xsl:variable>
@@ -1796,12 +1918,12 @@
   </xsl:template>
 
   <xsl:template name="InsertBGColors">
-    <xsl:param name="table" select="/.."/>
+    <xsl:param name="tblPr" select="/.."/>
     <xsl:param name="style"/>
     <xsl:param name="names"/>
     <xsl:choose>
-      <xsl:when test="$table/w:tblPr/w:shd">
-        <xsl:call-template name="ShdColor"><xsl:with-param name="shd" select="$table/w:tblPr/w:shd"/></xsl:call-template>
+      <xsl:when test="$tblPr/w:shd">
+        <xsl:call-template name="ShdColor"><xsl:with-param name="shd" select="$tblPr/w:shd"/></xsl:call-template>
       </xsl:when>
       <xsl:when test="normalize-space($names) != ''">
         <xsl:variable name="name">
@@ -1840,7 +1962,7 @@
     <xsl:variable name="inside">
       <xsl:choose><xsl:when test="$vertical">insideV</xsl:when><xsl:otherwise>insideH</xsl:otherwise></xsl:choose>
     </xsl:variable>
-    <xsl:variable name="neighbour" select="($side = 'left' and preceding-sibling::w:tc) or ($side = 'right' and following-sibling::w:tc) or ($side = 'top' and ../preceding-sibling::w:tr) or ($side = 'bottom' and ../following-sibling::w:tr)"/>
+    <xsl:variable name="neighbour" select="($side = 'left' and preceding-sibling::w:tc[1]) or ($side = 'right' and following-sibling::w:tc[1]) or ($side = 'top' and ../preceding-sibling::w:tr[1]) or ($side = 'bottom' and ../following-sibling::w:tr[1])"/>
     <xsl:variable name="special">
       <xsl:choose>
         <xsl:when test="$vertical">|firstRow|band1Horz|lastRow|</xsl:when>
@@ -2036,13 +2158,17 @@
     </fo:graphic>
   </xsl:template>
 
-  <!-- A picture file: the source folder and the relationship target. -->
+  <!-- A picture file: the source folder and the relationship target. The module has already
+       dropped relationships whose targets lead out of the folder. -->
   <xsl:template name="Source">
     <xsl:param name="id"/>
     <xsl:param name="element" select="'source'"/>
     <xsl:element name="{$element}" namespace="{substring('http://www.w3.org/1999/XSL/Format', 1, 33 * starts-with($element, 'fo:'))}">
       <xsl:attribute name="dir"><xsl:value-of select="$sourceDir"/></xsl:attribute>
-      <xsl:call-template name="SolveRelation"><xsl:with-param name="id" select="$id"/></xsl:call-template>
+      <xsl:call-template name="SolveRelation">
+        <xsl:with-param name="id" select="$id"/>
+        <xsl:with-param name="file" select="true()"/>
+      </xsl:call-template>
     </xsl:element>
   </xsl:template>
 
@@ -2114,7 +2240,10 @@
       </xsl:if>
       <xsl:if test="starts-with(@type, '#')">
         <xsl:variable name="id" select="substring(@type, 2)"/>
-        <xsl:variable name="shapetype" select="preceding::v:shapetype[@id = $id][1]"/>
+        <!-- Usually the definition stands right before the shape; only otherwise is the
+             document searched backwards, which costs its length. -->
+        <xsl:variable name="beside" select="preceding-sibling::*[1][self::v:shapetype][@id = $id][not(.//v:shapetype[@id = $id])]"/>
+        <xsl:variable name="shapetype" select="$beside | self::*[not($beside)]/preceding::v:shapetype[@id = $id][1]"/>
         <template>
           <xsl:for-each select="$shapetype">
             <xsl:copy-of select="@coordsize | @path | @adj"/>

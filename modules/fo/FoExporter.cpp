@@ -2,6 +2,7 @@
 
 #include "modules/fo/FoPaths.h"
 #include "modules/fo/PackageBuilder.h"
+#include "platform/win/Umask.h"
 #include "platform/xml/XslTransform.h"
 
 #include <libxml/tree.h>
@@ -30,12 +31,6 @@ HRESULT FromErrno(int error) {
     case ENOMEM: return E_OUTOFMEMORY;
     default: return E_FAIL;
     }
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 }
 
 std::string WithCrLf(const std::string& text) {
@@ -100,6 +95,7 @@ HRESULT FoExporter::LoadPackage(const std::string& sourceFolder, const std::stri
         if (error) *error = parseError;
         return E_FAIL;
     }
+    DropTargetsOutsideFolder(doc, sourceFolder);
     d->DropPackage();
     d->package = doc;
     d->packageText = std::move(built.text);
@@ -162,18 +158,23 @@ HRESULT WriteFileReplacing(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') return E_INVALIDARG;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // A link, device or pipe is written through, as the caller named it; only a regular
-        // file is replaced in one step.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return FromErrno(errno);
-        HRESULT hr = WriteAll(fd, bytes);
+        // Only a file is written: a folder, device, pipe or socket is refused, before anything
+        // is opened for a pipe or device (opening a pipe for writing waits for a reader).
+        if (!S_ISLNK(st.st_mode)) return E_ACCESSDENIED;
+        // A link to a file is written through, as the caller named it. It is opened without
+        // waiting and checked again once open, for the link may change in between.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return errno == ENXIO ? E_ACCESSDENIED : FromErrno(errno);
+        HRESULT hr = ::fstat(fd, &st) != 0 ? FromErrno(errno) : S_ISREG(st.st_mode) ? S_OK : E_ACCESSDENIED;
+        if (SUCCEEDED(hr) && ::ftruncate(fd, 0) != 0) hr = FromErrno(errno);
+        if (SUCCEEDED(hr)) hr = WriteAll(fd, bytes);
         if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
         return hr;
     }
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return FromErrno(errno);
-    ::fchmod(fd, 0666 & ~CurrentUmask());  // mkstemp makes 0600; the FO file is an ordinary file
+    ::fchmod(fd, 0666 & ~win::CurrentUmask());  // mkstemp makes 0600; the FO file is an ordinary file
     HRESULT hr = WriteAll(fd, bytes);
     if (SUCCEEDED(hr) && ::fsync(fd) != 0) hr = FromErrno(errno);
     if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);

@@ -26,9 +26,10 @@ public:
 
     bool HasStylesheet() const;
 
-    // Package XML of the folder, parsed; replaces the package of the previous call.
+    // Package XML of the folder, parsed; replaces the package of the previous call. The parsed
+    // package keeps no relationship whose target leads out of the folder.
     HRESULT LoadPackage(const std::string& sourceFolder, const std::string& outputName, std::string* error = nullptr);
-    // The package text of the most recent successful LoadPackage.
+    // The package text of the most recent successful LoadPackage, as built from the folder.
     const std::string& PackageText() const;
 
     // Folder -> FO text; the output name is the last element of the destination file name.
@@ -36,7 +37,8 @@ public:
 
     // Writes the FO text of the folder to the file, UTF-8 without byte-order mark and with
     // CR LF line ends. The file is replaced only once the whole text is written; any failure
-    // to write it is reported, and an existing file then stays as it was.
+    // to write it is reported, and an existing file then stays as it was. A destination that
+    // is no file (a folder, pipe or device) is refused.
     FoResult SaveToFile(const std::string& destinationFile, const std::string& sourceFolder);
     // The FO text of the folder.
     FoResult GetFOXml(const std::string& sourceFolder);
@@ -48,7 +50,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// Writes bytes to a file through a temporary file beside it and a rename.
+// Writes bytes to a file through a temporary file beside it and a rename; a symbolic link to a
+// file is written through. Anything else in the file's place is refused with E_ACCESSDENIED.
 HRESULT WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 // The FO stylesheet the module carries (built into the library).

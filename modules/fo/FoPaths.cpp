@@ -34,4 +34,12 @@ std::optional<std::string> PartFilePath(const std::string& folder, const std::st
     return full;
 }
 
+bool TargetStaysInside(const std::string& folder, const std::string& target) {
+    if (target.empty()) return true;
+    if (target.front() == '/') return false;
+    // "file:...", "http:..." or "c:...": the first segment names no folder of the document.
+    if (target.substr(0, target.find('/')).find(':') != std::string::npos) return false;
+    return PartFilePath(folder, "word/" + target).has_value();
+}
+
 }  // namespace flowsheet

@@ -14,4 +14,9 @@ std::string LastPathElement(const std::string& path);
 // once "..", absolute names and symbolic links are resolved. Nothing otherwise.
 std::optional<std::string> PartFilePath(const std::string& folder, const std::string& name);
 
+// Whether a relationship target of a word/ part, read as a file below word/, stays inside the
+// folder: no absolute name, scheme or drive, and no "..", backslash or symbolic link that
+// leads outside. An empty target names no file and passes.
+bool TargetStaysInside(const std::string& folder, const std::string& target);
+
 }  // namespace flowsheet

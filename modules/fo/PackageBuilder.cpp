@@ -156,4 +156,38 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
     return result;
 }
 
+namespace {
+
+std::string Attribute(xmlNode* node, const char* name, const char* ns = nullptr) {
+    xmlChar* value = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+bool IsElement(xmlNode* node, const char* localName) {
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST localName);
+}
+
+}  // namespace
+
+void DropTargetsOutsideFolder(xmlDoc* package, const std::string& folder) {
+    xmlNode* root = package ? xmlDocGetRootElement(package) : nullptr;
+    for (xmlNode* part = root ? root->children : nullptr; part; part = part->next) {
+        if (!IsElement(part, "part") || Attribute(part, "name", kPackageNs).rfind("word/_rels/", 0) != 0) continue;
+        for (xmlNode* list = part->children; list; list = list->next) {
+            if (!IsElement(list, "Relationships")) continue;
+            for (xmlNode* rel = list->children; rel;) {
+                xmlNode* next = rel->next;
+                if (IsElement(rel, "Relationship") && Attribute(rel, "TargetMode") != "External" &&
+                    !TargetStaysInside(folder, Attribute(rel, "Target"))) {
+                    xmlUnlinkNode(rel);
+                    xmlFreeNode(rel);
+                }
+                rel = next;
+            }
+        }
+    }
+}
+
 }  // namespace flowsheet

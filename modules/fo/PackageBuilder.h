@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _xmlDoc xmlDoc;
+
 namespace flowsheet {
 
 // The nine parts every package names first, in their order.
@@ -36,5 +38,11 @@ PackageText BuildPackageXml(const std::string& folder, const std::string& output
 // XML declaration without parsing them.
 PackageText BuildPackageTextFallback(const std::string& folder, const std::string& outputName,
                                      const std::vector<std::string>& related);
+
+// Removes from the relationships parts of the parsed package every relationship inside the
+// document whose target leads out of the folder (TargetStaysInside), so that no picture path
+// the FO hands to a renderer names a file outside. Addresses outside the document (target mode
+// External) stay; the stylesheet never reads them as files.
+void DropTargetsOutsideFolder(xmlDoc* package, const std::string& folder);
 
 }  // namespace flowsheet

@@ -164,12 +164,12 @@ std::vector<ComPtr<IUnknown>> ConnectionPoint::Sinks() const {
     return sinks;
 }
 
-HRESULT ConnectionPoint::Fire(DISPID id, DISPPARAMS* params) {
+HRESULT ConnectionPoint::FireTo(const std::vector<ComPtr<IUnknown>>& sinks, DISPID id, DISPPARAMS* params) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     HRESULT result = S_OK;
-    for (const auto& sink : Sinks()) {
+    for (const auto& sink : sinks) {
         ComPtr<IDispatch> dispatch;
-        HRESULT hr = sink.As(dispatch);
+        HRESULT hr = sink ? sink.As(dispatch) : E_POINTER;
         if (SUCCEEDED(hr))
             hr = dispatch->Invoke(id, GUID_NULL, 0, DISPATCH_METHOD, params ? params : &none, nullptr, nullptr,
                                   nullptr);

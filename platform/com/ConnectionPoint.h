@@ -45,7 +45,9 @@ public:
     std::vector<ComPtr<IUnknown>> Sinks() const;
     // Calls IDispatch::Invoke(id, DISPATCH_METHOD, params) on every connected sink, outside the
     // lock. Answers S_OK, or the first failure of a sink (all sinks are called regardless).
-    HRESULT Fire(DISPID id, DISPPARAMS* params);
+    HRESULT Fire(DISPID id, DISPPARAMS* params) { return FireTo(Sinks(), id, params); }
+    // The same on sinks taken earlier (a snapshot made under the source's own lock).
+    static HRESULT FireTo(const std::vector<ComPtr<IUnknown>>& sinks, DISPID id, DISPPARAMS* params);
     // Disconnects every sink (the source does it when it goes away).
     void UnadviseAll();
 

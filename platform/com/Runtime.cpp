@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <list>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,10 @@ struct Library {
     void* handle = nullptr;
     DllGetClassObjectFn getClassObject = nullptr;
     DllCanUnloadNowFn canUnloadNow = nullptr;
+    // Calls into the library in progress: it is not unloaded while any runs.
+    int pins = 0;
+    // Counts every call into it, so that an unload decided outside the lock can see it is stale.
+    unsigned long uses = 0;
 };
 
 struct ClassObject {
@@ -28,7 +33,7 @@ struct ClassObject {
 
 struct RuntimeState {
     std::mutex mutex;
-    std::vector<Library> libraries;
+    std::list<Library> libraries;  // a list: pinned entries stay where they are
     std::vector<ClassObject> classObjects;
     DWORD nextCookie = 1;
     std::map<std::string, CLSID> progIds;  // keys in lower case
@@ -69,7 +74,8 @@ bool ReadClassesDefault(const std::string& path, std::string& value)
     return true;
 }
 
-// Loads (or finds loaded) the library at path; mutex held.
+// Loads (or finds loaded) the library at path; mutex held. The caller pins it before it lets
+// the lock go.
 HRESULT LoadLibrary(const std::string& path, Library*& out)
 {
     RuntimeState& s = State();
@@ -130,25 +136,41 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID
     *object = nullptr;
     if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
     RuntimeState& s = State();
+    IUnknown* registered = nullptr;
     {
         std::lock_guard guard(s.mutex);
         for (const ClassObject& c : s.classObjects)
-            if (c.clsid == clsid) return c.factory->QueryInterface(riid, object);
+            if (c.clsid == clsid) {
+                registered = c.factory;
+                registered->AddRef();  // kept alive should it be revoked meanwhile
+                break;
+            }
+    }
+    if (registered) {
+        // Outside the lock: a factory may call back into the runtime.
+        const HRESULT hr = registered->QueryInterface(riid, object);
+        registered->Release();
+        return hr;
     }
     std::string path;
     if (!ReadClassesDefault("CLSID\\" + vpcom::GuidToString(clsid) + "\\InprocServer32", path)) return REGDB_E_CLASSNOTREG;
     if (path.empty()) return REGDB_E_CLASSNOTREG;
-    DllGetClassObjectFn getClassObject = nullptr;
+    Library* lib = nullptr;
     {
         std::lock_guard guard(s.mutex);
-        Library* lib = nullptr;
         HRESULT hr = LoadLibrary(path, lib);
         if (FAILED(hr)) return hr;
-        getClassObject = lib->getClassObject;
+        ++lib->pins;
+        ++lib->uses;
     }
-    // Called outside the lock: a server may create further objects from its factory.
-    HRESULT hr = getClassObject(clsid, riid, object);
+    // Called outside the lock: a server may create further objects from its factory. The pin
+    // keeps CoFreeUnusedLibraries on another thread from unloading the code that runs here.
+    HRESULT hr = lib->getClassObject(clsid, riid, object);
     if (FAILED(hr)) *object = nullptr;
+    {
+        std::lock_guard guard(s.mutex);
+        --lib->pins;
+    }
     return hr;
 }
 
@@ -198,15 +220,34 @@ HRESULT CLSIDFromProgID(const OLECHAR* progId, CLSID* clsid)
 void CoFreeUnusedLibraries()
 {
     RuntimeState& s = State();
-    std::lock_guard guard(s.mutex);
-    for (auto it = s.libraries.begin(); it != s.libraries.end();) {
-        if (it->canUnloadNow && it->canUnloadNow() == S_OK) {
-            dlclose(it->handle);
-            it = s.libraries.erase(it);
-        } else {
-            ++it;
+    // Each library is asked outside the lock (its DllCanUnloadNow may call back into the
+    // runtime), pinned meanwhile; it goes only when no call started since it answered.
+    struct Candidate {
+        Library* lib;
+        unsigned long uses;
+        bool unload;
+    };
+    std::vector<Candidate> candidates;
+    {
+        std::lock_guard guard(s.mutex);
+        for (Library& lib : s.libraries)
+            if (lib.canUnloadNow && lib.pins == 0) {
+                ++lib.pins;
+                candidates.push_back({&lib, lib.uses, false});
+            }
+    }
+    for (Candidate& c : candidates) c.unload = c.lib->canUnloadNow() == S_OK;
+    std::vector<void*> handles;
+    {
+        std::lock_guard guard(s.mutex);
+        for (const Candidate& c : candidates) {
+            --c.lib->pins;
+            if (!c.unload || c.lib->pins != 0 || c.lib->uses != c.uses) continue;
+            handles.push_back(c.lib->handle);
+            s.libraries.remove_if([&](const Library& lib) { return &lib == c.lib; });
         }
     }
+    for (void* handle : handles) dlclose(handle);
 }
 
 HRESULT OleRun(IUnknown* object) { return object ? S_OK : E_INVALIDARG; }

@@ -1,28 +1,20 @@
 #include "platform/crash/SendMail.h"
 
-#include <spawn.h>
+#include "platform/process/ChildProcess.h"
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cerrno>
-
-extern char** environ;
+#include <chrono>
 
 namespace crash {
 
 int RunDesktopTool(const std::vector<std::string>& argv)
 {
-    if (argv.empty()) return -1;
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The composer may stay until the user has written the mail; the bound only keeps a tool
+    // that never ends from holding the report program for ever.
+    const proc::RunResult result = proc::Run(argv, proc::ChildOptions{}, std::chrono::hours(12));
+    if (!result.started || result.status != proc::ChildProcess::WaitStatus::Exited) return -1;
+    return result.exitCode;
 }
 
 std::vector<std::string> MailCommand(const std::string& recipients, const std::string& subject,

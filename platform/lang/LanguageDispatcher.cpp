@@ -1,11 +1,11 @@
 #include "platform/lang/LanguageDispatcher.h"
 
 #include "platform/lang/TranslationComponent.h"
+#include "platform/win/FileContents.h"
 
 #include <algorithm>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -146,11 +146,12 @@ bool TLanguageDispatcher::LoadAllFromFile()
         d->lastError = d->fileName + ": not a language file";
         return false;
     }
-    std::ifstream in(d->fileName, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!win::ReadFileContents(d->fileName, text)) {
         d->lastError = d->fileName + ": cannot be read";
         return false;
     }
+    std::istringstream in(text);
     std::vector<std::string> langs;
     TextTable table;
     std::string error;

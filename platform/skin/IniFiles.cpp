@@ -1,9 +1,10 @@
 #include "platform/skin/IniFiles.h"
 
+#include "platform/win/FileContents.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -37,18 +38,10 @@ struct Section {
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!win::ReadFileContents(path, text)) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": read error";
-        return false;
-    }
-    text = buffer.str();
     return true;
 }
 

@@ -1,96 +1,91 @@
 #include "platform/skin/SkinButton.h"
 
 #include "platform/skin/SkinDataControls.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Form.h"
+
+#include <QWidget>
 
 TspSkinButton::TspSkinButton(TComponent* owner, QWidget* parent) : TspSkinStateControl(owner, parent)
 {
     SetSkinDataName("button");
+    imageLink_.OnChange = [this](TChangeLink*) { RePaint(); };
+    imageLink_.OnFree = [this](TChangeLink*) {
+        imageList_ = nullptr;
+        RePaint();
+    };
 }
 
-TspSkinButton::~TspSkinButton() = default;
-
-void TspSkinButton::SetCaption(const std::string& caption)
+TspSkinButton::~TspSkinButton()
 {
-    caption_ = caption;
+    if (imageList_) imageList_->UnRegisterChanges(&imageLink_);
+}
+
+void TspSkinButton::SetCaption(const std::string& caption) { caption_ = caption; RePaint(); }
+
+void TspSkinButton::SetCanFocused(bool value)
+{
+    canFocused_ = value;
+    Widget()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TspSkinButton::SetImageList(TCustomImageList* list)
+{
+    if (imageList_ == list) return;
+    if (imageList_) imageList_->UnRegisterChanges(&imageLink_);
+    imageList_ = list;
+    if (list) list->RegisterChanges(&imageLink_);
     RePaint();
 }
 
-void TspSkinButton::Click()
+void TspSkinButton::SetImageIndex(int index) { imageIndex_ = index; RePaint(); }
+void TspSkinButton::SetLayout(TspButtonLayout layout) { layout_ = layout; RePaint(); }
+void TspSkinButton::SetGroupIndex(int index) { groupIndex_ = index; }
+
+void TspSkinButton::SetDown(bool down)
 {
-    if (!Enabled()) return;
-    // The form may end (and free the button) in the handler; the result goes first.
-    if (modalResult_ != 0) {
-        if (TForm* form = TForm::OfWidget(Widget())) form->SetModalResult(modalResult_);
+    if (down_ == down) return;
+    down_ = down;
+    if (down && groupIndex_ != 0 && Widget()->parentWidget()) {
+        for (QObject* sibling : Widget()->parentWidget()->children()) {
+            auto* other = dynamic_cast<TspSkinButton*>(TControl::FromWidget(qobject_cast<QWidget*>(sibling)));
+            if (other && other != this && other->groupIndex_ == groupIndex_) other->SetDown(false);
+        }
     }
-    TspSkinStateControl::Click();
+    RePaint();
 }
 
-void TspSkinButton::DrawCaption(TBitmap* bitmap, const TFont& font) const
+void TspSkinButton::SetAction(TBasicAction* action)
 {
-    TCanvas* canvas = bitmap->Canvas();
-    canvas->Font()->Assign(font);
-    canvas->Brush()->Style = bsClear;
-    TRect r(0, 0, bitmap->Width(), bitmap->Height());
-    canvas->DrawText(caption_, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    action_ = action;
+    if (auto* a = dynamic_cast<TAction*>(action)) {
+        caption_ = a->Caption;
+        imageIndex_ = a->ImageIndex;
+        if (!a->Hint.empty()) SetHint(a->Hint);
+    }
+    RePaint();
 }
 
-void TspSkinButton::CreateControlDefaultImage(TBitmap* bitmap)
+void TspSkinButton::SetHint(const std::string& hint)
 {
-    TCanvas* canvas = bitmap->Canvas();
-    canvas->Brush()->Style = bsSolid;
-    canvas->Brush()->Color = down_ ? clBtnShadow : clBtnFace;
-    canvas->FillRect(TRect(0, 0, bitmap->Width(), bitmap->Height()));
-    canvas->Brush()->Color = clBtnShadow;
-    canvas->FrameRect(TRect(0, 0, bitmap->Width(), bitmap->Height()));
-    TFont font(*DefaultFont());
-    font.SetColor(Enabled() ? clBtnText : clGrayText);
-    DrawCaption(bitmap, font);
+    hint_ = hint;
+    UpdateTooltip();
 }
 
-void TspSkinButton::CreateControlSkinImage(TBitmap* bitmap)
+void TspSkinButton::SetShowHint(bool show)
 {
-    const auto* button = dynamic_cast<const TspDataSkinButtonControl*>(SkinObject());
-    if (!button) {
-        TspSkinCustomControl::CreateControlSkinImage(bitmap);
-        DrawCaption(bitmap, *DefaultFont());
-        return;
-    }
-    TRect rect = button->SkinRect;
-    TColor colour = button->FontColor;
-    if (!Enabled()) {
-        rect = button->DisabledSkinRect;
-        colour = button->DisabledFontColor;
-    } else if (down_ && Hot()) {
-        rect = button->DownSkinRect;
-        colour = button->DownFontColor;
-    } else if (Hot() || Focused()) {
-        rect = button->ActiveSkinRect;
-        colour = button->ActiveFontColor;
-    }
-    if (rect.IsEmpty()) rect = button->SkinRect;
-    if (!DrawSkinRect(bitmap, rect)) {
-        CreateControlDefaultImage(bitmap);
-        return;
-    }
-    TFont font;
-    if (UseSkinFont()) {
-        font.SetName(button->FontName);
-        font.SetHeight(button->FontHeight);
-        font.SetStyle(button->FontStyle);
-    } else {
-        font.Assign(*DefaultFont());
-    }
-    font.SetColor(colour);
-    DrawCaption(bitmap, font);
+    showHint_ = show;
+    UpdateTooltip();
 }
+
+void TspSkinButton::UpdateTooltip() { Widget()->setToolTip(showHint_ ? QString::fromStdString(hint_) : QString()); }
 
 void TspSkinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (button == mbLeft && Enabled()) {
-        down_ = true;
-        if (CanFocus()) SetFocus();
+        pressed_ = true;
+        if (canFocused_ && CanFocus()) SetFocus();
         RePaint();
     }
     TspSkinStateControl::MouseDown(button, shift, x, y);
@@ -99,15 +94,125 @@ void TspSkinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int
 void TspSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (button == mbLeft) {
-        down_ = false;
+        pressed_ = false;
         RePaint();
     }
     TspSkinStateControl::MouseUp(button, shift, x, y);
 }
 
+void TspSkinButton::Click()
+{
+    if (!Enabled()) return;
+    if (groupIndex_ != 0) SetDown(true);
+    // The form may end (and free the button) in the handler; the result goes first.
+    if (modalResult_ != 0) {
+        if (TForm* form = TForm::OfWidget(Widget())) form->SetModalResult(modalResult_);
+    }
+    TspSkinStateControl::Click();
+    if (action_) action_->Execute();
+}
+
 void TspSkinButton::CMEnabledChanged()
 {
-    down_ = false;
-    RePaint();
+    pressed_ = false;
     TspSkinStateControl::CMEnabledChanged();
+    RePaint();
+}
+
+void TspSkinButton::PaintTo(TCanvas* canvas, int x, int y)
+{
+    const std::unique_ptr<TBitmap> image = PaintImage();
+    canvas->Draw(x, y, image.get());
+}
+
+void TspSkinButton::CreateControlDefaultImage(TBitmap* bitmap)
+{
+    TCanvas* c = bitmap->Canvas();
+    const int w = bitmap->Width(), h = bitmap->Height();
+    const bool sunken = down_ || pressed_;
+    c->Brush()->Style = bsSolid;
+    c->Brush()->Color = Hot() && !sunken ? cl3DLight : clBtnFace;
+    c->FillRect(TRect(0, 0, w, h));
+    c->Brush()->Color = sunken ? clBtnShadow : clBtnHighlight;
+    c->FillRect(TRect(0, 0, w, 1));
+    c->FillRect(TRect(0, 0, 1, h));
+    c->Brush()->Color = sunken ? clBtnHighlight : clBtnShadow;
+    c->FillRect(TRect(0, h - 1, w, h));
+    c->FillRect(TRect(w - 1, 0, w, h));
+    c->Font()->Assign(*DefaultFont());
+    DrawFace(bitmap, Enabled() ? clBtnText : clGrayText);
+}
+
+void TspSkinButton::CreateControlSkinImage(TBitmap* bitmap)
+{
+    const auto* skin = dynamic_cast<const TspDataSkinButtonControl*>(SkinObject());
+    if (!skin) {
+        TspSkinCustomControl::CreateControlSkinImage(bitmap);
+        return;
+    }
+    TRect r = skin->SkinRect;
+    TColor font = skin->FontColor;
+    if (!Enabled()) {
+        r = skin->DisabledSkinRect.IsEmpty() ? r : skin->DisabledSkinRect;
+        font = skin->DisabledFontColor;
+    } else if (down_ || pressed_) {
+        r = skin->DownSkinRect.IsEmpty() ? r : skin->DownSkinRect;
+        font = skin->DownFontColor;
+    } else if (Hot() || Focused()) {
+        r = skin->ActiveSkinRect.IsEmpty() ? r : skin->ActiveSkinRect;
+        font = skin->ActiveFontColor;
+    }
+    // Rounded corners let the parent show through.
+    DrawParentBackground(bitmap);
+    TBitmap face(bitmap->Width(), bitmap->Height(), pf32bit);
+    face.Image().fill(Qt::transparent);
+    if (!ComposeSkinImage(&face, skin, r)) {
+        CreateControlDefaultImage(bitmap);
+        return;
+    }
+    TCanvas* c = bitmap->Canvas();
+    c->DrawImage(0, 0, face.Image());
+    c->Font()->Assign(*DefaultFont());
+    if (UseSkinFont()) {
+        c->Font()->SetName(skin->FontName);
+        c->Font()->SetHeight(skin->FontHeight);
+        c->Font()->SetStyle(skin->FontStyle);
+    }
+    DrawFace(bitmap, font);
+}
+
+// The glyph and the caption, placed by Layout and centred together.
+void TspSkinButton::DrawFace(TBitmap* bitmap, TColor fontColour)
+{
+    TCanvas* c = bitmap->Canvas();
+    c->Font()->SetColor(fontColour);
+    const int w = bitmap->Width(), h = bitmap->Height();
+    const bool glyph = imageList_ && imageIndex_ >= 0 && imageIndex_ < imageList_->Count();
+    const int gw = glyph ? imageList_->Width() : 0, gh = glyph ? imageList_->Height() : 0;
+    const TSize text = caption_.empty() ? TSize() : c->TextExtent(caption_);
+    const int spacing = glyph && !caption_.empty() ? 4 : 0;
+    const bool vertical = layout_ == blGlyphTop || layout_ == blGlyphBottom;
+    const int shift = down_ || pressed_ ? 1 : 0;
+    int gx, gy, tx, ty;
+    if (vertical) {
+        const int total = gh + spacing + text.cy;
+        const int top = (h - total) / 2 + shift;
+        gx = (w - gw) / 2 + shift;
+        tx = (w - text.cx) / 2 + shift;
+        gy = layout_ == blGlyphTop ? top : top + text.cy + spacing;
+        ty = layout_ == blGlyphTop ? top + gh + spacing : top;
+    } else {
+        const int total = gw + spacing + text.cx;
+        const int left = (w - total) / 2 + shift;
+        gy = (h - gh) / 2 + shift;
+        ty = (h - text.cy) / 2 + shift;
+        gx = layout_ == blGlyphLeft ? left : left + text.cx + spacing;
+        tx = layout_ == blGlyphLeft ? left + gw + spacing : left;
+    }
+    if (glyph) imageList_->Draw(c, gx, gy, imageIndex_, Enabled());
+    if (!caption_.empty()) {
+        c->Brush()->Style = bsClear;
+        c->TextOut(tx, ty, caption_);
+        c->Brush()->Style = bsSolid;
+    }
 }

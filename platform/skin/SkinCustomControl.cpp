@@ -106,10 +106,14 @@ void TspSkinCustomControl::CreateControlSkinImage(TBitmap* bitmap)
 
 bool TspSkinCustomControl::DrawSkinRect(TBitmap* bitmap, const TRect& r)
 {
-    const TspDataSkinControl* object = SkinObject();
-    const TBitmap* picture = d->skinData && object ? d->skinData->Picture(object->PictureIndex) : nullptr;
-    const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(object);
-    if (!picture || r.IsEmpty() || !custom) return false;
+    const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(SkinObject());
+    return custom && ComposeSkinImage(bitmap, custom, r);
+}
+
+bool TspSkinCustomControl::ComposeSkinImage(TBitmap* bitmap, const TspDataSkinCustomControl* custom, const TRect& r) const
+{
+    const TBitmap* picture = d->skinData && custom ? d->skinData->Picture(custom->PictureIndex) : nullptr;
+    if (!picture || r.IsEmpty()) return false;
     const int w = bitmap->Width(), h = bitmap->Height();
     const int dx = w - r.Width(), dy = h - r.Height();
     const TRect c = custom->ClientRect;

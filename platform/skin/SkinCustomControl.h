@@ -14,6 +14,7 @@
 class QWidget;
 class TBitmap;
 class TspDataSkinControl;
+class TspDataSkinCustomControl;
 class TspSkinCustomControlPrivate;
 
 class TspSkinCustomControl : public TCustomControl, public TspSkinAware {
@@ -53,6 +54,9 @@ protected:
     // Draws a rect of the skin object's picture over the whole bitmap, nine-part scaled by the
     // object's corner points; false (nothing drawn) without a picture or a custom skin object.
     bool DrawSkinRect(TBitmap* bitmap, const TRect& rect);
+    // Composes rect r of the skin object's picture into the bitmap at the bitmap's size, keeping
+    // the object's corner pieces; false (bitmap untouched) without a picture or an empty rect.
+    bool ComposeSkinImage(TBitmap* bitmap, const TspDataSkinCustomControl* object, const TRect& r) const;
     // Copies what the parent shows behind the control (for transparent parts).
     void DrawParentBackground(TBitmap* bitmap) const;
     void SkinDataRemoved(TspSkinData* skinData) override;

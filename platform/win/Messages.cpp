@@ -6,27 +6,40 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
 // One registered target: the handler and a receiver object living on the target's thread.
+// `lock` guards `receiver`: a poster on another thread holds it while it queues an event, so
+// that the target's destructor cannot delete the receiver in between.
 struct Target {
     win::MessageHandler handler;
+    std::mutex lock;
     QObject* receiver = nullptr;
     std::atomic<bool> alive{true};
 };
 
 const QEvent::Type kMessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// A posted message, or a sent one: then `reply` is the sender's record and `done` is set when
+// the event is gone, handled or dropped with its receiver.
 class MessageEvent : public QEvent {
 public:
-    MessageEvent(std::shared_ptr<Target> target, const TMessage& message)
-        : QEvent(kMessageEventType), target(std::move(target)), message(message) {}
+    MessageEvent(std::shared_ptr<Target> target, const TMessage& message, TMessage* reply = nullptr,
+                 std::promise<void>* done = nullptr)
+        : QEvent(kMessageEventType), target(std::move(target)), message(message), reply(reply), done(done) {}
+    ~MessageEvent() override {
+        if (done) done->set_value();
+    }
     std::shared_ptr<Target> target;
     TMessage message;
+    TMessage* reply;
+    std::promise<void>* done;
 };
 
 class Receiver : public QObject {
@@ -34,10 +47,21 @@ public:
     bool event(QEvent* e) override {
         if (e->type() != kMessageEventType) return QObject::event(e);
         auto* m = static_cast<MessageEvent*>(e);
-        if (m->target->alive.load()) m->target->handler(m->message);
+        if (m->target->alive.load()) m->target->handler(m->reply ? *m->reply : m->message);
         return true;
     }
 };
+
+// Queues the event for the target's receiver unless the target is being destroyed.
+bool Queue(const std::shared_ptr<Target>& target, MessageEvent* event) {
+    std::lock_guard<std::mutex> guard(target->lock);
+    if (!target->receiver) {
+        delete event;
+        return false;
+    }
+    QCoreApplication::postEvent(target->receiver, event);
+    return true;
+}
 
 std::mutex& TableLock() {
     static std::mutex lock;
@@ -76,12 +100,17 @@ MessageTarget::~MessageTarget() {
         target = std::move(it->second);
         Table().erase(it);
     }
-    target->alive = false;
+    QObject* receiver = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(target->lock);
+        target->alive = false;
+        receiver = std::exchange(target->receiver, nullptr);
+    }
     // Deleting the receiver drops the messages still queued for it.
-    if (target->receiver->thread() == QThread::currentThread())
-        delete target->receiver;
+    if (receiver->thread() == QThread::currentThread())
+        delete receiver;
     else
-        target->receiver->deleteLater();
+        receiver->deleteLater();
 }
 
 }  // namespace win
@@ -90,24 +119,29 @@ BOOL PostMessage(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto target = Find(handle);
     if (!target) return FALSE;
     TMessage message{msg, wParam, lParam, 0};
-    QCoreApplication::postEvent(target->receiver, new MessageEvent(target, message));
-    return TRUE;
+    return Queue(target, new MessageEvent(target, message)) ? TRUE : FALSE;
 }
 
 LRESULT SendMessage(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto target = Find(handle);
     if (!target) return 0;
     TMessage message{msg, wParam, lParam, 0};
-    if (target->receiver->thread() == QThread::currentThread()) {
+    bool sameThread = false;
+    {
+        std::lock_guard<std::mutex> guard(target->lock);
+        if (!target->receiver) return 0;
+        sameThread = target->receiver->thread() == QThread::currentThread();
+    }
+    if (sameThread) {
+        // Only this thread may destroy the target, so it cannot go while the handler runs.
         if (target->alive.load()) target->handler(message);
         return message.Result;
     }
-    QMetaObject::invokeMethod(
-        target->receiver,
-        [&message, target] {
-            if (target->alive.load()) target->handler(message);
-        },
-        Qt::BlockingQueuedConnection);
+    // Not waited for under the lock: the target's thread may be destroying it meanwhile.
+    std::promise<void> done;
+    auto finished = done.get_future();
+    if (!Queue(target, new MessageEvent(target, message, &message, &done))) return 0;
+    finished.wait();
     return message.Result;
 }
 

@@ -1,10 +1,11 @@
 #include "platform/win/ShellDrives.h"
 
+#include "platform/win/FileContents.h"
+
 #include <QStorageInfo>
 #include <QString>
 
 #include <cctype>
-#include <fstream>
 #include <set>
 
 namespace {
@@ -46,9 +47,8 @@ UINT DriveTypeOf(const std::string& fileSystemType, const std::string& device)
         return DRIVE_RAMDISK;
     const std::string block = BlockDevice(device);
     if (!block.empty()) {
-        std::ifstream removable("/sys/block/" + block + "/removable");
-        int flag = 0;
-        if (removable >> flag && flag == 1)
+        std::string removable;
+        if (win::ReadFileContents("/sys/block/" + block + "/removable", removable) && removable.starts_with('1'))
             return DRIVE_REMOVABLE;
     }
     return DRIVE_FIXED;

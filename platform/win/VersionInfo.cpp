@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstring>
 #include <elf.h>
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <unistd.h>
@@ -20,17 +22,40 @@ constexpr char kBlockTag[4] = {'V', 'P', 'V', 'I'};
 constexpr size_t kHeaderSize = 12;  // tag, WORD language, WORD code page, DWORD table size
 constexpr uint64_t kMaxSection = 64 * 1024;
 
-bool readAt(std::ifstream& in, uint64_t offset, void* target, size_t size) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(static_cast<char*>(target), static_cast<std::streamsize>(size));
-    return static_cast<size_t>(in.gcount()) == size;
+bool readAt(int fd, uint64_t offset, void* target, size_t size) {
+    char* p = static_cast<char*>(target);
+    while (size > 0) {
+        if (offset > static_cast<uint64_t>(INT64_MAX))
+            return false;
+        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        offset += static_cast<uint64_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
+
+// The descriptor of a file read for its version block, closed on every way out.
+struct ReadOnlyFile {
+    explicit ReadOnlyFile(const char* fileName) : fd(::open(fileName, O_RDONLY | O_CLOEXEC)) {}
+    ~ReadOnlyFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    const int fd;
+};
 
 // The bytes of our section in an ELF file of this machine's class, or nothing.
 std::optional<std::string> readSection(const char* fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    const ReadOnlyFile file(fileName);
+    const int in = file.fd;
+    if (in < 0)
         return std::nullopt;
     Elf64_Ehdr header{};
     if (!readAt(in, 0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||

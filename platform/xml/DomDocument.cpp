@@ -1,6 +1,7 @@
 #include "platform/xml/DomDocument.h"
 
 #include "platform/xml/DomDocumentData.h"
+#include "platform/win/Umask.h"
 #include "platform/xml/ParseGuard.h"
 
 #include <libxml/parser.h>
@@ -246,12 +247,10 @@ bool DomDocument::save(const std::string& path) const
     // Written beside the target and renamed over it, so that a full disk never leaves a
     // half-written file in place of the old one.
     std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     bool ok = fd >= 0;
     if (ok) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(fd, 0666 & ~win::CurrentUmask());
         const char* p = reinterpret_cast<const char*>(memory);
         size_t left = static_cast<size_t>(size);
         while (ok && left > 0) {

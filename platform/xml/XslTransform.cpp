@@ -8,6 +8,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <cstdarg>
+#include <memory>
 #include <mutex>
 
 namespace vpxml {
@@ -57,16 +58,19 @@ void SetError(std::string* error, const std::string& what, const ErrorSink& sink
     if (!sink.text.empty()) *error += ": " + sink.text;
 }
 
+// Freed with the static objects: a module that carries this code is unloaded and loaded again.
 xsltSecurityPrefsPtr ForbiddingPrefs() {
-    static xsltSecurityPrefsPtr prefs = [] {
-        xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
-        xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-        xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-        xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-        xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-        return p;
-    }();
-    return prefs;
+    static const std::unique_ptr<xsltSecurityPrefs, decltype(&xsltFreeSecurityPrefs)> prefs(
+        [] {
+            xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
+            xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+            xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+            xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+            xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+            return p;
+        }(),
+        &xsltFreeSecurityPrefs);
+    return prefs.get();
 }
 
 }  // namespace

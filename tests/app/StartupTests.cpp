@@ -205,7 +205,9 @@ TEST_F(StartupTest, JapaneseAndKoreanGiveTheSkinTextsTheirCharacterSet)
         TSkinData module(nullptr);
         const int shown = c.curLang ? static_cast<int>(*c.curLang) : -1;
         EXPECT_EQ(module.GlobalSkinData->ResourceStrings() != nullptr, c.attached) << shown;
-        if (c.attached) EXPECT_EQ(module.GlobalSkinData->ResourceStrings(), module.GlobalResourceData);
+        if (c.attached) {
+            EXPECT_EQ(module.GlobalSkinData->ResourceStrings(), module.GlobalResourceData);
+        }
         EXPECT_EQ(module.GlobalResourceData->CharSet(), c.charSet) << shown;
         // The designed settings hold whatever the language.
         EXPECT_TRUE(module.GlobalSkinData->SkinnableForms());

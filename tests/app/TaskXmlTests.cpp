@@ -88,7 +88,9 @@ TEST_F(TaskXmlTest, SelectorsChooseOneOrNone) {
         for (size_t at = task.find(" id=\""); at != std::string::npos; at = task.find(" id=\"", at + 1))
             ids += task[at + 5];
         EXPECT_EQ(ids, c.ids) << c.selector;
-        if (ids.empty()) EXPECT_EQ(task, "") << c.selector;  // not even an empty root
+        if (ids.empty()) {
+            EXPECT_EQ(task, "") << c.selector;  // not even an empty root
+        }
     }
     EXPECT_EQ(list_.GetConversionXml(nullptr), u"");
 }

@@ -16,12 +16,16 @@
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/QtGuiEnvironment.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -184,6 +188,37 @@ TEST(ThreadEventQueue, CallsRunOnTheBoundThreadWhenItProcessesEvents)
     plain.join();
     EXPECT_EQ(ran.load(), 3);
     EXPECT_EQ(ranOn, bound);
+}
+
+TEST(ThreadEventQueue, CallsNotStartedWhenItIsDestroyedOnAnotherThreadAreDropped)
+{
+    std::atomic<int> ranQueued{0}, ranAfter{0};
+    std::thread owner([&] {
+        // Calls waiting in the queue when another thread destroys it.
+        auto queue = std::make_unique<engine::ThreadEventQueue>();
+        std::thread([&] {
+            for (int i = 0; i < 100; ++i) queue->Post([&] { ++ranQueued; });
+            queue.reset();
+        }).join();
+        QCoreApplication::processEvents();
+
+        // The same while this thread is pumping: after the destructor only the call that was
+        // running at that moment may still finish.
+        queue = std::make_unique<engine::ThreadEventQueue>();
+        std::atomic<bool> destroyed{false};
+        std::thread other([&] {
+            for (int i = 0; i < 5000; ++i) queue->Post([&] { ranAfter += destroyed.load() ? 1 : 0; });
+            queue.reset();
+            destroyed = true;
+        });
+        while (!destroyed) QCoreApplication::processEvents();
+        other.join();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the receivers
+    });
+    owner.join();
+    EXPECT_EQ(ranQueued.load(), 0);
+    EXPECT_LE(ranAfter.load(), 1);
 }
 
 TEST_F(Components, BrokenDocumentsAndStopParseAtAnyTime)

@@ -1,6 +1,7 @@
 // The job text as the application writes it, and outputs that appear whole or not at all.
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/OutputFile.h"
+#include "platform/win/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +182,59 @@ TEST_F(OutputFileTest, ReservedNamesSkipFilesAndPendingOutputs)
     // Nothing was written: both names are free again.
     EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-3.jpg");
     engine::OutputFile release(folder_ + "p-3.jpg");
+}
+
+TEST_F(OutputFileTest, AFolderOutputTakesTheOldOnesPlaceBeforeTheOldOneGoes)
+{
+    std::filesystem::create_directories(folder_ + "viewer/pages");
+    Write(folder_ + "viewer/old.html", "old");
+    Write(folder_ + "viewer/pages/1.png", "old");
+    {
+        engine::OutputFile output(folder_ + "viewer", true);
+        ASSERT_TRUE(output.Status().ok());
+        Write(output.TempPath() + "/index.html", "new");
+        ASSERT_TRUE(output.Commit().ok());
+    }
+    EXPECT_THAT(Names(), ::testing::ElementsAre("viewer"));
+    std::vector<std::string> inside;
+    for (const auto& e : std::filesystem::directory_iterator(folder_ + "viewer")) inside.push_back(e.path().filename());
+    EXPECT_THAT(inside, ::testing::ElementsAre("index.html"));
+}
+
+// A run that ends abruptly leaves its temporary outputs; the next run removes those its journal
+// names and nothing else.
+TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
+{
+    const std::string temp = folder_ + "temp/";
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(folder_ + ".~viewer.Q1W2E3");
+    Write(folder_ + ".~viewer.Q1W2E3/page-1.png", "partial");
+    Write(folder_ + ".~report.AB12CD.pdf", "");
+    Write(folder_ + "user.pdf", "the user's");
+    Write(folder_ + ".~kept.ZZ99ZZ.pdf", "");
+    auto journal = [&](const std::string& name, const std::vector<std::string>& paths) {
+        std::ofstream out(temp + name, std::ios::binary);
+        for (const std::string& p : paths) out << p << '\0';
+    };
+    journal("outputs-999999999.journal",
+            {folder_ + ".~viewer.Q1W2E3", folder_ + ".~report.AB12CD.pdf", folder_ + "user.pdf", "relative/.~x"});
+    const std::string living = "outputs-" + std::to_string(::getppid()) + ".journal";  // a run still going
+    journal(living, {folder_ + ".~kept.ZZ99ZZ.pdf"});
+
+    engine::ClearPartialOutputsOfEndedRuns(temp);
+    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "temp", "user.pdf"));
+    std::vector<std::string> journals;
+    for (const auto& e : std::filesystem::directory_iterator(temp)) journals.push_back(e.path().filename());
+    EXPECT_THAT(journals, ::testing::ElementsAre(living));
+
+    // This run notes its own temporary outputs as they are made.
+    engine::OutputFile output(folder_ + "noted.pdf");
+    ASSERT_TRUE(output.Status().ok());
+    const auto privateTemp = win::TempPath();
+    ASSERT_TRUE(privateTemp);
+    std::ifstream in(*privateTemp + "outputs-" + std::to_string(::getpid()) + ".journal", std::ios::binary);
+    const std::string noted(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(noted.find(output.TempPath() + '\0'), std::string::npos);
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(ConversionPdfTest, StoppedJobEndsOnceAndLeavesNoPartialOutput)
     }
     std::string error;
     ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error));
-    while (events_.Stream().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(events_.WaitForStream(1, std::chrono::seconds(60)));
     const auto stopped = std::chrono::steady_clock::now();
     runner_.Stop();
     runner_.Wait();

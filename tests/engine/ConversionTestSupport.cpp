@@ -3,11 +3,11 @@
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/QtGuiEnvironment.h"
 #include "tests/engine/TestOfficePool.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -30,18 +30,23 @@ void RecordingEvents::JobProgress(int32_t millionths)
     jobProgress_.push_back(millionths);
 }
 
-void RecordingEvents::JobCompleted()
+void RecordingEvents::Add(std::string event, const int* id)
 {
     std::lock_guard guard(lock_);
-    stream_.push_back("30");
+    if (id) byDocument_.emplace_back(*id, event.substr(0, event.find(':')));
+    stream_.push_back(std::move(event));
+    changed_.notify_all();
 }
 
-void RecordingEvents::DocumentStarted(int id)
+bool RecordingEvents::WaitForStream(size_t count, std::chrono::seconds bound)
 {
-    std::lock_guard guard(lock_);
-    stream_.push_back("40:" + std::to_string(id));
-    byDocument_.emplace_back(id, "40");
+    std::unique_lock guard(lock_);
+    return changed_.wait_for(guard, bound, [&] { return stream_.size() >= count; });
 }
+
+void RecordingEvents::JobCompleted() { Add("30", nullptr); }
+
+void RecordingEvents::DocumentStarted(int id) { Add("40:" + std::to_string(id), &id); }
 
 void RecordingEvents::DocumentProgress(int32_t millionths, int id)
 {
@@ -49,21 +54,17 @@ void RecordingEvents::DocumentProgress(int32_t millionths, int id)
     byDocument_.emplace_back(id, millionths == 1000000 ? "60:all" : "60");
 }
 
-void RecordingEvents::DocumentCompleted(int id)
-{
-    std::lock_guard guard(lock_);
-    stream_.push_back("50:" + std::to_string(id));
-    byDocument_.emplace_back(id, "50");
-}
+void RecordingEvents::DocumentCompleted(int id) { Add("50:" + std::to_string(id), &id); }
 
 void RecordingEvents::DocumentFailed(int32_t code, int id, const std::string& reason)
 {
-    std::lock_guard guard(lock_);
     std::ostringstream text;
     text << "800:" << std::hex << static_cast<uint32_t>(code) << ":" << std::dec << id;
-    stream_.push_back(text.str());
-    byDocument_.emplace_back(id, "800");
-    reasons_[id] = reason;
+    {
+        std::lock_guard guard(lock_);
+        reasons_[id] = reason;
+    }
+    Add(text.str(), &id);
 }
 
 std::vector<std::string> RecordingEvents::Stream() const
@@ -165,13 +166,10 @@ std::string WriteTextPdf(const std::string& name, const std::vector<std::string>
 
 std::string Capture(const std::vector<std::string>& argv)
 {
-    QProcess process;
-    QStringList args;
-    for (size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
-    process.start(QString::fromStdString(argv[0]), args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput().toStdString();
+    proc::ChildOptions options;
+    options.output = proc::ChildOptions::Output::Capture;
+    const proc::RunResult result = proc::Run(argv, options, std::chrono::minutes(2));
+    return result.ok() ? result.output : std::string();
 }
 
 std::string ReadFile(const std::string& path)

@@ -7,6 +7,8 @@
 
 #include <QPageSize>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,9 +32,15 @@ public:
     std::vector<int32_t> JobProgressValues() const;
     std::string ReasonOf(int id) const;
     void Clear();
+    // Waits at most `bound` until the stream (without progress) holds `count` events.
+    bool WaitForStream(size_t count, std::chrono::seconds bound);
 
 private:
+    // `id`: the document the event belongs to; null for the job's own.
+    void Add(std::string event, const int* id);
+
     mutable std::mutex lock_;
+    std::condition_variable changed_;
     std::vector<std::string> stream_;
     std::vector<std::pair<int, std::string>> byDocument_;
     std::vector<int32_t> jobProgress_;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -136,6 +137,65 @@ TEST_F(ConverterComponent, ConvertsTheCachedDocumentsAndRaisesTheJobsEvents)
     EXPECT_GT(sink->fileProgress, 0);
     EXPECT_THAT(ListFolder(out), ElementsAre("copy.pdf"));
     point->Unadvise(cookie);
+}
+
+// The application's pattern: the sink holds the converter and lets it go when the job ends.
+class ReleasingSink : public EventSink<ReleasingSink, _IQELOfficeUniversalConverterEvents> {
+public:
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        if (id != DISPID_QELUC_ONCOMPLETE) return S_OK;
+        ComPtr<IQELOfficeUniversalConverter> last;
+        {
+            std::lock_guard guard(lock_);
+            last.Swap(converter);
+        }
+        last.Reset();  // the last reference: the converter ends inside its own event
+        std::lock_guard guard(lock_);
+        released = true;
+        changed_.notify_all();
+        return S_OK;
+    }
+    bool WaitForRelease(std::chrono::seconds bound)
+    {
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, bound, [this] { return released; });
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    ComPtr<IQELOfficeUniversalConverter> converter;
+    bool released = false;
+};
+
+TEST_F(ConverterComponent, ASinkMayReleaseTheConverterFromTheJobsCompletion)
+{
+    auto cache = Create<IQELOfficeFilesCache>(CLSID_CQELOfficeFilesCache);
+    ComPtr<ReleasingSink> sink = vpcom::MakeObject<ReleasingSink>(nullptr);
+    {
+        auto converter = Create<IQELOfficeUniversalConverter>(CLSID_CQELOfficeUniversalConverter);
+        ASSERT_TRUE(converter && cache);
+        ASSERT_EQ(converter->set_OfficeFilesCache(cache.Get()), S_OK);
+        ComPtr<IConnectionPointContainer> container;
+        ASSERT_EQ(converter.As(container), S_OK);
+        ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(container->FindConnectionPoint(__uuidof(_IQELOfficeUniversalConverterEvents),
+                                                 point.ReleaseAndGetAddressOf()),
+                  S_OK);
+        DWORD cookie = 0;
+        ASSERT_EQ(point->Advise(sink->GetUnknown(), &cookie), S_OK);
+        point.Reset();
+        container.Reset();
+        const std::string out = MakeFolder("component-release");
+        BSTR task = vpcom::AllocBStr(TaskXml({{1, "/a.pdf", engine::FormatPdf, out + "a.pdf", engine::FormatPdf},
+                                              {2, "/b.pdf", engine::FormatPdf, out + "b.pdf", engine::FormatPdf},
+                                              {3, "/c.pdf", engine::FormatPdf, out + "c.pdf", engine::FormatPdf}}));
+        std::lock_guard guard(sink->lock_);  // the completion waits until the sink holds the only reference
+        ASSERT_EQ(converter->Start(task), S_OK);
+        SysFreeString(task);
+        sink->converter.Swap(converter);
+    }
+    EXPECT_TRUE(sink->WaitForRelease(std::chrono::seconds(60)));
 }
 
 }  // namespace

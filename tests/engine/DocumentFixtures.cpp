@@ -1,5 +1,7 @@
 #include "tests/engine/DocumentFixtures.h"
 
+#include "platform/process/ChildProcess.h"
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -11,12 +13,9 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace fixtures {
 
@@ -259,14 +258,8 @@ std::string WriteDocx(const std::string& name, const std::vector<std::string>& p
 
 int Run(const std::vector<std::string>& argv)
 {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const proc::RunResult result = proc::Run(argv, {}, std::chrono::minutes(5));
+    return result.started && result.status == proc::ChildProcess::WaitStatus::Exited ? result.exitCode : -1;
 }
 
 }  // namespace fixtures

@@ -1,11 +1,13 @@
 #include "engine/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "platform/process/ChildProcess.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
 #include <filesystem>
 #include <unistd.h>
@@ -29,21 +31,23 @@ OfficeTask Task(const std::string& source, const std::string& target, const std:
     return task;
 }
 
-// Whether any process of ours still names `marker` on its command line.
-bool ProcessWithArgumentRuns(const std::string& marker)
+// The processes that name `marker` on their command line.
+std::vector<pid_t> ProcessesWithArgument(const std::string& marker)
 {
     DIR* proc = ::opendir("/proc");
-    bool found = false;
+    std::vector<pid_t> found;
     while (dirent* entry = ::readdir(proc)) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
         std::ifstream in(std::string("/proc/") + entry->d_name + "/cmdline", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (text.str().find(marker) != std::string::npos) found = true;
+        if (text.str().find(marker) != std::string::npos) found.push_back(std::atoi(entry->d_name));
     }
     ::closedir(proc);
     return found;
 }
+
+bool ProcessWithArgumentRuns(const std::string& marker) { return !ProcessesWithArgument(marker).empty(); }
 
 class OfficePool : public ::testing::Test {
 protected:
@@ -125,24 +129,35 @@ TEST_F(OfficePool, OverrunningTaskIsKilledAndTheNextTaskRestartsTheProcess)
     EXPECT_EQ(pool_->Starts(), starts + 1);
 }
 
-TEST_F(OfficePool, CancelEndsAWaitingOrRunningTaskPromptly)
+// The office killed between tasks: the worker finds its bridge disposed, and the task goes to
+// a fresh office instead of failing, as do the ones after it.
+TEST_F(OfficePool, AKilledOfficeIsReplacedAndTheTaskThatMetItDone)
 {
     const std::string dir = fixtures::ScratchDir();
+    ASSERT_TRUE(pool_->Convert(Task(fixtures::WriteDocx("alive.docx", {"alive"}), dir + "alive.pdf")).ok());
+    const int starts = pool_->Starts();
+    const std::string ours = "UserInstallation=file://" + dir + "vp-office-" + std::to_string(::getpid()) + "-";
+    int killed = 0;
+    for (pid_t pid : ProcessesWithArgument(ours)) killed += ::kill(pid, SIGKILL) == 0;
+    ASSERT_GT(killed, 0);
+    for (const char* name : {"met-it", "after"}) {
+        const OfficeResult result =
+            pool_->Convert(Task(fixtures::WriteDocx(std::string(name) + ".docx", {name}), dir + name + ".pdf"));
+        EXPECT_TRUE(result.ok()) << name << ": " << result.error;
+    }
+    EXPECT_EQ(pool_->Starts(), starts + 1);
+}
+
+// A task cancelled while it runs is covered, deterministically, with the fake worker.
+TEST_F(OfficePool, ACancelledTaskDoesNotReachTheOffice)
+{
+    const std::string dir = fixtures::ScratchDir();
+    const int starts = pool_->Starts();
     std::atomic<bool> cancel{true};
     EXPECT_EQ(pool_->Convert(Task(fixtures::WriteDocx("c1.docx", {"x"}), dir + "c1.pdf"), &cancel).status,
               OfficeStatus::Cancelled);
-
-    cancel = false;
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(20ms);
-        cancel = true;
-    });
-    const auto began = std::chrono::steady_clock::now();
-    std::vector<std::string> many(400, "Many lines make the document slow enough to cancel.");
-    const OfficeResult result = pool_->Convert(Task(fixtures::WriteDocx("c2.docx", many), dir + "c2.pdf"), &cancel);
-    stopper.join();
-    EXPECT_TRUE(result.status == OfficeStatus::Cancelled || result.ok());
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
+    EXPECT_FALSE(std::filesystem::exists(dir + "c1.pdf"));
+    EXPECT_EQ(pool_->Starts(), starts);
 }
 
 TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
@@ -178,4 +193,34 @@ TEST(OfficePoolStart, ProfilesLeftByEndedProcessesAreRemoved)
     const std::string ours = fixtures::ScratchDir() + "vp-office-" + std::to_string(::getpid()) + "-";
     EXPECT_EQ(settings.profileRoot.rfind(ours, 0), 0u) << settings.profileRoot;
     EXPECT_NE(OfficeProcessPool::DefaultSettings().profileRoot, settings.profileRoot);
+}
+
+TEST(OfficePoolHost, TheOfficeProcessesEndWithTheirHost)
+{
+    const char* helper = std::getenv("VP_OFFICE_HOST");
+    ASSERT_TRUE(helper);
+    proc::ChildProcess host;
+    proc::ChildOptions options;
+    options.channel = true;
+    std::string error;
+    ASSERT_TRUE(host.Start({helper}, options, &error)) << error;
+    std::string profileRoot;
+    ASSERT_EQ(host.ReadLine(&profileRoot, 180s), proc::ChildProcess::ReadStatus::Line);
+    ASSERT_EQ(profileRoot.rfind(fixtures::ScratchDir(), 0), 0u) << profileRoot;
+    // A frozen office holds its worker inside a call, where it reads no more input: only the tie
+    // to the host can end them.
+    int frozen = 0;
+    for (pid_t pid : ProcessesWithArgument("UserInstallation=file://" + profileRoot)) frozen += ::kill(pid, SIGSTOP) == 0;
+    ASSERT_GT(frozen, 0);
+    // Whether the host dies before or after its request reaches the worker, the worker then
+    // waits on the frozen office: for the next task or to close it.
+    ASSERT_TRUE(host.WriteLine("go"));
+    ::kill(host.Pid(), SIGKILL);  // the host alone, as a crash would end it
+    host.Kill();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (ProcessWithArgumentRuns(profileRoot) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(ProcessWithArgumentRuns(profileRoot));
+    for (pid_t pid : ProcessesWithArgument(profileRoot)) ::kill(pid, SIGKILL);  // none, unless the test failed
+    std::filesystem::remove_all(profileRoot);
 }

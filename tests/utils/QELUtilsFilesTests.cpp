@@ -170,6 +170,16 @@ TEST(DeleteDirectory, AReadOnlyFileFailsTheResultButTheRestGoes) {
     EXPECT_EQ(FileCount(dir / "d", true), 1);
 }
 
+TEST(DeleteDirectory, WhatCannotBeListedIsNoSuccess) {
+    TestFolder dir;
+    const auto file = dir.file("plain", "keep");
+    EXPECT_FALSE(DeleteDirectory(file, false));
+    EXPECT_FALSE(DeleteDirectory(file, true));
+    EXPECT_EQ(TestFolder::read(file), "keep");
+    // A path whose parent is a file cannot be reached at all.
+    EXPECT_FALSE(DeleteDirectory(file + "/below", false));
+}
+
 TEST(CopyDirectory, CopiesTheWholeTreeWithOverallProgress) {
     Tree tree;
     ProgressLog log;

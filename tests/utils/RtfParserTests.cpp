@@ -1,6 +1,7 @@
 #include "utils/RFTParser.h"
 
 #include "platform/vcl/Bitmap.h"
+#include "tests/platform/win/ReaderDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,19 @@ TEST(RtfReader, ResultCodes)
     RFTParser parser;
     BYTE charset = 0;
     EXPECT_EQ(parser.ParseFile("/nonexistent/doc.rtf", nullptr, charset), 8);
+}
+
+TEST(RtfReader, TheFileIsNotInheritedByChildProcesses)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string fifo = std::string(tmp ? tmp : "/tmp") + "/doc-fifo.rtf";
+    int result = 0;
+    EXPECT_TRUE(readerfd::ReadsCloseOnExec(fifo, "{\\rtf1 Hello\\par}", [&] {
+        RFTParser parser;
+        BYTE charset = 0;
+        result = parser.ParseFile(fifo, nullptr, charset);
+    }));
+    EXPECT_GT(result, 0);
 }
 
 TEST(RtfReader, DrawsWordsWithTheirSpaceAndWraps)

@@ -1,5 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 
+#include "platform/process/ChildProcess.h"
 #include "platform/skin/SkinDataControls.h"
 #include "platform/vcl/Bitmap.h"
 #include "utils/DrawUtils.h"
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QUrl>
 #include <QWidget>
 
@@ -59,11 +59,19 @@ TColor ReadColor(const std::string& s)
     }
 }
 
+MarkupTag TagOf(TagKind kind, size_t length)
+{
+    MarkupTag tag;
+    tag.kind = kind;
+    tag.length = length;
+    return tag;
+}
+
 // The tag at pos (text[pos] == '<'), matched in the order of the mark-up table.
 MarkupTag MatchTag(const std::string& text, size_t pos, bool inLink)
 {
     MarkupTag tag;
-    if (StartsAt(text, pos, "<br>")) return MarkupTag{TagKind::Break, 4};
+    if (StartsAt(text, pos, "<br>")) return TagOf(TagKind::Break, 4);
     static const std::pair<char, TFontStyle> styles[] = {{'u', fsUnderline}, {'s', fsStrikeOut}, {'b', fsBold},
                                                          {'i', fsItalic}};
     struct Family {
@@ -87,7 +95,7 @@ MarkupTag MatchTag(const std::string& text, size_t pos, bool inLink)
             }
         }
         const std::string skin = "<" + p + "sk>";
-        if (StartsAt(text, pos, skin.c_str())) return MarkupTag{f.skin, skin.size()};
+        if (StartsAt(text, pos, skin.c_str())) return TagOf(f.skin, skin.size());
         const std::string colour = "<" + p + "c=";
         if (StartsAt(text, pos, colour.c_str())) {
             const size_t close = text.find('>', pos);
@@ -108,7 +116,7 @@ MarkupTag MatchTag(const std::string& text, size_t pos, bool inLink)
             return tag;
         }
     }
-    if (inLink && StartsAt(text, pos, "<~l>")) return MarkupTag{TagKind::LinkEnd, 4};
+    if (inLink && StartsAt(text, pos, "<~l>")) return TagOf(TagKind::LinkEnd, 4);
     return tag;
 }
 
@@ -286,7 +294,7 @@ void TYOXRichEdit::LoadFont(int kinds)
     TspSkinData* skin = SkinData();
     if (!skin) return;
     auto* label = (kinds & 1) ? skin->FindCtrl<TspDataSkinLabelControl>(SkinDataName()) : nullptr;
-    if (label = skin->FindCtrl<TspDataSkinLabelControl>(SkinDataName())) {
+    if (label) {
         e->height = label->FontHeight;
         e->textFont.color = label->FontColor;
         for (TFontStyle s : {fsUnderline, fsStrikeOut}) {
@@ -579,7 +587,7 @@ void TYOXRichEdit::MouseLeave()
 
 void TYOXRichEdit::OpenWithDesktop(const std::string& target)
 {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
+    proc::StartDetached({"xdg-open", target}, nullptr);
 }
 
 bool TYOXRichEdit::IsOpenableLink(const std::string& target)

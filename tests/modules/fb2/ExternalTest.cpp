@@ -2,12 +2,12 @@
 // read back by LibreOffice (one process for all) and by pandoc, and must hold the book's
 // words in order.
 #include "Fb2TestSupport.h"
+#include "platform/process/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <minizip/zip.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -26,21 +26,12 @@ fs::path BooksDir()
 // Runs a program found on PATH with arguments, without a shell; its output goes to a file.
 int RunProgram(std::vector<std::string> args, const fs::path& output)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* out = std::freopen(output.c_str(), "w", stdout);
-        (void)out;
-        std::freopen(output.c_str(), "a", stderr);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    proc::ChildOptions options;
+    options.output = options.errors = proc::ChildOptions::Output::File;
+    options.outputFile = output.string();
+    const proc::RunResult result = proc::Run(args, options, std::chrono::minutes(3));
+    if (!result.started) return 127;
+    return result.status == proc::ChildProcess::WaitStatus::Exited ? result.exitCode : -1;
 }
 
 // Zips an unpacked DOCX folder.

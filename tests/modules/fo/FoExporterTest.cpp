@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +135,54 @@ TEST(FoPackage, RelationshipTargetsOutsideTheFolderAreNotRead) {
     EXPECT_EQ(exporter.PackageText().find("STOLEN"), std::string::npos);
 }
 
+// Pictures name files through relationships; the FO hands them to a renderer, so a target that
+// leads out of the folder, by name or through a link, never reaches it.
+TEST(FoPackage, PictureTargetsStayInsideTheFolder) {
+    const std::string root = ScratchFolder("pictures");
+    const std::string outside = ScratchFolder("pictures-outside");
+    WriteFiles(outside, {{"secret.png", "secret"}});
+    const std::vector<std::vector<std::string>> rels = {
+        {"rId1", "image", "media/fine.png"},
+        {"rId2", "image", "../../pictures-outside/secret.png"},
+        {"rId3", "image", outside + "/secret.png"},
+        {"rId4", "image", "file://" + outside + "/secret.png"},
+        {"rId5", "image", "media/link/secret.png"},
+        {"rId6", "image", "media\\..\\..\\..\\secret.png"},
+        {"rId7", "hyperlink", "http://outside.example/secret.png"},
+        {"rId8", "image", "../media/up-and-back.png"},
+    };
+    std::string body = "<w:p>";
+    for (const auto& rel : rels)
+        body += "<w:r><w:pict><v:rect><v:imagedata r:id=\"" + rel[0] + "\"/></v:rect></w:pict></w:r>";
+    body += "</w:p>";
+    auto files = ImportedFolder();
+    files["word/_rels/document.xml.rels"] = Rels(rels);
+    files["word/document.xml"] = Document(body);
+    files["word/media/fine.png"] = "png";
+    WriteFiles(root, files);
+    fs::create_directory_symlink(outside, root + "/word/media/link");
+
+    flowsheet::FoExporter exporter;
+    const auto result = exporter.GetFOXml(root);
+    ASSERT_EQ(result.hr, S_OK) << result.error;
+    FoOutput fo(result.text);
+    EXPECT_EQ(fo.Str("count(//imageData/source)"), "8");
+    EXPECT_EQ(fo.Str("(//shape)[1]/imageData/source"), "media/fine.png");
+    EXPECT_EQ(fo.Str("(//shape)[8]/imageData/source"), "../media/up-and-back.png");
+    EXPECT_EQ(fo.Str("count(//imageData/source[string()])"), "2") << result.text;
+    EXPECT_EQ(result.text.find("secret"), std::string::npos);
+}
+
+TEST(FoPaths, TargetStaysInside) {
+    const std::string root = ScratchFolder("targets");
+    const std::pair<std::string, bool> cases[] = {
+        {"media/image1.png", true}, {"../customXml/item1.xml", true}, {"media/a:b.png", true}, {"", true},
+        {"../../x.png", false}, {"/word/media/image1.png", false}, {"file:///etc/passwd", false},
+        {"c:/x.png", false}, {"media\\x.png", false}, {"media/../../../x.png", false},
+    };
+    for (const auto& [target, inside] : cases) EXPECT_EQ(flowsheet::TargetStaysInside(root, target), inside) << target;
+}
+
 TEST(FoPackage, FallbackCopiesBytesAndEscapes) {
     const std::string root = ScratchFolder("fallback");
     WriteFiles(root, {{"word/document.xml", "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"urn:w\"><!--c--><w:body/></w:document>"},
@@ -220,6 +272,31 @@ TEST(FoExport, UnwritableDestinationIsAFailureAndKeepsTheOldFile) {
     // A folder in the destination's place stays a folder.
     EXPECT_TRUE(FAILED(exporter.SaveToFile(root + "/word", root).hr));
     EXPECT_TRUE(fs::is_directory(root + "/word"));
+}
+
+// Only a file is written: a pipe in the destination's place (waiting for a reader forever when
+// opened for writing), a link to one, or a device is refused at once.
+TEST(FoExport, DestinationThatIsNoFileIsRefused) {
+    const std::string root = ScratchFolder("no-file");
+    WriteFiles(root, ImportedFolder());
+    const std::string pipe = root + "/pipe.fo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, root + "/pipe-link.fo");
+    flowsheet::FoExporter exporter;
+    for (const std::string& destination : {pipe, root + "/pipe-link.fo", std::string("/dev/null")}) {
+        auto saving = std::async(std::launch::async, [&] { return exporter.SaveToFile(destination, root); });
+        if (saving.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << destination << ": the export waits for a reader";
+            // Release the writer so that the test ends.
+            const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            saving.wait();
+            ::close(reader);
+            continue;
+        }
+        EXPECT_EQ(saving.get().hr, E_ACCESSDENIED) << destination;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(root + "/pipe-link.fo"));
 }
 
 TEST(FoExport, LinkedDestinationIsWrittenThrough) {

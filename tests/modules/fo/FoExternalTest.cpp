@@ -3,6 +3,7 @@
 // a test-only stylesheet, rendered by an FO processor, and the PDF's text must hold the
 // document's words in order. The module's stylesheet also runs unchanged under xsltproc.
 #include "modules/fo/FoExporter.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/xml/XslTransform.h"
 #include "tests/modules/fo/FoTestSupport.h"
 
@@ -10,7 +11,6 @@
 #include <minizip/unzip.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,21 +51,14 @@ std::string SourceDir() {
 // Runs a program found on PATH with its arguments, no shell; stdout goes to a file when given.
 // 127 when the program is missing.
 int RunProgram(std::vector<std::string> args, const std::string& stdoutFile = "") {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = stdoutFile.empty() ? open("/dev/null", O_WRONLY) : open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open("/dev/null", O_WRONLY);
-        if (out >= 0) dup2(out, 1);
-        if (err >= 0) dup2(err, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    proc::ChildOptions options;
+    if (!stdoutFile.empty()) {
+        options.output = proc::ChildOptions::Output::File;
+        options.outputFile = stdoutFile;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const proc::RunResult result = proc::Run(args, options, std::chrono::minutes(3));
+    if (!result.started) return 127;
+    return result.status == proc::ChildProcess::WaitStatus::Exited ? result.exitCode : -1;
 }
 
 // Unpacks a ZIP archive; entries that would land outside the folder are refused.

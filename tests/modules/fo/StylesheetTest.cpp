@@ -69,6 +69,34 @@ TEST(FoPages, MastersAndSequences) {
     });
 }
 
+// Each section's page sequence holds exactly its own body elements, however many sections there
+// are and wherever they break.
+TEST(FoPages, SectionsSplitTheBody) {
+    auto p = [](const std::string& text, bool ends = false) {
+        return "<w:p>" + std::string(ends ? "<w:pPr><w:sectPr/></w:pPr>" : "") + "<w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    auto raw = [](const std::string& body) {
+        return Parts{{"word/document.xml", std::string("<w:document ") + kWordNs + "><w:body>" + body + "</w:body></w:document>"}};
+    };
+    const Parts five = Doc(p("a") + p("b", true) + p("c", true) + p("d") + p("e") + p("f", true) + p("g", true) + "<w:tbl><w:tr><w:tc>" +
+                           p("cell", true) + "</w:tc></w:tr></w:tbl>" + p("h"));
+    std::string many;
+    for (int i = 1; i <= 40; ++i) many += p(std::to_string(i), i % 3 == 0);
+    const std::vector<std::string> fiveFlows = {"ab", "c", "def", "g", "cellh", ""};
+    std::vector<Rule> rules = {
+        // The break inside the table makes a page master of its own but does not split the body.
+        {"one sequence per section break", five, "count(//fo:page-sequence)", "6"},
+        {"many sections", Doc(many), "concat(count(//fo:page-sequence), ' ', //fo:page-sequence[7]/fo:flow, ' ', //fo:page-sequence[14]/fo:flow)",
+         "14 192021 40"},
+        {"no final section: the last section runs to the end", raw(p("a") + p("b", true) + p("c")),
+         "concat(count(//fo:page-sequence), ' ', //fo:page-sequence[1]/fo:flow)", "1 abc"},
+        {"sectPr between body elements is no content", raw(p("a") + "<w:sectPr/>" + p("b")), "//fo:page-sequence[1]/fo:flow", "ab"},
+    };
+    for (size_t i = 0; i < fiveFlows.size(); ++i)
+        rules.push_back({"section " + std::to_string(i + 1), five, "//fo:page-sequence[" + std::to_string(i + 1) + "]/fo:flow", fiveFlows[i]});
+    Check(rules);
+}
+
 TEST(FoPages, DocInfo) {
     const Parts parts = {
         {"word/settings.xml", WordPart("w:settings", "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>")},
@@ -114,6 +142,10 @@ TEST(FoPages, HeadersAndFooters) {
     const std::string threeSections =
         "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId3\"/></w:sectPr></w:pPr></w:p>"
         "<w:p><w:pPr><w:sectPr/></w:pPr></w:p>" + kP + "<w:sectPr/>";
+    auto section = [](const std::string& refs) { return "<w:p><w:pPr><w:sectPr>" + refs + "</w:sectPr></w:pPr></w:p>"; };
+    const std::string sixSections = section("<w:headerReference w:type=\"default\" r:id=\"rId3\"/>") +
+                                    section("<w:footerReference w:type=\"default\" r:id=\"rId1\"/>") + section("") +
+                                    section("<w:footerReference w:type=\"default\" r:id=\"rId2\"/>") + section("") + kP + "<w:sectPr/>";
     Check({
         {"title page gets an empty first footer", parts(titlePage, ""),
          "count(//fo:static-content[@flow-name='xsl-region-after'][@type='first'][not(node())])", "1"},
@@ -125,6 +157,10 @@ TEST(FoPages, HeadersAndFooters) {
         {"header inherited by the next section", parts(threeSections, ""), "//fo:page-sequence[2]/fo:static-content", "head"},
         // Earlier sections are searched back to the first, not only the one before.
         {"header inherited two sections on", parts(threeSections, ""), "//fo:page-sequence[3]/fo:static-content", "head"},
+        {"latest reference of each kind wins", parts(sixSections, ""),
+         "concat(//fo:page-sequence[6]/fo:static-content[@flow-name='xsl-region-before'], ' ', "
+         "//fo:page-sequence[6]/fo:static-content[@flow-name='xsl-region-after'], ' ', count(//fo:page-sequence[3]//fo:page-number))",
+         "head even 1"},
     });
 }
 
@@ -407,6 +443,32 @@ TEST(FoFieldsAndNotes, References) {
     });
 }
 
+// Content controls and smart tags only wrap content: whatever they nest, all their text stays,
+// in document order.
+TEST(FoFieldsAndNotes, ContainersKeepTheirText) {
+    auto r = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    auto sdt = [](const std::string& content) { return "<w:sdt><w:sdtPr/><w:sdtContent>" + content + "</w:sdtContent></w:sdt>"; };
+    auto tag = [](const std::string& content) { return "<w:smartTag w:element=\"place\"><w:smartTagPr/>" + content + "</w:smartTag>"; };
+    auto p = [](const std::string& content) { return "<w:p>" + content + "</w:p>"; };
+    Check({
+        {"control in a control between paragraphs", Doc(sdt(p(r("one")) + sdt(p(r("two"))) + p(r("three")))),
+         "concat(count(//fo:flow/fo:block), ' ', //fo:flow)", "3 onetwothree"},
+        {"control in a control in a paragraph", Doc(p(sdt(r("a") + sdt(r("b") + sdt(r("c"))) + r("d")))), "//fo:flow/fo:block", "abcd"},
+        {"link and field in a control", Doc(p(sdt("<w:hyperlink w:anchor=\"m\">" + r("link") + "</w:hyperlink><w:fldSimple w:instr=\"PAGE\"/>"))),
+         "concat(//fo:basic-link[@internal-destination='m'], count(//fo:page-number))", "link1"},
+        {"smart tag mixing tags and runs", Doc(p(tag(r("a") + tag(r("b")) + r("c")))), "//fo:flow/fo:block", "abc"},
+        {"smart tag and control inside each other", Doc(p(sdt(tag(r("a") + sdt(r("b")))) + tag(sdt(r("c")) + r("d")))),
+         "//fo:flow/fo:block", "abcd"},
+        {"control in a table cell", Doc("<w:tbl><w:tr><w:tc>" + sdt(sdt(p(r("cell")))) + "</w:tc></w:tr></w:tbl>"), "//fo:table-cell", "cell"},
+        {"cells in nested controls", Doc("<w:tbl><w:tr><w:tc>" + p(r("a")) + "</w:tc>" + sdt("<w:tc>" + p(r("b")) + "</w:tc>" +
+                                         sdt("<w:tc>" + p(r("c")) + "<w:tbl><w:tr><w:tc>" + p(r("inner")) + "</w:tc></w:tr></w:tbl></w:tc>")) +
+                                         "</w:tr></w:tbl>"),
+         "concat(count((//fo:table-row)[1]/fo:table-cell), ' ', (//fo:table-row)[1])", "3 abcinner"},
+        // Paragraphs come first in a control that mixes them with runs.
+        {"mixed control", Doc(sdt(r("run") + p(r("para")))), "//fo:flow", "pararun"},
+    });
+}
+
 TEST(FoDrawings, PicturesAndShapes) {
     const std::string inlinePic =
         "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><a:graphic><a:graphicData "
@@ -455,6 +517,12 @@ TEST(FoDrawings, PicturesAndShapes) {
         {"line bounds", parts(vml), "concat(//shape[@type='20']/bounds/marginLeft/@val, ',', //shape[@type='20']/bounds/marginTop/@val, ',', //shape[@type='20']/bounds/width/@val, ',', //shape[@type='20']/bounds/height/@val)", "0,0,100,50"},
         {"text box", parts(vml), "concat(//shape[@type='1']/textBox/@mustFit, ' ', //shape[@type='1']/textBox/fo:block)", "t boxed"},
         {"header picture uses the header's relationships", headerPic, "//fo:static-content//fo:source", "media/logo.png"},
+        // A shape takes the nearest definition before it, beside it or further back.
+        {"nearest shape type", parts("<w:p><w:r><w:pict><v:shapetype id=\"t\" path=\"far\"/></w:pict></w:r></w:p>"
+                                     "<w:p><w:r><w:pict><v:shapetype id=\"t\" path=\"near\"/><v:shapetype id=\"u\"/></w:pict></w:r></w:p>"
+                                     "<w:p><w:r><w:pict><v:shape type=\"#t\"/><v:shapetype id=\"t\" path=\"beside\"/><v:shape type=\"#t\"/>"
+                                     "<v:shape type=\"#u\"/></w:pict></w:r></w:p>"),
+         "concat((//shape)[1]/template/@path, ' ', (//shape)[2]/template/@path, ' ', count((//shape)[3]/template/@*))", "near beside 0"},
         // The last occurrence counts; "-top" of margin-top is taken out first, "-left" is not.
         {"style lookup", parts("<w:p><w:r><w:pict><v:oval style=\"margin-top:5pt;top:7pt;left:3pt;margin-left:5pt\"/></w:pict></w:r></w:p>"),
          "concat(//shape/bounds/top/@val, ' ', //shape/bounds/left/@val, ' ', //shape/@type)", "7pt 5pt 3"},

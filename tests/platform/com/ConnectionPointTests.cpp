@@ -135,8 +135,9 @@ TEST(ConnectionPointTest, SinksMayUnadviseDuringAFire) {
     EXPECT_EQ(source->point->Fire(10, nullptr), S_OK);
     EXPECT_EQ(source->point->ConnectionCount(), 0u);
     source->point->Fire(20, nullptr);
+    // The fire under way keeps the sinks it started with; the next one reaches nobody.
     EXPECT_EQ(a->received, std::vector<DISPID>{10});
-    EXPECT_LE(b->received.size(), 1u);
+    EXPECT_EQ(b->received, std::vector<DISPID>{10});
 }
 
 TEST(ConnectionPointTest, ConcurrentFiresAndUnadvisesAreSafe) {

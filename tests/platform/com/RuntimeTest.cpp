@@ -2,6 +2,7 @@
 // created by ProgID, called through IDispatch, released, unloaded and unregistered.
 #include "tests/platform/com/TestCalc.h"
 
+#include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Runtime.h"
@@ -10,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace servertest;
@@ -135,6 +141,88 @@ TEST(Runtime, RegisterCreateByProgIdInvokeUnloadAndUnregister)
     ComPtr<IUnknown> gone;
     EXPECT_EQ(CoCreateInstance(testcalc::ClassId(), nullptr, CLSCTX_ALL, __uuidof(IUnknown), gone.AsVoidOut()),
               REGDB_E_CLASSNOTREG);
+}
+
+TEST(Runtime, ALibraryStaysLoadedWhileACallIntoItRuns)
+{
+    ASSERT_EQ(Regsvr({"-s", ServerPath()}), 0);
+    {
+        ComPtr<IUnknown> first;
+        ASSERT_EQ(CoCreateInstance(testcalc::ClassId(), nullptr, CLSCTX_ALL, __uuidof(IUnknown), first.AsVoidOut()), S_OK);
+    }
+    // Nothing of the library is in use now. The hook frees unused libraries from another thread
+    // while the runtime is inside the library's DllGetClassObject.
+    void* module = dlopen(ServerPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    auto setHook = reinterpret_cast<void (*)(void (*)())>(dlsym(module, "TestCalcSetClassObjectHook"));
+    dlclose(module);  // the runtime holds the only reference again
+    ASSERT_NE(setHook, nullptr);
+    static std::atomic<size_t> loadedDuringCall{0};
+    setHook([] {
+        std::thread other([] {
+            CoFreeUnusedLibraries();
+            loadedDuringCall = vpcom::LoadedLibraryCount();
+        });
+        other.join();
+    });
+    {
+        ComPtr<IUnknown> second;
+        EXPECT_EQ(CoCreateInstance(testcalc::ClassId(), nullptr, CLSCTX_ALL, __uuidof(IUnknown), second.AsVoidOut()),
+                  S_OK);
+        EXPECT_EQ(loadedDuringCall.load(), 1u);
+        setHook(nullptr);
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(vpcom::LoadedLibraryCount(), 0u) << "unused once the call is over";
+    ASSERT_EQ(Regsvr({"-u", "-s", ServerPath()}), 0);
+}
+
+namespace {
+
+// A class object whose QueryInterface calls back into the runtime, as a factory that looks up
+// another class does.
+class CallingBackFactory : public vpcom::ComObject<CallingBackFactory, IClassFactory> {
+public:
+    HRESULT CreateInstance(IUnknown*, REFIID, void** object) override
+    {
+        if (object) *object = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+    std::atomic<bool> calledBack{false};
+
+protected:
+    void* QueryExtraInterface(REFIID) override
+    {
+        (void)vpcom::LoadedLibraryCount();
+        CLSID clsid;
+        (void)CLSIDFromProgID(u"No.Such.Class", &clsid);
+        calledBack = true;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(Runtime, AClassObjectMayCallBackIntoTheRuntimeFromQueryInterface)
+{
+    ComPtr<CallingBackFactory> factory = vpcom::MakeObject<CallingBackFactory>(nullptr);
+    ASSERT_TRUE(factory);
+    const CLSID clsid = vpcom::NewGuid();
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(clsid, factory->GetUnknown(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
+    auto query = std::async(std::launch::async, [&] {
+        void* object = nullptr;
+        return CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, vpcom::NewGuid(), &object);
+    });
+    if (query.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "CoGetClassObject deadlocked on the factory's call back";
+        std::abort();  // the waiting thread cannot be joined
+    }
+    EXPECT_EQ(query.get(), E_NOINTERFACE);
+    EXPECT_TRUE(factory->calledBack.load());
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
 }
 
 TEST(Runtime, UnknownClassesAndProgIdsAreReportedNotCrashed)

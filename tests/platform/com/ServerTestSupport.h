@@ -2,12 +2,12 @@
 // run on a module, and the class keys it writes read back.
 #pragma once
 
+#include "platform/process/ChildProcess.h"
 #include "platform/win/Registry.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace servertest {
@@ -22,17 +22,8 @@ inline std::string BinaryDir()
 inline int Regsvr(std::vector<std::string> args)
 {
     args.insert(args.begin(), BinaryDir() + "/bin/regsvr");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const proc::RunResult result = proc::Run(args, {}, std::chrono::minutes(2));
+    return result.started && result.status == proc::ChildProcess::WaitStatus::Exited ? result.exitCode : -1;
 }
 
 // A value under HKEY_CLASSES_ROOT, or "<no key>" / "<no value>".

@@ -21,10 +21,16 @@ const vpcom::ClassRegistration kClasses[] = {
      true, ""},
 };
 
+void (*g_classObjectHook)() = nullptr;
+
 }  // namespace
+
+// Lets a test run code of its own while a call into this module is in progress.
+VP_COM_EXPORT void TestCalcSetClassObjectHook(void (*hook)()) { g_classObjectHook = hook; }
 
 VP_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
 {
+    if (g_classObjectHook) g_classObjectHook();
     return vpcom::GetClassObject<CTestCalc>(clsid, riid, object);
 }
 VP_COM_EXPORT HRESULT DllCanUnloadNow() { return vpcom::CanUnloadModule(); }

@@ -176,7 +176,9 @@ TEST(Timer, TicksOnTheOwnerThreadWhileEnabled)
     timer.OnTimer = [&](TComponent*) {
         if (++ticks == 3) timer.SetEnabled(false);
     };
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 3; }, 30000));
+    EXPECT_FALSE(timer.Enabled());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 3);
 }
 

@@ -1,6 +1,8 @@
+#include "platform/win/FileContents.h"
 #include "platform/win/FileCopy.h"
 #include "platform/win/Files.h"
 #include "platform/win/LastError.h"
+#include "tests/platform/win/ReaderDescriptor.h"
 #include "tests/platform/win/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -151,4 +154,24 @@ TEST(LastError, IsKeptPerThread) {
         SetLastError(ERROR_ACCESS_DENIED);
     }).join();
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+}
+
+TEST(FileContents, WholeFilesRoundTripThroughUninheritedDescriptors) {
+    TestFolder dir;
+    const std::string bytes("a\0b\xff", 4);
+    const auto path = dir / "f.bin";
+    ASSERT_TRUE(win::WriteFileContents(path, bytes.data(), bytes.size()));
+    std::string read = "old";
+    ASSERT_TRUE(win::ReadFileContents(path, read));
+    EXPECT_EQ(read, bytes);
+
+    EXPECT_FALSE(win::ReadFileContents(dir / "missing", read));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(win::WriteFileContents(dir / "missing/f", "x", 1));
+    EXPECT_EQ(read, bytes) << "a failed read leaves the buffer as it was";
+
+    std::string streamed;
+    EXPECT_TRUE(readerfd::ReadsCloseOnExec(dir / "fifo", "through a pipe",
+                                           [&] { win::ReadFileContents(dir / "fifo", streamed); }));
+    EXPECT_EQ(streamed, "through a pipe");
 }

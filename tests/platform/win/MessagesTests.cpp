@@ -98,6 +98,38 @@ TEST_F(MessagesTest, UnknownAndDeadHandlesAreRefusedAndQueuedMessagesDropped) {
     EXPECT_NE(other.Handle(), handle);
 }
 
+TEST_F(MessagesTest, PostingAndSendingRaceATargetBeingDestroyed) {
+    // Other threads post and send to the newest target while this thread destroys it; what was
+    // queued for a dead target is dropped, and a sender waiting on it is released with 0.
+    std::atomic<HWND> current{0};
+    std::atomic<bool> stop{false};
+    std::atomic<long> posted{0};
+    std::atomic<int> handled{0};
+    std::atomic<LRESULT> sendAnswers{0};
+    std::thread poster([&] {
+        while (!stop)
+            if (PostMessage(current.load(), WM_USER, 0, 0)) ++posted;
+    });
+    std::thread sender([&] {
+        while (!stop) sendAnswers += SendMessage(current.load(), WM_USER, 0, 0);
+    });
+    for (int i = 0; i < 300; ++i) {
+        win::MessageTarget target([&](TMessage& m) {
+            ++handled;
+            m.Result = 1;
+        });
+        const long before = posted.load();
+        current = target.Handle();
+        while (posted.load() < before + 2) std::this_thread::yield();  // reached and still being reached
+    }
+    stop = true;
+    poster.join();
+    sender.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled.load(), 0);
+    EXPECT_EQ(sendAnswers.load(), 0);
+}
+
 TEST_F(MessagesTest, TimerEnabledFromAnotherThreadTicksOnItsOwnThread) {
     const auto mainThread = std::this_thread::get_id();
     std::atomic<int> ticks{0};

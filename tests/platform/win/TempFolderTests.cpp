@@ -73,10 +73,14 @@ TEST(TempPath, UsesTmpdirOrAPrivateFolderAndEndsWithSlash) {
     }
     {
         ScopedEnv env("TMPDIR", nullptr);
+        const std::string fallback = "/tmp/vellumport-" + std::to_string(::geteuid());
+        const bool existed = ::access(fallback.c_str(), F_OK) == 0;
         const auto path = win::TempPath();
         ASSERT_TRUE(path);
-        EXPECT_EQ(*path, "/tmp/vellumport-" + std::to_string(::geteuid()) + "/");
-        EXPECT_EQ(modeOf(path->substr(0, path->size() - 1)), 0700u);
+        EXPECT_EQ(*path, fallback + "/");
+        EXPECT_EQ(modeOf(fallback), 0700u);
+        if (!existed)
+            ::rmdir(fallback.c_str());  // ours to remove; left alone when in use
     }
 }
 
@@ -117,11 +121,26 @@ TEST(FreshFile, ReplacesAStaleFileAndNeverFollowsALink) {
     EXPECT_EQ(win::CreateFreshFile(dir.path()), -1);
 }
 
-TEST(TickCount, AdvancesInMilliseconds) {
+TEST(TickCount, AdvancesInMillisecondsOfTheMonotonicClock) {
+    // Each tick reading is bracketed by readings of the same clock; whole milliseconds
+    // truncate, so the bounds allow one either way.
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const auto before = steady_clock::now();
     const ULONGLONG start = GetTickCount64();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const ULONGLONG elapsed = GetTickCount64() - start;
-    EXPECT_GE(elapsed, 20u);
-    EXPECT_LT(elapsed, 5000u);
-    EXPECT_EQ(static_cast<DWORD>(GetTickCount64()) - GetTickCount(), 0u);
+    const auto afterStart = steady_clock::now();
+    std::this_thread::sleep_for(milliseconds(20));
+    const auto beforeEnd = steady_clock::now();
+    const ULONGLONG end = GetTickCount64();
+    const auto after = steady_clock::now();
+    const ULONGLONG elapsed = end - start;
+    EXPECT_GE(elapsed + 1, static_cast<ULONGLONG>(duration_cast<milliseconds>(beforeEnd - afterStart).count()));
+    EXPECT_LE(elapsed, static_cast<ULONGLONG>(duration_cast<milliseconds>(after - before).count()) + 1);
+
+    // The 32-bit count is the low half of the 64-bit one, read between two of them.
+    const ULONGLONG first = GetTickCount64();
+    const DWORD middle = GetTickCount();
+    const ULONGLONG last = GetTickCount64();
+    EXPECT_LE(static_cast<DWORD>(middle - static_cast<DWORD>(first)), static_cast<DWORD>(last - first));
 }

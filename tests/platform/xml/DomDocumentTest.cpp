@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace vpxml;
 namespace fs = std::filesystem;
@@ -33,7 +38,20 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::atomic<int> g_umaskCalls{0};
+
+// Sets the mask without passing through umask(), which the tests watch.
+mode_t SetMask(mode_t mask) { return static_cast<mode_t>(::syscall(SYS_umask, mask)); }
+
 }  // namespace
+
+// Every umask() call of the code under test comes here: while one thread sets the mask to learn
+// it, files that other threads create get the wrong modes.
+extern "C" mode_t umask(mode_t mask)
+{
+    ++g_umaskCalls;
+    return SetMask(mask);
+}
 
 TEST(DomDocument, LoadsTextAndDropsWhitespaceOnlyTextUnlessAsked)
 {
@@ -95,6 +113,26 @@ TEST(DomDocument, SaveWritesUtf8WithDeclarationAndRoundTrips)
     ASSERT_TRUE(again.load(path.string()));
     EXPECT_EQ(again.documentElement().text(), "Grüße & <x>");
     EXPECT_TRUE(again.save("")) << "an empty path saves where the document came from";
+}
+
+TEST(DomDocument, SavedFilesFollowTheUmaskWhichIsNeverChanged)
+{
+    DomDocument doc;
+    ASSERT_TRUE(doc.loadXML("<r/>"));
+    const mode_t original = SetMask(022);
+    for (mode_t mask : {mode_t(022), mode_t(027), mode_t(077), mode_t(002)}) {
+        SetMask(mask);
+        const fs::path path = Scratch("mode.xml");
+        fs::remove(path);
+        g_umaskCalls = 0;
+        ASSERT_TRUE(doc.save(path.string()));
+        EXPECT_EQ(g_umaskCalls.load(), 0) << std::oct << mask;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        EXPECT_EQ(SetMask(mask), mask);
+    }
+    SetMask(original);
 }
 
 TEST(DomDocument, SaveFailsWithoutAddressOrIntoMissingFolder)

@@ -1,0 +1,67 @@
+#include "Externals/Subprojects/YOXComponents/controls/DiskSpaceProbe.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <sys/statvfs.h>
+#include <thread>
+
+struct DiskSpaceProbe::State {
+    std::atomic<bool> busy{false};
+};
+
+TDiskSpace QueryDiskSpace(const std::string& path)
+{
+    struct statvfs s {};
+    TDiskSpace space;
+    if (path.empty() || statvfs(path.c_str(), &s) != 0) return space;
+    space.ok = true;
+    space.available = static_cast<double>(s.f_bavail) * static_cast<double>(s.f_frsize);
+    space.total = static_cast<double>(s.f_blocks) * static_cast<double>(s.f_frsize);
+    return space;
+}
+
+DiskSpaceProbe::DiskSpaceProbe(QObject* context, Answer answer)
+    : state_(std::make_shared<State>()), context_(context), answer_(std::move(answer)), query_(QueryDiskSpace)
+{
+}
+
+// A question still out finishes on its own thread and finds the context gone.
+DiskSpaceProbe::~DiskSpaceProbe() = default;
+
+void DiskSpaceProbe::SetQuery(Query query, bool synchronous)
+{
+    query_ = query ? std::move(query) : Query(QueryDiskSpace);
+    synchronous_ = synchronous;
+}
+
+bool DiskSpaceProbe::Busy() const { return state_->busy; }
+
+bool DiskSpaceProbe::Ask(const std::string& path)
+{
+    if (synchronous_) {
+        answer_(path, query_(path));
+        return true;
+    }
+    if (state_->busy.exchange(true)) return false;
+    QPointer<QObject> context(context_);
+    // The thread holds its own copies: the probe may be gone when the file system answers.
+    std::thread([state = state_, query = query_, answer = answer_, context, path] {
+        const TDiskSpace space = query(path);
+        state->busy = false;
+        // Posted to the application object, which outlives every control; the context is
+        // looked at only on its own thread.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [context, answer, path, space] {
+                if (context) answer(path, space);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    return true;
+}

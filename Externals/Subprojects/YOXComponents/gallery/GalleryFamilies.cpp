@@ -1,0 +1,11 @@
+#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+
+void AddGalleryPages(Gallery& gallery)
+{
+    AddTabStripPages(gallery);
+    AddButtonGroupPages(gallery);
+    AddValueDisplayPages(gallery);
+    AddGradientPages(gallery);
+    AddPickerPages(gallery);
+    AddWindowHelperPages(gallery);
+}

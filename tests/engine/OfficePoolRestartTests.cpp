@@ -1,0 +1,194 @@
+// The pool's restart paths, with a fake worker that speaks the worker's lines without LibreOffice.
+#include "engine/office/OfficeProcessPool.h"
+#include "platform/process/ChildProcess.h"
+#include "tests/engine/DocumentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+class OfficePoolRestart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* source = std::getenv("VP_SOURCE_DIR");
+        ASSERT_TRUE(source);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ = fixtures::ScratchDir() + "restart-" + name + "/";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        settings_.python = proc::FindProgram("python3");
+        settings_.workerScript = std::string(source) + "/tests/engine/fake_office_worker.py";
+        settings_.soffice = "/bin/true";
+        settings_.profileRoot = folder_ + "profiles/";
+        settings_.startBound = 30s;
+        settings_.taskBound = 60s;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Doc(const std::string& name, const std::string& line)
+    {
+        std::ofstream(folder_ + name) << line << "\n";
+        return folder_ + name;
+    }
+    OfficeTask Task(const std::string& source)
+    {
+        OfficeTask task;
+        task.source = source;
+        task.target = source + ".pdf";
+        return task;
+    }
+    // Sources the workers were asked for, in order, over every process of the pool.
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(settings_.profileRoot + "requests.log");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    long RequestsOf(const std::string& source) const
+    {
+        const auto all = Requests();
+        return std::count(all.begin(), all.end(), source);
+    }
+    bool AppearsWithin(const std::string& path, std::chrono::seconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        return std::filesystem::exists(path);
+    }
+
+    std::string folder_;
+    OfficeSettings settings_;
+};
+
+TEST_F(OfficePoolRestart, AProcessIsRenewedAfterItsNumberOfTasks)
+{
+    settings_.tasksPerProcess = 3;
+    OfficeProcessPool pool(1, settings_);
+    for (int n = 0; n < 7; ++n) ASSERT_TRUE(pool.Convert(Task(Doc("d" + std::to_string(n), "ok"))).ok());
+    EXPECT_EQ(pool.Starts(), 3);
+}
+
+// Whether the worker dies with the document or only answers that its office is gone, the
+// process is replaced and the document tried once more; later documents meet a fresh process.
+TEST_F(OfficePoolRestart, ALostProcessIsReplacedAndItsTaskRetriedOnce)
+{
+    for (const std::string kind : {"die", "dispose"}) {
+        SCOPED_TRACE(kind);
+        OfficeProcessPool pool(1, settings_);
+        ASSERT_TRUE(pool.Convert(Task(Doc("before", "ok"))).ok());
+        const std::string bad = Doc("bad-" + kind, kind);
+        const OfficeResult result = pool.Convert(Task(bad));
+        EXPECT_EQ(result.status, OfficeStatus::Failed);
+        EXPECT_EQ(RequestsOf(bad), 2);
+        for (int n = 0; n < 3; ++n) {
+            const OfficeResult after = pool.Convert(Task(Doc("after" + std::to_string(n), "ok")));
+            EXPECT_TRUE(after.ok()) << after.error;
+        }
+        EXPECT_EQ(pool.Starts(), 3);  // the first, the retry's, and the one after the second loss
+    }
+    // A plain failure is the document's own: no retry, no new process.
+    OfficeProcessPool pool(1, settings_);
+    const std::string refused = Doc("refused", "fail");
+    EXPECT_EQ(pool.Convert(Task(refused)).status, OfficeStatus::Failed);
+    EXPECT_TRUE(pool.Convert(Task(Doc("fine", "ok"))).ok());
+    EXPECT_EQ(RequestsOf(refused), 1);
+    EXPECT_EQ(pool.Starts(), 1);
+}
+
+TEST_F(OfficePoolRestart, AWorkerThatDiesMidTaskOnceLeavesTheTaskDone)
+{
+    OfficeProcessPool pool(1, settings_);
+    const std::string flag = folder_ + "die-now";
+    std::ofstream(flag).put('x');
+    const std::string source = Doc("once", "die-once " + flag);
+    const OfficeResult result = pool.Convert(Task(source));
+    EXPECT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(std::filesystem::exists(source + ".pdf"));
+    EXPECT_EQ(RequestsOf(source), 2);
+    EXPECT_EQ(pool.Starts(), 2);
+}
+
+TEST_F(OfficePoolRestart, CancelEndsRunningAndWaitingTasksWhenAllAreBusy)
+{
+    OfficeProcessPool pool(2, settings_);
+    std::atomic<bool> cancel{false};
+    std::vector<std::future<OfficeResult>> results;
+    for (int n = 0; n < 2; ++n) {
+        const OfficeTask task = Task(Doc("slow" + std::to_string(n), "slow " + folder_ + "started" + std::to_string(n)));
+        results.push_back(std::async(std::launch::async, [&, task] { return pool.Convert(task, &cancel); }));
+    }
+    ASSERT_TRUE(AppearsWithin(folder_ + "started0", 30s));
+    ASSERT_TRUE(AppearsWithin(folder_ + "started1", 30s));
+    const OfficeTask waiting = Task(Doc("waiting", "ok"));
+    results.push_back(std::async(std::launch::async, [&] { return pool.Convert(waiting, &cancel); }));
+    const auto stopped = std::chrono::steady_clock::now();
+    cancel = true;
+    for (auto& result : results) EXPECT_EQ(result.get().status, OfficeStatus::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s);
+    EXPECT_EQ(RequestsOf(waiting.source), 0);
+    EXPECT_EQ(Requests().size(), 2u);  // cancelled tasks are not retried
+
+    cancel = false;
+    EXPECT_TRUE(pool.Convert(Task(Doc("again", "ok")), &cancel).ok());
+}
+
+TEST_F(OfficePoolRestart, ShutdownEndsBusyTasksAfterItsGraceAndTheProcessesStartAgain)
+{
+    OfficeProcessPool pool(2, settings_);
+    std::vector<std::future<OfficeResult>> results;
+    for (int n = 0; n < 2; ++n) {
+        const OfficeTask task = Task(Doc("busy" + std::to_string(n), "slow " + folder_ + "busy" + std::to_string(n) + ".on"));
+        results.push_back(std::async(std::launch::async, [&pool, task] { return pool.Convert(task); }));
+    }
+    ASSERT_TRUE(AppearsWithin(folder_ + "busy0.on", 30s));
+    ASSERT_TRUE(AppearsWithin(folder_ + "busy1.on", 30s));
+    const auto began = std::chrono::steady_clock::now();
+    pool.Shutdown(100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    for (auto& result : results) EXPECT_EQ(result.get().status, OfficeStatus::Failed);
+    EXPECT_EQ(Requests().size(), 2u);  // not retried on a process that shutdown would end again
+    EXPECT_TRUE(pool.Convert(Task(Doc("later", "ok"))).ok());
+    EXPECT_EQ(pool.Starts(), 3);
+}
+
+// One document that crashes the office among sixty, some of which are refused on their own:
+// every other one converts.
+TEST_F(OfficePoolRestart, ABatchWithOneCrashingDocumentConvertsAllTheOthers)
+{
+    OfficeProcessPool pool(2, settings_);
+    std::vector<std::string> sources;
+    auto refused = [](size_t n) { return n % 13 == 5; };
+    for (size_t n = 0; n < 60; ++n)
+        sources.push_back(Doc("batch" + std::to_string(n), n == 10 ? "dispose" : refused(n) ? "fail" : "ok"));
+    std::vector<OfficeResult> results(sources.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t n = next++; n < sources.size(); n = next++) results[n] = pool.Convert(Task(sources[n]));
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    for (size_t n = 0; n < sources.size(); ++n) {
+        if (n == 10 || refused(n)) {
+            EXPECT_EQ(results[n].status, OfficeStatus::Failed) << n;
+            EXPECT_EQ(RequestsOf(sources[n]), n == 10 ? 2 : 1) << n;  // only the lost process is retried
+        } else {
+            EXPECT_TRUE(results[n].ok()) << n << ": " << results[n].error;
+        }
+    }
+    EXPECT_EQ(Requests().size(), 61u);
+}
+
+}  // namespace

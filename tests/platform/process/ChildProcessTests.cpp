@@ -1,0 +1,190 @@
+#include "platform/process/ChildProcess.h"
+#include "platform/process/Leftovers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using proc::ChildOptions;
+using proc::ChildProcess;
+
+namespace {
+
+// Gone, or a zombie nobody of ours will reap.
+bool Ended(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return true;
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+bool EndsWithin(pid_t pid, std::chrono::seconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Ended(pid)) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return Ended(pid);
+}
+
+ChildOptions Capturing()
+{
+    ChildOptions options;
+    options.output = ChildOptions::Output::Capture;
+    options.errors = ChildOptions::Output::Capture;
+    return options;
+}
+
+}  // namespace
+
+TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAreAndOutputIsCaptured)
+{
+    const std::string odd = "it's \"quoted\" $(touch nope) ; *\n|";
+    const proc::RunResult echo = proc::Run({"printf", "%s|%s", odd, ""}, Capturing(), 10s);
+    ASSERT_TRUE(echo.ok()) << echo.error;
+    EXPECT_EQ(echo.output, odd + "|");
+
+    const proc::RunResult both = proc::Run({"sh", "-c", "echo out; echo err >&2; exit 3"}, Capturing(), 10s);
+    EXPECT_TRUE(both.started);
+    EXPECT_EQ(both.exitCode, 3);
+    EXPECT_EQ(both.output, "out\n");
+    EXPECT_EQ(both.errors, "err\n");
+
+    const proc::RunResult missing = proc::Run({"no-such-program-here"}, {}, 10s);
+    EXPECT_FALSE(missing.started);
+    EXPECT_NE(missing.error.find("no-such-program-here"), std::string::npos);
+    // Found but not runnable: the exec failure is reported, not an exit code.
+    const proc::RunResult notRunnable = proc::Run({"/dev/null"}, {}, 10s);
+    EXPECT_FALSE(notRunnable.started);
+}
+
+TEST(ChildProcess, OutputToAFileAndLargeCapturesAreWhole)
+{
+    const std::string log = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/run.log";
+    ChildOptions options;
+    options.output = options.errors = ChildOptions::Output::File;
+    options.outputFile = log;
+    ASSERT_TRUE(proc::Run({"sh", "-c", "echo one; echo two >&2"}, options, 10s).ok());
+    std::ifstream in(log);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one\ntwo\n");
+    ::unlink(log.c_str());
+
+    const proc::RunResult big = proc::Run({"head", "-c", "3000000", "/dev/zero"}, Capturing(), 20s);
+    ASSERT_TRUE(big.ok());
+    EXPECT_EQ(big.output.size(), 3000000u);
+}
+
+TEST(ChildProcess, OnlyTheStandardDescriptorsReachTheChild)
+{
+    const int leaked = ::open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
+    ASSERT_GE(leaked, 3);
+    const proc::RunResult probe =
+        proc::Run({"sh", "-c", "test -e /proc/$$/fd/" + std::to_string(leaked) + " && echo open || echo closed"},
+                  Capturing(), 10s);
+    ::close(leaked);
+    EXPECT_EQ(probe.output, "closed\n");
+}
+
+TEST(ChildProcess, TheGroupIsKilledAndTheChildReaped)
+{
+    ChildProcess child;
+    ChildOptions options;
+    options.channel = true;
+    std::string error;
+    ASSERT_TRUE(child.Start({"sh", "-c", "sleep 300 & echo $!; read line; wait"}, options, &error)) << error;
+    EXPECT_EQ(::getpgid(child.Pid()), child.Pid());
+    std::string line;
+    ASSERT_EQ(child.ReadLine(&line, 10s), ChildProcess::ReadStatus::Line);
+    const pid_t grandchild = std::stoi(line);
+    const pid_t leader = child.Pid();
+    child.Kill();
+    EXPECT_FALSE(child.Running());
+    EXPECT_TRUE(EndsWithin(grandchild, 10s));
+    EXPECT_EQ(::waitpid(leader, nullptr, WNOHANG), -1);  // already reaped
+}
+
+TEST(ChildProcess, BoundAndCancelEndTheWaitAndTheChild)
+{
+    ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(child.Start({"sleep", "300"}, {}, &error));
+    const pid_t pid = child.Pid();
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(child.Wait(200ms), ChildProcess::WaitStatus::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_TRUE(Ended(pid));
+
+    std::atomic<bool> cancel{true};
+    ASSERT_TRUE(child.Start({"sleep", "300"}, {}, &error));
+    EXPECT_EQ(child.Wait(60s, &cancel), ChildProcess::WaitStatus::Cancelled);
+    EXPECT_FALSE(child.Running());
+}
+
+TEST(ChildProcess, ATiedChildEndsWithItsParentNotWithTheThreadThatStartedIt)
+{
+    const char* helper = std::getenv("VP_TIE_HELPER");
+    ASSERT_TRUE(helper);
+    ChildProcess parent;
+    ChildOptions options;
+    options.channel = true;
+    std::string error;
+    ASSERT_TRUE(parent.Start({helper}, options, &error)) << error;
+    std::string line;
+    ASSERT_EQ(parent.ReadLine(&line, 10s), ChildProcess::ReadStatus::Line);
+    const pid_t tied = std::atoi(line.c_str());
+    ASSERT_GT(tied, 0) << line;
+    EXPECT_FALSE(Ended(tied));  // the starting thread has ended; the child lives on
+    ::kill(parent.Pid(), SIGKILL);  // the parent alone; the child is in a group of its own
+    parent.Kill();
+    EXPECT_TRUE(EndsWithin(tied, 10s));
+}
+
+TEST(ChildProcess, ADetachedProgramRunsOnAndLeavesNoChildOfOurs)
+{
+    const std::string mark = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/detached";
+    std::string error;
+    ASSERT_TRUE(proc::StartDetached({"sh", "-c", "echo $$ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", mark}, &error)) << error;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // the go-between is reaped already
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (::access(mark.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(::access(mark.c_str(), F_OK), 0);
+    ::unlink(mark.c_str());
+    EXPECT_FALSE(proc::StartDetached({"no-such-opener"}, &error));
+}
+
+TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
+{
+    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/leftovers/";
+    std::filesystem::remove_all(root);
+    const std::string living = "work-" + std::to_string(::getppid());
+    const std::vector<std::string> folders = {"work-999999999", "work-999999998-7", living + "-1", "work-notes",
+                                              "other-999999999"};
+    for (const std::string& name : folders)
+        std::filesystem::create_directories(root + name + "/inside");
+    std::ofstream(root + "work-999999997.journal") << "a file";
+    std::filesystem::create_directories(root + "target");
+    std::filesystem::create_directory_symlink(root + "target", root + "work-999999996");
+
+    EXPECT_EQ(proc::LeftoversOfEndedProcesses(root, "work-").size(), 3u);  // two folders and the file
+    proc::RemoveLeftoverFolders(root, "work-");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(root)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other-999999999", "target", living + "-1", "work-999999996",
+                                               "work-999999997.journal", "work-notes"}));
+    EXPECT_TRUE(std::filesystem::exists(root + "target/"));
+    std::filesystem::remove_all(root);
+}
