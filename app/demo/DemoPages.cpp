@@ -11,7 +11,6 @@
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
 #include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
-#include "Externals/Subprojects/YOXComponents/YOXMaskSpin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,18 +182,6 @@ const std::vector<DemoPage>& DemoPages()
                             "Please tell us about this problem.\n\nWe have created an error report that you can "
                             "send to us. We will treat this report as confidential and anonymous.",
                             mtError, 0, true, params);
-         }},
-        {"mask-spin",
-         [] {
-             std::unique_ptr<TForm> form = DemoHostForm("Time code", 220, 96);
-             const timeFormat formats[] = {hhmmsszzz, hhmmss, mmsszzz};
-             for (int i = 0; i < 3; ++i) {
-                 auto* spin = new TYOXMaskSpin(form.get(), form->Widget());
-                 spin->SetFormat(formats[i]);
-                 spin->SetValue(3723456);
-                 spin->SetBounds(12, 10 + i * 28, 140, 21);
-             }
-             return form;
          }},
     };
     return pages;

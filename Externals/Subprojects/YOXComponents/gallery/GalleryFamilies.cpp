@@ -8,4 +8,5 @@ void AddGalleryPages(Gallery& gallery)
     AddGradientPages(gallery);
     AddPickerPages(gallery);
     AddWindowHelperPages(gallery);
+    AddTimeCodePages(gallery);
 }

@@ -10,6 +10,7 @@ void AddValueDisplayPages(Gallery& gallery);
 void AddGradientPages(Gallery& gallery);
 void AddPickerPages(Gallery& gallery);
 void AddWindowHelperPages(Gallery& gallery);
+void AddTimeCodePages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);
