@@ -143,11 +143,13 @@ void TQELExceptionModule::Arm()
         h.logTextFile = names.LogText;
         h.logXmlFile = names.LogXml;
     }
-    // The logs are made from the dump; without a dump asked for, it is written all the same,
-    // but not listed.
-    if (h.dumpFile.empty() && !h.logTextFile.empty()) h.dumpFile = h.reportFolder + "fault.dump";
-    // The screenshot cannot be taken once the fault has happened (the windows belong to the
-    // crashed thread's event loop), so its name is listed and its file stays missing.
+    // Taken by the writer from the display while the program's windows are still shown; without
+    // a display the name is listed and the file stays missing.
+    if (Attachments & AttachmentBit(ratScreenShot)) h.screenshotFile = names.ScreenShot;
+    // The logs and the picture are made by the writer from the dump; without a dump asked for,
+    // it is written all the same, but not listed.
+    if (h.dumpFile.empty() && (!h.logTextFile.empty() || !h.screenshotFile.empty()))
+        h.dumpFile = h.reportFolder + "fault.dump";
     h.paramsFile = names.Params;
     h.paramsText = ReportParamsText(attachments);
     h.writerProgram = programFolder + "vp-crashwriter";

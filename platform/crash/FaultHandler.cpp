@@ -373,7 +373,8 @@ void Install(const HandOff& handOff)
     auto* next = new ArmedState;
     next->handOff = handOff;
     if (!handOff.writerProgram.empty() && !handOff.dumpFile.empty()) {
-        next->writerArgs = {handOff.writerProgram, handOff.dumpFile, handOff.logTextFile, handOff.logXmlFile};
+        next->writerArgs = {handOff.writerProgram, handOff.dumpFile, handOff.logTextFile, handOff.logXmlFile,
+                            handOff.screenshotFile};
         for (const std::string& folder : handOff.cleanupFolders) next->writerArgs.push_back(folder);
         next->writerArgv = Pointers(next->writerArgs);
     }

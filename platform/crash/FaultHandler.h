@@ -3,7 +3,8 @@
 // prepared beforehand as a HandOff; on a fault it
 //   1. creates the fresh, owner-only report folder and writes the dump file (signal, registers,
 //      raw frame addresses, the memory map, the bytes of the stack) into it,
-//   2. starts the writer program, which symbolises the stack and writes the log as text and XML
+//   2. starts the writer program, which symbolises the stack, writes the log as text and XML and
+//      takes a picture of the program's windows, still shown while this process waits
 //      (bounded by a watchdog: a writer that hangs is killed and the road goes on),
 //   3. writes the prepared parameters file,
 //   4. starts the report program and waits, without time limit, until it ends,
@@ -25,12 +26,14 @@ struct HandOff {
     std::string dumpFile;     // empty: no dump, no writer
     std::string logTextFile;  // empty: no log
     std::string logXmlFile;
+    // Empty: no picture of the windows.
+    std::string screenshotFile;
     // Product name and version, for the log.
     std::string product;
     std::string paramsFile;
     std::string paramsText;
-    // argv of the writer program; the handler appends the dump, log text, log XML and the
-    // folders to delete.
+    // The writer program; the handler gives it the dump, log text, log XML and screenshot files
+    // and the folders to delete.
     std::string writerProgram;
     // argv of the report program (argv[0] its path). Empty: none is started.
     std::vector<std::string> reportCommand;

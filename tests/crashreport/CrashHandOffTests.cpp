@@ -3,6 +3,8 @@
 // composer call attaches the archive of the report files.
 #include "tests/engine/DocumentFixtures.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -60,8 +62,13 @@ protected:
     }
     void TearDown() override
     {
-        // The archive stays in the temporary folder by design; the test removes what it made.
-        for (const auto& entry : fs::directory_iterator(scratch_)) fs::remove_all(entry.path());
+        // The archive stays in the temporary folder by design; the test removes what it made (and
+        // leaves what others keep there, such as the virtual display's files).
+        for (const auto& entry : fs::directory_iterator(scratch_)) {
+            const std::string name = entry.path().filename().string();
+            for (const char* made : {"BugReport", "stand-ins", "mail-args", "started", "fault-moment", "kept.txt", "run"})
+                if (name.rfind(made, 0) == 0) fs::remove_all(entry.path());
+        }
     }
 
     // Runs the crashing program to its end; its wait status.
@@ -144,6 +151,29 @@ TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
     // The parameters file, the report files and their folder are gone; the archive stays.
     for (const auto& entry : fs::directory_iterator(scratch_))
         EXPECT_EQ(entry.path().filename().string().rfind("BugReport-", 0), std::string::npos) << entry.path();
+}
+
+// Under a display the report holds a picture of the program's red window, taken after the fault.
+TEST_F(HandOffTest, ScreenshotOfTheWindowsIsPacked)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test runs under a virtual display";
+    ::setenv("CRASH_SHOW_WINDOW", "1", 1);
+    const int status = RunCrash("null");
+    ::unsetenv("CRASH_SHOW_WINDOW");
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string archive;
+    const std::vector<std::string> args = SplitNul(ReadAll(scratch_ + "mail-args"));
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--attach") archive = args[i + 1];
+    ASSERT_FALSE(archive.empty());
+    QImage picture;
+    for (const auto& [name, content] : fixtures::ReadZip(archive))
+        if (name == "BugReport (Vellumport 1.0.0.0) ScreenShot.png")
+            picture = QImage::fromData(reinterpret_cast<const uchar*>(content.data()), static_cast<int>(content.size()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 320);
+    EXPECT_GE(picture.height(), 200);
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(255, 0, 0));
 }
 
 // The real program, started without a usable argument, ends at once with 0 and mails nothing.

@@ -5,11 +5,16 @@
 #include "app/ExceptionModule.h"
 #include "platform/vcl/Application.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <time.h>
@@ -46,6 +51,23 @@ int main(int argc, char** argv)
     QELExceptionModule->ReportModule = argv[2];
     if (argc > 4) QELExceptionModule->CleanupFolders = {argv[4]};
     QELExceptionModule->Arm();
+    // With CRASH_SHOW_WINDOW set, a red window is on the screen when the fault comes.
+    std::unique_ptr<QWidget> shown;
+    if (std::getenv("CRASH_SHOW_WINDOW")) {
+        Application->Initialize();
+        shown = std::make_unique<QWidget>();
+        QWidget& window = *shown;
+        window.setStyleSheet("background: #ff0000;");
+        window.setAutoFillBackground(true);
+        window.resize(320, 200);
+        window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        window.repaint();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
     NoteMoment(argv[3]);
     if (std::strcmp(argv[1], "null") == 0) CrashByNullPointer();
     if (std::strcmp(argv[1], "abort") == 0) CrashByAbort();

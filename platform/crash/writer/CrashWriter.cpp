@@ -1,8 +1,10 @@
 // The fault handler's writer: started by the handler of a crashed program with
-//   vp-crashwriter <dump file> <log text file> <log XML file> [folder to delete ...]
+//   vp-crashwriter <dump file> <log text file> <log XML file> <screenshot file> [folder to delete ...]
 // it reads the dump, symbolises the stack, writes the two logs (new files, never through a
-// link) and deletes the crashed run's own folders. It never shows anything.
+// link), takes a picture of the crashed program's windows (an empty name: none) and deletes the
+// crashed run's own folders. It never shows anything.
 #include "platform/crash/FaultDump.h"
+#include "platform/crash/WindowShot.h"
 
 #include <fcntl.h>
 #include <ftw.h>
@@ -38,18 +40,20 @@ int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) return 2;
+    if (argc < 5) return 2;
     std::optional<crash::FaultDump> dump = crash::ReadFaultDump(argv[1]);
     int result = 0;
     if (dump) {
         crash::SymboliseFrames(*dump);
         if (!WriteNewFile(argv[2], crash::FaultLogText(*dump))) result = 1;
         if (!WriteNewFile(argv[3], crash::FaultLogXml(*dump))) result = 1;
+        // Without a display there is no picture; the report goes without it.
+        if (*argv[4]) crash::WriteWindowShot(dump->pid, argv[4]);
     } else {
         std::fprintf(stderr, "vp-crashwriter: cannot read %s\n", argv[1]);
         result = 1;
     }
     // Walks without following links and without leaving the folder's file system.
-    for (int i = 4; i < argc; ++i) ::nftw(argv[i], RemoveEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    for (int i = 5; i < argc; ++i) ::nftw(argv[i], RemoveEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
     return result;
 }
