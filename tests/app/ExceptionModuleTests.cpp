@@ -83,6 +83,9 @@ TEST_F(ExceptionModule, ReportProgramGetsTheParametersPathOnOneLine)
     EXPECT_TRUE(h.reportCommand[0].ends_with("/Faultcourier"));
     EXPECT_EQ(crash::DecodeBase64Text(h.reportCommand[1]), h.reportFolder + "ReportParams.xml");
     EXPECT_EQ(h.after, crash::AfterFault::Terminate);
+    EXPECT_EQ(h.screenshotFile, h.reportFolder + "BugReport (" + module.ProductName() + " " + module.FileVersion() +
+                                    ") ScreenShot.png");
+    EXPECT_EQ(h.writerProgram.substr(h.writerProgram.rfind('/')), "/vp-crashwriter");
 }
 
 TEST_F(ExceptionModule, RestartAndRelaunchStartTheProgramAgain)
