@@ -214,6 +214,18 @@ const std::vector<DemoPage>& DemoPages()
         {"about", [] { return About(); }},
         {"archive-create", [] { return Archive(pcArchive); }},
         {"archive-email", [] { return Archive(pcArchiveEmail); }},
+        {"report-dialog",
+         [] {
+             tagTQELMsgDlgParams params;
+             params.ShowCheckBox = true;
+             params.CheckBoxText = "Attach screenshot to bug report";
+             params.CheckBoxChecked = true;
+             params.ExtraButtons = {"Send Report", "Close"};
+             return Message("The application has encountered a problem. We are sorry for the inconvenience.\n\n"
+                            "Please tell us about this problem.\n\nWe have created an error report that you can "
+                            "send to us. We will treat this report as confidential and anonymous.",
+                            mtError, 0, true, params);
+         }},
     };
     return pages;
 }

@@ -11,4 +11,5 @@ void AddGalleryPages(Gallery& gallery)
     AddListViewerPages(gallery);
     AddTimelinePages(gallery);
     AddTreeViewPages(gallery);
+    AddTimeCodePages(gallery);
 }

@@ -13,6 +13,7 @@ void AddWindowHelperPages(Gallery& gallery);
 void AddListViewerPages(Gallery& gallery);
 void AddTimelinePages(Gallery& gallery);
 void AddTreeViewPages(Gallery& gallery);
+void AddTimeCodePages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);

@@ -1,0 +1,119 @@
+#include "crashreport/ReportSender.h"
+
+#include "app/dialogs/MessageDlg.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/crash/MailFile.h"
+#include "platform/crash/SendMail.h"
+#include "platform/crash/ZipWriter.h"
+#include "platform/vcl/Exception.h"
+#include "utils/QELUtilsFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+const char* const SupportPageUrl = "https://support.qelhome.invalid/";
+
+namespace {
+
+// Deletes a report file only when it is a plain file right inside the report folder.
+void DeleteReportFile(const std::string& file, const std::string& reportFolder)
+{
+    struct stat st {};
+    if (reportFolder.empty() || ExtractFilePath(file) != reportFolder || BareFileName(file).empty() ||
+        ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    ::unlink(file.c_str());
+}
+
+}  // namespace
+
+ReportServices ReportServices::Desktop()
+{
+    ReportServices s;
+    s.now = [] {
+        const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm local {};
+        localtime_r(&t, &local);
+        return local;
+    };
+    s.sendMail = crash::SendEmail;
+    s.openUrl = [](const std::string& url) { crash::OpenUrl(url); };
+    return s;
+}
+
+std::string ReportArchiveName(const std::string& tempFolder, const std::string& product, const std::tm& time)
+{
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, " %y%m%d-%H%M%S", &time);
+    return tempFolder + "BugReport (" + product + ") " + stamp + ".zip";
+}
+
+const std::string& GetAttachment(const ReportParams& params, size_t index) { return params.attachments.at(index); }
+
+bool PackReportFiles(const ReportParams& params, const std::string& archive, const std::string& password, bool* closed)
+{
+    if (closed) *closed = false;
+    if (params.attachments.empty()) return false;
+    // The report is never enciphered: the password is accepted and not used.
+    (void)password;
+    crash::ZipWriter zip(archive);
+    bool added = false;
+    for (const std::string& file : params.attachments) {
+        if (file.find(".png") != std::string::npos && !params.hasscreenshot) continue;
+        if (QELUTILS::FileExists(file) == 0) continue;
+        if (zip.AddFile(file, BareFileName(file))) added = true;
+    }
+    const bool ok = zip.Close();
+    if (closed) *closed = ok;
+    return added;
+}
+
+bool SendBugReport(ReportParams& params, const ReportServices& services, std::string* savedMail)
+{
+    std::string temp;
+    if (!QELUTILS::GetTempPathA(temp)) temp.clear();
+    const std::tm now = services.now();
+    std::vector<std::string> files;
+    bool archiveComplete = true;
+    if (!params.attachments.empty()) {
+        const std::string archive = ReportArchiveName(temp, params.productname, now);
+        if (PackReportFiles(params, archive, "", &archiveComplete) && archiveComplete) files.push_back(archive);
+    }
+    if (archiveComplete) {
+        for (const std::string& file : params.attachments) DeleteReportFile(file, params.reportFolder);
+        // The folder the fault handler made for this report, once it is empty.
+        if (!params.reportFolder.empty()) ::rmdir(params.reportFolder.c_str());
+    } else {
+        ShowMessageDlg("Couldn't pack the bug report. Its files were kept in " + params.reportFolder, mtError, mbOK);
+    }
+    if (services.sendMail(params.mailto, params.mailsubject, params.mailbody, files)) return true;
+    // Without a mail client the archive still reaches the maker: as a mail file to send by hand.
+    if (!files.empty()) {
+        const std::string mail = files[0].substr(0, files[0].size() - 4) + ".eml";
+        if (crash::WriteMailFile(mail, params.mailto, params.mailsubject, params.mailbody, files) && savedMail)
+            *savedMail = mail;
+    }
+    return false;
+}
+
+void ShowReportDialog(ReportParams& params, const ReportServices& services)
+{
+    tagTQELMsgDlgParams dialog;
+    dialog.ExtraButtons = {"Send Report", "Close"};
+    if (params.hasscreenshot) {
+        dialog.ShowCheckBox = true;
+        dialog.CheckBoxText = "Attach screenshot to bug report";
+        dialog.CheckBoxChecked = true;
+    }
+    const int result = ShowMessageDlgEx(params.exceptionmessage, mtError, 0, &dialog);
+    params.hasscreenshot = dialog.CheckBoxChecked;
+    std::string savedMail;
+    if (result == mrDlgExtra && !SendBugReport(params, services, &savedMail)) {
+        std::string text = "Couldn't send bug report";
+        if (!savedMail.empty()) text += "\n\nThe report was saved as " + savedMail + " to be sent by hand.";
+        ShowMessageDlg(text, mtError, mbOK);
+    }
+    if (params.gotosupportpage) services.openUrl(SupportPageUrl);
+}

@@ -1,0 +1,62 @@
+#include "platform/crash/SendMail.h"
+
+#include "platform/process/ChildProcess.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+namespace crash {
+
+int RunDesktopTool(const std::vector<std::string>& argv)
+{
+    // The composer may stay until the user has written the mail; the bound only keeps a tool
+    // that never ends from holding the report program for ever.
+    const proc::RunResult result = proc::Run(argv, proc::ChildOptions{}, std::chrono::hours(12));
+    if (!result.started || result.status != proc::ChildProcess::WaitStatus::Exited) return -1;
+    return result.exitCode;
+}
+
+std::vector<std::string> MailCommand(const std::string& recipients, const std::string& subject,
+                                     const std::string& body, const std::vector<std::string>& files)
+{
+    std::string cleanSubject;
+    bool inControl = false;
+    for (const char c : subject) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            if (!inControl) cleanSubject += ' ';
+            inControl = true;
+        } else {
+            cleanSubject += c;
+            inControl = false;
+        }
+    }
+    std::vector<std::string> argv = {"xdg-email", "--utf8", "--subject", cleanSubject, "--body", body};
+    for (const std::string& file : files) {
+        struct stat st {};
+        if (file.empty() || ::stat(file.c_str(), &st) != 0) continue;
+        argv.push_back("--attach");
+        argv.push_back(file);
+    }
+    std::string entry;
+    auto flush = [&] {
+        if (!entry.empty()) argv.push_back(entry);
+        entry.clear();
+    };
+    for (const char c : recipients) {
+        if (c == ',' || c == ';') flush();
+        else entry += c;
+    }
+    flush();
+    return argv;
+}
+
+bool SendEmail(const std::string& recipients, const std::string& subject, const std::string& body,
+               const std::vector<std::string>& files)
+{
+    return RunDesktopTool(MailCommand(recipients, subject, body, files)) == 0;
+}
+
+bool OpenUrl(const std::string& url) { return RunDesktopTool({"xdg-open", url}) == 0; }
+
+}  // namespace crash

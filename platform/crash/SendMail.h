@@ -1,0 +1,26 @@
+// The mail and web hand-off of the report program: the desktop's mail composer (always shown,
+// the user sends) and the desktop's opener for web pages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace crash {
+
+// Starts a desktop tool from an argument list (argv[0] looked up on PATH, never a shell) and
+// waits for it; its exit code, or -1 when it could not start or did not exit normally. The one
+// place where the report program starts other programs, through the program's one launcher.
+int RunDesktopTool(const std::vector<std::string>& argv);
+
+// The argument list for the composer: recipients separated by "," or ";" (empty entries
+// dropped), runs of control characters in the subject made one blank, and each file that
+// exists attached by its full path. Files are a list, so no character of a name can split it.
+std::vector<std::string> MailCommand(const std::string& recipients, const std::string& subject,
+                                     const std::string& body, const std::vector<std::string>& files);
+// Opens the composer; true when it was opened (what the user does there is theirs).
+bool SendEmail(const std::string& recipients, const std::string& subject, const std::string& body,
+               const std::vector<std::string>& files);
+// Opens a web page with the desktop's opener; false when that failed.
+bool OpenUrl(const std::string& url);
+
+}  // namespace crash

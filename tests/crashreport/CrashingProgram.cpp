@@ -1,0 +1,77 @@
+// A small program with the application's fault handler that fails on purpose:
+//   crashing-program <null|abort|qfatal|thread> <report program> <marker file> [run folder]
+// It arms the handler with the given report program (and the run's own folder), notes the moment just before the fault in
+// the marker file (monotonic nanoseconds) and then fails the way it was asked to.
+#include "app/ExceptionModule.h"
+#include "platform/vcl/Application.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <time.h>
+
+namespace {
+
+void NoteMoment(const char* marker)
+{
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::ofstream(marker) << (static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) << "\n";
+}
+
+// Kept out of line, so that each one is a frame of its own in the stack trace.
+[[gnu::noinline]] void CrashByNullPointer()
+{
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 42;
+}
+
+[[gnu::noinline]] void CrashByAbort() { std::abort(); }
+
+[[gnu::noinline]] void CrashByQtFatal() { qFatal("the renderer was lost"); }
+
+[[gnu::noinline]] void ThrowFromWorker() { throw std::runtime_error("worker gave up"); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return 2;
+    TApplication application(argc, argv);
+    Application->CreateForm(QELExceptionModule);
+    QELExceptionModule->ReportModule = argv[2];
+    if (argc > 4) QELExceptionModule->CleanupFolders = {argv[4]};
+    QELExceptionModule->Arm();
+    // With CRASH_SHOW_WINDOW set, a red window is on the screen when the fault comes.
+    std::unique_ptr<QWidget> shown;
+    if (std::getenv("CRASH_SHOW_WINDOW")) {
+        Application->Initialize();
+        shown = std::make_unique<QWidget>();
+        QWidget& window = *shown;
+        window.setStyleSheet("background: #ff0000;");
+        window.setAutoFillBackground(true);
+        window.resize(320, 200);
+        window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        window.repaint();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    NoteMoment(argv[3]);
+    if (std::strcmp(argv[1], "null") == 0) CrashByNullPointer();
+    if (std::strcmp(argv[1], "abort") == 0) CrashByAbort();
+    if (std::strcmp(argv[1], "qfatal") == 0) CrashByQtFatal();
+    if (std::strcmp(argv[1], "thread") == 0) std::thread(ThrowFromWorker).join();
+    return 0;
+}
