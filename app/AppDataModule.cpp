@@ -16,7 +16,7 @@
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "utils/QELRegistry.h"
 #include "utils/QELUtilsFiles.h"
 #include "utils/QELUtilsStrings.h"

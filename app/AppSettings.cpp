@@ -1,7 +1,7 @@
 #include "app/AppSettings.h"
 
 #include "platform/vcl/Exception.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "utils/QELRegistry.h"
 
 namespace AppSettings {

@@ -7,7 +7,7 @@
 #include "engine/MhtUnpacker.h"
 #include "engine/backends/DjVuBackend.h"
 #include "engine/backends/MuPdfBackend.h"
-#include "engine/convert/ExternalTool.h"
+#include "engine/ExternalTool.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"

@@ -1,5 +1,5 @@
 // Hive text: whatever parses must write back to a text that parses to the same tree.
-#include "platform/win/HiveTree.h"
+#include "platform/registry/HiveTree.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,9 +1,9 @@
 #include "utils/ShellUtils.h"
 
 #include "platform/com/BStr.h"
-#include "platform/win/ShellBrowseFolder.h"
-#include "platform/win/ShellDrives.h"
-#include "platform/win/ShellFileInfo.h"
+#include "platform/shell/ShellBrowseFolder.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellFileInfo.h"
 
 #include <algorithm>
 #include <cstring>

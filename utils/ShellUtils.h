@@ -2,8 +2,8 @@
 // item identifier lists (memory from and back to the shell allocator).
 #pragma once
 
-#include "platform/win/ShellFolder.h"
-#include "platform/win/ShellMalloc.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellMalloc.h"
 
 #include <cstdint>
 #include <initializer_list>

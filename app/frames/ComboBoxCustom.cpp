@@ -1,9 +1,9 @@
 #include "app/frames/ComboBoxCustom.h"
 
-#include "platform/win/ShellDrives.h"
-#include "platform/win/ShellFileInfo.h"
-#include "platform/win/ShellFolder.h"
-#include "platform/win/ShellKnownFolders.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellKnownFolders.h"
 #include "platform/com/BStr.h"
 #include "utils/ShellUtils.h"
 

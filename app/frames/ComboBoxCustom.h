@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/vcl/Component.h"
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <QComboBox>
 #include <QMetaObject>

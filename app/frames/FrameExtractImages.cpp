@@ -6,7 +6,7 @@
 #include "app/frames/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 #include "utils/QELUtilsFiles.h"
 #include "utils/ShellUtils.h"
 

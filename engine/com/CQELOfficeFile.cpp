@@ -2,8 +2,8 @@
 
 #include "engine/OfficeDocument.h"
 #include "engine/com/BookleafImporter.h"
-#include "engine/com/EventFiring.h"
-#include "engine/com/ThreadEventQueue.h"
+#include "engine/plumbing/EventFiring.h"
+#include "engine/plumbing/ThreadEventQueue.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
-#include "engine/com/EngineInterfaces.h"
+#include "engine/plumbing/EngineInterfaces.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/DispatchImpl.h"

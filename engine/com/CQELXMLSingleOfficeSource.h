@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELXMLOfficeSource.h"
-#include "engine/com/EngineInterfaces.h"
+#include "engine/plumbing/EngineInterfaces.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/DispatchImpl.h"
 

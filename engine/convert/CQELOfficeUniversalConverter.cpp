@@ -1,8 +1,8 @@
 #include "engine/convert/CQELOfficeUniversalConverter.h"
 
 #include "Externals/ActiveXCtrls/QELResultCodes.h"
-#include "engine/com/EngineInterfaces.h"
-#include "engine/com/EventFiring.h"
+#include "engine/plumbing/EngineInterfaces.h"
+#include "engine/plumbing/EventFiring.h"
 #include "engine/office/OfficeProcessPool.h"
 
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "engine/convert/ConversionRunner.h"
 
 #include "engine/OfficeDocument.h"
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 #include "engine/convert/TargetConverter.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"

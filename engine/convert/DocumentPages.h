@@ -4,7 +4,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/backends/DocumentBackend.h"
 #include "engine/convert/ConversionContext.h"
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 
 #include <QImage>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/backends/MuPdfBackend.h"
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 
 #include <atomic>
 #include <functional>

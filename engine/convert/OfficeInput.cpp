@@ -3,7 +3,7 @@
 #include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/convert/DocumentPages.h"
-#include "engine/convert/ExternalTool.h"
+#include "engine/ExternalTool.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/PdfFinisher.h"
 #include "platform/process/ChildProcess.h"

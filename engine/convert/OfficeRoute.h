@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/convert/ConversionContext.h"
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 
 #include <string>
 

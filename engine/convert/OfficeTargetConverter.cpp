@@ -2,7 +2,7 @@
 
 #include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
-#include "engine/convert/ExternalTool.h"
+#include "engine/ExternalTool.h"
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"

@@ -4,7 +4,7 @@
 // ends abruptly leaves them, and the next one removes them (only those).
 #pragma once
 
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Watermark.h"
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 #include "engine/convert/ConversionOptions.h"
 
 #include <optional>

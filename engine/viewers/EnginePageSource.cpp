@@ -1,7 +1,7 @@
 #include "engine/viewers/EnginePageSource.h"
 
 #include "engine/OfficeDocument.h"
-#include "engine/com/EngineInterfaces.h"
+#include "engine/plumbing/EngineInterfaces.h"
 
 #include <map>
 #include <mutex>

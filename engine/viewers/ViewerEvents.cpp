@@ -1,7 +1,7 @@
 #include "engine/viewers/ViewerEvents.h"
 
 #include "Externals/ActiveXCtrls/QELViewerDispIds.h"
-#include "engine/com/EventFiring.h"
+#include "engine/plumbing/EventFiring.h"
 
 #include <vector>
 

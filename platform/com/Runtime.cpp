@@ -1,7 +1,7 @@
 #include "platform/com/Runtime.h"
 
 #include "platform/com/Guid.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <climits>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "platform/com/Guid.h"
 #include "platform/com/Runtime.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace vpcom {
 

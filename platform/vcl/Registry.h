@@ -5,7 +5,7 @@
 
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <string>
 

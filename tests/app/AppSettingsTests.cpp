@@ -5,7 +5,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "utils/QELRegistry.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "app/DocumentList.h"
 #include "app/frames/ComboBoxCustom.h"
 #include "app/frames/FrameExtractImages.h"
-#include "platform/win/ShellBrowseFolder.h"
+#include "platform/shell/ShellBrowseFolder.h"
 #include "tests/app/FramesTestSupport.h"
 
 #include <QCheckBox>

@@ -15,7 +15,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/com/Guid.h"
 #include "platform/com/ServerRegistration.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <QApplication>
 #include <QTimer>

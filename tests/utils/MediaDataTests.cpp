@@ -1,4 +1,4 @@
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 
 #include "Externals/MediaCore/MediaCore.h"
 #include "platform/com/ComPtr.h"

@@ -1,7 +1,7 @@
 #include "utils/ShellUtils.h"
 
-#include "platform/win/ShellBrowseFolder.h"
-#include "platform/win/ShellFileInfo.h"
+#include "platform/shell/ShellBrowseFolder.h"
+#include "platform/shell/ShellFileInfo.h"
 #include "tests/platform/win/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "modules/fb2/IFB2File.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Runtime.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "tests/platform/com/ServerTestSupport.h"
 
 #include <gtest/gtest.h>

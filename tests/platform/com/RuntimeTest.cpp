@@ -6,7 +6,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Runtime.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "tests/platform/com/ServerTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/process/ChildProcess.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinPanel.h"
 #include "platform/vcl/StringList.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "utils/QELRegistry.h"
 
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXDirectoryComboBox.h"
 
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "platform/vcl/StringList.h"
 #include "utils/QELRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "ControlsTestSupport.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXDirectoryComboBox.h"
 #include "platform/vcl/StringList.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 #include "utils/QELRegistry.h"
 
 #include <QDir>

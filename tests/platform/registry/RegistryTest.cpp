@@ -1,8 +1,8 @@
 // The registry stand-in: typed values, keys, names without case, the hive file and its
 // safety under concurrent writers and damage.
-#include "platform/win/HiveFile.h"
-#include "platform/win/HiveTree.h"
-#include "platform/win/Registry.h"
+#include "platform/registry/HiveFile.h"
+#include "platform/registry/HiveTree.h"
+#include "platform/registry/Registry.h"
 
 #include "tests/platform/win/ScratchFolder.h"
 

@@ -1,6 +1,6 @@
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "platform/win/HiveFile.h"
+#include "platform/registry/HiveFile.h"
 
 #include <algorithm>
 #include <climits>

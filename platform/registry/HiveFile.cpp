@@ -1,4 +1,4 @@
-#include "platform/win/HiveFile.h"
+#include "platform/registry/HiveFile.h"
 
 #include <cerrno>
 #include <cstdio>

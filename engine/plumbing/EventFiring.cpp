@@ -1,4 +1,4 @@
-#include "engine/com/EventFiring.h"
+#include "engine/plumbing/EventFiring.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/win/ShellFolder.h"
+#include "platform/shell/ShellFolder.h"
 
 #include "platform/com/BStr.h"
-#include "platform/win/ShellMalloc.h"
+#include "platform/shell/ShellMalloc.h"
 
 #include <atomic>
 #include <cstring>

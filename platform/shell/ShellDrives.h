@@ -2,7 +2,7 @@
 // and its root is the mount point.
 #pragma once
 
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/com/ComTypes.h"
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <string>
 

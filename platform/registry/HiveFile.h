@@ -3,7 +3,7 @@
 // temporary file, fsync and rename. A file that does not parse is moved aside once.
 #pragma once
 
-#include "platform/win/HiveTree.h"
+#include "platform/registry/HiveTree.h"
 
 #include <functional>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/com/ThreadEventQueue.h"
+#include "engine/plumbing/ThreadEventQueue.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 // image list, by path or by absolute item list.
 #pragma once
 
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <string>
 

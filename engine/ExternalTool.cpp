@@ -1,4 +1,4 @@
-#include "engine/convert/ExternalTool.h"
+#include "engine/ExternalTool.h"
 
 #include "platform/process/ChildProcess.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win/ShellDrives.h"
+#include "platform/shell/ShellDrives.h"
 
 #include "platform/win/FileContents.h"
 

@@ -1,4 +1,4 @@
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Runtime.h"

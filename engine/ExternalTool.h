@@ -2,7 +2,7 @@
 // shell, in a process group of its own that is killed on Stop or when it overruns.
 #pragma once
 
-#include "engine/convert/ConversionErrors.h"
+#include "engine/ConversionErrors.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,11 +1,11 @@
-#include "platform/win/ShellBrowseFolder.h"
-#include "platform/win/ShellDrives.h"
-#include "platform/win/ShellFileInfo.h"
-#include "platform/win/ShellFolder.h"
-#include "platform/win/ShellKnownFolders.h"
+#include "platform/shell/ShellBrowseFolder.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellFileInfo.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellKnownFolders.h"
 
 #include "platform/com/BStr.h"
-#include "platform/win/ShellMalloc.h"
+#include "platform/shell/ShellMalloc.h"
 #include "tests/platform/win/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/win/ShellBrowseFolder.h"
+#include "platform/shell/ShellBrowseFolder.h"
 
-#include "platform/win/ShellFolder.h"
+#include "platform/shell/ShellFolder.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
-#include "platform/win/ShellKnownFolders.h"
+#include "platform/shell/ShellKnownFolders.h"
 
 #include "platform/com/ComTypes.h"
-#include "platform/win/ShellFolder.h"
+#include "platform/shell/ShellFolder.h"
 
 #include <QStandardPaths>
 

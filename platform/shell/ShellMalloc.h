@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/com/Unknown.h"
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 struct IMalloc : IUnknown {
     virtual void* Alloc(SIZE_T size) = 0;

@@ -2,7 +2,7 @@
 // kept above other windows, with OK refused for the folders the caller forbids.
 #pragma once
 
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "platform/win/HiveTree.h"
+#include "platform/registry/HiveTree.h"
 
-#include "platform/win/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/win/ShellMalloc.h"
+#include "platform/shell/ShellMalloc.h"
 
 #include <cstdlib>
 #include <malloc.h>

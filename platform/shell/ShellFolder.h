@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/com/Unknown.h"
-#include "platform/win/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <string>
 

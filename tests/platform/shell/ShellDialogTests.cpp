@@ -1,5 +1,5 @@
-#include "platform/win/ShellBrowseFolder.h"
-#include "platform/win/ShellFolder.h"
+#include "platform/shell/ShellBrowseFolder.h"
+#include "platform/shell/ShellFolder.h"
 
 #include <gtest/gtest.h>
 

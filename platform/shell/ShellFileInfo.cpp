@@ -1,8 +1,8 @@
-#include "platform/win/ShellFileInfo.h"
+#include "platform/shell/ShellFileInfo.h"
 
-#include "platform/win/ShellDrives.h"
-#include "platform/win/ShellFolder.h"
-#include "platform/win/ShellKnownFolders.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellKnownFolders.h"
 
 #include <QAbstractFileIconProvider>
 #include <QIcon>
