@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-
 namespace crash {
 
 std::vector<std::string> MailCommand(const std::string& recipients, const std::string& subject,
