@@ -1,15 +1,11 @@
-// Starting the desktop's programs: the opener for files, folders and web addresses, the file
-// manager and the mail client. Every start goes through StartDesktopProgram, with an argument
-// list and never through a shell.
+// The application's uses of the desktop's programs: the opener for files, folders and web
+// addresses, the file manager and the mail client, all started by the desktop opener.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace DesktopLauncher {
-
-// Starts a program found on PATH without waiting for it; false when it cannot be started.
-bool StartDesktopProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // Opens a file, a folder or an address with the desktop's opener.
 bool OpenWithDesktop(const std::string& target);

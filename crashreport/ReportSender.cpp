@@ -4,7 +4,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/crash/MailFile.h"
 #include "platform/crash/SendMail.h"
-#include "platform/crash/ZipWriter.h"
+#include "platform/zip/ZipWriter.h"
 #include "platform/vcl/Exception.h"
 #include "utils/QELUtilsFiles.h"
 
@@ -58,16 +58,18 @@ bool PackReportFiles(const ReportParams& params, const std::string& archive, con
     if (params.attachments.empty()) return false;
     // The report is never enciphered: the password is accepted and not used.
     (void)password;
-    crash::ZipWriter zip(archive);
-    bool added = false;
+    std::vector<zipfile::ZipEntry> entries;
     for (const std::string& file : params.attachments) {
         if (file.find(".png") != std::string::npos && !params.hasscreenshot) continue;
         if (QELUTILS::FileExists(file) == 0) continue;
-        if (zip.AddFile(file, BareFileName(file))) added = true;
+        entries.push_back({file, BareFileName(file)});
     }
-    const bool ok = zip.Close();
-    if (closed) *closed = ok;
-    return added;
+    // A report file is private: the archive is readable by its owner only.
+    zipfile::ZipOptions options;
+    options.mode = 0600;
+    const zipfile::ZipResult result = zipfile::WriteZipArchive(archive, entries, options);
+    if (closed) *closed = result.complete;
+    return result.added > 0;
 }
 
 bool SendBugReport(ReportParams& params, const ReportServices& services, std::string* savedMail)

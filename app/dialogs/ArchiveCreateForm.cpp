@@ -4,12 +4,12 @@
 #include "app/AppMessages.h"
 #include "app/DesktopLauncher.h"
 #include "app/DocumentList.h"
-#include "app/ZipArchiveWriter.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/MessageDlg.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/zip/ZipWriter.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -210,8 +210,13 @@ void TfrmCreateArchive::btnCreate_OnClick(TComponent*)
     }
 
     writing_ = true;
-    const std::string password = txtPassword->text().toStdString();
-    const bool written = WriteZipArchive(archivePath_, files, password, [] { QApplication::processEvents(); });
+    std::vector<zipfile::ZipEntry> entries;
+    for (const std::string& file : files) entries.push_back({file, ExtractFileName(file)});
+    zipfile::ZipOptions options;
+    options.password = txtPassword->text().toStdString();
+    options.unreadableFails = true;
+    options.afterEachFile = [] { QApplication::processEvents(); };
+    const bool written = zipfile::WriteZipArchive(archivePath_, entries, options).complete;
     writing_ = false;
     if (!written) {
         ShowMessageDlg(msgCreateArchFail_, mtWarning, mbOK);

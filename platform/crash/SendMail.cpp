@@ -1,21 +1,10 @@
 #include "platform/crash/SendMail.h"
 
-#include "platform/process/ChildProcess.h"
+#include "platform/process/DesktopOpener.h"
 
 #include <sys/stat.h>
 
-#include <chrono>
-
 namespace crash {
-
-int RunDesktopTool(const std::vector<std::string>& argv)
-{
-    // The composer may stay until the user has written the mail; the bound only keeps a tool
-    // that never ends from holding the report program for ever.
-    const proc::RunResult result = proc::Run(argv, proc::ChildOptions{}, std::chrono::hours(12));
-    if (!result.started || result.status != proc::ChildProcess::WaitStatus::Exited) return -1;
-    return result.exitCode;
-}
 
 std::vector<std::string> MailCommand(const std::string& recipients, const std::string& subject,
                                      const std::string& body, const std::vector<std::string>& files)
@@ -54,9 +43,10 @@ std::vector<std::string> MailCommand(const std::string& recipients, const std::s
 bool SendEmail(const std::string& recipients, const std::string& subject, const std::string& body,
                const std::vector<std::string>& files)
 {
-    return RunDesktopTool(MailCommand(recipients, subject, body, files)) == 0;
+    const std::vector<std::string> argv = MailCommand(recipients, subject, body, files);
+    return proc::StartDesktopProgram(argv[0], {argv.begin() + 1, argv.end()}, proc::DesktopStart::Wait);
 }
 
-bool OpenUrl(const std::string& url) { return RunDesktopTool({"xdg-open", url}) == 0; }
+bool OpenUrl(const std::string& url) { return proc::OpenWithDesktop(url, proc::DesktopStart::Wait); }
 
 }  // namespace crash

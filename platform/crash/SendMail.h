@@ -7,11 +7,6 @@
 
 namespace crash {
 
-// Starts a desktop tool from an argument list (argv[0] looked up on PATH, never a shell) and
-// waits for it; its exit code, or -1 when it could not start or did not exit normally. The one
-// place where the report program starts other programs, through the program's one launcher.
-int RunDesktopTool(const std::vector<std::string>& argv);
-
 // The argument list for the composer: recipients separated by "," or ";" (empty entries
 // dropped), runs of control characters in the subject made one blank, and each file that
 // exists attached by its full path. Files are a list, so no character of a name can split it.

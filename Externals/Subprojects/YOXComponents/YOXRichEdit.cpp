@@ -1,6 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 
-#include "platform/process/ChildProcess.h"
+#include "platform/process/DesktopOpener.h"
 #include "platform/skin/SkinDataControls.h"
 #include "platform/vcl/Bitmap.h"
 #include "utils/DrawUtils.h"
@@ -585,10 +585,7 @@ void TYOXRichEdit::MouseLeave()
     DropBitmap();
 }
 
-void TYOXRichEdit::OpenWithDesktop(const std::string& target)
-{
-    proc::StartDetached({"xdg-open", target}, nullptr);
-}
+void TYOXRichEdit::OpenWithDesktop(const std::string& target) { proc::OpenWithDesktop(target); }
 
 bool TYOXRichEdit::IsOpenableLink(const std::string& target)
 {
