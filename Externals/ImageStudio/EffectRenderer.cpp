@@ -292,10 +292,15 @@ const std::map<std::string, EffectOp>& Effects()
          [](const Context& c) {
              const bool mono = c.e.Number("monochrome", 1) != 0;
              return WithMagick(c.src, [&](Magick::Image& m) {
-                 if (mono)
-                     m.addNoiseChannel(MagickCore::GrayChannels, MagickCore::GaussianNoise);
-                 else
+                 if (!mono) {
                      m.addNoise(MagickCore::GaussianNoise);
+                     return;
+                 }
+                 // Grey grain laid over the picture keeps its colours.
+                 Magick::Image grain(Magick::Geometry(m.columns(), m.rows()), Magick::Color("gray50"));
+                 grain.addNoise(MagickCore::GaussianNoise);
+                 grain.grayscale(MagickCore::Rec709LumaPixelIntensityMethod);
+                 m.composite(grain, 0, 0, MagickCore::OverlayCompositeOp);
              });
          }},
         {"ImageTransform-EffectDiffuse",

@@ -51,7 +51,9 @@ QImage Reveal(const QImage& from, const QImage& to, const QPainterPath& path)
     QImage out = from.convertToFormat(QImage::Format_ARGB32);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setClipPath(path);
+    QPainterPath filled = path;
+    filled.setFillRule(Qt::WindingFill);  // overlapping pieces must not cancel out
+    p.setClipPath(filled);
     p.drawImage(QRectF(0, 0, out.width(), out.height()), to);
     return out;
 }
