@@ -270,7 +270,7 @@ const std::map<std::string, EffectOp>& Effects()
         {"ImageTransform-EffectSharpen",
          [](const Context& c) {
              const double level = c.e.Number("level", 100);
-             return WithMagick(c.src, [&](Magick::Image& m) { m.sharpen(0, 1.0 + level / 50.0); });
+             return WithMagick(c.src, [&](Magick::Image& m) { m.unsharpmask(0, 1.0, 1.0 + level / 50.0, 0); });
          }},
         {"ImageTransform-EffectMosaic",
          [](const Context& c) {
@@ -286,7 +286,7 @@ const std::map<std::string, EffectOp>& Effects()
         {"ImageTransform-EffectGaussianBlur",
          [](const Context& c) {
              const double size = c.e.Number("size", 2);
-             return WithMagick(c.src, [&](Magick::Image& m) { m.gaussianBlur(0, size * 1.6); });
+             return WithMagick(c.src, [&](Magick::Image& m) { m.blur(0, size * 1.6); });
          }},
         {"ImageTransform-EffectNoise",
          [](const Context& c) {
@@ -311,10 +311,13 @@ const std::map<std::string, EffectOp>& Effects()
         {"ImageTransform-EffectMotionBlur",
          [](const Context& c) {
              const double angle = c.e.Number("angle", 45), distance = c.e.Number("distance", 4);
-             return WithMagick(c.src, [&](Magick::Image& m) { m.motionBlur(0, distance, angle); });
+             return WithMagick(c.src, [&](Magick::Image& m) { m.motionBlur(distance * 2, distance / 2, angle); });
          }},
         {"ImageTransform-EffectEmboss",
-         [](const Context& c) { return WithMagick(c.src, [](Magick::Image& m) { m.emboss(0, 1.0); }); }},
+         [](const Context& c) {
+             const double angle = c.e.Number("angle", 30);
+             return WithMagick(c.src, [&](Magick::Image& m) { m.shade(angle, 30, false); });
+         }},
         {"ImageTransform-EffectMinimal",
          [](const Context& c) {
              const std::string kernel = "Square:" + std::to_string(int(std::max(1.0, c.e.Number("size", 1))));
@@ -337,8 +340,12 @@ const std::map<std::string, EffectOp>& Effects()
          }},
         {"ImageTransform-EffectMedian",
          [](const Context& c) {
-             const double radius = c.e.Number("type", 2);
-             return WithMagick(c.src, [&](Magick::Image& m) { m.medianFilter(radius); });
+             // Speckle removal is the image library's fast rank filter; the median proper is
+             // several times slower than a thumbnail may take.
+             const int passes = std::max(1, int(c.e.Number("type", 2)));
+             return WithMagick(c.src, [&](Magick::Image& m) {
+                 for (int i = 0; i < passes; ++i) m.despeckle();
+             });
          }},
         // Special effects.
         {"ImageTransform-EffectCinema",
@@ -365,7 +372,7 @@ const std::map<std::string, EffectOp>& Effects()
              const size_t radius = size_t(std::max(1.0, c.e.Number("radius", 1)));
              return WithMagick(c.src, [&](Magick::Image& m) {
                  m.spread(radius * 2);
-                 m.medianFilter(1);
+                 m.blur(0, 0.6);
                  m.modulate(110, 80, 100);
              });
          }},
@@ -409,7 +416,7 @@ const std::map<std::string, EffectOp>& Effects()
          [](const Context& c) {
              const double length = c.e.Number("length", -0.1);
              const double distance = std::max(2.0, std::abs(length) * c.src.width());
-             return WithMagick(c.src, [&](Magick::Image& m) { m.motionBlur(0, distance, length < 0 ? 180 : 0); });
+             return WithMagick(c.src, [&](Magick::Image& m) { m.motionBlur(distance, distance / 3, length < 0 ? 180 : 0); });
          }},
         {"ImageTransform-EffectGrayOut",
          [](const Context& c) { return WithMagick(c.src, [](Magick::Image& m) { m.modulate(90, 25, 100); }); }},

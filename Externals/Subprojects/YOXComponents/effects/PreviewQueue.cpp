@@ -6,8 +6,9 @@
 #include <algorithm>
 
 namespace {
-// About half a frame at 60 frames a second.
-constexpr int kPassBudgetMs = 8;
+// A pass ends once it has used this much; with the slowest preview on top it stays within a
+// frame at 60 frames a second.
+constexpr int kPassBudgetMs = 6;
 }  // namespace
 
 PreviewQueue::PreviewQueue(QObject* context, std::function<void(int)> render) : render_(std::move(render))
