@@ -416,4 +416,43 @@ TEST_F(EffectListTest, DrawingDecisions)
     EXPECT_TRUE(Near(Picture(audio).pixel(corner), clWindow));
 }
 
+class CountingList : public TStaticListView {
+public:
+    using TStaticListView::TStaticListView;
+    int changes = 0;
+
+protected:
+    void LargeImagesChange() override { ++changes; }
+};
+
+TEST_F(EffectListTest, StaticListImagesAndCaptions)
+{
+    CountingList list(nullptr);
+    list.SetBounds(0, 0, 300, 200);
+    list.SetLargeImages(&images);
+    list.SetLargeImages(&images);
+    EXPECT_EQ(list.changes, 1);
+    images.Add(images.Image(0));
+    EXPECT_EQ(list.changes, 2);  // the list itself changed
+
+    list.AddItem()->ImageIndex = 1;  // blue
+    list.AddItem()->ImageIndex = 7;  // past the end: caption only
+    list.GetItem(1)->Caption = "Seventh";
+    const TRect icon0 = list.ItemIconRect(0), icon1 = list.ItemIconRect(1), label1 = list.ItemLabelRect(1);
+    QImage shot = Picture(list);
+    // Pictures are drawn at the top-left of the icon rectangle shrunk to the image size.
+    const int left0 = (icon0.Left + icon0.Right - 40) / 2, top0 = (icon0.Top + icon0.Bottom - 30) / 2;
+    EXPECT_EQ(QColor(shot.pixel(left0 + 1, top0 + 1)), QColor(Qt::blue));
+    EXPECT_TRUE(Near(shot.pixel((icon1.Left + icon1.Right) / 2, (icon1.Top + icon1.Bottom) / 2), clWindow));
+    auto inkIn = [](const QImage& image, const TRect& r) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (Near(image.pixel(x, y), clWindowText, 60)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(shot, label1));
+    list.SetShowCaption(false);
+    EXPECT_FALSE(inkIn(Picture(list), label1));
+}
+
 }  // namespace
