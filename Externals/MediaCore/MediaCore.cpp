@@ -4,8 +4,7 @@
 #include "Externals/MediaCore/VideoFormat.h"
 #include "Externals/MediaCore/VideoFrame.h"
 #include "Externals/MediaCore/VideoFrameTransform.h"
-#include "platform/com/ClassFactory.h"
-#include "platform/com/Runtime.h"
+#include "Externals/MediaCore/InProcessClass.h"
 
 #include <mutex>
 #include <vector>
@@ -15,18 +14,6 @@ namespace {
 std::mutex g_lock;
 std::vector<DWORD> g_cookies;
 
-template <typename T>
-HRESULT Register()
-{
-    HRESULT hr = S_OK;
-    ComPtr<vpcom::ClassFactory<T>> factory = vpcom::MakeObject<vpcom::ClassFactory<T>>(&hr);
-    if (!factory) return hr;
-    DWORD cookie = 0;
-    hr = CoRegisterClassObject(T::ClassId(), factory->GetUnknown(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-    if (SUCCEEDED(hr)) g_cookies.push_back(cookie);
-    return hr;
-}
-
 }  // namespace
 
 HRESULT RegisterMediaCoreClasses()
@@ -34,8 +21,8 @@ HRESULT RegisterMediaCoreClasses()
     std::lock_guard lock(g_lock);
     if (!g_cookies.empty()) return S_OK;
     HRESULT hr = S_OK;
-    for (HRESULT r : {Register<CQELUncompressedVideoFrame>(), Register<CQELAudioData>(), Register<CQELVideoFormat>(),
-                      Register<CQELVideoFrameTransform>()})
+    for (HRESULT r : {RegisterInProcessClass<CQELUncompressedVideoFrame>(g_cookies), RegisterInProcessClass<CQELAudioData>(g_cookies), RegisterInProcessClass<CQELVideoFormat>(g_cookies),
+                      RegisterInProcessClass<CQELVideoFrameTransform>(g_cookies)})
         if (FAILED(r)) hr = r;
     return hr;
 }

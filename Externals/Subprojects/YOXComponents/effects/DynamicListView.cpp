@@ -1,0 +1,121 @@
+#include "Externals/Subprojects/YOXComponents/effects/DynamicListView.h"
+
+#include "utils/MediaData.h"
+#include "platform/vcl/Timer.h"
+
+ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index)
+{
+    if (!images || index < 0 || index >= images->Count()) return nullptr;
+    TBitmap bitmap(images->Width(), images->Height(), pf32bit);
+    bitmap.Image() = images->Image(index);
+    IQELUncompressedVideoFrame* frame = nullptr;
+    if (!Kor3::BitmapToVideoData(&bitmap, &frame, true, false) || !frame) return nullptr;
+    return ComPtr<IUnknown>::Attach(frame);
+}
+
+void TDynamicListItem::DrawIcon(TCanvas* canvas, const TRect& rect)
+{
+    TStaticListView* list = ListView();
+    if (!list) return;
+    if (DrawRowSmallImage(list, canvas, rect)) return;
+    ComPtr<IQELMediaData> media;
+    if (!preview_ || FAILED(preview_->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return;
+    std::unique_ptr<TBitmap> bitmap;
+    if (!Kor3::VideoDataToBitmap(media.Get(), bitmap) || !bitmap) return;
+    canvas->Draw((rect.Left + rect.Right - bitmap->Width()) / 2, (rect.Top + rect.Bottom - bitmap->Height()) / 2, bitmap.get());
+}
+
+void TDynamicListItem::SetDefaultProgress(double value)
+{
+    if (value == defaultProgress_) return;
+    defaultProgress_ = progress_ = value;
+    UpdateImage();
+}
+
+void TDynamicListItem::UpdateProgress()
+{
+    progress_ += 0.01;
+    if (progress_ > 1.0) progress_ = 0;
+    UpdateImage();
+}
+
+void TDynamicListItem::BeginProgress()
+{
+    progress_ = startProgress_;
+    UpdateImage();
+}
+
+void TDynamicListItem::ResetProgress()
+{
+    progress_ = defaultProgress_;
+    UpdateImage();
+}
+
+TDynamicListView::TDynamicListView(TComponent* owner, QWidget* parent) : TStaticListView(owner, parent)
+{
+    timer_ = new TTimer(this);
+    timer_->SetEnabled(false);
+    timer_->SetInterval(15);
+    timer_->OnTimer = [this](TComponent*) { HoverTick(); };
+    CursorSource = [this] { return ScreenToClient(CursorPos()); };
+}
+
+TDynamicListView::~TDynamicListView() { timer_->SetEnabled(false); }
+
+std::unique_ptr<TStaticListItem> TDynamicListView::CreateListItem() { return std::make_unique<TDynamicListItem>(this); }
+
+TDynamicListItem* TDynamicListView::DynamicItem(int index) { return dynamic_cast<TDynamicListItem*>(GetItem(index)); }
+
+void TDynamicListView::Delete(int index)
+{
+    if (index == hot_) hot_ = -1;
+    else if (hot_ > index) --hot_;
+    TStaticListView::Delete(index);
+}
+
+void TDynamicListView::Clear()
+{
+    hot_ = -1;
+    TStaticListView::Clear();
+}
+
+void TDynamicListView::ItemsReset() { hot_ = -1; }
+
+void TDynamicListView::ReleaseHot()
+{
+    if (TDynamicListItem* item = DynamicItem(hot_)) {
+        item->ResetProgress();
+        UpdateItem(hot_);
+    }
+    hot_ = -1;
+}
+
+void TDynamicListView::HoverTick()
+{
+    const TPoint p = CursorSource ? CursorSource() : TPoint{-1, -1};
+    const int index = GetItemAt(p.X, p.Y);
+    TDynamicListItem* item = index >= 0 ? DynamicItem(index) : nullptr;
+    if (!item) {
+        if (hot_ >= 0) ReleaseHot();
+        return;
+    }
+    if (index != hot_) {
+        if (hot_ >= 0) ReleaseHot();
+        hot_ = index;
+        item->BeginProgress();
+    }
+    item->UpdateProgress();
+    UpdateItem(index);
+}
+
+void TDynamicListView::MouseEntered() { timer_->SetEnabled(true); }
+
+void TDynamicListView::MouseLeft()
+{
+    timer_->SetEnabled(false);
+    if (hot_ >= 0) ReleaseHot();
+}
+
+void TDynamicListView::CMMouseEnter() { MouseEntered(); }
+
+void TDynamicListView::CMMouseLeave() { MouseLeft(); }

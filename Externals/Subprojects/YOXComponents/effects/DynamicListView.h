@@ -1,0 +1,77 @@
+// TDynamicListView: a list whose items hold an animated preview (a media-core video frame)
+// and a progress. While the mouse is over the list a 15 ms timer advances the progress of the
+// item under it; an item the mouse leaves falls back to its default progress. The hot item is
+// kept by row, so that rows whose item objects come and go (owner data) cannot leave it stale.
+#pragma once
+
+#include "Externals/Subprojects/YOXComponents/effects/StaticListView.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Unknown.h"
+
+class TTimer;
+
+// Picture index of the list as a video frame (bottom-up, opaque); null when there is none.
+ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index);
+
+class TDynamicListItem : public TStaticListItem {
+public:
+    explicit TDynamicListItem(TStaticListView* owner) : TStaticListItem(owner) {}
+
+    double Progress() const { return progress_; }
+    double StartProgress() const { return startProgress_; }
+    double DefaultProgress() const { return defaultProgress_; }
+    IUnknown* Preview() const { return preview_.Get(); }
+    void SetPreview(IUnknown* frame) { preview_ = frame; }
+
+    void DrawIcon(TCanvas* canvas, const TRect& rect) override;
+    virtual void SetDefaultProgress(double value);
+    virtual void UpdateProgress();
+    virtual void BeginProgress();
+    virtual void ResetProgress();
+    // Re-renders the preview for the current progress (nothing here).
+    virtual void UpdateImage() {}
+    void SetStartProgress(double value) { startProgress_ = value; }
+
+protected:
+    void SetProgressValue(double value) { progress_ = value; }
+    void SetDefaultProgressValue(double value) { defaultProgress_ = value; }
+
+private:
+    double progress_ = 0.4;
+    double startProgress_ = 0.4;
+    double defaultProgress_ = 0.4;
+    ComPtr<IUnknown> preview_;
+};
+
+class TDynamicListView : public TStaticListView {
+public:
+    explicit TDynamicListView(TComponent* owner, QWidget* parent = nullptr);
+    ~TDynamicListView() override;
+
+    void Delete(int index) override;
+    void Clear() override;
+
+    // The hot row (-1: none) and the hover timer.
+    int HotIndex() const { return hot_; }
+    TTimer* HoverTimer() const { return timer_; }
+    // Where the mouse is, in client coordinates; the window system's cursor by default.
+    std::function<TPoint()> CursorSource;
+
+    // One step of the hover animation (the timer's tick).
+    void HoverTick();
+    void MouseEntered();
+    void MouseLeft();
+
+protected:
+    std::unique_ptr<TStaticListItem> CreateListItem() override;
+    void CMMouseEnter() override;
+    void CMMouseLeave() override;
+    void ItemsReset() override;
+
+private:
+    TDynamicListItem* DynamicItem(int index);
+    void ReleaseHot();
+
+    TTimer* timer_;
+    int hot_ = -1;
+};

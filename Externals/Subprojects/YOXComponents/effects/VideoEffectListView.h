@@ -1,0 +1,85 @@
+// TVideoEffectListView: the video effects of the image-transform engine by category, each item
+// showing a sample picture (image 0 of LargeImages) transformed by its effect; the item under
+// the mouse plays its effect. Previews of a fill are rendered in the background of the event
+// loop a few at a time, so a long list shows at once and its pictures follow.
+#pragma once
+
+#include "Externals/ActiveXCtrls/IQELImageStudio.h"
+#include "Externals/Subprojects/YOXComponents/effects/DynamicListView.h"
+#include "Externals/Subprojects/YOXComponents/effects/PreviewQueue.h"
+#include "Externals/Subprojects/YOXComponents/effects/VideoEffectScripts.h"
+
+#include <QImage>
+
+class TVideoEffectListView;
+
+class TVideoEffectListItem : public TDynamicListItem {
+public:
+    explicit TVideoEffectListItem(TStaticListView* owner) : TDynamicListItem(owner) {}
+
+    long EffectID() const { return effectID_; }
+    long Param() const { return param_; }
+    void SetEffectID(long id);
+    void SetParam(long param);
+    void UpdateProgress() override;
+    void UpdateImage() override;
+
+private:
+    long effectID_ = -1;
+    long param_ = -1;
+};
+
+class TVideoEffectListView : public TDynamicListView {
+public:
+    explicit TVideoEffectListView(TComponent* owner, QWidget* parent = nullptr);
+    ~TVideoEffectListView() override;
+
+    virtual double GetStartProgress(long id) const { return VideoEffectScripts::StartProgress(id); }
+    virtual double GetDefaultProgress(long id) const { return VideoEffectScripts::StartProgress(id); }
+
+    // The picture the effect "Image" lays over the sample.
+    const QImage& Image() const { return image_; }
+    void SetImage(const QImage& image);
+    const TVideoEffectsTypes& EffectsTypes() const { return effectsTypes_; }
+    void SetEffectsTypes(const TVideoEffectsTypes& types);
+    TColor DrawEffectsColor() const { return drawEffectsColor_; }
+    void SetDrawEffectsColor(TColor color);
+
+    TVideoEffectListItem* AddItem(const std::string& caption, long id);
+    int GetCategoriesCount() const { return table_.GetCategoriesCount(); }
+    std::string GetCategoryName(long index) const { return table_.GetCategoryName(index); }
+    int GetEffectsCount(long category) const { return table_.GetEffectsCount(category); }
+    std::string GetEffectName(long category, long index) const { return table_.GetEffectName(category, index); }
+    long GetEffectID(long category, long index) const { return table_.GetEffectID(category, index); }
+    void Fill(long category);
+
+    // Renders every preview still waiting (tests, benchmarks).
+    void FlushPreviews();
+    int PendingPreviews() const { return pending_.Count(); }
+
+    IImageTransforms* Engine() const { return engine_.Get(); }
+    IUnknown* SampleFrame() const { return sample_.Get(); }
+
+    void Clear() override;
+
+protected:
+    std::unique_ptr<TStaticListItem> CreateListItem() override;
+    void LargeImagesChange() override;
+
+private:
+    friend class TVideoEffectListItem;
+    // Renders the item's preview for its progress (false: it has none).
+    bool RenderPreview(TVideoEffectListItem* item);
+    void QueuePreview(TVideoEffectListItem* item);
+    bool UpdateVideoDataImage();
+
+    QImage image_;
+    TVideoEffectsTypes effectsTypes_;
+    EffectCategories table_;
+    ComPtr<IImageTransforms> engine_;
+    ComPtr<IUnknown> overlay_;
+    ComPtr<IUnknown> sample_;
+    bool paintSettingsSent_ = false;
+    TColor drawEffectsColor_ = 0x804000;
+    PreviewQueue pending_;
+};
