@@ -1,7 +1,7 @@
 #include "Externals/ImageStudio/ImageTransforms.h"
 
 #include "Externals/ImageStudio/TransitionCatalog.h"
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 
 #include <exception>
 

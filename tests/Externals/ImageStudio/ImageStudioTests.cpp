@@ -5,7 +5,7 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectScripts.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Runtime.h"
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/effects/DynamicListView.h"
 
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 #include "platform/vcl/Timer.h"
 
 ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index)

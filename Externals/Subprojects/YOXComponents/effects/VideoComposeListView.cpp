@@ -1,7 +1,7 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoComposeListView.h"
 
 #include "platform/com/Runtime.h"
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 
 #include <QWidget>
 

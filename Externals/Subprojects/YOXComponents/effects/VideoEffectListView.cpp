@@ -1,6 +1,6 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectListView.h"
 
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 #include "platform/com/Runtime.h"
 
 #include <algorithm>

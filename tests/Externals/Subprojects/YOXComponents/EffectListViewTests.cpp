@@ -9,7 +9,7 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoComposeListView.h"
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectListView.h"
 #include "platform/vcl/Timer.h"
-#include "utils/MediaData.h"
+#include "utils/media/MediaData.h"
 
 #include <gtest/gtest.h>
 
