@@ -50,7 +50,6 @@ public:
     std::function<void(const std::string& settingName)> OnOpenUrl;
 
     TQELGraphicControl* ItemAt(int index) const;
-
-private:
+    // Sets a picture button's caption; a two-line caption makes the button taller.
     void SetButtonCaption(int index, const std::string& caption);
 };
