@@ -82,7 +82,7 @@ private:
 QImage ShadePicture()
 {
     QImage shade(16, 16, QImage::Format_ARGB32);
-    shade.fill(QColor(0, 0, 0, 150));
+    shade.fill(QColor(0, 0, 0, 180));
     return shade;
 }
 
@@ -228,8 +228,9 @@ void TFrameDocumentPreview::BuildBottomBar()
     for (QWidget* c : std::initializer_list<QWidget*>{LabelZoom, cmbZoomPreset, sbtnPreviewMode, sbtnPrint})
         row->addWidget(c);
     row->addStretch(1);
-    for (QWidget* c : PanelBottom->findChildren<QWidget*>()) c->setStyleSheet("color: white;");
-    cmbZoomPreset->setStyleSheet({});
+    for (QWidget* c : std::initializer_list<QWidget*>{LabelPages, LabelPageNum, LabelZoom, sbtnPrevPage, sbtnNextPage,
+                                                      sbtnPreviewMode, sbtnPrint})
+        c->setStyleSheet("color: white;");
 
     QObject::connect(sbtnPrevPage, &QToolButton::clicked, [this] { NavigatePage(pcPrevious); });
     QObject::connect(sbtnNextPage, &QToolButton::clicked, [this] { NavigatePage(pcNext); });
@@ -389,8 +390,11 @@ void TFrameDocumentPreview::OpenDocumentInViewers()
 {
     if (!document_ || document_->HasState(dsCancel) || document_->Format() == 0 || !source_) return;
     if (startPageShown_) HideStartPage();
+    // The document replaces the empty-list panel even when no "added" notice came first, so
+    // that its page-count events do not bring the panel back.
     PanelNoFiles->hide();
     PanelImageView->show();
+    if (lastState_ == stNoFiles) lastState_ = stHidden;
     const std::string xml = "<SingleSource><Source id=\"" + std::to_string(document_->Id) + "\" /></SingleSource>";
     source_->Open(vpcom::BString(xml).Get());
     DOUBLE viewerZoom = zoom_;

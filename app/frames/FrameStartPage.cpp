@@ -32,7 +32,7 @@ constexpr ItemDesign kItems[TFrameStartPage2::itCount] = {
 };
 
 // The pictures of the page, drawn here so that the page needs no files.
-QImage ButtonPicture(QColor colour)
+QImage ButtonPicture(QColor colour, const QString& glyph)
 {
     QImage image(121, 121, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -41,6 +41,9 @@ QImage ButtonPicture(QColor colour)
     p.setBrush(colour);
     p.setPen(QPen(colour.lighter(140), 3));
     p.drawRoundedRect(QRectF(4, 4, 113, 113), 18, 18);
+    p.setPen(Qt::white);
+    p.setFont(QFont("Sans", 44, QFont::Bold));
+    p.drawText(image.rect(), Qt::AlignCenter, glyph);
     return image;
 }
 
@@ -56,6 +59,18 @@ QImage CheckBoxPicture(bool ticked)
         p.drawLine(3, 6, 5, 9);
         p.drawLine(5, 9, 10, 3);
     }
+    return image;
+}
+
+QImage CloseIcon()
+{
+    QImage image(14, 14, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xd0, 0xd0, 0xd0), 2));
+    p.drawLine(3, 3, 11, 11);
+    p.drawLine(11, 3, 3, 11);
     return image;
 }
 
@@ -91,6 +106,7 @@ TFrameStartPage2::TFrameStartPage2(TComponent* owner, QWidget* parent)
     ilCheckBox->Add(CheckBoxPicture(true));
 
     const QColor buttons[] = {QColor(0x3d, 0x8e, 0xd8), QColor(0x4c, 0xae, 0x6a), QColor(0xd8, 0x8a, 0x3d)};
+    const QString glyphs[] = {"+", "i", "?"};
     for (int i = 0; i < itCount; ++i) {
         const ItemDesign& d = kItems[i];
         TQELGraphicControl* item = GraphicPanel->GraphicControls()->Add();
@@ -98,6 +114,7 @@ TFrameStartPage2::TFrameStartPage2(TComponent* owner, QWidget* parent)
         if (d.icon[2]) item->IconStartRect().SetBounds(d.icon[0], d.icon[1], d.icon[2], d.icon[3]);
         if (d.text[2]) item->TextStartRect().SetBounds(d.text[0], d.text[1], d.text[2], d.text[3]);
         item->SetCaption(d.caption);
+        item->SetColor(clNone);  // drawn on the page's background
         TFont font = item->Font();
         font.SetColor(clWhite);
         if (i == itWelcome) {
@@ -107,11 +124,11 @@ TFrameStartPage2::TFrameStartPage2(TComponent* owner, QWidget* parent)
         }
         item->SetFont(font);
         if (i >= itAddFiles && i <= itOnlineHelp) {
-            item->SetIconImage(ButtonPicture(buttons[i - itAddFiles]));
+            item->SetIconImage(ButtonPicture(buttons[i - itAddFiles], glyphs[i - itAddFiles]));
             item->SetCursor(Qt::PointingHandCursor);
         }
         if (i == itShowAgain || i == itDescription) item->SetStringAlign(0, Gdiplus::StringAlignmentNear);
-        if (i == itClose) item->SetIconImage(CheckBoxPicture(true));
+        if (i == itClose) item->SetIconImage(CloseIcon());
     }
     ItemAt(itDescription)->SetVisible(false);
     GraphicPanel->OnClick = [this](TComponent* sender, TQELGraphicControl* control) {
@@ -143,9 +160,13 @@ TQELGraphicControl* TFrameStartPage2::ItemAt(int index) const
 
 void TFrameStartPage2::InitStartPage()
 {
-    QPalette palette = PanelRichEdit->palette();
-    palette.setColor(QPalette::Window, ToQColor(ItemAt(itAddFiles)->Color()));
-    PanelRichEdit->setPalette(palette);
+    const TColor colour = ItemAt(itAddFiles)->Color();
+    if (colour != clNone) {
+        QPalette palette = PanelRichEdit->palette();
+        palette.setColor(QPalette::Window, ToQColor(colour));
+        PanelRichEdit->setPalette(palette);
+        PanelRichEdit->setAutoFillBackground(true);
+    }
     ItemAt(itShowAgain)->SetIconImages(ilCheckBox);
     ItemAt(itShowAgain)->SetIconImageIndex(0);
     for (int i : {itWelcome, itAddFiles, itUserGuides, itOnlineHelp, itDescription})

@@ -140,6 +140,7 @@ TEST_F(PreviewFrame, ShowsTheFirstPageThenPageDownAndCtrlTSwitchTheView)
     // The page count follows the parse through the viewer's events.
     ASSERT_TRUE(WaitFor([&] { return frame->LabelPageNum->text() == QString("/ %1").arg(kPages); }));
     ASSERT_TRUE(WaitFor([&] { return frame->sbarPreviewV->isEnabled(); }));
+    EXPECT_FALSE(frame->PanelNoFiles->isVisible());  // no "added" notice came first: the page still shows
 
     // Page Down with the viewer focused moves the bar by the page step and the viewer with it.
     frame->DocumentViewerWidget()->setFocus();
