@@ -143,6 +143,8 @@ TEST_F(PreviewFrame, ShowsTheFirstPageThenPageDownAndCtrlTSwitchTheView)
     EXPECT_FALSE(frame->PanelNoFiles->isVisible());  // no "added" notice came first: the page still shows
 
     // Page Down with the viewer focused moves the bar by the page step and the viewer with it.
+    window->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
     frame->DocumentViewerWidget()->setFocus();
     ASSERT_TRUE(WaitFor([&] { return frame->DocumentViewerWidget()->hasFocus(); }));
     const int before = frame->sbarPreviewV->value();
