@@ -22,8 +22,11 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
@@ -76,6 +79,30 @@ public:
 
 private:
     std::function<void()> f_;
+};
+
+// Hands the mouse presses and double clicks on the viewers to the frame.
+class ViewerMouseWatch : public QObject {
+public:
+    ViewerMouseWatch(QWidget* watched, TFrameDocumentPreview* frame) : QObject(watched), frame_(frame)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* target = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            frame_->FocusViewerOnClick(target, mouse->buttons(), mouse->modifiers());
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            frame_->ThumbnailDoubleClick(target, mouse->buttons(), mouse->modifiers(), mouse->position().toPoint());
+        }
+        return false;
+    }
+
+private:
+    TFrameDocumentPreview* frame_;
 };
 
 // A darkening picture laid over the frozen view.
@@ -131,6 +158,7 @@ TFrameDocumentPreview::TFrameDocumentPreview(TComponent* owner, QWidget* parent,
     BuildBottomBar();
     column->addWidget(PanelView, 1);
     column->addWidget(PanelBottom);
+    BuildMenu();
 
     ScrollTimer = new TTimer(this);
     ScrollTimer->SetEnabled(false);
@@ -237,6 +265,34 @@ void TFrameDocumentPreview::BuildBottomBar()
     QObject::connect(sbtnPreviewMode, &QToolButton::clicked, [this] { sbtnPreviewMode_Click(); });
     QObject::connect(txtPageNumber, &QLineEdit::returnPressed, [this] { txtPageNumber_Enter(); });
     QObject::connect(cmbZoomPreset, &QComboBox::currentIndexChanged, [this] { cmbZoomPreset_Change(); });
+}
+
+void TFrameDocumentPreview::BuildMenu()
+{
+    PopupMenuPreview = new QMenu(Widget());
+    QObject::connect(PopupMenuPreview->addAction("Next Page"), &QAction::triggered, [this] { NavigatePage(pcNext); });
+    QObject::connect(PopupMenuPreview->addAction("Previous Page"), &QAction::triggered,
+                     [this] { NavigatePage(pcPrevious); });
+    ppiZoom = PopupMenuPreview->addMenu("Zoom");
+    QObject::connect(ppiZoom->addAction("Zoom In"), &QAction::triggered, [this] { ZoomCommand(pcZoomIn); });
+    QObject::connect(ppiZoom->addAction("Zoom Out"), &QAction::triggered, [this] { ZoomCommand(pcZoomOut); });
+    ppiZoom->addSeparator();
+    auto* group = new QActionGroup(ppiZoom);
+    for (int i = 0; i < kZoomPresetCount; ++i) {
+        QAction* item = ppiZoom->addAction(cmbZoomPreset->itemText(i));
+        item->setCheckable(true);
+        group->addAction(item);
+        // Choosing a preset item is choosing it in the combo box, which applies it.
+        QObject::connect(item, &QAction::triggered, [this, i] { cmbZoomPreset->setCurrentIndex(i); });
+        ZoomMenuItems.push_back(item);
+    }
+    if (QWidget* pages = DocumentViewerWidget()) {
+        pages->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(pages, &QWidget::customContextMenuRequested,
+                         [this, pages](const QPoint& at) { PopupMenuPreview->popup(pages->mapToGlobal(at)); });
+        new ViewerMouseWatch(pages, this);
+    }
+    if (QWidget* thumbs = ThumbnailsViewerWidget()) new ViewerMouseWatch(thumbs, this);
 }
 
 void TFrameDocumentPreview::BuildView()
@@ -555,8 +611,10 @@ bool TFrameDocumentPreview::ApplyZoom(int command, bool preset)
 void TFrameDocumentPreview::SelectZoomPreset(int preset, double zoom)
 {
     const QSignalBlocker quiet(cmbZoomPreset);
-    cmbZoomPreset->setCurrentIndex(ZoomPresetIndex(preset, zoom));
+    const int index = ZoomPresetIndex(preset, zoom);
+    cmbZoomPreset->setCurrentIndex(index);
     cmbZoomPreset->update();
+    if (index < static_cast<int>(ZoomMenuItems.size())) ZoomMenuItems[index]->setChecked(true);
 }
 
 void TFrameDocumentPreview::cmbZoomPreset_Change()
@@ -564,6 +622,7 @@ void TFrameDocumentPreview::cmbZoomPreset_Change()
     if (cmbZoomPreset->currentIndex() < 0) return;
     ApplyZoom(cmbZoomPreset->currentData().toInt(), false);
     SendWatermark();
+    ZoomMenuItems[cmbZoomPreset->currentIndex()]->setChecked(true);
     if (startPageShown_) RefreshOverlay();
 }
 
@@ -852,6 +911,28 @@ void TFrameDocumentPreview::HandleKey(WPARAM key, bool& handled)
     }
 }
 
+void TFrameDocumentPreview::FocusViewerOnClick(QWidget* target, Qt::MouseButtons buttons,
+                                               Qt::KeyboardModifiers modifiers)
+{
+    if (host_->IsClosing() || !PanelImageView->isVisibleTo(Widget()) || startPageShown_ || !document_) return;
+    QWidget* pages = DocumentViewerWidget();
+    if (target == pages && buttons == Qt::LeftButton && modifiers == Qt::NoModifier && !pages->hasFocus())
+        pages->setFocus();
+}
+
+void TFrameDocumentPreview::ThumbnailDoubleClick(QWidget* target, Qt::MouseButtons buttons,
+                                                 Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    if (host_->IsClosing() || !PanelImageView->isVisibleTo(Widget()) || startPageShown_ || !document_) return;
+    if (target != ThumbnailsViewerWidget() || buttons != Qt::LeftButton || modifiers != Qt::NoModifier ||
+        viewMode_ != kThumbnailsView)
+        return;
+    LONG page = -1;
+    ThumbnailsViewer->GetPagePointInside(at.x(), at.y(), &page);
+    // The viewers follow each other: the page viewer already went to that page.
+    if (page >= 0) SetViewMode(kPageView);
+}
+
 bool TFrameDocumentPreview::ScrollVertical(WPARAM key)
 {
     if (!sbarPreviewV->isEnabled() || ControlHeld()) return false;
@@ -1129,6 +1210,12 @@ void TFrameDocumentPreview::siLang_ChangeLanguage()
     for (int i = 0; i < kStateTextKeyCount; ++i)
         texts_[kStateTextKeys[i]] = siLang->GetTextOrDefault(kStateTextKeys[i], DefaultStateText(kStateTextKeys[i]));
     sbtnPreviewMode->setText(QString::fromStdString(Text(viewMode_ == kThumbnailsView ? "sPagePreview" : "sThumbsPreview")));
-    cmbZoomPreset->setItemText(0, QString::fromStdString(siLang->GetTextOrDefault("actZoomToPage", "Zoom to Page")));
-    cmbZoomPreset->setItemText(1, QString::fromStdString(siLang->GetTextOrDefault("actZoomToWidth", "Zoom to Width")));
+    ppiZoom->setTitle(LabelZoom->text());
+    for (int i : {0, 1}) {
+        const QString caption = QString::fromStdString(
+            i == 0 ? siLang->GetTextOrDefault("actZoomToPage", "Zoom to Page")
+                   : siLang->GetTextOrDefault("actZoomToWidth", "Zoom to Width"));
+        cmbZoomPreset->setItemText(i, caption);
+        ZoomMenuItems[i]->setText(caption);
+    }
 }

@@ -17,9 +17,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <Qt>
+#include <QPoint>
 
 class CPreviewScreenshot;
 class QComboBox;
+class QAction;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -66,6 +72,10 @@ public:
     void UpdatePageNumber(int number);
     // A key the main window did not use (virtual-key code); `handled` when the preview used it.
     void HandleKey(WPARAM key, bool& handled);
+    // A press on the page viewer with the left button alone gives it the focus.
+    void FocusViewerOnClick(QWidget* target, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    // A double click on a thumbnail (viewer coordinates) shows that page in the page view.
+    void ThumbnailDoubleClick(QWidget* target, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at);
 
     // The messages of the preview (WM_DOC_*); true when handled.
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
@@ -117,6 +127,11 @@ public:
     QLabel* LabelPageNum = nullptr;
     QLabel* LabelZoom = nullptr;
     QComboBox* cmbZoomPreset = nullptr;
+    // The page viewer's pop-up menu: pages and the zoom with its preset radio items; the
+    // owner appends its own commands.
+    QMenu* PopupMenuPreview = nullptr;
+    QMenu* ppiZoom = nullptr;
+    std::vector<QAction*> ZoomMenuItems;
     QToolButton* sbtnPreviewMode = nullptr;
     QToolButton* sbtnPrint = nullptr;
     QWidget* PanelView = nullptr;
@@ -142,6 +157,7 @@ public:
 private:
     void BuildBottomBar();
     void BuildView();
+    void BuildMenu();
     void LayoutViewers();
     void SetOverlayText(const std::string& text);
     void ShowOverlay();

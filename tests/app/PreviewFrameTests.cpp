@@ -14,6 +14,7 @@
 #include "platform/vcl/Timer.h"
 #include "tests/engine/DocumentFixtures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -169,6 +170,23 @@ TEST_F(PreviewFrame, ShowsTheFirstPageThenPageDownAndCtrlTSwitchTheView)
     ASSERT_TRUE(WaitFor([&] { return frame->ThumbnailsViewerWidget()->hasFocus(); }));
     frame->HandleKey(84, handled);
     EXPECT_EQ(frame->ViewMode(), TFrameDocumentPreview::kPageView);
+
+    // A double click on a thumbnail with the left button alone shows the page view.
+    frame->SetViewMode(TFrameDocumentPreview::kThumbnailsView);
+    QWidget* thumbs = frame->ThumbnailsViewerWidget();
+    QPoint onFirst(-1, -1);  // a point on a thumbnail, as the viewer lays them out
+    for (int y = 5; y < thumbs->height() && onFirst.x() < 0; y += 10)
+        for (int x = 5; x < thumbs->width() && onFirst.x() < 0; x += 10) {
+            LONG page = -1;
+            frame->ThumbnailsViewer->GetPagePointInside(x, y, &page);
+            if (page >= 0) onFirst = QPoint(x, y);
+        }
+    ASSERT_GE(onFirst.x(), 0);
+    frame->ThumbnailDoubleClick(thumbs, Qt::RightButton, Qt::NoModifier, onFirst);
+    frame->ThumbnailDoubleClick(thumbs, Qt::LeftButton, Qt::ShiftModifier, onFirst);
+    EXPECT_EQ(frame->ViewMode(), TFrameDocumentPreview::kThumbnailsView);
+    frame->ThumbnailDoubleClick(thumbs, Qt::LeftButton, Qt::NoModifier, onFirst);
+    EXPECT_EQ(frame->ViewMode(), TFrameDocumentPreview::kPageView);
 }
 
 TEST_F(PreviewFrame, PagesZoomAndKeypadTyping)
@@ -202,6 +220,10 @@ TEST_F(PreviewFrame, PagesZoomAndKeypadTyping)
     frame->ZoomCommand(pcZoomIn);
     EXPECT_DOUBLE_EQ(frame->Zoom(), 1.5);
     EXPECT_EQ(frame->cmbZoomPreset->currentIndex(), 5);
+    EXPECT_TRUE(frame->ZoomMenuItems[5]->isChecked());
+    frame->ZoomMenuItems[3]->trigger();  // the menu's preset goes through the combo box
+    EXPECT_DOUBLE_EQ(frame->Zoom(), 0.75);
+    EXPECT_EQ(frame->cmbZoomPreset->currentIndex(), 3);
     frame->ApplyZoom(200, true);
     EXPECT_FALSE(frame->ApplyZoom(pcZoomIn, true));
     const int watermarks = owner.watermarks;
