@@ -3,6 +3,7 @@
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
+#include "app/SkinDataModule.h"
 #include "app/com/CreateComponent.h"
 #include "app/com/ThumbanilsViewerEvents.h"
 #include "app/com/ViewerEvents.h"
@@ -186,6 +187,7 @@ TFrameDocumentPreview::TFrameDocumentPreview(TComponent* owner, QWidget* parent,
     FrameStartPage->Widget()->lower();
     FrameStartPage->OnAddFiles = [this] { host_->AddFiles(); };
     FrameStartPage->OnOpenUrl = [this](const std::string& name) { host_->OpenUrl(name); };
+    if (SkinData) FrameStartPage->SetSkinData(SkinData->GlobalSkinData);
 
     new ResizeWatch(w, [this] { Frame_Resize(); });
     siLang->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };

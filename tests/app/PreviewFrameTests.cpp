@@ -231,6 +231,11 @@ TEST_F(PreviewFrame, PagesZoomAndKeypadTyping)
     EXPECT_DOUBLE_EQ(frame->Zoom(), 0.5);
     EXPECT_EQ(owner.watermarks, watermarks + 1);
 
+    // Selecting the current document again only refreshes: the source stays open.
+    frame->SelectDocument(document);
+    EXPECT_EQ(frame->PageCount(), kPages);
+    EXPECT_EQ(frame->GetCurrentPage(), 0);
+
     // Switching away and back keeps the zoom and does not parse again.
     frame->CloseDocument();
     EXPECT_EQ(document->Preview.zoom, 50);
@@ -238,6 +243,13 @@ TEST_F(PreviewFrame, PagesZoomAndKeypadTyping)
     Open();
     EXPECT_EQ(frame->cmbZoomPreset->currentIndex(), 2);
     EXPECT_EQ(frame->PageCount(), kPages);
+    // Closed while no preset is chosen (the document went into an error): the saved one stays.
+    {
+        const QSignalBlocker quiet(frame->cmbZoomPreset);
+        frame->cmbZoomPreset->setCurrentIndex(-1);
+    }
+    frame->CloseDocument();
+    EXPECT_EQ(document->Preview.zoom, 50);
 }
 
 TEST_F(PreviewFrame, AutoScrollStepsAndStops)
