@@ -1,4 +1,5 @@
 #include "app/demo/DemoPages.h"
+#include "app/demo/PreviewDemo.h"
 
 #include "app/dialogs/MessageDlg.h"
 #include "app/AppMessages.h"
@@ -212,6 +213,9 @@ const std::vector<DemoPage>& DemoPages()
         {"frame-format-rich-html", [] { return FormatSettings(518); }},
         {"frame-extract-images", [] { return ExtractImages(); }},
         {"about", [] { return About(); }},
+        {"preview-document", [] { return PreviewDemoPage(PreviewDemoKind::Document); }},
+        {"preview-overlay", [] { return PreviewDemoPage(PreviewDemoKind::Overlay); }},
+        {"preview-start-page", [] { return PreviewDemoPage(PreviewDemoKind::StartPage); }},
         {"archive-create", [] { return Archive(pcArchive); }},
         {"archive-email", [] { return Archive(pcArchiveEmail); }},
         {"report-dialog",
