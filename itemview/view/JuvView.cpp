@@ -53,7 +53,8 @@ JuvView::JuvView(TComponent* owner)
     hintShow_ = MakeAnimation(8, [this] { OnHintShowTick(); });
     for (JuvAnimation* a : {autoScroll_.get(), softScroll_.get(), idleAnim_.get(), hintStart_.get(), hintShow_.get()})
         connector_->ConnectAnimation(a);
-    SetSkinPrefix("Default");
+    // Not through SetSkinPrefix: a relayout would call into the derived view before it exists.
+    ApplySkinPrefix("Default");
 }
 
 JuvView::~JuvView()
@@ -315,12 +316,17 @@ void JuvView::SetSkinPrefix(const std::string& prefix)
     const std::string p = JuvTrimmed(prefix);
     if (p.empty() || p == skinPrefix_) return;
     BeginUpdate();
-    skinPrefix_ = p;
+    ApplySkinPrefix(p);
+    InvalidateViewportParams();
+    EndUpdate();
+}
+
+void JuvView::ApplySkinPrefix(const std::string& prefix)
+{
+    skinPrefix_ = prefix;
     const std::string base = "Views." + skinPrefix_ + ".";
     background_->SetRectName(base + "Background");
     borders_->SetRectName(base + "Borders");
-    InvalidateViewportParams();
-    EndUpdate();
 }
 
 // --- Scrolling ------------------------------------------------------------------------------

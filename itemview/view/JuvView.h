@@ -215,6 +215,7 @@ protected:
 
 private:
     void Refresh(bool resetIdle = false);
+    void ApplySkinPrefix(const std::string& prefix);
     void UpdateRects();
     void UpdateScrollBar(JuvScrollBarModel& bar, int range, int page, bool vertical);
     int ComputeAlignedScrollOffset(bool vertical, int position);
