@@ -33,6 +33,8 @@ public:
     // The application's hint delays in milliseconds.
     virtual int HintPause() const { return 500; }
     virtual int HintHidePause() const { return 2500; }
+    // Width of the vertical and height of the horizontal scroll bar.
+    virtual int ScrollBarExtent() const { return 16; }
     // Lines (increments) per wheel notch.
     virtual int WheelScrollLines() const { return 3; }
 };

@@ -83,7 +83,7 @@ protected:
     TRect ComputeBackgroundRect() override
     {
         TRect r = GetContainer() ? GetContainer()->Host()->ClientRect() : TRect();
-        if (GetContainer() && GetContainer()->VerticalScrollBar().Visible) r.Right -= 16;
+        if (GetContainer() && GetContainer()->VerticalScrollBar().Visible) r.Right -= GetContainer()->Host()->ScrollBarExtent();
         return r;
     }
     TRect ComputeVisibleArea() override { return BackgroundRect(); }
