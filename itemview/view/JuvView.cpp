@@ -64,6 +64,11 @@ JuvView::~JuvView()
     connector_->DisconnectAllAnimations();
 }
 
+void JuvView::ReplaceSelectedItems(std::unique_ptr<JuvSelectedItems> selection)
+{
+    selection_ = std::move(selection);
+}
+
 JuvContainerInterface* JuvView::GetContainerInterface() const
 {
     return container_;
@@ -955,8 +960,13 @@ void JuvView::OnHintStartTick()
     if (!container_ || hintStart_->GetTime() < container_->Host()->HintPause()) return;
     hintStart_->Stop();
     const TPoint at = container_->Host()->MousePos();
-    if (JuvItemView* iv = GetItemView()) iv->DoShowHint(at.X, at.Y);
+    DispatchShowHint(at.X, at.Y);
     Restart(*hintShow_);
+}
+
+void JuvView::DispatchShowHint(int x, int y)
+{
+    if (JuvItemView* iv = GetItemView()) iv->DoShowHint(x, y);
 }
 
 void JuvView::OnHintShowTick()

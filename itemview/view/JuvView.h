@@ -84,9 +84,9 @@ public:
     void Draw(JuvDrawDescriptor* desc);
 
     // Skin.
-    void SetSkinData(TspSkinData* skinData);
+    virtual void SetSkinData(TspSkinData* skinData);
     void SetSkinDataName(const std::string& name);
-    void ChangeSkinData();
+    virtual void ChangeSkinData();
     void SetSkinPrefix(const std::string& prefix);
     const std::string& GetSkinPrefix() const { return skinPrefix_; }
     JuvSkinPainter& BackgroundPainter() { return *background_; }
@@ -134,23 +134,25 @@ public:
     void* CaptureOwner() const { return captureOwner_; }
     void SetFocused(void* object);
     void* FocusedObject() const { return focusedObject_; }
-    void DispatchKillFocus();
+    virtual void DispatchKillFocus();
 
     // Input routed from the container.
-    void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    void DispatchMouseMove(TShiftState shift, int x, int y);
-    void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    void DispatchMouseDblClick(TMouseButton button, TShiftState shift, int x, int y);
-    void DispatchMouseEnter(int x, int y);
-    void DispatchMouseLeave();
-    void DispatchKeyDown(int& key, bool& handled);
-    void DispatchKeyUp(int& key, bool& handled);
-    void DispatchKeyPress(int& key, bool& handled);
-    int GetCursorAt(int x, int y, bool& handled);
+    virtual void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void DispatchMouseMove(TShiftState shift, int x, int y);
+    virtual void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void DispatchMouseDblClick(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void DispatchMouseEnter(int x, int y);
+    virtual void DispatchMouseLeave();
+    virtual void DispatchKeyDown(int& key, bool& handled);
+    virtual void DispatchKeyUp(int& key, bool& handled);
+    virtual void DispatchKeyPress(int& key, bool& handled);
+    virtual int GetCursorAt(int x, int y, bool& handled);
     void CheckCursorPointer(int x, int y);
+    // Shows the item view's hint for the point.
+    virtual void DispatchShowHint(int x, int y);
 
     // Item state as item views draw it.
-    JuvStateFlags GetItemState(int index, const TRect& itemRect);
+    virtual JuvStateFlags GetItemState(int index, const TRect& itemRect);
     bool IsAreaSelecting() const { return areaSelecting_; }
     TRect ComputeAreaSelectionBound() const;
     TPoint LeftPressPoint() const { return leftPress_; }
@@ -206,6 +208,13 @@ protected:
     virtual void KeyUp(int&, bool&) {}
     virtual void KeyPress(int&, bool&) {}
 
+    virtual void MakeFocusedVisible(JuvEventDescription* desc);
+    // Grouped views keep a selection of occurrences instead.
+    void ReplaceSelectedItems(std::unique_ptr<JuvSelectedItems> selection);
+    void SetClickSuppressed(bool suppressed) { clickSuppressed_ = suppressed; }
+    TPoint HoverPoint() const { return hover_; }
+    TPoint RightPressPoint() const { return rightPress_; }
+
     // Area selection; derived views select what the band covered.
     void StartAreaSelection(int x, int y);
     void UpdateAreaSelection(int x, int y);
@@ -225,7 +234,6 @@ private:
     void OnIdleTick();
     void OnHintStartTick();
     void OnHintShowTick();
-    void MakeFocusedVisible(JuvEventDescription* desc);
     bool IsItemActive(int index, const TRect& rect);
     // The position of the item hit at a point, -1 for none.
     int HitIndex(TPoint p);
