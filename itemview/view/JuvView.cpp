@@ -59,7 +59,12 @@ JuvView::JuvView(TComponent* owner)
 
 JuvView::~JuvView()
 {
-    SetContainer(nullptr);
+    // Not through SetContainer: its relayout would call into the derived view, already gone.
+    if (JuvContainer* c = container_) {
+        if (captureCount_ > 0) c->Host()->ReleaseMouseCapture();
+        container_ = nullptr;
+        c->SetView(nullptr);
+    }
     connector_->DetachManager();
     connector_->DisconnectAllAnimations();
 }

@@ -312,6 +312,17 @@ TEST(ViewWiring, CollectionSwitchAndSharedManager)
     rig.Container.SetCollection(nullptr);
 }
 
+TEST(ViewWiring, DestroyingAnAttachedViewLeavesTheContainerWithout)
+{
+    ViewRig rig;
+    auto view = std::make_unique<RowView>();
+    rig.Container.SetView(view.get());
+    view.reset();
+    EXPECT_EQ(rig.Container.GetView(), nullptr);
+    rig.Container.Paint();  // the grey placeholder
+    EXPECT_EQ(rig.Container.GetDrawCount(), 0);
+}
+
 TEST(ViewWiring, DisablingWhileAButtonIsHeldReleasesIt)
 {
     ViewRig rig;

@@ -12,4 +12,5 @@ void AddGalleryPages(Gallery& gallery)
     AddTimelinePages(gallery);
     AddTreeViewPages(gallery);
     AddTimeCodePages(gallery);
+    AddGroupedItemViewPages(gallery);
 }

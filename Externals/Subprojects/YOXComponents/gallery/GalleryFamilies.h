@@ -14,6 +14,7 @@ void AddListViewerPages(Gallery& gallery);
 void AddTimelinePages(Gallery& gallery);
 void AddTreeViewPages(Gallery& gallery);
 void AddTimeCodePages(Gallery& gallery);
+void AddGroupedItemViewPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);
