@@ -398,18 +398,20 @@ void JuvView::SetScrollsPosHard(int vertical, int horizontal)
 
 void JuvView::SetScrollOffsetX(int offset)
 {
-    if (offset == scrollOffsetX_) return;
-    if (areaSelecting_) areaStart_.X += scrollOffsetX_ - offset;
-    scrollOffsetX_ = offset;
-    ResetIdle();
-    if (container_ && OnScrollOffsetsChanged) OnScrollOffsetsChanged(this, scrollOffsetX_, scrollOffsetY_);
+    SetScrollOffset(scrollOffsetX_, areaStart_.X, offset);
 }
 
 void JuvView::SetScrollOffsetY(int offset)
 {
-    if (offset == scrollOffsetY_) return;
-    if (areaSelecting_) areaStart_.Y += scrollOffsetY_ - offset;
-    scrollOffsetY_ = offset;
+    SetScrollOffset(scrollOffsetY_, areaStart_.Y, offset);
+}
+
+void JuvView::SetScrollOffset(int& current, int& bandStart, int offset)
+{
+    if (offset == current) return;
+    // A running band keeps its start on the same content.
+    if (areaSelecting_) bandStart += current - offset;
+    current = offset;
     ResetIdle();
     if (container_ && OnScrollOffsetsChanged) OnScrollOffsetsChanged(this, scrollOffsetX_, scrollOffsetY_);
 }

@@ -227,6 +227,7 @@ private:
     void ApplySkinPrefix(const std::string& prefix);
     void UpdateRects();
     void UpdateScrollBar(JuvScrollBarModel& bar, int range, int page, bool vertical);
+    void SetScrollOffset(int& current, int& bandStart, int offset);
     int ComputeAlignedScrollOffset(bool vertical, int position);
     int AutoScrollSpeed(int d, const JuvScrollBarModel& bar) const;
     void OnSoftScrollTick();

@@ -1,5 +1,7 @@
 #include "itemview/widget/JuvContainerWidget.h"
 
+#include "platform/vcl/KeyMapping.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -8,29 +10,6 @@
 #include <QStyle>
 #include <QToolTip>
 #include <QWheelEvent>
-
-namespace {
-
-TShiftState ShiftOf(Qt::KeyboardModifiers m)
-{
-    TShiftState s;
-    if (m & Qt::ShiftModifier) s.Include(ssShift);
-    if (m & Qt::ControlModifier) s.Include(ssCtrl);
-    if (m & Qt::AltModifier) s.Include(ssAlt);
-    return s;
-}
-
-bool ButtonOf(Qt::MouseButton b, TMouseButton& out)
-{
-    switch (b) {
-    case Qt::LeftButton: out = mbLeft; return true;
-    case Qt::RightButton: out = mbRight; return true;
-    case Qt::MiddleButton: out = mbMiddle; return true;
-    default: return false;
-    }
-}
-
-} // namespace
 
 JuvContainerWidget::JuvContainerWidget(QWidget* parent)
     : QWidget(parent)
@@ -122,23 +101,23 @@ void JuvContainerWidget::resizeEvent(QResizeEvent*)
 void JuvContainerWidget::mousePressEvent(QMouseEvent* e)
 {
     TMouseButton b;
-    if (ButtonOf(e->button(), b)) container_.MouseDown(b, ShiftOf(e->modifiers()), e->position().x(), e->position().y());
+    if (vcl::ButtonFrom(e->button(), b)) container_.MouseDown(b, vcl::ShiftFrom(e->modifiers(), e->buttons()), e->position().x(), e->position().y());
 }
 
 void JuvContainerWidget::mouseMoveEvent(QMouseEvent* e)
 {
-    container_.MouseMove(ShiftOf(e->modifiers()), e->position().x(), e->position().y());
+    container_.MouseMove(vcl::ShiftFrom(e->modifiers(), e->buttons()), e->position().x(), e->position().y());
 }
 
 void JuvContainerWidget::mouseReleaseEvent(QMouseEvent* e)
 {
     TMouseButton b;
-    if (ButtonOf(e->button(), b)) container_.MouseUp(b, ShiftOf(e->modifiers()), e->position().x(), e->position().y());
+    if (vcl::ButtonFrom(e->button(), b)) container_.MouseUp(b, vcl::ShiftFrom(e->modifiers(), e->buttons()), e->position().x(), e->position().y());
 }
 
 void JuvContainerWidget::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) container_.MouseDblClick(ShiftOf(e->modifiers()), e->position().x(), e->position().y());
+    if (e->button() == Qt::LeftButton) container_.MouseDblClick(vcl::ShiftFrom(e->modifiers(), e->buttons()), e->position().x(), e->position().y());
 }
 
 void JuvContainerWidget::leaveEvent(QEvent*)

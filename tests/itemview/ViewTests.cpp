@@ -80,6 +80,8 @@ TEST(ViewSkin, PrefixRenamesThePaintersAndRefusesBlanks)
     rig.View.SetSkinPrefix("Dark");
     EXPECT_EQ(rig.View.GetSkinPrefix(), "Dark");
     EXPECT_EQ(rig.View.GetRelayoutCount(), before + 1);
+    rig.ItemView.SetSkinPrefix("   ");
+    EXPECT_EQ(rig.ItemView.GetSkinPrefix(), "Default");
 }
 
 TEST(ViewPaint, CacheAndPartialRepaints)
