@@ -109,14 +109,14 @@ void JuvContainer::Invalidate()
 {
     partialPending_ = false;
     pendingInfo_.reset();
-    cache_.reset();
+    cacheValid_ = false;
     host_->RequestRepaint();
 }
 
 bool JuvContainer::PartialInvalidate(const JuvInvalidateInfo* info)
 {
     pendingInfo_.reset();
-    if (!info || !cache_ || partialPending_) {
+    if (!info || !HasCache() || partialPending_) {
         Invalidate();
         return false;
     }
@@ -129,12 +129,15 @@ bool JuvContainer::PartialInvalidate(const JuvInvalidateInfo* info)
 const QImage& JuvContainer::Paint()
 {
     const TRect client = host_->ClientRect();
-    if (cache_ && (cache_->Width() != client.Width() || cache_->Height() != client.Height())) cache_.reset();
-    if (cache_ && !partialPending_) return cache_->Image();
-    if (!cache_) {
+    if (!cache_ || cache_->Width() != client.Width() || cache_->Height() != client.Height()) {
         cache_ = std::make_unique<TBitmap>();
         cache_->SetSize(client.Width(), client.Height());
+        cache_->Image().fill(Qt::white);
+        cacheValid_ = false;
     }
+    if (cacheValid_ && !partialPending_) return cache_->Image();
+    // A view inside an update bracket draws nothing: keep showing the last picture until it ends.
+    if (view_ && view_->IsUpdating()) return cache_->Image();
     if (view_) {
         JuvDrawDescriptor desc(cache_.get(), TRect(0, 0, client.Width(), client.Height()), pendingInfo_.get());
         desc.PushState();
@@ -148,6 +151,7 @@ const QImage& JuvContainer::Paint()
     } else {
         DrawPlaceholder(*cache_);
     }
+    cacheValid_ = true;
     partialPending_ = false;
     pendingInfo_.reset();
     return cache_->Image();

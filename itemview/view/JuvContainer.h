@@ -50,7 +50,8 @@ public:
     bool PartialInvalidate(const JuvInvalidateInfo* info);
     // Brings the cached picture up to date and answers it; draws nothing when nothing changed.
     const QImage& Paint();
-    bool HasCache() const { return cache_ != nullptr; }
+    // A picture that is up to date apart from pending partial repaints.
+    bool HasCache() const { return cache_ && cacheValid_; }
 
     // Window events, in client coordinates.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -98,6 +99,7 @@ private:
     JuvScrollBarModel vertical_{JuvScrollBarModel::sbVertical};
     JuvScrollBarModel horizontal_{JuvScrollBarModel::sbHorizontal};
     std::unique_ptr<TBitmap> cache_;
+    bool cacheValid_ = false;
     bool partialPending_ = false;
     std::unique_ptr<JuvInvalidateInfo> pendingInfo_;
     JuvAnimationManager* manager_ = nullptr;

@@ -7,6 +7,8 @@
 #include "itemview/draw/JuvInvalidateInfo.h"
 #include "itemview/draw/JuvSkinPainter.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,12 +121,15 @@ TEST(ViewPaint, PaintTouchesOnlyTheVisibleRows)
     }
 }
 
-TEST(ViewPaint, NothingIsDrawnWhileLocked)
+TEST(ViewPaint, LockedViewKeepsTheLastPicture)
 {
     ViewRig rig;
+    const QImage before = rig.Container.Paint();
+    rig.ItemView.States.clear();
     rig.View.BeginUpdate();
     rig.Container.Invalidate();
-    rig.Container.Paint();
+    // The last picture stays on screen instead of a blank one.
+    EXPECT_EQ(rig.Container.Paint(), before);
     EXPECT_TRUE(rig.ItemView.States.empty());
     rig.View.EndUpdate();
     rig.Container.Paint();
