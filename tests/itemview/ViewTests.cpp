@@ -13,12 +13,6 @@
 
 namespace {
 
-class RegionInfo : public JuvInvalidateInfo {
-public:
-    using JuvInvalidateInfo::JuvInvalidateInfo;
-    std::unique_ptr<JuvInvalidateInfo> Clone() const override { return std::make_unique<RegionInfo>(GetRegion()); }
-};
-
 const TShiftState kNone;
 const TShiftState kCtrl{ssCtrl};
 
@@ -96,16 +90,19 @@ TEST(ViewPaint, CacheAndPartialRepaints)
     rig.Container.Paint();
     EXPECT_EQ(rig.Container.GetDrawCount(), 1);
 
-    RegionInfo info(QRegion(0, 0, 10, 10));
-    EXPECT_TRUE(rig.Container.PartialInvalidate(&info));
-    EXPECT_FALSE(rig.Container.PartialInvalidate(&info));
+    const auto info = JuvInvalidateInfoItem::Create(1, rig.View.GetItemRect(1));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(JuvInvalidateInfoItem::Create(-1, rig.View.GetItemRect(1)), nullptr);
+    EXPECT_EQ(JuvInvalidateInfoItem::Create(1, TRect(0, 0, 0, 25)), nullptr);
+    EXPECT_TRUE(rig.ItemView.Invalidate(info.get()));
+    EXPECT_FALSE(rig.Container.PartialInvalidate(info.get()));
     EXPECT_FALSE(rig.Container.HasCache());
     rig.Container.Paint();
     EXPECT_EQ(rig.Container.GetDrawCount(), 2);
 
     // Without a cached picture there is nothing to repaint in part.
     rig.Container.Invalidate();
-    EXPECT_FALSE(rig.Container.PartialInvalidate(&info));
+    EXPECT_FALSE(rig.Container.PartialInvalidate(info.get()));
 }
 
 TEST(ViewPaint, PaintTouchesOnlyTheVisibleRows)
