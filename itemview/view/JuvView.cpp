@@ -700,8 +700,7 @@ void JuvView::DispatchMouseDblClick(TMouseButton button, TShiftState shift, int 
     if (!iv) return;
     TRect rect;
     int index = -1;
-    JuvItem* item = GetItemAt(x, y, rect, index);
-    if (item && iv->ItemHitTest(x, y, rect, item)) iv->DoMouseDblClick(button, shift, x, y);
+    if (HitItem(x, y, rect, index)) iv->DoMouseDblClick(button, shift, x, y);
     if (captureOwner_ != iv) MouseDblClick(button, shift, x, y);
 }
 
@@ -750,12 +749,9 @@ void JuvView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 void JuvView::AfterMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    JuvItemView* iv = GetItemView();
-    if (!iv) return;
     TRect rect;
     int index = -1;
-    JuvItem* item = GetItemAt(x, y, rect, index);
-    if (!item || !iv->ItemHitTest(x, y, rect, item)) return;
+    if (!HitItem(x, y, rect, index)) return;
     JuvSelectedItems& sel = *selection_;
     sel.SetFocusedItemIndex(index);
     const bool ctrl = shift.Contains(ssCtrl);
@@ -861,14 +857,23 @@ void JuvView::MouseLeave()
     hover_ = {-1, -1};
 }
 
+JuvItem* JuvView::HitItem(int x, int y, TRect& rect, int& index)
+{
+    index = -1;
+    JuvItemView* iv = GetItemView();
+    if (x < 0 || !iv || !GetCollection()) return nullptr;
+    JuvItem* item = GetItemAt(x, y, rect, index);
+    if (item && iv->ItemHitTest(x, y, rect, item)) return item;
+    index = -1;
+    return nullptr;
+}
+
 int JuvView::HitIndex(TPoint p)
 {
-    JuvItemView* iv = GetItemView();
-    if (p.X < 0 || !iv || !GetCollection()) return -1;
     TRect rect;
     int index = -1;
-    JuvItem* item = GetItemAt(p.X, p.Y, rect, index);
-    return item && iv->ItemHitTest(p.X, p.Y, rect, item) ? index : -1;
+    HitItem(p.X, p.Y, rect, index);
+    return index;
 }
 
 // --- Area selection -------------------------------------------------------------------------

@@ -236,6 +236,8 @@ private:
     void OnHintStartTick();
     void OnHintShowTick();
     bool IsItemActive(int index, const TRect& rect);
+    // The item whose drawn part the item view says lies at the point, or null (index -1).
+    JuvItem* HitItem(int x, int y, TRect& rect, int& index);
     // The position of the item hit at a point, -1 for none.
     int HitIndex(TPoint p);
     TPoint ClampToVisibleArea(int x, int y) const;
