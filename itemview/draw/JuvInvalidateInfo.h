@@ -19,6 +19,16 @@ private:
     QRegion region_;
 };
 
+// One item to repaint.
+class JuvInvalidateInfoItem : public JuvInvalidateInfo {
+public:
+    // Null for a negative position or a rectangle under one pixel.
+    static std::unique_ptr<JuvInvalidateInfoItem> Create(int itemIndex, const TRect& rect);
+    JuvInvalidateInfoItem(const QRegion& region, int itemIndex = -1) : JuvInvalidateInfo(region), ItemIndex(itemIndex) {}
+    std::unique_ptr<JuvInvalidateInfo> Clone() const override;
+    int ItemIndex;
+};
+
 // One grouped occurrence to repaint.
 class JuvInvalidateInfoItemGrouped : public JuvInvalidateInfo {
 public:

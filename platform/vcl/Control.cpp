@@ -34,11 +34,7 @@ TShiftState vcl::ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons but
     return s;
 }
 
-namespace {
-using vcl::ShiftFrom;
-using vcl::VirtualKeyFrom;
-
-bool ButtonFrom(Qt::MouseButton b, TMouseButton& out)
+bool vcl::ButtonFrom(Qt::MouseButton b, TMouseButton& out)
 {
     switch (b) {
     case Qt::LeftButton: out = mbLeft; return true;
@@ -48,6 +44,10 @@ bool ButtonFrom(Qt::MouseButton b, TMouseButton& out)
     }
 }
 
+namespace {
+using vcl::ButtonFrom;
+using vcl::ShiftFrom;
+using vcl::VirtualKeyFrom;
 }  // namespace
 
 WORD vcl::VirtualKeyFrom(int key)

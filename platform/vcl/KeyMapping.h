@@ -9,4 +9,6 @@ namespace vcl {
 // The virtual key of a Qt key, or 0 for keys the controls do not look at.
 WORD VirtualKeyFrom(int qtKey);
 TShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+// False for buttons the controls do not look at.
+bool ButtonFrom(Qt::MouseButton button, TMouseButton& out);
 }  // namespace vcl

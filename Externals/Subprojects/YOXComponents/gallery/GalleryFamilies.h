@@ -15,6 +15,7 @@ void AddTimelinePages(Gallery& gallery);
 void AddTreeViewPages(Gallery& gallery);
 void AddTimeCodePages(Gallery& gallery);
 void AddEffectListPages(Gallery& gallery);
+void AddGroupedItemViewPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);

@@ -1,0 +1,52 @@
+// A grouped view of fixed-height rows under fixed-height group headers, over the whole visible
+// width. Group tops are kept as running sums, rebuilt once per collection change, so finding what
+// lies at a point, and painting, cost a binary search plus the visible rows.
+#pragma once
+
+#include "itemview/grouped/JuvGroupedView.h"
+
+#include <vector>
+
+class JuvGroupedRowsView : public JuvGroupedView {
+public:
+    explicit JuvGroupedRowsView(TComponent* owner);
+
+    void SetRowHeight(int height);
+    void SetHeaderHeight(int height);
+    int GetRowHeight() const { return rowHeight_; }
+    int GetHeaderHeight() const { return headerHeight_; }
+
+    JuvGroup* GetGroupAt(int x, int y, bool headerOnly, TRect& rect) override;
+    void MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth) override;
+    JuvGroupedItemInfo GetItemAtGrouped(int x, int y, TRect* rect) override;
+    TRect GetItemRectGrouped(JuvGroupedItemInfo info) override;
+
+    // Flat addressing maps to an item's first occurrence.
+    JuvItem* GetItemAt(int x, int y, TRect& rect, int& index) override;
+    TRect GetItemRect(int index) override;
+    void MakeVisible(int index, bool focusChange) override;
+
+    void OnCollectionChange(JuvEventDescription* desc) override;
+    void OnCollectionConnected() override;
+    // How many rows and headers the last paint drew.
+    int GetDrawnCount() const { return drawn_; }
+
+protected:
+    TRect ComputeBackgroundRect() override;
+    TRect ComputeVisibleArea() override;
+    TRect ComputeVisibleItemsRect() override;
+    TSize ComputeItemsBound() override;
+    void DrawItems(JuvDrawDescriptor* desc) override;
+
+private:
+    void EnsureTops();
+    // The group whose area holds content y, or -1.
+    int GroupAtContentY(int y);
+    int RowsShown(int group) const;
+
+    int rowHeight_ = 25;
+    int headerHeight_ = 30;
+    std::vector<int> tops_;  // content top of each group, and the total height last
+    bool topsValid_ = false;
+    int drawn_ = 0;
+};

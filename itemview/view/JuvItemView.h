@@ -1,0 +1,51 @@
+// The per-item delegate of a container: draws one item into a rectangle, says whether a point
+// hits the drawn item, chooses the cursor over it, supplies hint texts and receives the input the
+// view routes to it. The base draws nothing; everything else has working defaults or empty hooks.
+#pragma once
+
+#include "itemview/draw/JuvStateFlags.h"
+#include "itemview/view/JuvViewDelegate.h"
+
+#include <memory>
+
+class JuvAnimationConnector;
+class JuvContainer;
+class JuvDrawDescriptor;
+class JuvEventDescription;
+class JuvItem;
+
+class JuvItemView : public JuvViewDelegate {
+public:
+    static constexpr const char* GlobalSkinPrefix = "ItemViews";
+    static constexpr const char* DefaultSkinPrefix = "Default";
+
+    explicit JuvItemView(TComponent* owner);
+    ~JuvItemView() override;
+
+    // Draws the item into the descriptor's draw rectangle.
+    virtual void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags state) = 0;
+    // Right and bottom edges are outside the item.
+    virtual bool ItemHitTest(int x, int y, const TRect& itemRect, JuvItem* item);
+    virtual int GetCursorAt(int x, int y, bool& handled);
+
+    virtual void SetContainer(JuvContainer* container);
+    JuvContainer* GetContainer() const { return container_; }
+    JuvView* DelegateView() const override;
+
+    virtual void MouseClick(TMouseButton, TShiftState, int, int) {}
+    virtual void OnSelectionChanged(JuvEventDescription*) {}
+    virtual void OnViewIdle() {}
+    virtual void OnViewIdleReset() {}
+
+    // Shows the trimmed hint text 20 pixels below the mouse; blank texts show nothing.
+    virtual void DoShowHint(int x, int y);
+    virtual void DoHideHint();
+    // (0, 0): no drag picture.
+    virtual TSize GetDraggedItemsWindowSize(int) { return {0, 0}; }
+
+    JuvAnimationConnector& Connector() { return *connector_; }
+
+private:
+    JuvContainer* container_ = nullptr;
+    std::unique_ptr<JuvAnimationConnector> connector_;
+};

@@ -1,0 +1,158 @@
+// The grouped view of rows under headers: geometry, painting only what shows, selection of
+// occurrences by mouse, and collapsing a group with its header's expand button.
+#include "ViewFixture.h"
+
+#include "itemview/grouped/JuvGroupedRowsView.h"
+#include "itemview/grouped/JuvStandardGroupHeaderView.h"
+#include "itemview/model/JuvSelectedItemsGrouped.h"
+#include "itemview/model/JuvStandardGroupedCollection.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TShiftState kNone;
+
+// Groups of `perGroup` items each, in a 200 x 300 window; headers 30, rows 25.
+struct GroupedRig {
+    GroupedRig(int groups, int perGroup)
+    {
+        Collection.BeginUpdate();
+        for (int g = 0; g < groups; ++g) {
+            JuvStandardGroup* group = Collection.AddGroup("Group " + std::to_string(g));
+            for (int i = 0; i < perGroup; ++i) {
+                auto* item = new ValueItem(g * perGroup + i);
+                Collection.Add(item);
+                group->Add(item);
+            }
+        }
+        Collection.EndUpdate();
+        Host.Client = {0, 0, 200, 300};
+        View.Options.AllowSoftScroll = false;
+        Header.SetView(&View);
+        Container.SetView(&View);
+        Container.SetItemView(&ItemView);
+        Container.SetCollection(&Collection);
+        Selection().SetMultiSelect(true);
+    }
+    ~GroupedRig()
+    {
+        Container.SetCollection(nullptr);
+        Container.SetItemView(nullptr);
+        Container.SetView(nullptr);
+    }
+    JuvSelectedItemsGrouped& Selection() { return *View.GetSelectedItemsGrouped(); }
+    void Click(TMouseButton b, int x, int y)
+    {
+        Container.MouseMove(kNone, x, y);
+        Container.MouseDown(b, kNone, x, y);
+        Container.MouseUp(b, kNone, x, y);
+    }
+
+    FakeHost Host;
+    JuvContainer Container{&Host};
+    JuvStandardGroupedCollection Collection{nullptr};
+    JuvGroupedRowsView View{nullptr};
+    JuvStandardGroupHeaderView Header{nullptr};
+    CountingItemView ItemView;
+};
+
+TEST(GroupedView, GeometryOfHeadersAndRows)
+{
+    GroupedRig rig(3, 2);  // group g spans 80 px: header 30, two rows
+    EXPECT_EQ(rig.View.ItemsBound().cy, 240);
+    TRect r;
+    struct Case { int y; int item; int group; };
+    for (const Case c : {Case{10, -1, 0}, Case{30, 0, 0}, Case{79, 1, 0}, Case{80, -1, 1}, Case{135, 1, 1}}) {
+        const JuvGroupedItemInfo info = rig.View.GetItemAtGrouped(10, c.y, &r);
+        EXPECT_EQ(info.ItemIndex, c.item) << c.y;
+        if (c.item >= 0) {
+            EXPECT_EQ(info.GroupIndex, c.group) << c.y;
+        }
+    }
+    ASSERT_NE(rig.View.GetGroupAt(10, 85, true, r), nullptr);
+    EXPECT_EQ(r.Top, 80);
+    EXPECT_EQ(r.Bottom, 110);
+    EXPECT_EQ(rig.View.GetGroupAt(10, 115, true, r), nullptr);
+    EXPECT_EQ(rig.View.GetItemRectGrouped({1, 2}).Top, 160 + 30 + 25);
+}
+
+TEST(GroupedView, PaintDrawsOnlyWhatShowsAtAnySize)
+{
+    for (int groups : {10, 1000}) {
+        GroupedRig rig(groups, 100);
+        rig.Container.VerticalScrollBar().SetPosition(rig.View.ItemsBound().cy / 2);
+        rig.ItemView.States.clear();
+        rig.Container.Paint();
+        EXPECT_LE(rig.View.GetDrawnCount(), 14) << groups;
+        EXPECT_GE(rig.ItemView.States.size(), 10u) << groups;
+    }
+}
+
+TEST(GroupedView, ClickSelectsTheOccurrenceAndHeaderClicksKeepTheSelection)
+{
+    GroupedRig rig(3, 2);
+    rig.Click(mbLeft, 10, 140);  // group 1, item 1
+    ASSERT_EQ(rig.Selection().GetCountGrouped(), 1);
+    EXPECT_EQ(rig.Selection().GetItemIndexGrouped(0), JuvGroupedItemInfo(1, 1));
+    EXPECT_EQ(rig.Selection().GetFocusedItemGrouped(), JuvGroupedItemInfo(1, 1));
+    // A click on a header's caption neither clears nor changes the selection.
+    rig.Click(mbLeft, 20, 90);
+    EXPECT_EQ(rig.Selection().GetCountGrouped(), 1);
+}
+
+TEST(GroupedView, ExpandButtonCollapsesTheGroupAndItsRowsLeaveThePaint)
+{
+    GroupedRig rig(3, 2);
+    JuvGroup* first = rig.Collection.GetGroups()->GetItem(0);
+    const int before = rig.View.GetRelayoutCount();
+    // The button is 20 x 20, 5 px from the right edge, centred in the 30 px header.
+    rig.Click(mbLeft, 200 - 5 - 10, 15);
+    EXPECT_FALSE(first->GetExpanded());
+    EXPECT_GT(rig.View.GetRelayoutCount(), before);
+    EXPECT_EQ(rig.View.ItemsBound().cy, 240 - 50);
+    TRect r;
+    EXPECT_EQ(rig.View.GetItemAtGrouped(10, 65, &r), JuvGroupedItemInfo(0, 1));  // the next group's rows moved up under its header at 30
+
+    rig.ItemView.States.clear();
+    rig.Container.Paint();
+    EXPECT_EQ(rig.ItemView.States.size(), 4u);  // the rows of groups 1 and 2 only
+    rig.Click(mbLeft, 200 - 5 - 10, 15);
+    EXPECT_TRUE(first->GetExpanded());
+}
+
+TEST(GroupedView, NextAndPreviousGroupsSkipHiddenCollapsedAndEmptyOnes)
+{
+    GroupedRig rig(5, 1);
+    JuvGroups* g = rig.Collection.GetGroups();
+    g->GetItem(1)->SetVisible(false);
+    g->GetItem(2)->SetExpanded(false);
+    static_cast<JuvStandardGroup*>(g->GetItem(3))->Clear();
+    EXPECT_EQ(rig.View.FindNextGroupIndex(0), 4);
+    EXPECT_EQ(rig.View.FindPrevGroupIndex(4), 0);
+    EXPECT_EQ(rig.View.FindNextGroupIndex(4), -1);
+}
+
+TEST(GroupedView, HeaderLinkFollowsBothSides)
+{
+    GroupedRig rig(1, 1);
+    JuvGroupedRowsView other(nullptr);
+    rig.Header.SetView(&other);
+    EXPECT_EQ(rig.View.GetGroupHeaderView(), nullptr);
+    EXPECT_EQ(other.GetGroupHeaderView(), &rig.Header);
+    rig.View.SetGroupHeaderView(&rig.Header);
+    EXPECT_EQ(other.GetGroupHeaderView(), nullptr);
+    EXPECT_EQ(rig.Header.GetView(), &rig.View);
+}
+
+} // namespace
+
+// Header captions need fonts, so these tests run with an application on the offscreen platform.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
