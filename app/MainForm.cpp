@@ -12,7 +12,7 @@
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/lang/TranslationComponent.h"
-#include "platform/vcl/Action.h"
+#include "platform/vcl/ActionList.h"
 #include "platform/vcl/Frame.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Messages.h"

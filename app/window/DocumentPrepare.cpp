@@ -6,7 +6,10 @@
 #include "platform/com/Variant.h"
 #include "platform/win/Messages.h"
 
+#include <QThread>
+
 #include <chrono>
+#include <thread>
 
 bool TPrepareGate::Enter(const std::function<bool()>& stop)
 {
@@ -47,13 +50,14 @@ TDocumentPrepare::TDocumentPrepare(TDocumentInfo& document, IQELOfficeFile* file
 {
     document_->AddRef();
     document_->IncludeState(dsPreparing);
-    thread_ = std::thread([this] { Run(); });
+    thread_.reset(QThread::create([this] { Run(); }));
+    thread_->start();
 }
 
 TDocumentPrepare::~TDocumentPrepare()
 {
     cancelled_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (thread_) thread_->wait();
     file_.Reset();
     document_->Release();
 }

@@ -13,7 +13,9 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <memory>
+
+class QThread;
 
 class TDocumentInfo;
 
@@ -63,5 +65,6 @@ private:
     int32_t id_;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
-    std::thread thread_;
+    // A Qt thread: the office file posts its parse events to the thread that parses.
+    std::unique_ptr<QThread> thread_;
 };
