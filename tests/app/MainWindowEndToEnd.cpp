@@ -112,6 +112,13 @@ int main(int argc, char** argv)
         frmMain->SetOutputFolder(output);
         QDir().mkpath(QString::fromStdString(std::filesystem::path(screenshot).parent_path().string()));
         frmMain->Widget()->grab().save(QString::fromStdString(screenshot));
+        // And at the window's minimum size.
+        const QSize size = frmMain->Widget()->size();
+        frmMain->Widget()->resize(950, 720);
+        QString minimum = QString::fromStdString(screenshot);
+        minimum.replace(".png", "-minimum.png");
+        frmMain->Widget()->grab().save(minimum);
+        frmMain->Widget()->resize(size);
         pressed = true;
         frmMain->btnConvert->click();
     });
