@@ -15,8 +15,11 @@
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Frame.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Application.h"
 #include "platform/win/Messages.h"
+#include "utils/QELUtilsFiles.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -105,6 +108,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
     messages_ = std::make_unique<win::MessageTarget>([this](TMessage& message) { Dispatch(message); });
 
     siLang = DialogLook::MakeLanguage(this, "siLang");
+    siLang->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
     BuildWindow();
     OnShow = [this](TComponent*) { Form_Show(); };
     OnCloseQuery = [this](TComponent*, bool& canClose) { Form_CloseQuery(canClose); };
@@ -148,6 +152,25 @@ std::string TfrmMain::MainText(const std::string& key) const
     return Tx(key, key);
 }
 
+void TfrmMain::SetTranslatedText(QWidget* widget, const std::string& key, const std::string& english)
+{
+    captions_.push_back({widget, key, english});
+    const QString text = QString::fromStdString(Tx(key, english));
+    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
+}
+
+void TfrmMain::siLang_ChangeLanguage()
+{
+    std::vector<TranslatedText> captions;
+    captions.swap(captions_);
+    for (const TranslatedText& c : captions) SetTranslatedText(c.widget, c.key, c.english);
+    if (btnConvert)
+        btnConvert->setText(QString::fromStdString(
+            MainText(AppDataModule && AppDataModule->HasState(asConverting) ? "btnStopConvert" : "btnStartConvert")));
+    UpdateStatus();
+}
+
 HWND TfrmMain::Handle() const { return messages_ ? messages_->Handle() : 0; }
 
 // --- Building -----------------------------------------------------------------------------------
@@ -180,8 +203,9 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    auto* caption = new QLabel(QString::fromStdString(Tx("LabelOutputFormats", "Output Format")), column);
+    auto* caption = new QLabel(column);
     caption->setObjectName("LabelOutputFormats");
+    SetTranslatedText(caption, "LabelOutputFormats", "Output Format");
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -214,7 +238,8 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     PanelFileType->setObjectName("PanelFileType");
     auto* typeRow = new QHBoxLayout(PanelFileType);
     typeRow->setContentsMargins(0, 0, 0, 0);
-    auto* typeLabel = new QLabel(QString::fromStdString(Tx("lblFileType", "File Type")), PanelFileType);
+    auto* typeLabel = new QLabel(PanelFileType);
+    SetTranslatedText(typeLabel, "lblFileType", "File Type");
     typeLabel->setObjectName("lblFileType");
     cmbPresetFormat = new QComboBox(PanelFileType);
     cmbPresetFormat->setObjectName("cmbPresetFormat");
@@ -229,7 +254,8 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     FrameAdditional->Widget()->setObjectName("FrameAdditional");
     layout->addWidget(FrameAdditional->Widget());
 
-    auto* renameCaption = new QLabel(QString::fromStdString(Tx("PanelRename", "Rename")), column);
+    auto* renameCaption = new QLabel(column);
+    SetTranslatedText(renameCaption, "PanelRename", "Rename");
     renameCaption->setFont(bold);
     layout->addWidget(renameCaption);
     FrameRename = new TFrameRename(this, column);
@@ -247,7 +273,8 @@ QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
     layout->setSpacing(6);
 
     auto* controls = new QHBoxLayout;
-    btnAddFiles = new QPushButton(QString::fromStdString(Tx("btnAddFiles", "Add File(s)...")), column);
+    btnAddFiles = new QPushButton(column);
+    SetTranslatedText(btnAddFiles, "btnAddFiles", "Add File(s)...");
     btnAddFiles->setObjectName("btnAddFiles");
     btnAddFiles->setMinimumHeight(30);
     QObject::connect(btnAddFiles, &QPushButton::clicked, [this] {
@@ -293,12 +320,14 @@ QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
 
     auto* convert = new QGridLayout;
     convert->setHorizontalSpacing(8);
-    auto* outputLabel = new QLabel(QString::fromStdString(Tx("Label2", "Output Directory:")), column);
+    auto* outputLabel = new QLabel(column);
+    SetTranslatedText(outputLabel, "Label2", "Output Directory:");
     cmbOutputPath = new QComboBox(column);
     cmbOutputPath->setObjectName("cmbOutputPath");
     cmbOutputPath->setEditable(true);
     cmbOutputPath->setMaxVisibleItems(8);
-    btnOutputPath = new QPushButton(QString::fromStdString(Tx("btnOutputPath", "Browse...")), column);
+    btnOutputPath = new QPushButton(column);
+    SetTranslatedText(btnOutputPath, "btnOutputPath", "Browse...");
     btnOutputPath->setObjectName("btnOutputPath");
     QObject::connect(btnOutputPath, &QPushButton::clicked, [this] { btnOutputPath_Click(); });
     LabelAppStatus = new QLabel(column);
@@ -334,6 +363,10 @@ void TfrmMain::Form_Show()
 {
     if (shown_) return;
     shown_ = true;
+    // The designed caption with the major and minor version ("2.1"), unless "-nover" asked not.
+    const std::string version =
+        Application ? QELUTILS::GetVersionInfo(Application->ExeName(), "FileVersion") : std::string();
+    if (!NoVersionInTitle && !version.empty()) SetCaption("QEL Vellumport " + version.substr(0, 3));
     FrameAdditional->Init();
     CreateTempFolder();
     if (m_Converter && !tempFolder_.empty()) {

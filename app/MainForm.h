@@ -149,6 +149,9 @@ private:
     void CreateTempFolder();
     void RemoveTempFolder();
     std::string Tx(const std::string& key, const std::string& english) const;
+    // Gives a label or button its translated text, now and at every change of language.
+    void SetTranslatedText(QWidget* widget, const std::string& key, const std::string& english);
+    void siLang_ChangeLanguage();
 
     ComPtr<IQELOfficeFormatChecker> m_FormatChecker;
     ComPtr<IQELOfficeFilesCache> m_FilesCache;
@@ -172,6 +175,12 @@ private:
     bool closed_ = false;
     bool shown_ = false;
     std::string tempFolder_;
+    struct TranslatedText {
+        QWidget* widget;
+        std::string key;
+        std::string english;
+    };
+    std::vector<TranslatedText> captions_;
 };
 
 extern TfrmMain* frmMain;
