@@ -1,34 +1,186 @@
 // TfrmMain: the main window of the program. Its constructor creates the conversion components
 // (format checker, files cache, universal converter) and connects the converter's event sink;
 // whether all of that succeeded decides whether start-up runs the message loop.
+//
+// The window: on the left the target buttons, the file-type row, the target's settings and
+// the rename panel; on the right the document tabs over the preview's place, and the output
+// folder, the status line and the convert button below. Its work is spread over three files:
+// this one (building, showing, closing, keys and drops), MainFormDocuments (opening, tabs,
+// closing documents, preparation) and MainFormConversion (target, start, stop, progress).
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFormatChecker.h"
 #include "Externals/ActiveXCtrls/IQELOfficeUniversalConverter.h"
+#include "app/AppMainWindow.h"
+#include "app/ConvertionParams.h"
+#include "app/DocumentList.h"
+#include "app/FormatSet.h"
+#include "app/window/MainWindowRules.h"
 #include "platform/com/ComPtr.h"
 #include "platform/vcl/Form.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace AppCOMEvents {
 class CDocConverterEvents;
 }
+namespace win {
+class MessageTarget;
+}
+class QComboBox;
+class QLabel;
+class QObject;
+class QPushButton;
+class QWidget;
+class TDocumentPrepare;
+class TFrame;
+class TFrameAdditional;
+class TFrameRename;
+class TCustomImageList;
+class TsiLang;
+class TYOXTabControl;
+struct TMessage;
 
-class TfrmMain : public TForm {
+class TfrmMain : public TForm, public IAppMainWindow {
 public:
     explicit TfrmMain(TComponent* owner);
     ~TfrmMain() override;
 
     IQELOfficeFormatChecker* FormatChecker() const { return m_FormatChecker.Get(); }
-    IQELOfficeFilesCache* FilesCache() const { return m_FilesCache.Get(); }
+    IQELOfficeFilesCache* FilesCache() const override { return m_FilesCache.Get(); }
     IQELOfficeUniversalConverter* Converter() const { return m_Converter.Get(); }
     // Absent when the converter could not be created.
     AppCOMEvents::CDocConverterEvents* ConverterEvents() const { return m_ConverterEvents.Get(); }
 
+    // --- IAppMainWindow ----------------------------------------------------------------------
+    bool IsWindowVisible() const override { return Visible(); }
+    bool IsClosing() const override { return closing_; }
+    void SelectOutputFormat(int code, int subCode) override;
+    void RememberSubFormat(int code) override;
+    void OpenFilesDialog() override;
+    void AddFilesToList(std::vector<std::string>& files, bool announce) override;
+    void DeleteDocuments(int selector) override;
+    void SelectDocument(int selector) override;
+    void ConvertCurrentDocument() override;
+    bool IsConvertible(const TDocumentInfo& document) const override;
+    TDocumentInfo* CurrentDocument() const override;
+    IQELOfficeFile* OfficeFile(const TDocumentInfo& document) const override;
+    std::string JobFolder(int selector) const override;
+    void ResetAfterJob() override;
+    std::string MainText(const std::string& key) const override;
+    HWND Handle() const override;
+    // The preview is plugged into pnlPreview; until then these do nothing.
+    void NavigatePage(int) override {}
+    void Zoom(int) override {}
+    void AutoScroll(int, bool) override {}
+    int PreviewCurrentPage() const override { return -1; }
+    HWND PreviewHandle() const override { return 0; }
+
+    // --- The window --------------------------------------------------------------------------
+    // Parents a preview frame into the preview's place (client-aligned).
+    void SetPreviewFrame(TFrame* frame);
+    void Form_Show();
+    void Form_CloseQuery(bool& canClose);
+    void Form_Close();
+    // Starts the conversion of all documents, or stops the running one.
+    void btnStartConvert_Click();
+    void StartConversion(int selector);
+    void StopConversion();
+    bool CheckBeforeConversion(int selector);
+    void UpdateStatus();
+    // Handles the window's messages (preparation, progress).
+    void Dispatch(TMessage& message);
+
+    // The converter's events, as the sink delivers them on this thread.
+    void OnConverterProcess(LONG progress);
+    void OnConverterError(LONG code, LONG id);
+    void OnConverterFileStart(LONG id);
+    void OnConverterFileComplete(LONG id);
+    void OnConverterProcessFile(LONG id, LONG progress);
+    void OnConverterComplete();
+
+    CDocumentList& Documents() { return documents_; }
+    const MainWindowRules::JobCounters& Counters() const { return counters_; }
+    int CurrentTarget() const { return target_; }
+    const TFormatSet& AcceptedInputs() const { return params_.AcceptedInputs; }
+    std::string OutputFolder() const;
+    void SetOutputFolder(const std::string& folder);
+    const std::string& TempFolder() const { return tempFolder_; }
+    int PreparingCount() const;
+
+    // Widgets (named as their objects, for tests and the skin).
+    TYOXTabControl* tabDocuments = nullptr;
+    QWidget* pnlPreview = nullptr;
+    QComboBox* cmbPresetFormat = nullptr;
+    QWidget* PanelFileType = nullptr;
+    QComboBox* cmbOutputPath = nullptr;
+    QPushButton* btnOutputPath = nullptr;
+    QPushButton* btnConvert = nullptr;
+    QPushButton* btnAddFiles = nullptr;
+    QLabel* LabelAppStatus = nullptr;
+    TFrameAdditional* FrameAdditional = nullptr;
+    TFrameRename* FrameRename = nullptr;
+    TsiLang* siLang = nullptr;
+
 private:
+    void BuildWindow();
+    QWidget* BuildOptionsColumn(QWidget* parent);
+    QWidget* BuildRightColumn(QWidget* parent);
+    void BuildTabImages();
+    void cmbPresetFormat_Change();
+    void btnOutputPath_Click();
+    void tabDocuments_Change();
+    void tabDocuments_TabCloseQuery(int index, bool& accept);
+    void tabDocuments_TabClose(int index);
+    void RefreshTabs();
+    void RemoveDocument(int index);
+    // Asks about a document that is busy; false keeps it. yesToAll answers for the rest.
+    bool ConfirmClose(TDocumentInfo& document, bool askAll, bool* yesToAll, bool* stopAll);
+    void OnDocumentParsed(int32_t id, int32_t lastPage);
+    void OnPrepareError(int32_t id, int32_t code);
+    void ReapPreparations();
+    void UpdateButtons();
+    bool HandleKey(WORD key, TShiftState shift);
+    void ConnectConverterEvents();
+    void CreateTempFolder();
+    void RemoveTempFolder();
+    std::string Tx(const std::string& key, const std::string& english) const;
+    // Gives a label or button its translated text, now and at every change of language.
+    void SetTranslatedText(QWidget* widget, const std::string& key, const std::string& english);
+    void siLang_ChangeLanguage();
+
     ComPtr<IQELOfficeFormatChecker> m_FormatChecker;
     ComPtr<IQELOfficeFilesCache> m_FilesCache;
     ComPtr<IQELOfficeUniversalConverter> m_Converter;
     ComPtr<AppCOMEvents::CDocConverterEvents> m_ConverterEvents;
+
+    std::unique_ptr<win::MessageTarget> messages_;
+    QObject* dropFilter_ = nullptr;
+    TCustomImageList* TabImages = nullptr;
+    std::vector<QPushButton*> formatButtons_;
+    CDocumentList documents_;
+    std::list<std::unique_ptr<TDocumentPrepare>> preparations_;
+    _tagConvertionParams params_;
+    MainWindowRules::JobCounters counters_;
+    int target_ = 0;
+    int htmlMemory_ = 0;
+    int imageMemory_ = 0;
+    int ebookMemory_ = 0;
+    int openPdfCount_ = 0;
+    bool closing_ = false;
+    bool closed_ = false;
+    bool shown_ = false;
+    std::string tempFolder_;
+    struct TranslatedText {
+        QWidget* widget;
+        std::string key;
+        std::string english;
+    };
+    std::vector<TranslatedText> captions_;
 };
 
 extern TfrmMain* frmMain;

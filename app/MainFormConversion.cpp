@@ -1,0 +1,280 @@
+// The main window's conversion: the target, the start checks, start and stop, and the
+// converter's progress on the status line.
+#include "app/MainForm.h"
+
+#include "app/AppDataModule.h"
+#include "app/com/DocConverterEvents.h"
+#include "app/dialogs/MessageDlg.h"
+#include "app/frames/FrameFormatSettings.h"
+#include "app/frames/FrameRename.h"
+#include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
+#include "platform/com/BString.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace MainWindowRules;
+
+namespace {
+constexpr int kButtonGroupOrder[] = {513, 66, 65, 1024, 70, 67, 68, 69, 2304};
+}  // namespace
+
+void TfrmMain::SelectOutputFormat(int code, int subCode)
+{
+    const std::vector<FileType> types = GroupFileTypes(code);
+    if (types.empty()) return;
+    const int selection = GroupSelection(code, subCode, htmlMemory_, imageMemory_, ebookMemory_);
+    {
+        const QSignalBlocker block(cmbPresetFormat);
+        cmbPresetFormat->clear();
+        for (const FileType& type : types) cmbPresetFormat->addItem(QString::fromStdString(type.text), type.code);
+        cmbPresetFormat->setCurrentIndex(selection);
+    }
+    PanelFileType->setVisible(types.size() > 1);
+    for (size_t i = 0; i < formatButtons_.size(); ++i)
+        if (kButtonGroupOrder[i] == code) formatButtons_[i]->setChecked(true);
+    cmbPresetFormat_Change();
+}
+
+void TfrmMain::RememberSubFormat(int code)
+{
+    switch (code) {
+    case 70: case 71: case 518: htmlMemory_ = code; break;
+    case 1025: case 1026: case 1028: case 1029: imageMemory_ = code; break;
+    case 72: case 73: case 74: ebookMemory_ = code; break;
+    default: break;
+    }
+}
+
+void TfrmMain::cmbPresetFormat_Change()
+{
+    const int code = cmbPresetFormat->currentData().toInt();
+    if (code == 0) return;
+    target_ = code;
+    // The group remembers the file type last chosen in it.
+    RememberSubFormat(code);
+    params_.TargetFormat = static_cast<int16_t>(code);
+    params_.AcceptedInputs = AcceptedInputsFor(code);
+    params_.OutputExtension = FormatExtension(code);
+    if (FrameAdditional) {
+        FrameAdditional->ShowPanelsForFormat(static_cast<int16_t>(code));
+        FrameAdditional->Widget()->setVisible(TargetHasSettings(code, openPdfCount_));
+    }
+    RefreshTabs();
+    UpdateStatus();
+}
+
+std::string TfrmMain::JobFolder(int selector) const
+{
+    if (selector == pcOutputFolder) return params_.OutputFolder;
+    return {};
+}
+
+bool TfrmMain::CheckBeforeConversion(int selector)
+{
+    if (AppDataModule && AppDataModule->HasState(asExtracting)) {
+        ShowMessageDlg(Tx("errStartConvert1", "Images are being extracted. Wait until it ends or stop it first."),
+                       mtInformation, mbOK);
+        return false;
+    }
+    if (AppDataModule && AppDataModule->HasState(asConverting)) {
+        ShowMessageDlg(Tx("errStartConvert2", "A conversion is already running."), mtInformation, mbOK);
+        return false;
+    }
+    if (documents_.Count() == 0) {
+        if (AppDataModule) AppDataModule->StartJob(jobAddFiles);
+        return false;
+    }
+    params_.Selector = selector;
+    const int32_t count = selector == pcAllDocuments ? documents_.Count() : 1;
+    const int32_t convertible = documents_.CountSelected(params_);
+    tagTQELMsgDlgParams dialog;
+    dialog.ExtraButtons = {MainText("btnHelp")};
+    if (convertible == 0) {
+        if (ShowMessageDlgEx(Tx("warnAllFiles", "None of the documents can be converted to the chosen format yet."),
+                             mtInformation, mbOK, &dialog) == mrDlgExtra && AppDataModule)
+            AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/Conversion/table.htm");
+        return false;
+    }
+    if (convertible < count) {
+        const int answer = ShowMessageDlgEx(
+            Tx("warnSomeFiles", "Some documents cannot be converted to the chosen format. Convert the others?"),
+            mtConfirmation, mbOK | mbCancel, &dialog);
+        if (answer == mrDlgExtra && AppDataModule)
+            AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/Conversion/table.htm");
+        if (answer != mrDlgOk) return false;
+    }
+    counters_ = {convertible, 0, 0};
+    return true;
+}
+
+void TfrmMain::btnStartConvert_Click()
+{
+    if (AppDataModule && AppDataModule->HasState(asConverting)) StopConversion();
+    else StartConversion(pcAllDocuments);
+}
+
+void TfrmMain::ConvertCurrentDocument()
+{
+    if (tabDocuments->TabIndex() >= 0) StartConversion(tabDocuments->TabIndex());
+}
+
+void TfrmMain::StartConversion(int selector)
+{
+    if (!m_Converter || !CheckBeforeConversion(selector)) return;
+    params_.OutputFolder = IncludeTrailingPathDelimiter(OutputFolder());
+    if (FrameRename && !FrameRename->AssignOutputNames(documents_, params_)) return;
+    params_.OptionsXml = FrameAdditional ? FrameAdditional->BuildOptionsXml() : std::u16string();
+    const std::u16string task = documents_.GetConversionXml(&params_);
+    if (task.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(params_.OutputFolder, error);
+    if (!std::filesystem::is_directory(params_.OutputFolder)) {
+        ShowMessageDlg(Tx("errFileConvert1", "Error. Can't create destination folder."), mtError, mbOK);
+        return;
+    }
+    ConnectConverterEvents();
+    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
+    const HRESULT started = m_Converter->Start(text);
+    SysFreeString(text);
+    if (started != S_OK) {
+        m_ConverterEvents->ClearCallbacks();
+        return;
+    }
+    if (AppDataModule) {
+        AppDataModule->IncludeState(asConverting);
+        AppDataModule->IncludeState(3);
+    }
+    documents_.MarkQueued(params_);
+    btnConvert->setText(QString::fromStdString(MainText("btnStopConvert")));
+    UpdateStatus();
+}
+
+void TfrmMain::ConnectConverterEvents()
+{
+    auto* sink = m_ConverterEvents.Get();
+    if (!sink) return;
+    sink->OnProcess = [this](AppCOMEvents::TEventSender, LONG progress) { OnConverterProcess(progress); };
+    sink->OnError = [this](AppCOMEvents::TEventSender, LONG code, LONG id) { OnConverterError(code, id); };
+    sink->OnDestinationFileStart = [this](AppCOMEvents::TEventSender, LONG id) { OnConverterFileStart(id); };
+    sink->OnDestinationFileComplete = [this](AppCOMEvents::TEventSender, LONG id) { OnConverterFileComplete(id); };
+    sink->OnProcessFile = [this](AppCOMEvents::TEventSender, LONG id, LONG progress) { OnConverterProcessFile(id, progress); };
+    sink->OnComplete = [this](AppCOMEvents::TEventSender) { OnConverterComplete(); };
+}
+
+void TfrmMain::StopConversion()
+{
+    // The handlers go first: a second click, or late events, change nothing.
+    if (m_ConverterEvents) m_ConverterEvents->ClearCallbacks();
+    if (AppDataModule) {
+        AppDataModule->ExcludeState(asConverting);
+        AppDataModule->ExcludeState(3);
+        AppDataModule->IncludeState(asStopped);
+    }
+    btnConvert->setEnabled(false);
+    if (m_Converter) m_Converter->Stop();
+    // The converter's stop ends its job; the report follows as for a finished one.
+    if (AppDataModule) {
+        AppDataModule->IncludeState(asCompleted);
+        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, 0}, 500);
+    }
+}
+
+void TfrmMain::ResetAfterJob()
+{
+    documents_.ClearQueued();
+    documents_.ClearJob();
+    btnConvert->setText(QString::fromStdString(MainText("btnStartConvert")));
+    btnConvert->setEnabled(true);
+    UpdateStatus();
+}
+
+// --- Converter events ---------------------------------------------------------------------------
+
+void TfrmMain::OnConverterProcess(LONG progress)
+{
+    if (AppDataModule) {
+        AppDataModule->SetLastProgress(progress);
+        AppDataModule->PostToCaller(WM_DOC_PROGRESS, static_cast<WPARAM>(pcWholeJob), progress);
+    }
+}
+
+void TfrmMain::OnConverterProcessFile(LONG id, LONG progress)
+{
+    TDocumentInfo* document = documents_.FindById(id);
+    if (!document || !document->HasState(dsOutputStarted)) return;
+    document->Progress = progress;
+}
+
+void TfrmMain::OnConverterFileStart(LONG id)
+{
+    TDocumentInfo* document = documents_.FindById(id);
+    if (!document) return;
+    document->ExcludeState(dsConvertFailed);
+    document->ExcludeState(dsQueued);
+    document->IncludeState(dsOutputStarted);
+    if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_STARTED, static_cast<WPARAM>(id), 0);
+    UpdateStatus();
+}
+
+void TfrmMain::OnConverterError(LONG code, LONG id)
+{
+    TDocumentInfo* document = documents_.FindById(id);
+    if (!document) return;
+    // A document fails once, however many errors it reports.
+    if (!document->HasState(dsConvertFailed)) ++counters_.failed;
+    document->IncludeState(dsError);
+    document->IncludeState(dsConvertFailed);
+    document->Progress = code;
+    if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_FAILED, static_cast<WPARAM>(id), 4);
+    RefreshTabs();
+    UpdateStatus();
+}
+
+void TfrmMain::OnConverterFileComplete(LONG id)
+{
+    TDocumentInfo* document = documents_.FindById(id);
+    if (!document) return;
+    document->ExcludeState(dsOutputStarted);
+    if (!document->HasState(dsConvertFailed)) ++counters_.converted;
+    if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_COMPLETED, static_cast<WPARAM>(id), 0);
+    UpdateStatus();
+}
+
+void TfrmMain::OnConverterComplete()
+{
+    if (m_ConverterEvents) m_ConverterEvents->ClearCallbacks();
+    if (AppDataModule) {
+        AppDataModule->ExcludeState(asConverting);
+        AppDataModule->ExcludeState(3);
+        AppDataModule->IncludeState(asCompleted);
+        AppDataModule->PostToCaller(UM_CONVERSION_FINISHED, 0, 0);
+    }
+    btnConvert->setEnabled(false);
+    if (AppDataModule)
+        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, 0}, 500);
+    UpdateStatus();
+}
+
+void TfrmMain::UpdateStatus()
+{
+    if (!LabelAppStatus) return;
+    std::string text;
+    if (AppDataModule && AppDataModule->HasState(asConverting)) {
+        text = ConvertingStatus(
+            Tx("sStatusConvert", "Convertion is processed: %1 files processing, %2 files finished, %3 files with errors"),
+            counters_);
+    } else {
+        text = IdleStatus(Tx("sStatusIdle", "Note: %1 file(s) opened, %2 file(s) available for convetion"),
+                          Tx("sStatusPrepare", "Note: %1 file(s) opened, %2 in progress, %3 file(s) available for convetion"),
+                          documents_.Count(), documents_.CountByState(dsPreparing),
+                          documents_.CountConvertible(params_.AcceptedInputs));
+    }
+    LabelAppStatus->setText(QString::fromStdString(text));
+}

@@ -1,0 +1,294 @@
+// The main window's documents: opening them, their tabs, closing them and their preparation.
+#include "app/MainForm.h"
+
+#include "app/AppDataModule.h"
+#include "app/com/CreateComponent.h"
+#include "app/dialogs/MessageDlg.h"
+#include "app/dialogs/SecurityForm.h"
+#include "app/window/DocumentPrepare.h"
+#include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
+#include "platform/com/BString.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Messages.h"
+#include "utils/QELUtilsStrings.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace MainWindowRules;
+
+namespace {
+// The open dialog's filter; the first entry is every openable document.
+const char* const kOpenFilter =
+    "All supported documents (*.pdf *.xps *.oxps *.doc *.docx *.odt *.rtf *.txt *.htm *.html *.mht *.epub *.fb2 "
+    "*.mobi *.djvu *.tif *.tiff);;"
+    "PDF documents (*.pdf);;XPS documents (*.xps *.oxps);;Word documents (*.doc *.docx);;"
+    "OpenDocument texts (*.odt);;Rich text (*.rtf);;Plain text (*.txt);;Web pages (*.htm *.html *.mht);;"
+    "E-books (*.epub *.fb2 *.mobi);;DjVu documents (*.djvu);;TIFF pictures (*.tif *.tiff);;All files (*)";
+
+// A small page with a coloured band: the documents' pictures by family.
+QImage PagePicture(QColor band, const QString& mark = QString())
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(110, 110, 110));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 0.5, 11, 15));
+    p.fillRect(QRectF(3, 9, 10, 6), band);
+    if (!mark.isEmpty()) {
+        p.setPen(QPen(band, 2));
+        p.drawLine(QPointF(5, 3), QPointF(11, 3));
+        p.drawLine(QPointF(5, 6), QPointF(11, 6));
+    }
+    return image;
+}
+
+QImage CrossPicture(QColor colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    return image;
+}
+}  // namespace
+
+void TfrmMain::BuildTabImages()
+{
+    TabImages = new TImageList(this);
+    TabImages->SetSize(16, 16);
+    // Index by picture (see MainWindowRules::TabImageIndex).
+    const QColor colours[24] = {
+        QColor(200, 40, 40),  QColor(40, 80, 180),  QColor(40, 110, 210), QColor(30, 140, 190),  // PDF DOC DOCX ODT
+        QColor(90, 90, 170),  QColor(220, 120, 30), QColor(120, 120, 120), QColor(0, 130, 130),  // RTF HTML TXT XPS
+        QColor(0, 110, 110),  QColor(150, 60, 150), QColor(80, 80, 80),    QColor(170, 90, 40),  // OXPS TIFF DjVu ...
+        QColor(60, 150, 60),  QColor(150, 150, 150), QColor(160, 160, 160), QColor(150, 150, 150),
+        QColor(200, 40, 40),  QColor(150, 150, 150), QColor(150, 150, 150), QColor(150, 150, 150),
+        QColor(110, 80, 40),  QColor(140, 60, 30),   QColor(200, 100, 40), QColor(60, 120, 60)};
+    for (int i = 0; i < 24; ++i) {
+        if (i == kTabImageError) TabImages->Add(CrossPicture(QColor(200, 40, 40)));
+        else if (i == kTabImageNotConvertible) TabImages->Add(CrossPicture(QColor(150, 150, 150)));
+        else TabImages->Add(PagePicture(colours[i], "x"));
+    }
+}
+
+void TfrmMain::OpenFilesDialog()
+{
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        Widget(), QString::fromStdString(Tx("OpenDialog", "Open")), QString(), QString::fromUtf8(kOpenFilter));
+    std::vector<std::string> files;
+    for (const QString& path : chosen) files.push_back(path.toStdString());
+    if (!files.empty()) AddFilesToList(files, true);
+}
+
+void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
+{
+    if (announce && AppDataModule) AppDataModule->ValidateOpenList(files, 16);
+    int selectLast = -1;
+    for (const std::string& path : files) {
+        LONG format = 0;
+        if (m_FormatChecker) {
+            vpcom::BString name(path);
+            if (m_FormatChecker->GetFileFormat(name.Get(), &format) != S_OK) format = 0;
+        }
+        if (!OpenableFormats.Contains(format)) {
+            ShowMessageDlg(path + "\n\n" + Tx("errFormatNotSupported", "File format not supported"), mtError, mbOK);
+            continue;
+        }
+        const int existing = documents_.IndexOfPath(path);
+        if (existing >= 0) {
+            selectLast = existing;
+            continue;
+        }
+        ComPtr<IQELOfficeFile> file;
+        if (CreateComponent(CLSID_CQELOfficeFile, file) != S_OK) continue;
+        if (!tempFolder_.empty()) {
+            vpcom::BString folder(tempFolder_);
+            file->set_TempDirectory(folder.Get());
+        }
+        if (!OpenProtectedDocument(file.Get(), path)) {
+            ShowMessageDlg(path + "\n\n" + Tx("errOpenFile", "The document cannot be opened"), mtError, mbOK);
+            continue;
+        }
+        TDocumentInfo* document = documents_.AddFile(path);
+        if (!document) continue;
+        document->SetFormat(static_cast<int16_t>(format));
+        if (m_FilesCache) m_FilesCache->AddFile(document->Id, file.Get());
+        tabDocuments->Tabs()->Add(ExtractFileName(path));
+        preparations_.push_back(std::make_unique<TDocumentPrepare>(*document, file.Get(), Handle()));
+        selectLast = documents_.Count() - 1;
+    }
+    if (selectLast >= 0) {
+        tabDocuments->ChangeSelectedTab(selectLast);
+        tabDocuments->MakeVisible(selectLast);
+    }
+    UpdateStatus();
+}
+
+TDocumentInfo* TfrmMain::CurrentDocument() const
+{
+    return tabDocuments ? documents_.Get(tabDocuments->TabIndex()) : nullptr;
+}
+
+IQELOfficeFile* TfrmMain::OfficeFile(const TDocumentInfo& document) const
+{
+    if (!m_FilesCache) return nullptr;
+    ComPtr<IUnknown> unknown;
+    if (m_FilesCache->GetFile(document.Id, reinterpret_cast<IUnknown**>(unknown.AsVoidOut())) != S_OK || !unknown)
+        return nullptr;
+    ComPtr<IQELOfficeFile> file;
+    if (unknown.As(file) != S_OK || !file) return nullptr;
+    IQELOfficeFile* raw = file.Get();
+    raw->AddRef();
+    return raw;
+}
+
+bool TfrmMain::IsConvertible(const TDocumentInfo& document) const
+{
+    return params_.AcceptedInputs.Contains(document.Format());
+}
+
+void TfrmMain::RefreshTabs()
+{
+    if (!tabDocuments) return;
+    tabDocuments->OnGetImageIndex = [this](TYOXTabControl*, int index, int& image) {
+        const TDocumentInfo* document = documents_.Get(index);
+        if (!document) return;
+        if (document->HasState(dsError)) image = kTabImageError;
+        else if (target_ != 0 && !IsConvertible(*document)) image = kTabImageNotConvertible;
+        else image = TabImageIndex(document->Format());
+    };
+    tabDocuments->Invalidate();
+}
+
+void TfrmMain::tabDocuments_Change() { UpdateStatus(); }
+
+bool TfrmMain::ConfirmClose(TDocumentInfo& document, bool askAll, bool* yesToAll, bool* stopAll)
+{
+    if (yesToAll && *yesToAll) return true;
+    if (document.HasState(dsPrinting)) {
+        const std::string text = QELUTILS::FormatString(Tx("warnDocPrinting", "Document %1 is printing. Close document?"),
+                                                 ExtractFileName(document.FileName));
+        return ShowMessageDlg(text, mtConfirmation, mbYes | mbNo) == mrDlgYes;
+    }
+    if (document.HasState(dsQueued) || document.HasState(dsOutputStarted)) {
+        if (!askAll) {
+            const int answer = ShowMessageDlg(
+                Tx("warnStopConvert1", "Convertion process is running. Stop conveting and close document?"),
+                mtConfirmation, mbYes | mbNo);
+            if (answer != mrDlgYes) return false;
+        } else {
+            const int answer = ShowMessageDlg(
+                Tx("warnStopConvert2", "Convertion process is running. Stop conveting and close processing documents?"),
+                mtConfirmation, mbYes | mbNo | mbYesToAll);
+            if (answer == mrDlgYesToAll && yesToAll) *yesToAll = true;
+            if (answer == mrDlgNo && stopAll) *stopAll = true;
+            if (answer != mrDlgYes && answer != mrDlgYesToAll) return false;
+        }
+        if (AppDataModule && AppDataModule->HasState(asConverting) && m_Converter) m_Converter->Stop();
+    }
+    return true;
+}
+
+void TfrmMain::tabDocuments_TabCloseQuery(int index, bool& accept)
+{
+    TDocumentInfo* document = documents_.Get(index);
+    accept = document && ConfirmClose(*document, false, nullptr, nullptr);
+}
+
+void TfrmMain::tabDocuments_TabClose(int index)
+{
+    RemoveDocument(index);
+    UpdateStatus();
+}
+
+void TfrmMain::RemoveDocument(int index)
+{
+    TDocumentInfo* document = documents_.Get(index);
+    if (!document) return;
+    document->SetState({dsCancel});
+    if (m_FilesCache && document->Format() != 0) m_FilesCache->RemoveFile(document->Id);
+    const int32_t id = document->Id;
+    preparations_.remove_if([id](const std::unique_ptr<TDocumentPrepare>& p) { return p->DocumentId() == id; });
+    documents_.Delete(index);
+}
+
+void TfrmMain::DeleteDocuments(int selector)
+{
+    if (selector == pcCurrentDocument) {
+        const int index = tabDocuments->TabIndex();
+        if (index >= 0) tabDocuments->CloseTab(index);
+        return;
+    }
+    if (selector != pcAllDocumentsClosing) return;
+    bool yesToAll = false;
+    bool stop = false;
+    for (int index = documents_.Count() - 1; index >= 0 && !stop; --index) {
+        if (!ConfirmClose(*documents_.Get(index), true, &yesToAll, &stop)) continue;
+        RemoveDocument(index);
+        tabDocuments->Tabs()->Delete(index);
+    }
+    if (tabDocuments->TabIndex() >= tabDocuments->Tabs()->Count())
+        tabDocuments->SetTabIndex(tabDocuments->Tabs()->Count() - 1);
+    tabDocuments->Invalidate();
+    UpdateStatus();
+}
+
+void TfrmMain::SelectDocument(int selector)
+{
+    const int index = SelectionTarget(selector, tabDocuments->TabIndex(), tabDocuments->Tabs()->Count());
+    if (index < 0) return;
+    tabDocuments->ChangeSelectedTab(index);
+    tabDocuments->MakeVisible(index);
+}
+
+void TfrmMain::Dispatch(TMessage& message)
+{
+    const auto id = static_cast<int32_t>(message.WParam);
+    switch (message.Msg) {
+    case WM_DOC_PARSED: OnDocumentParsed(id, static_cast<int32_t>(message.LParam)); break;
+    case WM_DOC_PREPAREERROR: OnPrepareError(id, static_cast<int32_t>(message.LParam)); break;
+    default: break;
+    }
+}
+
+void TfrmMain::OnDocumentParsed(int32_t id, int32_t lastPage)
+{
+    ReapPreparations();
+    TDocumentInfo* document = documents_.FindById(id);
+    if (!document) return;
+    if (document->Format() == 513) ++openPdfCount_;
+    if (AppDataModule) AppDataModule->PostToCaller(UM_DOCUMENT_PREPARED, static_cast<WPARAM>(id), lastPage + 1);
+    if (target_ == 65 && FrameAdditional) cmbPresetFormat_Change();
+    RefreshTabs();
+    UpdateStatus();
+}
+
+void TfrmMain::OnPrepareError(int32_t id, int32_t code)
+{
+    ReapPreparations();
+    TDocumentInfo* document = documents_.FindById(id);
+    if (!document) return;
+    if (AppDataModule) AppDataModule->PostToCaller(UM_PREPARE_FAILED, static_cast<WPARAM>(id), code);
+    RefreshTabs();
+    UpdateStatus();
+}
+
+void TfrmMain::ReapPreparations()
+{
+    preparations_.remove_if([](const std::unique_ptr<TDocumentPrepare>& p) { return p->Finished(); });
+}
+
+int TfrmMain::PreparingCount() const { return documents_.CountByState(dsPreparing); }

@@ -1,0 +1,127 @@
+#include "app/window/DocumentPrepare.h"
+
+#include "app/AppMessages.h"
+#include "app/DocumentInfo.h"
+#include "platform/com/BString.h"
+#include "platform/com/Variant.h"
+#include "platform/win/Messages.h"
+
+#include <QThread>
+
+#include <chrono>
+#include <thread>
+
+bool TPrepareGate::Enter(const std::function<bool()>& stop)
+{
+    std::unique_lock guard(lock_);
+    // Cancelling is a flag, not a signal: look at it now and then while waiting.
+    while (busy_ >= limit_) {
+        if (stop()) return false;
+        freed_.wait_for(guard, std::chrono::milliseconds(5));
+    }
+    if (stop()) return false;
+    ++busy_;
+    return true;
+}
+
+void TPrepareGate::Leave()
+{
+    {
+        std::lock_guard guard(lock_);
+        --busy_;
+    }
+    freed_.notify_one();
+}
+
+int TPrepareGate::Busy() const
+{
+    std::lock_guard guard(lock_);
+    return busy_;
+}
+
+TPrepareGate& TDocumentPrepare::Gate()
+{
+    static TPrepareGate gate(kConcurrent);
+    return gate;
+}
+
+TDocumentPrepare::TDocumentPrepare(TDocumentInfo& document, IQELOfficeFile* file, HWND window)
+    : document_(&document), file_(file), window_(window), id_(document.Id)
+{
+    document_->AddRef();
+    document_->IncludeState(dsPreparing);
+    thread_.reset(QThread::create([this] { Run(); }));
+    thread_->start();
+}
+
+TDocumentPrepare::~TDocumentPrepare()
+{
+    cancelled_ = true;
+    if (thread_) thread_->wait();
+    file_.Reset();
+    document_->Release();
+}
+
+bool TDocumentPrepare::Stopping() const { return cancelled_ || document_->HasState(dsCancel); }
+
+void TDocumentPrepare::Run()
+{
+    if (!file_ || !Gate().Enter([this] { return Stopping(); })) {
+        finished_ = true;
+        return;
+    }
+    file_->set_Width(200);
+    file_->set_Height(400);
+    file_->set_ResizeMode(1);
+    LONG error = 0;
+    bool complete = false;
+    if (FAILED(file_->StartParse())) {
+        error = -1;
+    } else {
+        while (!Stopping()) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            file_->get_IsParseFileComplete(&done);
+            if (done == VARIANT_TRUE) {
+                complete = true;
+                break;
+            }
+            // A failed parse never completes; the file tells why.
+            VARIANT why;
+            VariantInit(&why);
+            vpcom::BString name("LastError");
+            if (file_->GetAdditionalParam(name.Get(), &why) == S_OK && why.vt == VT_BSTR &&
+                !vpcom::BStrToUtf8(why.bstrVal).empty()) {
+                VariantClear(&why);
+                error = -1;
+                break;
+            }
+            VariantClear(&why);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        }
+        if (Stopping()) file_->StopParse();
+    }
+    if (!Stopping()) {
+        if (complete) {
+            LONG pages = 0;
+            file_->GetPageCount(&pages);
+            VARIANT images;
+            VariantInit(&images);
+            vpcom::BString name("ImagesCount");
+            if (file_->GetAdditionalParam(name.Get(), &images) == S_OK && images.vt == VT_I4)
+                document_->ImageCount = images.lVal;
+            VariantClear(&images);
+            document_->ExcludeState(dsPreparing);
+            document_->IncludeState(dsParsed);
+            document_->Progress = 1000000;
+            PostMessage(window_, WM_DOC_PARSED, static_cast<WPARAM>(id_), pages - 1);
+        } else {
+            document_->Progress = error;
+            document_->ExcludeState(dsPreparing);
+            document_->IncludeState(dsError);
+            document_->IncludeState(dsPrepareError);
+            PostMessage(window_, WM_DOC_PREPAREERROR, static_cast<WPARAM>(id_), error);
+        }
+    }
+    Gate().Leave();
+    finished_ = true;
+}

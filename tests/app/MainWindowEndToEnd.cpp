@@ -1,0 +1,149 @@
+// The whole program under a real X server: start-up with three documents and "-cfmt:513" on
+// its command line, Convert pressed in the window, the report answered, and the PDFs in the
+// output folder checked with an outside reader. With "broken" one document is damaged: its
+// error shows and the two others are still written.
+//
+// usage: main-window-e2e <binary dir> good|broken <screenshot.png>
+#include "app/AppDataModule.h"
+#include "app/MainForm.h"
+#include "app/WinMain.h"
+#include "app/dialogs/MessageDlg.h"
+#include "tests/app/ScriptedDialogs.h"
+#include "tests/engine/DocumentFixtures.h"
+#include "platform/vcl/Application.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+std::string MakeOdt(const std::string& name)
+{
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+        "<office:body><office:text><text:p>Minutes of the meeting.</text:p></office:text></office:body>"
+        "</office:document-content>";
+    const std::string manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "</manifest:manifest>";
+    return fixtures::WriteZip(name, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                     {"content.xml", content},
+                                     {"META-INF/manifest.xml", manifest}});
+}
+
+int Fail(const std::string& why)
+{
+    std::fprintf(stderr, "main-window-e2e: %s\n", why.c_str());
+    return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return Fail("usage: main-window-e2e <binary dir> good|broken <screenshot.png>");
+    const std::string bin = argv[1];
+    const bool broken = std::string(argv[2]) == "broken";
+    const std::string screenshot = argv[3];
+    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0)
+        return Fail("the components could not be registered");
+
+    const std::string docx = broken ? fixtures::WriteFile("letter.docx", std::string("PK\3\4 not a document at all"))
+                                    : fixtures::WriteDocx("letter.docx", {"Dear reader,", "the letter of the test."});
+    const std::string pdf = fixtures::WritePdf("report.pdf", {{300, 400, Qt::white}, {300, 400, Qt::white}});
+    const std::string odt = MakeOdt("notes.odt");
+    const std::string output = fixtures::ScratchDir() + "converted";
+
+    std::vector<std::string> arguments = {"Vellumport", docx, pdf, odt, "-cfmt:513"};
+    std::vector<char*> args;
+    for (std::string& a : arguments) args.push_back(a.data());
+    args.push_back(nullptr);
+    int count = static_cast<int>(arguments.size());
+    TApplication application(count, args.data());
+    application.Initialize();  // the script's timer needs the Qt application; start-up keeps it
+
+    std::vector<std::string> messages;
+    bool reported = false;
+    dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
+        const std::string text = dialog.MessageText();
+        messages.push_back(text);
+        std::fprintf(stderr, "main-window-e2e: message: %s\n", text.c_str());
+        if (frmMain && frmMain->Counters().inJob > 0 && AppDataModule && !AppDataModule->HasState(asConverting)) {
+            // The report: answered, then the program closes as the user would close it.
+            reported = true;
+            QTimer::singleShot(0, [] {
+                if (frmMain) frmMain->Close();
+            });
+            return mrDlgCancel;
+        }
+        return mrDlgOk;
+    });
+
+    bool pressed = false;
+    int ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (++ticks > 2400) {  // four minutes: LibreOffice starting cold on a loaded machine
+            std::fprintf(stderr, "main-window-e2e: timed out\n");
+            if (frmMain) frmMain->Close();
+            return;
+        }
+        if (ticks % 50 == 0 && frmMain)
+            std::fprintf(stderr, "main-window-e2e: %d documents, %d preparing, visible %d\n",
+                         frmMain->Documents().Count(), frmMain->PreparingCount(), frmMain->Visible() ? 1 : 0);
+        if (pressed || !frmMain || !frmMain->Visible()) return;
+        const int expected = 3;
+        if (frmMain->Documents().Count() + (broken ? 0 : 0) < expected - (broken ? 1 : 0)) return;
+        if (frmMain->PreparingCount() > 0) return;
+        frmMain->SetOutputFolder(output);
+        QDir().mkpath(QString::fromStdString(std::filesystem::path(screenshot).parent_path().string()));
+        frmMain->Widget()->grab().save(QString::fromStdString(screenshot));
+        // And at the window's minimum size.
+        const QSize size = frmMain->Widget()->size();
+        frmMain->Widget()->resize(950, 720);
+        QString minimum = QString::fromStdString(screenshot);
+        minimum.replace(".png", "-minimum.png");
+        frmMain->Widget()->grab().save(minimum);
+        frmMain->Widget()->resize(size);
+        pressed = true;
+        frmMain->btnConvert->click();
+    });
+    driver.start(100);
+
+    WinMain();
+
+    if (!pressed) return Fail("the documents never became ready");
+    if (!reported) return Fail("no report after the conversion");
+    std::vector<std::string> pdfs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(output, error))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    const size_t wanted = broken ? 2 : 3;
+    if (pdfs.size() != wanted)
+        return Fail("expected " + std::to_string(wanted) + " PDFs, found " + std::to_string(pdfs.size()));
+    for (const std::string& path : pdfs)
+        if (fixtures::Run({"pdfinfo", path}) != 0) return Fail(path + " does not open");
+    if (broken) {
+        bool named = false;
+        for (const std::string& text : messages) named = named || text.find("letter.docx") != std::string::npos ||
+                                                           text.find("with errors") != std::string::npos ||
+                                                           text.find("failed") != std::string::npos;
+        if (!named) return Fail("the broken document's failure was not reported");
+    }
+    std::printf("main-window-e2e: %zu PDFs written and opened\n", pdfs.size());
+    return 0;
+}

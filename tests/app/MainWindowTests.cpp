@@ -1,0 +1,87 @@
+// The main window without conversion components: job counters, closing all documents, and
+// the run's private temporary folder.
+#include "app/MainForm.h"
+#include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
+#include "tests/app/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        folder = fs::path(tmp && *tmp ? tmp : "/tmp") / ("mainwindow-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        form = std::make_unique<TfrmMain>(nullptr);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        fs::remove_all(folder);
+    }
+    // A document of the list with its tab.
+    TDocumentInfo* Add(const std::string& name)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path) << "text";
+        TDocumentInfo* document = form->Documents().AddFile(path.string());
+        document->SetFormat(69);
+        form->tabDocuments->Tabs()->Add(name);
+        return document;
+    }
+
+    fs::path folder;
+    std::unique_ptr<TfrmMain> form;
+};
+}  // namespace
+
+TEST_F(MainWindow, ADocumentFailsOnceHoweverManyErrorsItReports)
+{
+    TDocumentInfo* document = Add("a.txt");
+    form->OnConverterFileStart(document->Id);
+    form->OnConverterError(5, document->Id);
+    form->OnConverterError(6, document->Id);
+    form->OnConverterFileComplete(document->Id);
+    form->OnConverterError(7, 999);  // not a document of the list
+    EXPECT_EQ(form->Counters().failed, 1);
+    EXPECT_EQ(form->Counters().converted, 0);
+    EXPECT_TRUE(document->HasState(dsError));
+    EXPECT_EQ(document->Progress.load(), 6);
+}
+
+TEST_F(MainWindow, ClosingAllAsksOnceWithYesToAllAndStopsAtNo)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Add(name)->IncludeState(dsQueued);
+    {
+        dialogstest::ScriptedAnswers no = dialogstest::ScriptedAnswers::ForMessages([](TFormMessageDlg&) { return 7; });
+        form->DeleteDocuments(pcAllDocumentsClosing);
+        EXPECT_EQ(no.shown, 1);
+        EXPECT_EQ(form->Documents().Count(), 3);
+    }
+    Add("d.txt");  // not busy: closes without a question
+    dialogstest::ScriptedAnswers all = dialogstest::ScriptedAnswers::ForMessages([](TFormMessageDlg&) { return 10; });
+    form->DeleteDocuments(pcAllDocumentsClosing);
+    EXPECT_EQ(all.shown, 1);
+    EXPECT_EQ(form->Documents().Count(), 0);
+    EXPECT_EQ(form->tabDocuments->Tabs()->Count(), 0);
+}
+
+TEST_F(MainWindow, TheRunsTemporaryFolderIsPrivateAndGoesAtClose)
+{
+    form->Show();
+    const std::string temp = form->TempFolder();
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_all);
+    std::ofstream(temp + "part.bin") << "x";
+    form->Close();
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(form->IsClosing());
+}
