@@ -1,0 +1,508 @@
+#include "itemview/stack/JuvStackView.h"
+
+#include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/draw/JuvInvalidateInfo.h"
+#include "itemview/draw/JuvRects.h"
+#include "itemview/model/JuvCollection.h"
+#include "itemview/model/JuvSelectedItems.h"
+#include "itemview/stack/JuvColumns.h"
+#include "itemview/view/JuvContainer.h"
+#include "itemview/view/JuvItemView.h"
+#include "itemview/view/JuvScrollBarModel.h"
+#include "itemview/view/JuvViewHost.h"
+
+#include <algorithm>
+
+JuvStackView::JuvStackView(TComponent* owner) : JuvGroupedView(owner) {}
+
+JuvStackView::~JuvStackView() = default;
+
+// --- Properties ------------------------------------------------------------------------------
+
+template <typename T> void JuvStackView::ChangeLayout(T& field, T value)
+{
+    if (field == value) return;
+    BeginUpdate();
+    field = value;
+    InvalidateViewportParams();
+    EndUpdate();
+}
+
+void JuvStackView::SetUseColumns(bool on) { ChangeLayout(useColumns_, on); }
+void JuvStackView::SetShowColumnHeader(bool on) { ChangeLayout(showColumnHeader_, on); }
+void JuvStackView::SetShowInGroups(bool on) { ChangeLayout(showInGroups_, on); }
+void JuvStackView::SetAutoItemWidth(bool on) { ChangeLayout(autoItemWidth_, on); }
+void JuvStackView::SetAutoItemWidthByColumns(bool on) { ChangeLayout(autoItemWidthByColumns_, on); }
+
+void JuvStackView::SetColumnHeaderHeight(int h)
+{
+    if (h >= 1) ChangeLayout(columnHeaderHeight_, h);
+}
+
+void JuvStackView::SetLineSpacing(int s)
+{
+    if (s >= 0) ChangeLayout(lineSpacing_, s);
+}
+
+void JuvStackView::SetItemHeight(int h)
+{
+    if (h >= 1) ChangeLayout(itemHeight_, h);
+}
+
+void JuvStackView::SetItemWidth(int w)
+{
+    if (w >= 1) ChangeLayout(itemWidth_, w);
+}
+
+JuvColumns* JuvStackView::GetColumns()
+{
+    if (!columns_) columns_ = std::make_unique<JuvColumns>(this);
+    return columns_.get();
+}
+
+int JuvStackView::GetColumnsWidth()
+{
+    return GetColumns()->GetVisibleWidth();
+}
+
+int JuvStackView::GetColumnOffset(int index)
+{
+    JuvColumns* c = GetColumns();
+    if (index < 0 || index >= c->GetCount()) return 0;
+    return c->GetColumnPosition(index) + VisibleItemsRect().Left - ScrollOffsetX();
+}
+
+int JuvStackView::GetItemWidth()
+{
+    const int available = ComputeVisibleItemsRect().Width();
+    if (useColumns_) {
+        const int cw = GetColumnsWidth();
+        return cw > available || autoItemWidthByColumns_ ? cw : available;
+    }
+    return autoItemWidth_ ? available : itemWidth_;
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+TRect JuvStackView::ComputeHeaderArea()
+{
+    JuvContainer* c = GetContainer();
+    if (!c || !HeaderShown()) return {};
+    int right = c->Host()->ClientRect().Width();
+    if (c->VerticalScrollBar().Visible) right -= c->Host()->ScrollBarExtent();
+    return {0, 0, right, columnHeaderHeight_};
+}
+
+TRect JuvStackView::ComputeBackgroundRect()
+{
+    JuvContainer* c = GetContainer();
+    // Every relayout passes here first, so the header strip follows the scroll bars.
+    if (columns_) columns_->SetHeaderArea(ComputeHeaderArea());
+    if (!c) return {};
+    const TRect client = c->Host()->ClientRect();
+    TRect r{0, 0, client.Width(), client.Height()};
+    if (HeaderShown()) r.Top = ComputeHeaderArea().Bottom;
+    if (c->HorizontalScrollBar().Visible) r.Bottom -= c->Host()->ScrollBarExtent();
+    if (c->VerticalScrollBar().Visible) r.Right -= c->Host()->ScrollBarExtent();
+    return r;
+}
+
+TRect JuvStackView::ComputeVisibleArea()
+{
+    return ComputeBackgroundRect();
+}
+
+TRect JuvStackView::ComputeVisibleItemsRect()
+{
+    if (!GetContainer()) return {};
+    const TRect va = ComputeVisibleArea();
+    TRect r;
+    r.Left = va.Width() < ItemsOffsets.Left ? va.Right : va.Left + ItemsOffsets.Left;
+    r.Right = va.Right - r.Left >= ItemsOffsets.Right ? va.Right - ItemsOffsets.Right : r.Left;
+    r.Top = va.Height() < ItemsOffsets.Top ? va.Bottom : va.Top + ItemsOffsets.Top;
+    r.Bottom = va.Bottom - r.Top >= ItemsOffsets.Bottom ? va.Bottom - ItemsOffsets.Bottom : r.Top;
+    return r;
+}
+
+TSize JuvStackView::ComputeItemsBound()
+{
+    JuvCollection* c = GetCollection();
+    if (!GetContainer() || !c || showInGroups_) return {0, 0};
+    const int n = c->GetCount();
+    if (n == 0) return {0, 0};
+    // 64-bit sum: a million rows of a tall item view still fit the scroll range as a clamp.
+    const long long h = static_cast<long long>(n) * itemHeight_ + static_cast<long long>(n - 1) * lineSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom;
+    return {GetItemWidth() + ItemsOffsets.Left, static_cast<int>(std::min<long long>(h, 0x7FFFFFFF))};
+}
+
+// --- Hit tests -------------------------------------------------------------------------------
+
+JuvItem* JuvStackView::GetItemAt(int x, int y, TRect& rect, int& index)
+{
+    index = -1;
+    JuvCollection* c = GetCollection();
+    if (!c || showInGroups_ || !JuvPointInRectStrict(VisibleArea(), {x, y})) return nullptr;
+    const TRect& ir = VisibleItemsRect();
+    const int cx = x + ScrollOffsetX() - ir.Left;
+    const int cy = y + ScrollOffsetY() - ir.Top;
+    // Right and bottom edges are outside, as in the painted row: the gap below a row hits nothing.
+    if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return nullptr;
+    const int row = cy / Pitch();
+    if (row >= c->GetCount() || cy - row * Pitch() >= itemHeight_) return nullptr;
+    index = row;
+    rect = GetItemRect(row);
+    return c->GetItem(row);
+}
+
+TRect JuvStackView::GetItemRect(int index)
+{
+    if (showInGroups_) return {};
+    const TRect& ir = VisibleItemsRect();
+    const int left = ir.Left - ScrollOffsetX();
+    const int top = index * Pitch() + ir.Top - ScrollOffsetY();
+    return {left, top, left + GetItemWidth(), top + itemHeight_};
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
+{
+    JuvCollection* c = GetCollection();
+    JuvItemView* iv = GetItemView();
+    if (!GetContainer() || !c || !iv || showInGroups_) return;
+    auto paint = [&](int i) {
+        const TRect r = GetItemRect(i);
+        desc->PushState();
+        desc->GetDrawRect() = r;
+        iv->DrawItem(c->GetItem(i), desc, GetItemState(i, r));
+        desc->PopState();
+    };
+    if (auto* one = dynamic_cast<JuvInvalidateInfoItem*>(desc->GetInvalidateInfo())) {
+        if (one->ItemIndex >= 0 && one->ItemIndex < c->GetCount()) paint(one->ItemIndex);
+        return;
+    }
+    drawn_ = 0;
+    const int first = std::max(0, (ScrollOffsetY() - ItemsOffsets.Top) / Pitch());
+    for (int i = first; i < c->GetCount(); ++i) {
+        if (i * Pitch() + VisibleItemsRect().Top - ScrollOffsetY() >= VisibleArea().Bottom) break;
+        paint(i);
+        ++drawn_;
+    }
+}
+
+void JuvStackView::DrawAfterItems(JuvDrawDescriptor* desc)
+{
+    if (!GetContainer() || !GetCollection() || !GetItemView()) return;
+    JuvGroupedView::DrawAfterItems(desc);
+    if (!HeaderShown()) return;
+    const TRect area = ComputeHeaderArea();
+    desc->PushState();
+    desc->GetDrawRect() = {area.Left - ScrollOffsetX(), area.Top,
+                           std::max(area.Right, GetColumnsWidth() + ItemsOffsets.Left - ScrollOffsetX()), area.Bottom};
+    GetColumns()->DrawHeader(desc);
+    desc->PopState();
+}
+
+// --- Scrolling -------------------------------------------------------------------------------
+
+void JuvStackView::MakeVisible(int index, bool smooth)
+{
+    if (IsUpdating()) UpdateViewportParams();
+    JuvContainer* container = GetContainer();
+    JuvCollection* c = GetCollection();
+    if (!container || !c || index < 0 || index >= c->GetCount() || showInGroups_) return;
+    JuvScrollBarModel& bar = container->VerticalScrollBar();
+    if (!bar.Visible) return;
+    const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
+    const int y = GetItemPosition(index);
+    const int page = VisibleItemsRect().Height();
+    int target;
+    if (y >= p) {
+        if (p >= y + itemHeight_ - page) return;
+        target = Options.AllowScrollAlignment ? Pitch() * (index - page / Pitch() + 1) + 1 : y + itemHeight_ - page;
+    } else {
+        target = y;
+    }
+    if (smooth) bar.SetPosition(target);
+    else SetScrollsPosHard(target, -1);
+}
+
+int JuvStackView::GetScrollIncrementSizeY(bool forward, int position)
+{
+    if (!GetContainer() || !GetCollection() || showInGroups_) return 0;
+    // Steps land on row starts; from inside the gap below a row, forward goes to the next row.
+    const int target = forward ? (position / Pitch() + 1) * Pitch() : ((position - 1) / Pitch()) * Pitch();
+    return target - position;
+}
+
+void JuvStackView::MakeFocusedVisible(JuvEventDescription* desc)
+{
+    if (showInGroups_) JuvGroupedView::MakeFocusedVisible(desc);
+    else JuvView::MakeFocusedVisible(desc);
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+bool JuvStackView::ColumnsHoldOrFreeCapture() const
+{
+    return !CaptureOwner() || (columns_ && CaptureOwner() == columns_.get());
+}
+
+void JuvStackView::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) columns_->MouseDown(button, shift, x, y);
+    else JuvGroupedView::DispatchMouseDown(button, shift, x, y);
+}
+
+void JuvStackView::DispatchMouseMove(TShiftState shift, int x, int y)
+{
+    if (!HeaderShown() || !ColumnsHoldOrFreeCapture()) {
+        JuvGroupedView::DispatchMouseMove(shift, x, y);
+        return;
+    }
+    JuvColumns* cols = GetColumns();
+    const bool inside = cols->PointInHeaderArea(x, y);
+    const bool columnsCapture = CaptureOwner() == cols;
+    if (columnsCapture || (mouseInColumnHeader_ && inside && !CaptureOwner())) cols->MouseMove(shift, x, y);
+    if (!mouseInColumnHeader_ && inside) {
+        cols->MouseEnter(x, y);
+        cols->MouseMove(shift, x, y);
+    } else if (mouseInColumnHeader_ && !inside) {
+        cols->MouseLeave();
+    }
+    mouseInColumnHeader_ = inside;
+    if (inside) {
+        if (HoverPoint().X != x || HoverPoint().Y != y) HideHint();
+        return;
+    }
+    JuvGroupedView::DispatchMouseMove(shift, x, y);
+}
+
+void JuvStackView::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (HeaderShown() && ColumnsHoldOrFreeCapture() && (CaptureOwner() || GetColumns()->PointInHeaderArea(x, y)))
+        GetColumns()->MouseUp(button, shift, x, y);
+    else JuvGroupedView::DispatchMouseUp(button, shift, x, y);
+}
+
+void JuvStackView::DispatchMouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) {
+        const int divider = columns_->GetDividerColumn();
+        if (divider != -1 && OnColumnFitSizeRequest) {
+            JuvColumn* col = columns_->GetItem(divider);
+            int width = col->GetWidth();
+            OnColumnFitSizeRequest(this, divider, width);
+            if (width > 0 && width != col->GetWidth()) {
+                col->SetWidth(width);
+                columns_->MouseMove(shift, x, y);
+            }
+        }
+        columns_->MouseDblClick();
+        return;
+    }
+    JuvGroupedView::DispatchMouseDblClick(button, shift, x, y);
+}
+
+void JuvStackView::DispatchMouseEnter(int x, int y)
+{
+    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) columns_->MouseEnter(x, y);
+    JuvGroupedView::DispatchMouseEnter(x, y);
+}
+
+void JuvStackView::DispatchMouseLeave()
+{
+    if (HeaderShown() && mouseInColumnHeader_) GetColumns()->MouseLeave();
+    JuvGroupedView::DispatchMouseLeave();
+}
+
+void JuvStackView::DispatchShowHint(int x, int y)
+{
+    if (HeaderShown() && mouseInColumnHeader_) GetColumns()->DoShowHint(x, y);
+    else JuvGroupedView::DispatchShowHint(x, y);
+}
+
+void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (shift.Contains(ssShift) && sel && sel->GetMultiSelect() && !showInGroups_) {
+        TRect rect;
+        int index = -1;
+        JuvItem* item = GetItemAt(x, y, rect, index);
+        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) {
+            sel->SetFocusedItemIndex(index);
+            ItemShiftSelectionSimple(index);
+        }
+        return;
+    }
+    if (showInGroups_) JuvGroupedView::AfterMouseDown(button, shift, x, y);
+    else JuvView::AfterMouseDown(button, shift, x, y);
+}
+
+void JuvStackView::MouseClick(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (showInGroups_) JuvGroupedView::MouseClick(button, shift, x, y);
+    else JuvView::MouseClick(button, shift, x, y);
+}
+
+void JuvStackView::ItemShiftSelectionSimple(int index)
+{
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (!sel || index < 0) return;
+    const int count = sel->GetCount();
+    if (count == 1 && sel->IsSelected(index)) return;
+    if (count == 0) {
+        sel->Select(index);
+        return;
+    }
+    const int anchor = sel->GetItemIndex(count - 1);
+    sel->BeginChange();
+    sel->Clear();
+    const int step = index < anchor ? 1 : -1;
+    for (int k = index; k != anchor; k += step) sel->Select(k);
+    sel->Select(anchor);
+    sel->EndChange();
+}
+
+void JuvStackView::AreaSelectionSelectItems()
+{
+    JuvSelectedItems* sel = GetSelectedItems();
+    JuvCollection* c = GetCollection();
+    if (!sel || !c || showInGroups_) return;
+    const bool ctrl = PressShift().Contains(ssCtrl);
+    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
+    const TRect a = ComputeAreaSelectionBound();
+    const TRect& ir = VisibleItemsRect();
+    const int left = a.Left - ir.Left;
+    const int right = a.Right - ir.Left;
+    const int top = a.Top + ScrollOffsetY() - ir.Top;
+    const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
+    if (right < 0 || bottom < 0 || left > GetItemWidth()) return;
+    const int first = std::max(0, (top + lineSpacing_) / Pitch());
+    const int last = std::min(bottom / Pitch(), c->GetCount() - 1);
+    for (int i = first; i <= last; ++i) {
+        if (ctrl && sel->IsSelected(i)) sel->Deselect(i);
+        else sel->Select(i);
+    }
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+void JuvStackView::KeyDown(int& key, bool& handled)
+{
+    if (key >= kPageUp && key <= kHome) ProcessNavigateKey(key, handled);
+    else if (key >= kLeft && key <= kDown) ProcessArrowKey(key, handled);
+    if (!handled) ProcessHotKey(key, handled);
+}
+
+void JuvStackView::ProcessArrowKey(int key, bool& handled)
+{
+    JuvCollection* c = GetCollection();
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (!GetContainer() || !c || !sel || showInGroups_ || c->GetCount() == 0) return;
+    const int f = sel->GetFocusedItemIndex();
+    int target = 0;
+    if (f != -1) {
+        target = f;
+        if (key == kUp || key == kDown) {
+            target = key == kUp ? f - 1 : f + 1;
+            handled = true;
+        }
+        target = std::clamp(target, 0, c->GetCount() - 1);
+    }
+    if (target != f) {
+        sel->SetFocusedItemIndex(target);
+        const TShiftState keys = CurrentKeys();
+        if (!keys.Contains(ssCtrl)) {
+            if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
+                ItemShiftSelectionSimple(target);
+            } else {
+                sel->Clear();
+                sel->Select(target);
+            }
+        }
+    }
+    MakeVisible(target, true);
+}
+
+void JuvStackView::ProcessNavigateKey(int key, bool& handled)
+{
+    JuvCollection* c = GetCollection();
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (!GetContainer() || !c || !sel || showInGroups_ || c->GetCount() == 0) return;
+    const int f = sel->GetFocusedItemIndex();
+    const int rows = VisibleArea().Height() / Pitch();
+    int target = f;
+    switch (key) {
+    case kPageUp: target = f - rows; break;
+    case kPageDown: target = f + rows; break;
+    case kEnd: target = c->GetCount() - 1; break;
+    default: target = 0; break;
+    }
+    handled = true;
+    target = std::clamp(target, 0, c->GetCount() - 1);
+    const bool selected = sel->IsSelected(target);
+    const int count = sel->GetCount();
+    if (target != f || count != 1 || !selected) {
+        sel->SetFocusedItemIndex(target);
+        if (count != 1 || !selected) {
+            if (count > 0) sel->Clear();
+            sel->Select(target);
+        }
+    }
+    if (key == kHome || key == kEnd) {
+        MakeVisible(target, true);
+        return;
+    }
+    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    if (!bar.Visible) return;
+    int pos = bar.Position();
+    const int page = bar.PageSize;
+    const int g = GetItemPosition(f);
+    if (f >= 0 && pos < g + itemHeight_ && g < pos + page) {
+        // Keep the old focused row where it was on screen, one page further on.
+        if (g < pos) pos = g;
+        else if (g > pos + page - itemHeight_) pos = g + itemHeight_ - page;
+        pos += (key == kPageUp ? -rows : rows) * Pitch();
+    } else {
+        pos = GetItemPosition(target);
+    }
+    bar.SetPosition(pos);
+}
+
+void JuvStackView::ProcessHotKey(int key, bool& handled)
+{
+    // Only the letter A: code 97 is a keypad digit on key-down, not a lower-case a.
+    if (!GetContainer() || !GetCollection() || key != kKeyA) return;
+    if (CurrentKeys().Contains(ssCtrl) && GetSelectedItems()) GetSelectedItems()->SelectAll();
+    handled = true;
+}
+
+// --- Column changes --------------------------------------------------------------------------
+
+void JuvStackView::OnColumnChanged(JuvEventDescription* desc)
+{
+    auto* d = dynamic_cast<JuvColumnChangeEventDesc*>(desc);
+    if (!d || d->ColumnIndex < 0 || !columns_) return;
+    JuvColumn* col = columns_->GetItem(d->ColumnIndex);
+    if (!col) return;
+    const int left = columns_->GetColumnPosition(d->ColumnIndex) - ScrollOffsetX() - ItemsOffsets.Left;
+    const bool shown = left < VisibleItemsRect().Width();
+    switch (d->Kind) {
+    case JuvColumnChangeEventDesc::ckWidth:
+        UpdateViewportParams();
+        Invalidate();
+        break;
+    case JuvColumnChangeEventDesc::ckVisible:
+        if (shown) Invalidate();
+        break;
+    default:
+        if (shown && col->GetWidth() + left > 0) Invalidate();
+        break;
+    }
+}
+
+void JuvStackView::OnColumnsChanged(JuvEventDescription*)
+{
+    Invalidate();
+}
