@@ -443,6 +443,9 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
     target = std::clamp(target, 0, c->GetCount() - 1);
     const bool selected = sel->IsSelected(target);
     const int count = sel->GetCount();
+    // Read before the focus moves: following the focus scrolls the bar already.
+    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    int pos = bar.Position();
     if (target != f || count != 1 || !selected) {
         sel->SetFocusedItemIndex(target);
         if (count != 1 || !selected) {
@@ -454,9 +457,7 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
         MakeVisible(target, true);
         return;
     }
-    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
     if (!bar.Visible) return;
-    int pos = bar.Position();
     const int page = bar.PageSize;
     const int g = GetItemPosition(f);
     if (f >= 0 && pos < g + itemHeight_ && g < pos + page) {
@@ -474,7 +475,12 @@ void JuvStackView::ProcessHotKey(int key, bool& handled)
 {
     // Only the letter A: code 97 is a keypad digit on key-down, not a lower-case a.
     if (!GetContainer() || !GetCollection() || key != kKeyA) return;
-    if (CurrentKeys().Contains(ssCtrl) && GetSelectedItems()) GetSelectedItems()->SelectAll();
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (CurrentKeys().Contains(ssCtrl) && sel) {
+        // Over a plain collection the occurrence selection has no groups to fill: select by position.
+        if (GetGroupedCollection()) sel->SelectAll();
+        else sel->JuvSelectedItems::SelectAll();
+    }
     handled = true;
 }
 
