@@ -388,6 +388,11 @@ void JuvStackView::AreaSelectionSelectItems()
 
 // --- Keyboard --------------------------------------------------------------------------------
 
+TShiftState JuvStackView::CurrentKeys() const
+{
+    return GetContainer() ? GetContainer()->Host()->KeyShift() : TShiftState();
+}
+
 void JuvStackView::KeyDown(int& key, bool& handled)
 {
     if (key >= kPageUp && key <= kHome) ProcessNavigateKey(key, handled);

@@ -80,8 +80,6 @@ public:
     // Margins of the rows inside the visible area.
     TRect ItemsOffsets;
     bool AutoItemWidthByColumns() const { return autoItemWidthByColumns_; }
-    // Ctrl and Shift at the moment of a key; the widget answers from the keyboard.
-    std::function<TShiftState()> KeyState;
     std::function<void(JuvStackView* sender, int column, bool& accept)> OnSortColumn;
     std::function<void(JuvStackView* sender, int column, int& newWidth)> OnColumnFitSizeRequest;
 
@@ -104,7 +102,8 @@ protected:
 
 private:
     template <typename T> void ChangeLayout(T& field, T value);
-    TShiftState CurrentKeys() const { return KeyState ? KeyState() : TShiftState(); }
+    // Ctrl and Shift at the moment of a key, from the window.
+    TShiftState CurrentKeys() const;
     bool ColumnsHoldOrFreeCapture() const;
 
     std::unique_ptr<JuvColumns> columns_;

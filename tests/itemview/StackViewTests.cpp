@@ -17,6 +17,11 @@ public:
     std::vector<std::pair<int, TRect>> Painted;
 };
 
+struct KeyHost : FakeHost {
+    TShiftState KeyShift() const override { return Keys; }
+    TShiftState Keys;
+};
+
 // A stack view over n items in a window of the given size.
 struct StackRig {
     explicit StackRig(int n, TRect client = {0, 0, 200, 100})
@@ -28,7 +33,6 @@ struct StackRig {
         Container.SetView(&View);
         Container.SetItemView(&ItemView);
         Container.SetCollection(&List);
-        View.KeyState = [this] { return Keys; };
         View.OnSelectionChange = [this](JuvView*, JuvEventDescription* d) { Changes.push_back(DescribeChange(d)); };
     }
     ~StackRig()
@@ -58,12 +62,11 @@ struct StackRig {
         return out;
     }
 
-    FakeHost Host;
+    KeyHost Host;
     JuvContainer Container{&Host};
     ValueList List{nullptr};
     JuvStackView View{nullptr};
     RectItemView ItemView;
-    TShiftState Keys;
     std::vector<std::string> Changes;
 };
 
@@ -174,14 +177,14 @@ TEST(StackViewKeys, ArrowsWithModifiers)
     StackRig rig(10);
     rig.Selection().SetFocusedItemIndex(4);
     rig.Selection().Select(4);
-    rig.Keys = {ssCtrl};
+    rig.Host.Keys = {ssCtrl};
     rig.Key(JuvStackView::kDown);
     EXPECT_EQ(rig.Selection().GetFocusedItemIndex(), 5);
     EXPECT_TRUE(rig.Selection().IsSelected(4));
     EXPECT_FALSE(rig.Selection().IsSelected(5));
 
     rig.Selection().SetMultiSelect(false);
-    rig.Keys = {ssShift};
+    rig.Host.Keys = {ssShift};
     rig.Key(JuvStackView::kDown);
     EXPECT_EQ(rig.Selection().GetCount(), 1);
     EXPECT_TRUE(rig.Selection().IsSelected(6));
@@ -194,7 +197,7 @@ TEST(StackViewKeys, OnlyCtrlAWithTheLetterCodeSelectsAll)
     EXPECT_TRUE(rig.Key(JuvStackView::kKeyA));
     EXPECT_EQ(rig.Selection().GetCount(), 0);
     EXPECT_FALSE(rig.Key(97));  // keypad 1
-    rig.Keys = {ssCtrl};
+    rig.Host.Keys = {ssCtrl};
     EXPECT_FALSE(rig.Key(97));
     EXPECT_EQ(rig.Selection().GetCount(), 0);
     EXPECT_TRUE(rig.Key(JuvStackView::kKeyA));
