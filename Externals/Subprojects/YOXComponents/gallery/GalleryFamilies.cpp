@@ -13,4 +13,5 @@ void AddGalleryPages(Gallery& gallery)
     AddTreeViewPages(gallery);
     AddTimeCodePages(gallery);
     AddGroupedItemViewPages(gallery);
+    AddStackItemViewPages(gallery);
 }

@@ -15,6 +15,7 @@ void AddTimelinePages(Gallery& gallery);
 void AddTreeViewPages(Gallery& gallery);
 void AddTimeCodePages(Gallery& gallery);
 void AddGroupedItemViewPages(Gallery& gallery);
+void AddStackItemViewPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);
