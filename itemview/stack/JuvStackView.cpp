@@ -3,7 +3,12 @@
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
 #include "itemview/draw/JuvRects.h"
+#include "itemview/grouped/JuvGroupHeaderView.h"
 #include "itemview/model/JuvCollection.h"
+#include "itemview/model/JuvGroup.h"
+#include "itemview/model/JuvGroupedCollection.h"
+#include "itemview/model/JuvGroups.h"
+#include "itemview/model/JuvSelectedItemsGrouped.h"
 #include "itemview/model/JuvSelectedItems.h"
 #include "itemview/stack/JuvColumns.h"
 #include "itemview/view/JuvContainer.h"
@@ -52,6 +57,21 @@ void JuvStackView::SetItemHeight(int h)
 void JuvStackView::SetItemWidth(int w)
 {
     if (w >= 1) ChangeLayout(itemWidth_, w);
+}
+
+void JuvStackView::SetGroupHeaderHeight(int h)
+{
+    if (h >= 0) ChangeLayout(groupHeaderHeight_, h);
+}
+
+void JuvStackView::SetGroupBeforeSpacing(int s)
+{
+    if (s >= 0) ChangeLayout(groupBeforeSpacing_, s);
+}
+
+void JuvStackView::SetGroupAfterSpacing(int s)
+{
+    if (s >= 0) ChangeLayout(groupAfterSpacing_, s);
 }
 
 JuvColumns* JuvStackView::GetColumns()
@@ -127,7 +147,8 @@ TRect JuvStackView::ComputeVisibleItemsRect()
 TSize JuvStackView::ComputeItemsBound()
 {
     JuvCollection* c = GetCollection();
-    if (!GetContainer() || !c || showInGroups_) return {0, 0};
+    if (!GetContainer() || !c) return {0, 0};
+    if (showInGroups_) return ComputeItemsBoundGrouped();
     const int n = c->GetCount();
     if (n == 0) return {0, 0};
     // 64-bit sum: a million rows of a tall item view still fit the scroll range as a clamp.
@@ -141,7 +162,13 @@ JuvItem* JuvStackView::GetItemAt(int x, int y, TRect& rect, int& index)
 {
     index = -1;
     JuvCollection* c = GetCollection();
-    if (!c || showInGroups_ || !JuvPointInRectStrict(VisibleArea(), {x, y})) return nullptr;
+    if (!c || !JuvPointInRectStrict(VisibleArea(), {x, y})) return nullptr;
+    if (showInGroups_) {
+        const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
+        JuvItem* item = ItemOf(info);
+        if (item) index = GetGroupedCollection()->TranslateIndexToGlobal(info);
+        return item;
+    }
     const TRect& ir = VisibleItemsRect();
     const int cx = x + ScrollOffsetX() - ir.Left;
     const int cy = y + ScrollOffsetY() - ir.Top;
@@ -169,7 +196,22 @@ void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
 {
     JuvCollection* c = GetCollection();
     JuvItemView* iv = GetItemView();
-    if (!GetContainer() || !c || !iv || showInGroups_) return;
+    if (!GetContainer() || !c || !iv) return;
+    if (showInGroups_) {
+        auto* one = dynamic_cast<JuvInvalidateInfoItemGrouped*>(desc->GetInvalidateInfo());
+        JuvItem* item = one ? ItemOf(one->Info) : nullptr;
+        if (item) {
+            const TRect r = GetItemRectGrouped(one->Info);
+            desc->PushState();
+            desc->GetDrawRect() = r;
+            iv->DrawItem(item, desc, GetItemStateGrouped(one->Info, r));
+            desc->PopState();
+        } else if (!one) {
+            drawn_ = 0;
+            DrawItemsGrouped(desc, gdmItems);
+        }
+        return;
+    }
     auto paint = [&](int i) {
         const TRect r = GetItemRect(i);
         desc->PushState();
@@ -193,6 +235,8 @@ void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
 void JuvStackView::DrawAfterItems(JuvDrawDescriptor* desc)
 {
     if (!GetContainer() || !GetCollection() || !GetItemView()) return;
+    // Headers go over the rows.
+    if (showInGroups_) DrawItemsGrouped(desc, gdmHeaders);
     JuvGroupedView::DrawAfterItems(desc);
     if (!HeaderShown()) return;
     const TRect area = ComputeHeaderArea();
@@ -210,9 +254,16 @@ void JuvStackView::MakeVisible(int index, bool smooth)
     if (IsUpdating()) UpdateViewportParams();
     JuvContainer* container = GetContainer();
     JuvCollection* c = GetCollection();
-    if (!container || !c || index < 0 || index >= c->GetCount() || showInGroups_) return;
+    if (!container || !c || index < 0 || index >= c->GetCount()) return;
     JuvScrollBarModel& bar = container->VerticalScrollBar();
     if (!bar.Visible) return;
+    if (showInGroups_) {
+        if (JuvGroupedCollection* g = GetGroupedCollection()) {
+            const JuvGroupedItemInfo info = g->TranslateIndexToGroup(index, JuvGroupedItemInfo(-1, -1));
+            if (info.IsValid()) MakeVisibleGrouped(info, smooth);
+        }
+        return;
+    }
     const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
     const int y = GetItemPosition(index);
     const int page = VisibleItemsRect().Height();
@@ -229,7 +280,8 @@ void JuvStackView::MakeVisible(int index, bool smooth)
 
 int JuvStackView::GetScrollIncrementSizeY(bool forward, int position)
 {
-    if (!GetContainer() || !GetCollection() || showInGroups_) return 0;
+    if (!GetContainer() || !GetCollection()) return 0;
+    if (showInGroups_) return GetScrollIncrementSizeYGrouped(forward, position);
     // Steps land on row starts; from inside the gap below a row, forward goes to the next row.
     const int target = forward ? (position / Pitch() + 1) * Pitch() : ((position - 1) / Pitch()) * Pitch();
     return target - position;
@@ -404,7 +456,11 @@ void JuvStackView::ProcessArrowKey(int key, bool& handled)
 {
     JuvCollection* c = GetCollection();
     JuvSelectedItems* sel = GetSelectedItems();
-    if (!GetContainer() || !c || !sel || showInGroups_ || c->GetCount() == 0) return;
+    if (!GetContainer() || !c || !sel || c->GetCount() == 0) return;
+    if (showInGroups_) {
+        ProcessArrowKeyGrouped(key, handled);
+        return;
+    }
     const int f = sel->GetFocusedItemIndex();
     int target = 0;
     if (f != -1) {
@@ -516,4 +572,247 @@ void JuvStackView::OnColumnChanged(JuvEventDescription* desc)
 void JuvStackView::OnColumnsChanged(JuvEventDescription*)
 {
     Invalidate();
+}
+
+// --- Grouped mode ----------------------------------------------------------------------------
+
+int JuvStackView::ComputeGroupHeight(JuvGroup* group) const
+{
+    if (!group || !group->GetVisible()) return 0;
+    if (!group->GetExpanded() || group->GetItemsCount() == 0) return groupHeaderHeight_;
+    return groupHeaderHeight_ + groupBeforeSpacing_ + group->GetItemsCount() * Pitch() - lineSpacing_;
+}
+
+int JuvStackView::GetGroupOffset(int groupIndex) const
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!c) return 0;
+    JuvGroups* groups = c->GetGroups();
+    int y = 0;
+    for (int g = 0; g < std::min(groupIndex, groups->GetCount()); ++g)
+        if (const int h = ComputeGroupHeight(groups->GetItem(g))) y += h + groupAfterSpacing_;
+    return y;
+}
+
+int JuvStackView::GetItemPositionGrouped(JuvGroupedItemInfo info) const
+{
+    return GetGroupOffset(info.GroupIndex) + groupHeaderHeight_ + groupBeforeSpacing_ + info.ItemIndex * Pitch();
+}
+
+TSize JuvStackView::ComputeItemsBoundGrouped()
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!c) return {0, 0};
+    const int total = GetGroupOffset(c->GetGroups()->GetCount());
+    if (total == 0) return {0, 0};
+    return {GetItemWidth() + ItemsOffsets.Left, total - groupAfterSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom};
+}
+
+TRect JuvStackView::GetItemRectGrouped(JuvGroupedItemInfo info)
+{
+    if (!showInGroups_) return {};
+    const TRect& ir = VisibleItemsRect();
+    const int left = ir.Left - ScrollOffsetX();
+    const int top = GetItemPositionGrouped(info) + ir.Top - ScrollOffsetY();
+    return {left, top, left + GetItemWidth(), top + itemHeight_};
+}
+
+JuvGroupedItemInfo JuvStackView::GetItemAtGrouped(int x, int y, TRect* rect)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!showInGroups_ || !c || !JuvPointInRectStrict(VisibleArea(), {x, y})) return {};
+    const TRect& ir = VisibleItemsRect();
+    const int cx = x + ScrollOffsetX() - ir.Left;
+    const int cy = y + ScrollOffsetY() - ir.Top;
+    if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return {};
+    JuvGroups* groups = c->GetGroups();
+    int top = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (cy <= top + h) {
+            const int rows = top + groupHeaderHeight_ + groupBeforeSpacing_;
+            if (cy < rows || !group->GetExpanded()) return {};
+            // The line spacing below a row still belongs to it here.
+            const int row = (cy - rows) / Pitch();
+            if (row >= group->GetItemsCount()) return {};
+            if (rect) *rect = GetItemRectGrouped({row, g});
+            return {row, g};
+        }
+        top += h + groupAfterSpacing_;
+    }
+    return {};
+}
+
+JuvGroup* JuvStackView::GetGroupAt(int, int y, bool headerOnly, TRect& rect)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!showInGroups_ || !c) return nullptr;
+    const TRect& ir = VisibleItemsRect();
+    const int cy = y + ScrollOffsetY() - ir.Top;
+    JuvGroups* groups = c->GetGroups();
+    int top = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (cy <= top + h) {
+            const int rel = cy - top;
+            const bool inHeader = rel >= 0 && rel <= groupHeaderHeight_;
+            if (!inHeader && (headerOnly || rel <= groupHeaderHeight_)) return nullptr;
+            const int left = ir.Left - ScrollOffsetX();
+            const int t = top + ir.Top - ScrollOffsetY();
+            rect = {left, t, left + GetItemWidth(), t + (inHeader ? groupHeaderHeight_ : h)};
+            return group;
+        }
+        top += h + groupAfterSpacing_;
+    }
+    return nullptr;
+}
+
+void JuvStackView::DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvItemView* iv = GetItemView();
+    if (!c || !iv) return;
+    JuvGroups* groups = c->GetGroups();
+    JuvGroupHeaderView* header = GetGroupHeaderView();
+    const TRect& ir = VisibleItemsRect();
+    const int left = ir.Left - ScrollOffsetX();
+    const int width = GetItemWidth();
+    const int d = ScrollOffsetY() - ItemsOffsets.Top;
+    int cy = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (d > cy + h) {
+            cy += h + groupAfterSpacing_;
+            continue;
+        }
+        if (cy + ir.Top - ScrollOffsetY() >= VisibleArea().Bottom) return;
+        if (mode != gdmItems && header && d < cy + groupHeaderHeight_ && width > 0 && groupHeaderHeight_ > 0) {
+            const int top = ir.Top + cy - ScrollOffsetY();
+            desc->PushState();
+            desc->GetDrawRect() = {left, top, left + width, top + groupHeaderHeight_};
+            header->DrawGroupHeader(group, desc);
+            desc->PopState();
+        }
+        if (group->GetExpanded()) {
+            const int rows = cy + groupHeaderHeight_ + groupBeforeSpacing_;
+            for (int j = d > rows ? (d - rows) / Pitch() : 0; j < group->GetItemsCount(); ++j) {
+                const int top = ir.Top + rows + j * Pitch() - ScrollOffsetY();
+                if (top >= VisibleArea().Bottom) return;
+                if (mode == gdmHeaders) continue;
+                const TRect r{left, top, left + width, top + itemHeight_};
+                desc->PushState();
+                desc->GetDrawRect() = r;
+                iv->DrawItem(group->GetItem(j), desc, GetItemStateGrouped({j, g}, r));
+                desc->PopState();
+                ++drawn_;
+            }
+        }
+        cy += h + groupAfterSpacing_;
+    }
+}
+
+void JuvStackView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth)
+{
+    if (IsUpdating()) UpdateViewportParams();
+    JuvContainer* container = GetContainer();
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!container || !c || info.ItemIndex < 0 || info.GroupIndex < 0 || info.GroupIndex >= c->GetGroups()->GetCount()) return;
+    if (!showInGroups_) {
+        const int global = c->TranslateIndexToGlobal(info);
+        if (global != -1) MakeVisible(global, smooth);
+        return;
+    }
+    JuvGroup* group = c->GetGroups()->GetItem(info.GroupIndex);
+    if (!group || !group->GetVisible() || info.ItemIndex >= group->GetItemsCount()) return;
+    if (!group->GetExpanded()) {
+        group->SetExpanded(true);
+        UpdateViewportParams();
+    }
+    JuvScrollBarModel& bar = container->VerticalScrollBar();
+    if (!bar.Visible) return;
+    const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
+    const int y = GetItemPositionGrouped(info);
+    int target;
+    if (y < p) {
+        // Bring the header along with a group's first row.
+        target = info.ItemIndex == 0 ? y - groupBeforeSpacing_ - groupHeaderHeight_ : y;
+    } else {
+        const int bottomAligned = y + itemHeight_ - VisibleItemsRect().Height();
+        if (p >= bottomAligned) return;
+        target = bottomAligned;
+        if (Options.AllowScrollAlignment) {
+            const int a = ComputeAlignedScrollOffsetY(bottomAligned);
+            if (a != bottomAligned) target = a + GetScrollIncrementSizeY(true, a);
+        }
+    }
+    if (smooth) bar.SetPosition(target);
+    else SetScrollsPosHard(target, -1);
+}
+
+int JuvStackView::GetScrollIncrementSizeYGrouped(bool forward, int position)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!c) return 0;
+    // Steps stop at group headers and row starts: the nearest one past the position.
+    JuvGroups* groups = c->GetGroups();
+    int best = forward ? GetContainer()->VerticalScrollBar().LastPosition() : 0;
+    int y = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        const int rows = y + groupHeaderHeight_ + groupBeforeSpacing_;
+        const int n = group->GetExpanded() ? group->GetItemsCount() : 0;
+        if (forward) {
+            if (y > position) return std::min(best, y) - position;
+            if (n > 0 && position < rows + (n - 1) * Pitch()) {
+                const int j = position < rows ? 0 : (position - rows) / Pitch() + 1;
+                return rows + j * Pitch() - position;
+            }
+        } else {
+            if (y >= position) break;
+            best = y;
+            if (n > 0 && position > rows) best = rows + std::min(n - 1, (position - rows - 1) / Pitch()) * Pitch();
+        }
+        y += h + groupAfterSpacing_;
+    }
+    return best - position;
+}
+
+void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel) return;
+    JuvGroups* groups = c->GetGroups();
+    const JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
+    JuvGroupedItemInfo target = f;
+    if (f.ItemIndex == -1 || f.GroupIndex < 0 || f.GroupIndex >= groups->GetCount()) {
+        if (groups->GetCount() == 0 || groups->GetItem(0)->GetItemsCount() == 0) return;
+        target = {0, 0};
+    } else if (key == kUp || key == kDown) {
+        handled = true;
+        if (key == kUp && f.ItemIndex > 0) {
+            target.ItemIndex = f.ItemIndex - 1;
+        } else if (key == kDown && f.ItemIndex + 1 < groups->GetItem(f.GroupIndex)->GetItemsCount()) {
+            target.ItemIndex = f.ItemIndex + 1;
+        } else if (const int g = key == kUp ? FindPrevGroupIndex(f.GroupIndex) : FindNextGroupIndex(f.GroupIndex); g != -1) {
+            target = {key == kUp ? groups->GetItem(g)->GetItemsCount() - 1 : 0, g};
+        }
+    }
+    if (target != f) {
+        sel->SetFocusedItemIndexGrouped(target);
+        const TShiftState keys = CurrentKeys();
+        if (!keys.Contains(ssCtrl)) {
+            sel->Clear();
+            sel->Select(target);
+        }
+    }
+    MakeVisibleGrouped(target, true);
 }

@@ -1,8 +1,8 @@
 // The concrete list view: one item per row, rows ItemHeight high and LineSpacing apart, optionally
 // laid out as table rows under a column header. Row positions are closed-form, so hit tests,
 // painting and scrolling cost the same for ten items as for millions.
-// With ShowInGroups on, rows are grouped; this view lays out only the plain list, and in grouped
-// mode paints and hits nothing.
+// With ShowInGroups on a grouped collection, each shown group is a header row followed, when
+// expanded, by its rows; group positions come from a walk over the groups.
 #pragma once
 
 #include "itemview/grouped/JuvGroupedView.h"
@@ -54,10 +54,19 @@ public:
     void MakeVisible(int index, bool smooth) override;
     int GetScrollIncrementSizeY(bool forward, int position) override;
 
-    JuvGroup* GetGroupAt(int, int, bool, TRect&) override { return nullptr; }
-    void MakeVisibleGrouped(JuvGroupedItemInfo, bool) override {}
-    JuvGroupedItemInfo GetItemAtGrouped(int, int, TRect*) override { return {}; }
-    TRect GetItemRectGrouped(JuvGroupedItemInfo) override { return {}; }
+    JuvGroup* GetGroupAt(int x, int y, bool headerOnly, TRect& rect) override;
+    void MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth) override;
+    JuvGroupedItemInfo GetItemAtGrouped(int x, int y, TRect* rect) override;
+    TRect GetItemRectGrouped(JuvGroupedItemInfo info) override;
+
+    void SetGroupHeaderHeight(int h);
+    void SetGroupBeforeSpacing(int s);
+    void SetGroupAfterSpacing(int s);
+    // 0 for a hidden group, the header alone for a collapsed or empty one.
+    int ComputeGroupHeight(JuvGroup* group) const;
+    // Content y of a group's header (of the end, past the last group).
+    int GetGroupOffset(int groupIndex) const;
+    int GetItemPositionGrouped(JuvGroupedItemInfo info) const;
 
     void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void DispatchMouseMove(TShiftState shift, int x, int y) override;
@@ -102,6 +111,11 @@ protected:
 
 private:
     template <typename T> void ChangeLayout(T& field, T value);
+    enum DrawingMode { gdmAll, gdmItems, gdmHeaders };
+    void DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode);
+    TSize ComputeItemsBoundGrouped();
+    int GetScrollIncrementSizeYGrouped(bool forward, int position);
+    void ProcessArrowKeyGrouped(int key, bool& handled);
     // Ctrl and Shift at the moment of a key, from the window.
     TShiftState CurrentKeys() const;
     bool ColumnsHoldOrFreeCapture() const;
@@ -116,6 +130,9 @@ private:
     int itemWidth_ = 20;
     bool autoItemWidth_ = true;
     bool autoItemWidthByColumns_ = true;
+    int groupHeaderHeight_ = 20;
+    int groupBeforeSpacing_ = 10;
+    int groupAfterSpacing_ = 10;
     bool mouseInColumnHeader_ = false;
     int drawn_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "ViewFixture.h"
+#include "itemview/model/JuvStandardGroupedCollection.h"
 #include "itemview/stack/JuvColumns.h"
 #include "itemview/stack/JuvStackView.h"
 
@@ -295,4 +296,105 @@ TEST(StackViewColumns, FitSizeAnswerOfZeroKeepsTheWidth)
     answer = 140;
     rig.View.DispatchMouseDblClick(mbLeft, {}, 101, 10);
     EXPECT_EQ(cols[0]->GetWidth(), 140);
+}
+
+namespace {
+
+// Three groups of three items (0-2, 3-5, 6-8) in a stack view shown in groups.
+struct GroupedStackRig {
+    GroupedStackRig()
+    {
+        Host.Client = {0, 0, 200, 400};
+        Groups.BeginUpdate();
+        for (int g = 0; g < 3; ++g) {
+            JuvStandardGroup* group = Groups.AddGroup("g");
+            for (int i = 0; i < 3; ++i) {
+                auto* item = new ValueItem(g * 3 + i);
+                Groups.Add(item);
+                group->Add(item);
+            }
+        }
+        Groups.EndUpdate();
+        View.SetShowInGroups(true);
+        Container.SetView(&View);
+        Container.SetItemView(&ItemView);
+        Container.SetCollection(&Groups);
+    }
+    ~GroupedStackRig()
+    {
+        Container.SetCollection(nullptr);
+        Container.SetItemView(nullptr);
+        Container.SetView(nullptr);
+    }
+    JuvGroup* Group(int g) { return Groups.GetGroups()->GetItem(g); }
+
+    KeyHost Host;
+    JuvContainer Container{&Host};
+    JuvStandardGroupedCollection Groups{nullptr};
+    JuvStackView View{nullptr};
+    RectItemView ItemView;
+};
+
+} // namespace
+
+// A group is its header, the spacing before, its rows less the last gap: 20 + 10 + 3 x 25 - 5.
+TEST(StackViewGrouped, GroupHeightFollowsTheFormula)
+{
+    GroupedStackRig rig;
+    EXPECT_EQ(rig.View.ComputeGroupHeight(rig.Group(0)), 100);
+    EXPECT_EQ(rig.View.GetGroupOffset(1), 110);
+    rig.Group(1)->SetExpanded(false);
+    EXPECT_EQ(rig.View.ComputeGroupHeight(rig.Group(1)), 20);
+    rig.Group(0)->SetVisible(false);
+    EXPECT_EQ(rig.View.ComputeGroupHeight(rig.Group(0)), 0);
+    EXPECT_EQ(rig.View.GetGroupOffset(2), 30);
+    EXPECT_EQ(rig.View.ItemsBound().cy, 30 + 100);
+}
+
+TEST(StackViewGrouped, HitRectanglesEqualPaintedOnesAndGapsBelongToTheRow)
+{
+    GroupedStackRig rig;
+    rig.Container.Paint();
+    ASSERT_EQ(rig.ItemView.Painted.size(), 9u);
+    for (const auto& [value, painted] : rig.ItemView.Painted) {
+        TRect hit;
+        int index = -1;
+        ASSERT_TRUE(rig.View.GetItemAt(painted.Left + 5, painted.Top, hit, index)) << value;
+        EXPECT_EQ(index, value);
+        EXPECT_EQ(hit, painted);
+        // Below a group's last row lies the spacing after the group, which no row owns.
+        EXPECT_EQ(rig.View.GetItemAt(painted.Left + 5, painted.Bottom + 2, hit, index) != nullptr, value % 3 != 2) << value;
+    }
+    TRect r;
+    EXPECT_EQ(rig.View.GetGroupAt(5, 115, true, r), rig.Group(1));
+    EXPECT_EQ(r.Top, 110);
+    int index = -1;
+    EXPECT_EQ(rig.View.GetItemAt(5, 115, r, index), nullptr);  // a header is no row
+}
+
+TEST(StackViewGrouped, DownCrossesIntoTheNextShownGroup)
+{
+    GroupedStackRig rig;
+    rig.Group(1)->SetExpanded(false);
+    auto* sel = rig.View.GetSelectedItemsGrouped();
+    sel->SetFocusedItemIndexGrouped({2, 0});
+    int key = JuvStackView::kDown;
+    bool handled = false;
+    rig.View.SetFocused(&rig.View);
+    rig.View.DispatchKeyDown(key, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(sel->GetFocusedItemGrouped(), JuvGroupedItemInfo(0, 2));
+    EXPECT_TRUE(sel->IsSelected(JuvGroupedItemInfo(0, 2)));
+}
+
+TEST(StackViewGrouped, PlainCollectionShowsNothing)
+{
+    StackRig rig(5);
+    rig.View.SetShowInGroups(true);
+    rig.Container.Paint();
+    EXPECT_TRUE(rig.ItemView.Painted.empty());
+    EXPECT_EQ(rig.View.ItemsBound().cy, 0);
+    TRect r;
+    int index = -1;
+    EXPECT_EQ(rig.View.GetItemAt(5, 5, r, index), nullptr);
 }
