@@ -377,7 +377,17 @@ void JuvStackView::DispatchShowHint(int x, int y)
 void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     JuvSelectedItems* sel = GetSelectedItems();
-    if (shift.Contains(ssShift) && sel && sel->GetMultiSelect() && !showInGroups_) {
+    if (shift.Contains(ssShift) && sel && sel->GetMultiSelect() && showInGroups_) {
+        TRect rect;
+        const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
+        JuvSelectedItemsGrouped* grouped = GetSelectedItemsGrouped();
+        if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info))) {
+            grouped->SetFocusedItemIndexGrouped(info);
+            ItemShiftSelectionGrouped(info);
+        }
+        return;
+    }
+    if (shift.Contains(ssShift) && sel && sel->GetMultiSelect()) {
         TRect rect;
         int index = -1;
         JuvItem* item = GetItemAt(x, y, rect, index);
@@ -785,6 +795,36 @@ int JuvStackView::GetScrollIncrementSizeYGrouped(bool forward, int position)
     return best - position;
 }
 
+void JuvStackView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel || info.ItemIndex < 0) return;
+    const int count = sel->GetCountGrouped();
+    if (count == 1 && sel->IsSelected(info)) return;
+    if (count == 0) {
+        sel->Select(info);
+        return;
+    }
+    const JuvGroupedItemInfo anchor = sel->GetItemIndexGrouped(count - 1);
+    JuvGroups* groups = c->GetGroups();
+    sel->BeginChange();
+    sel->Clear();
+    const bool forward = info.GroupIndex < anchor.GroupIndex || (info.GroupIndex == anchor.GroupIndex && info.ItemIndex < anchor.ItemIndex);
+    JuvGroupedItemInfo cur = info;
+    // Bounded by the groups: an anchor that no longer exists ends the walk at the list's end.
+    while (cur != anchor && cur.GroupIndex >= 0 && cur.GroupIndex < groups->GetCount()) {
+        if (cur.ItemIndex >= 0 && cur.ItemIndex < groups->GetItem(cur.GroupIndex)->GetItemsCount()) sel->Select(cur);
+        if (forward) {
+            if (++cur.ItemIndex >= groups->GetItem(cur.GroupIndex)->GetItemsCount()) cur = {0, cur.GroupIndex + 1};
+        } else if (--cur.ItemIndex < 0 && --cur.GroupIndex >= 0) {
+            cur.ItemIndex = groups->GetItem(cur.GroupIndex)->GetItemsCount() - 1;
+        }
+    }
+    sel->Select(anchor);
+    sel->EndChange();
+}
+
 void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
 {
     JuvGroupedCollection* c = GetGroupedCollection();
@@ -809,7 +849,9 @@ void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
     if (target != f) {
         sel->SetFocusedItemIndexGrouped(target);
         const TShiftState keys = CurrentKeys();
-        if (!keys.Contains(ssCtrl)) {
+        if (keys.Contains(ssShift) && !keys.Contains(ssCtrl) && sel->GetMultiSelect()) {
+            ItemShiftSelectionGrouped(target);
+        } else if (!keys.Contains(ssCtrl)) {
             sel->Clear();
             sel->Select(target);
         }

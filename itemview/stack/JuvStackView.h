@@ -83,6 +83,8 @@ public:
     // Selects the range between index and the anchor (the last selected entry), walking from
     // index towards the anchor and selecting the anchor last.
     void ItemShiftSelectionSimple(int index);
+    // The same over occurrences, walking through every group between them.
+    void ItemShiftSelectionGrouped(JuvGroupedItemInfo info);
     // How many rows the last full paint drew.
     int GetDrawnCount() const { return drawn_; }
 

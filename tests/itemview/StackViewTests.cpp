@@ -398,3 +398,17 @@ TEST(StackViewGrouped, PlainCollectionShowsNothing)
     int index = -1;
     EXPECT_EQ(rig.View.GetItemAt(5, 5, r, index), nullptr);
 }
+
+TEST(StackViewGrouped, ShiftClickWalksAcrossGroupsTowardsTheAnchor)
+{
+    GroupedStackRig rig;
+    auto* sel = rig.View.GetSelectedItemsGrouped();
+    sel->SetMultiSelect(true);
+    sel->Select(JuvGroupedItemInfo(2, 1));  // item 5
+    rig.View.DispatchMouseDown(mbLeft, {ssShift}, 5, 35);  // group 0, item 0
+    rig.View.DispatchMouseUp(mbLeft, {ssShift}, 5, 35);
+    ASSERT_EQ(sel->GetCountGrouped(), 6);
+    EXPECT_EQ(sel->GetItemIndexGrouped(0), JuvGroupedItemInfo(0, 0));
+    EXPECT_EQ(sel->GetItemIndexGrouped(3), JuvGroupedItemInfo(0, 1));
+    EXPECT_EQ(sel->GetItemIndexGrouped(5), JuvGroupedItemInfo(2, 1));
+}
