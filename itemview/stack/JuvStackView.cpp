@@ -500,7 +500,11 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
 {
     JuvCollection* c = GetCollection();
     JuvSelectedItems* sel = GetSelectedItems();
-    if (!GetContainer() || !c || !sel || showInGroups_ || c->GetCount() == 0) return;
+    if (!GetContainer() || !c || !sel || c->GetCount() == 0) return;
+    if (showInGroups_) {
+        if (key == kHome || key == kEnd) ProcessHomeEndGrouped(key, handled);
+        return;
+    }
     const int f = sel->GetFocusedItemIndex();
     const int rows = VisibleArea().Height() / Pitch();
     int target = f;
@@ -823,6 +827,26 @@ void JuvStackView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
     }
     sel->Select(anchor);
     sel->EndChange();
+}
+
+void JuvStackView::ProcessHomeEndGrouped(int key, bool& handled)
+{
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!GetGroupedCollection() || !sel) return;
+    handled = true;
+    const int g = key == kHome ? FindNextGroupIndex(-1) : FindPrevGroupIndex(GetGroupedCollection()->GetGroups()->GetCount());
+    if (g == -1) return;
+    const JuvGroupedItemInfo target{key == kHome ? 0 : GetGroupedCollection()->GetGroups()->GetItem(g)->GetItemsCount() - 1, g};
+    const bool selected = sel->IsSelected(target);
+    const int count = sel->GetCountGrouped();
+    if (target != sel->GetFocusedItemGrouped() || count != 1 || !selected) {
+        sel->SetFocusedItemIndexGrouped(target);
+        if (count != 1 || !selected) {
+            if (count > 0) sel->Clear();
+            sel->Select(target);
+        }
+    }
+    MakeVisibleGrouped(target, true);
 }
 
 void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)

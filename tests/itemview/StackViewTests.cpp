@@ -385,6 +385,15 @@ TEST(StackViewGrouped, DownCrossesIntoTheNextShownGroup)
     EXPECT_TRUE(handled);
     EXPECT_EQ(sel->GetFocusedItemGrouped(), JuvGroupedItemInfo(0, 2));
     EXPECT_TRUE(sel->IsSelected(JuvGroupedItemInfo(0, 2)));
+
+    rig.Group(2)->SetExpanded(false);
+    rig.Group(1)->SetExpanded(true);
+    for (auto [k, expected] : {std::pair{JuvStackView::kEnd, JuvGroupedItemInfo(2, 1)}, std::pair{JuvStackView::kHome, JuvGroupedItemInfo(0, 0)}}) {
+        key = k;
+        rig.View.DispatchKeyDown(key, handled);
+        EXPECT_EQ(sel->GetFocusedItemGrouped(), expected) << k;
+        EXPECT_EQ(sel->GetCountGrouped(), 1) << k;
+    }
 }
 
 TEST(StackViewGrouped, PlainCollectionShowsNothing)
