@@ -502,7 +502,7 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
     JuvSelectedItems* sel = GetSelectedItems();
     if (!GetContainer() || !c || !sel || c->GetCount() == 0) return;
     if (showInGroups_) {
-        if (key == kHome || key == kEnd) ProcessHomeEndGrouped(key, handled);
+        ProcessNavigateKeyGrouped(key, handled);
         return;
     }
     const int f = sel->GetFocusedItemIndex();
@@ -829,14 +829,47 @@ void JuvStackView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
     sel->EndChange();
 }
 
-void JuvStackView::ProcessHomeEndGrouped(int key, bool& handled)
+void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
 {
+    JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
-    if (!GetGroupedCollection() || !sel) return;
+    if (!c || !sel) return;
     handled = true;
-    const int g = key == kHome ? FindNextGroupIndex(-1) : FindPrevGroupIndex(GetGroupedCollection()->GetGroups()->GetCount());
-    if (g == -1) return;
-    const JuvGroupedItemInfo target{key == kHome ? 0 : GetGroupedCollection()->GetGroups()->GetItem(g)->GetItemsCount() - 1, g};
+    JuvGroups* groups = c->GetGroups();
+    auto last = [&](int g) { return groups->GetItem(g)->GetItemsCount() - 1; };
+    const int firstGroup = FindNextGroupIndex(-1);
+    if (firstGroup == -1) return;
+    JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
+    const bool focusValid = f.ItemIndex >= 0 && f.GroupIndex >= 0 && f.GroupIndex < groups->GetCount() && f.ItemIndex <= last(f.GroupIndex);
+    if (!focusValid) f = {0, firstGroup};
+    JuvGroupedItemInfo target = f;
+    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    const int page = bar.PageSize;
+    const int start = GetItemPositionGrouped(f);
+    if (key == kHome) {
+        target = {0, firstGroup};
+    } else if (key == kEnd) {
+        const int g = FindPrevGroupIndex(groups->GetCount());
+        target = {last(g), g};
+    } else if (key == kPageUp) {
+        while (start - GetItemPositionGrouped(target) < page) {
+            if (target.ItemIndex > 0) --target.ItemIndex;
+            else if (const int g = FindPrevGroupIndex(target.GroupIndex); g != -1) target = {last(g), g};
+            else break;
+        }
+        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
+        if (start - GetItemPositionGrouped(target) < page / 2) target.ItemIndex = 0;
+    } else {
+        while (GetItemPositionGrouped(target) - start < page) {
+            if (target.ItemIndex < last(target.GroupIndex)) ++target.ItemIndex;
+            else if (const int g = FindNextGroupIndex(target.GroupIndex); g != -1) target = {0, g};
+            else break;
+        }
+        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
+        if (GetItemPositionGrouped(target) - start < page / 2) target.ItemIndex = last(target.GroupIndex);
+    }
+    // Read before the focus moves: following the focus scrolls the bar already.
+    int pos = bar.Position();
     const bool selected = sel->IsSelected(target);
     const int count = sel->GetCountGrouped();
     if (target != sel->GetFocusedItemGrouped() || count != 1 || !selected) {
@@ -846,7 +879,25 @@ void JuvStackView::ProcessHomeEndGrouped(int key, bool& handled)
             sel->Select(target);
         }
     }
-    MakeVisibleGrouped(target, true);
+    if (key == kHome || key == kEnd) {
+        MakeVisibleGrouped(target, true);
+        return;
+    }
+    if (!bar.Visible) return;
+    if (key == kPageUp && target.ItemIndex == 0 && FindPrevGroupIndex(target.GroupIndex) == -1) {
+        // At the top the first header comes into view too.
+        pos = GetGroupOffset(target.GroupIndex);
+    } else {
+        const int g1 = GetItemPositionGrouped(target);
+        if (focusValid && pos < start + itemHeight_ && start < pos + page) {
+            if (start < pos) pos = start;
+            else if (start > pos + page - itemHeight_) pos = start + itemHeight_ - page;
+            pos += g1 - start;
+        } else {
+            pos = g1;
+        }
+    }
+    bar.SetPosition(pos);
 }
 
 void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)

@@ -118,7 +118,7 @@ private:
     TSize ComputeItemsBoundGrouped();
     int GetScrollIncrementSizeYGrouped(bool forward, int position);
     void ProcessArrowKeyGrouped(int key, bool& handled);
-    void ProcessHomeEndGrouped(int key, bool& handled);
+    void ProcessNavigateKeyGrouped(int key, bool& handled);
     // Ctrl and Shift at the moment of a key, from the window.
     TShiftState CurrentKeys() const;
     bool ColumnsHoldOrFreeCapture() const;

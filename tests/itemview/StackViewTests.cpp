@@ -421,3 +421,26 @@ TEST(StackViewGrouped, ShiftClickWalksAcrossGroupsTowardsTheAnchor)
     EXPECT_EQ(sel->GetItemIndexGrouped(3), JuvGroupedItemInfo(0, 1));
     EXPECT_EQ(sel->GetItemIndexGrouped(5), JuvGroupedItemInfo(2, 1));
 }
+
+TEST(StackViewGrouped, PageUpNearTheTopShowsTheFirstHeader)
+{
+    GroupedStackRig rig;
+    rig.Host.Client = {0, 0, 200, 150};
+    rig.View.OnResize();
+    auto* sel = rig.View.GetSelectedItemsGrouped();
+    JuvScrollBarModel& bar = rig.Container.VerticalScrollBar();
+    ASSERT_TRUE(bar.Visible);
+    sel->SetFocusedItemIndexGrouped({1, 1});
+    bar.SetPosition(120);
+    int key = JuvStackView::kPageUp;
+    bool handled = false;
+    rig.View.SetFocused(&rig.View);
+    rig.View.DispatchKeyDown(key, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(sel->GetFocusedItemGrouped(), JuvGroupedItemInfo(0, 0));
+    EXPECT_EQ(bar.Position(), 0);
+    key = JuvStackView::kPageDown;
+    rig.View.DispatchKeyDown(key, handled);
+    EXPECT_EQ(sel->GetFocusedItemGrouped().GroupIndex, 1);
+    EXPECT_GT(bar.Position(), 0);
+}
