@@ -430,8 +430,12 @@ void JuvStackView::AreaSelectionSelectItems()
 {
     JuvSelectedItems* sel = GetSelectedItems();
     JuvCollection* c = GetCollection();
-    if (!sel || !c || showInGroups_) return;
+    if (!sel || !c) return;
     const bool ctrl = PressShift().Contains(ssCtrl);
+    if (showInGroups_) {
+        AreaSelectionSelectItemsGrouped(ctrl);
+        return;
+    }
     if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
     const TRect a = ComputeAreaSelectionBound();
     const TRect& ir = VisibleItemsRect();
@@ -827,6 +831,40 @@ void JuvStackView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
     }
     sel->Select(anchor);
     sel->EndChange();
+}
+
+void JuvStackView::AreaSelectionSelectItemsGrouped(bool ctrl)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel) return;
+    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
+    const TRect a = ComputeAreaSelectionBound();
+    const TRect& ir = VisibleItemsRect();
+    const int top = a.Top + ScrollOffsetY() - ir.Top;
+    const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
+    if (a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth()) return;
+    JuvGroups* groups = c->GetGroups();
+    int y = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (y + h < top || !group->GetExpanded()) {
+            y += h + groupAfterSpacing_;
+            continue;
+        }
+        const int t = y + groupHeaderHeight_ + groupBeforeSpacing_;
+        if (bottom < t) return;
+        const int first = top - t < 1 ? 0 : (top - t + lineSpacing_) / Pitch();
+        const int last = std::min(std::min(h - groupHeaderHeight_ - groupBeforeSpacing_, bottom - t) / Pitch(), group->GetItemsCount() - 1);
+        for (int j = first; j <= last; ++j) {
+            if (ctrl && sel->IsSelected(JuvGroupedItemInfo(j, g))) sel->Deselect(JuvGroupedItemInfo(j, g));
+            else sel->Select(JuvGroupedItemInfo(j, g));
+        }
+        if (bottom < y + h + groupAfterSpacing_) return;
+        y += h + groupAfterSpacing_;
+    }
 }
 
 void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)

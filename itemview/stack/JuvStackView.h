@@ -119,6 +119,7 @@ private:
     int GetScrollIncrementSizeYGrouped(bool forward, int position);
     void ProcessArrowKeyGrouped(int key, bool& handled);
     void ProcessNavigateKeyGrouped(int key, bool& handled);
+    void AreaSelectionSelectItemsGrouped(bool ctrl);
     // Ctrl and Shift at the moment of a key, from the window.
     TShiftState CurrentKeys() const;
     bool ColumnsHoldOrFreeCapture() const;

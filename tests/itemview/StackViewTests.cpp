@@ -219,6 +219,25 @@ TEST(StackViewMouse, ShiftClickSelectsTowardsTheAnchor)
     EXPECT_EQ(rig.Selects(), (std::vector<std::string>{"select 0", "select 1", "select 2"}));
 }
 
+TEST(StackViewMouse, BandSelectsOrTogglesTheRowsItCovers)
+{
+    struct Case { TShiftState shift; std::vector<int> selected; };
+    for (const Case& c : {Case{{}, {1, 2}}, Case{{ssCtrl}, {0, 2}}}) {
+        StackRig rig(3, {0, 0, 200, 150});  // rows end at 70; below is empty space
+        rig.Selection().SetMultiSelect(true);
+        rig.Selection().Select(0);
+        rig.Selection().Select(1);
+        rig.Container.MouseDown(mbLeft, c.shift, 10, 140);
+        rig.Container.MouseMove(c.shift, 10, 30);
+        ASSERT_TRUE(rig.View.IsAreaSelecting());
+        rig.Container.MouseUp(mbLeft, c.shift, 10, 30);
+        std::vector<int> got;
+        for (int i = 0; i < 3; ++i)
+            if (rig.Selection().IsSelected(i)) got.push_back(i);
+        EXPECT_EQ(got, c.selected) << c.shift.Contains(ssCtrl);
+    }
+}
+
 TEST(StackViewColumns, WidthNeverBelowTheMinimum)
 {
     StackRig rig(1);
@@ -443,4 +462,22 @@ TEST(StackViewGrouped, PageUpNearTheTopShowsTheFirstHeader)
     rig.View.DispatchKeyDown(key, handled);
     EXPECT_EQ(sel->GetFocusedItemGrouped().GroupIndex, 1);
     EXPECT_GT(bar.Position(), 0);
+}
+
+TEST(StackViewGrouped, BandSelectsOccurrencesAcrossGroups)
+{
+    GroupedStackRig rig;  // group 0 rows at 30, 55, 80; group 1 header at 110, rows at 140, 165, 190
+    auto* sel = rig.View.GetSelectedItemsGrouped();
+    sel->SetMultiSelect(true);
+    rig.Container.MouseDown(mbLeft, {}, 10, 390);
+    rig.Container.MouseMove({}, 10, 60);
+    rig.Container.MouseMove({}, 10, 150);
+    ASSERT_TRUE(rig.View.IsAreaSelecting());
+    rig.Container.MouseMove({}, 10, 60);
+    rig.Container.MouseUp(mbLeft, {}, 10, 60);
+    // The band runs from row 1 of group 0 to the bottom: everything after it is covered.
+    EXPECT_FALSE(sel->IsSelected(JuvGroupedItemInfo(0, 0)));
+    EXPECT_TRUE(sel->IsSelected(JuvGroupedItemInfo(1, 0)));
+    EXPECT_TRUE(sel->IsSelected(JuvGroupedItemInfo(2, 2)));
+    EXPECT_EQ(sel->GetCountGrouped(), 8);
 }
