@@ -3,71 +3,26 @@
 // fill and first layout, one full paint of an 800 x 600 window in the middle of the content,
 // one scroll step of a row with its repaint, and one hit test. Both sides paint a line of text
 // per row into a QImage. Run by hand: QT_QPA_PLATFORM=offscreen itemview_views_bench [items...]
-#include "itemview/draw/JuvDrawDescriptor.h"
+#include "bench/itemview_bench_support.h"
 #include "itemview/grouped/JuvGroupedRowsView.h"
 #include "itemview/grouped/JuvStandardGroupHeaderView.h"
 #include "itemview/model/JuvStandardGroupedCollection.h"
 #include "itemview/view/JuvContainer.h"
-#include "itemview/view/JuvItemView.h"
-#include "itemview/view/JuvViewHost.h"
-#include "platform/vcl/Bitmap.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace itemview_bench;
 
-double Ms(Clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-constexpr int kWidth = 800, kHeight = 600, kPerGroup = 100, kRow = 22;
-
-struct BenchHost : JuvViewHost {
-    TRect ClientRect() const override { return {0, 0, kWidth, kHeight}; }
-    bool IsEnabled() const override { return true; }
-    void SetMouseCapture() override {}
-    void ReleaseMouseCapture() override {}
-    TPoint MousePos() const override { return {-1, -1}; }
-    int GetCursor() const override { return 0; }
-    void SetCursor(int) override {}
-    bool CanFocus() const override { return false; }
-    bool HasFocus() const override { return false; }
-    void SetFocus() override {}
-    void RequestRepaint() override {}
-    void BeginDrag() override {}
-    void PopupContextMenu(TPoint) override {}
-    void ShowHint(TPoint, const std::string&) override {}
-    void HideHint() override {}
-};
-
-struct NumberedItem : JuvItem {
-    explicit NumberedItem(int n) : Number(n) {}
-    int Number;
-};
-
-class TextItemView : public JuvItemView {
-public:
-    using JuvItemView::JuvItemView;
-    void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags) override
-    {
-        const TRect r = desc->GetDrawRect();
-        QPainter p(&desc->GetBitmap()->Image());
-        p.drawText(QRect(r.Left + 20, r.Top, r.Width() - 20, r.Height()), Qt::AlignVCenter,
-                   QStringLiteral("Item %1").arg(static_cast<NumberedItem*>(item)->Number));
-    }
-};
+constexpr int kPerGroup = 100, kRow = 22;
 
 void BenchJuv(int n)
 {

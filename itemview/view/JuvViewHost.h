@@ -3,6 +3,7 @@
 // Coordinates are client coordinates of the container.
 #pragma once
 
+#include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Types.h"
 
 #include <string>
@@ -35,6 +36,8 @@ public:
     virtual int HintHidePause() const { return 2500; }
     // Width of the vertical and height of the horizontal scroll bar.
     virtual int ScrollBarExtent() const { return 16; }
+    // Ctrl and Shift as they are held now, for keys that act differently with them.
+    virtual TShiftState KeyShift() const { return {}; }
     // Lines (increments) per wheel notch.
     virtual int WheelScrollLines() const { return 3; }
 };

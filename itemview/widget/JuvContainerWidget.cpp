@@ -3,6 +3,7 @@
 #include "platform/vcl/KeyMapping.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,4 +166,26 @@ void JuvContainerWidget::contextMenuEvent(QContextMenuEvent* e)
 {
     // Mouse menus come from the view's right-button release; only the keyboard opens one here.
     if (e->reason() == QContextMenuEvent::Keyboard) PopupContextMenu({e->pos().x(), e->pos().y()});
+}
+
+// Views ask for Qt cursor shapes, and for the split cursor by its own code.
+int JuvContainerWidget::GetCursor() const
+{
+    const int shape = cursor().shape();
+    return shape == Qt::SplitHCursor ? crHSplit : shape;
+}
+
+void JuvContainerWidget::SetCursor(int cursor)
+{
+    setCursor(cursor == crHSplit ? Qt::SplitHCursor : static_cast<Qt::CursorShape>(cursor));
+}
+
+TShiftState JuvContainerWidget::KeyShift() const
+{
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    TShiftState s;
+    if (m & Qt::ShiftModifier) s.Include(ssShift);
+    if (m & Qt::ControlModifier) s.Include(ssCtrl);
+    if (m & Qt::AltModifier) s.Include(ssAlt);
+    return s;
 }

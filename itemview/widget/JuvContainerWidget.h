@@ -26,8 +26,9 @@ public:
     void SetMouseCapture() override { grabMouse(); }
     void ReleaseMouseCapture() override { releaseMouse(); }
     TPoint MousePos() const override;
-    int GetCursor() const override { return cursor().shape(); }
-    void SetCursor(int cursor) override { setCursor(static_cast<Qt::CursorShape>(cursor)); }
+    int GetCursor() const override;
+    void SetCursor(int cursor) override;
+    TShiftState KeyShift() const override;
     bool CanFocus() const override { return focusPolicy() != Qt::NoFocus && isEnabled(); }
     bool HasFocus() const override { return hasFocus(); }
     void SetFocus() override { setFocus(Qt::MouseFocusReason); }

@@ -14,4 +14,5 @@ void AddGalleryPages(Gallery& gallery)
     AddTimeCodePages(gallery);
     AddEffectListPages(gallery);
     AddGroupedItemViewPages(gallery);
+    AddStackItemViewPages(gallery);
 }

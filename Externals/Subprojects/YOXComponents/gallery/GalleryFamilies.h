@@ -16,6 +16,7 @@ void AddTreeViewPages(Gallery& gallery);
 void AddTimeCodePages(Gallery& gallery);
 void AddEffectListPages(Gallery& gallery);
 void AddGroupedItemViewPages(Gallery& gallery);
+void AddStackItemViewPages(Gallery& gallery);
 
 // Every family in the order the gallery lists them.
 void AddGalleryPages(Gallery& gallery);

@@ -1,0 +1,366 @@
+#include "itemview/stack/JuvColumns.h"
+
+#include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/stack/JuvStackView.h"
+#include "itemview/view/JuvContainer.h"
+#include "itemview/view/JuvViewHost.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Graphics.h"
+#include "utils/QELUtilsStrings.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+JuvColumns::JuvColumns(JuvStackView* view) : view_(view)
+{
+    if (view_ && view_->GetContainer()) savedCursor_ = view_->GetContainer()->Host()->GetCursor();
+}
+
+JuvColumns::~JuvColumns()
+{
+    // Owned columns go with the list; borrowed ones stay with whoever made them.
+    if (AllowColumnsDestroying)
+        for (JuvColumn* c : columns_) delete c;
+}
+
+int JuvColumns::Add(JuvColumn* column)
+{
+    if (!column) return -1;
+    column->SetOwner(this);
+    columns_.push_back(column);
+    JuvColumnsChangeEventDesc desc(-1, GetCount() - 1);
+    ColumnsChanged(&desc);
+    return GetCount() - 1;
+}
+
+void JuvColumns::Insert(int index, JuvColumn* column)
+{
+    if (!column || index < 0 || index > GetCount()) return;
+    column->SetOwner(this);
+    columns_.insert(columns_.begin() + index, column);
+    JuvColumnsChangeEventDesc desc(-1, index);
+    ColumnsChanged(&desc);
+}
+
+void JuvColumns::Delete(int index)
+{
+    if (index < 0 || index >= GetCount()) return;
+    JuvColumn* c = columns_[index];
+    columns_.erase(columns_.begin() + index);
+    if (AllowColumnsDestroying) delete c;
+    else c->SetOwner(nullptr);
+    JuvColumnsChangeEventDesc desc(index, -1);
+    ColumnsChanged(&desc);
+}
+
+void JuvColumns::Clear()
+{
+    while (GetCount() > 0) Delete(0);
+}
+
+void JuvColumns::Move(int from, int to)
+{
+    if (from < 0 || from >= GetCount() || to < 0 || to >= GetCount()) return;
+    JuvColumn* c = columns_[from];
+    columns_.erase(columns_.begin() + from);
+    columns_.insert(columns_.begin() + to, c);
+    JuvColumnsChangeEventDesc desc(from, to);
+    ColumnsChanged(&desc);
+}
+
+int JuvColumns::IndexOf(const JuvColumn* column) const
+{
+    auto it = std::find(columns_.begin(), columns_.end(), column);
+    return it == columns_.end() ? -1 : static_cast<int>(it - columns_.begin());
+}
+
+JuvColumn* JuvColumns::GetItem(int index) const
+{
+    return index < 0 || index >= GetCount() ? nullptr : columns_[index];
+}
+
+int JuvColumns::GetColumnPosition(int index) const
+{
+    if (index < 0 || index >= GetCount()) return 0;
+    int x = 0;
+    for (int i = 0; i < index; ++i)
+        if (columns_[i]->GetVisible()) x += columns_[i]->GetWidth();
+    return x;
+}
+
+int JuvColumns::GetVisibleWidth() const
+{
+    int w = 0;
+    for (const JuvColumn* c : columns_)
+        if (c->GetVisible()) w += c->GetWidth();
+    return w;
+}
+
+JuvColumn* JuvColumns::GetColumnAt(int x, int y) const
+{
+    if (!PointInHeaderArea(x, y)) return nullptr;
+    const int cx = view_->ScrollOffsetX() + x - view_->VisibleItemsRect().Left;
+    int edge = 0;
+    for (JuvColumn* c : columns_) {
+        if (!c->GetVisible()) continue;
+        edge += c->GetWidth();
+        // The right edge is the divider and belongs to the next cell.
+        if (cx < edge) return cx >= edge - c->GetWidth() ? c : nullptr;
+    }
+    return nullptr;
+}
+
+bool JuvColumns::PointInHeaderArea(int x, int y) const
+{
+    return x >= headerArea_.Left && x <= headerArea_.Right && y >= headerArea_.Top && y <= headerArea_.Bottom;
+}
+
+int JuvColumns::FindFirstVisibleColumnIndex() const
+{
+    return FindNextVisibleColumnIndex(-1);
+}
+
+int JuvColumns::FindNextVisibleColumnIndex(int index) const
+{
+    for (int i = std::max(index + 1, 0); i < GetCount(); ++i)
+        if (columns_[i]->GetVisible()) return i;
+    return -1;
+}
+
+int JuvColumns::FindPrevVisibleColumnIndex(int index) const
+{
+    for (int i = std::min(index, GetCount()) - 1; i >= 0; --i)
+        if (columns_[i]->GetVisible()) return i;
+    return -1;
+}
+
+void JuvColumns::ColumnChanged(JuvEventDescription* desc)
+{
+    if (view_) view_->OnColumnChanged(desc);
+}
+
+void JuvColumns::ColumnsChanged(JuvEventDescription* desc)
+{
+    if (view_) view_->OnColumnsChanged(desc);
+}
+
+void JuvColumns::SetCapture()
+{
+    if (view_) view_->SetCapture(this);
+}
+
+void JuvColumns::ReleaseCapture()
+{
+    if (view_ && view_->CaptureOwner() == this) view_->ReleaseCapture();
+}
+
+void JuvColumns::Repaint()
+{
+    if (view_) view_->Invalidate();
+}
+
+void JuvColumns::MouseDown(TMouseButton button, TShiftState, int x, int y)
+{
+    SetCapture();
+    if (dividerColumn_ != -1 && (button == mbLeft || button == mbRight)) {
+        trackStartX_ = x;
+        trackStartWidth_ = columns_[dividerColumn_]->GetWidth();
+        trackedColumn_ = dividerColumn_;
+        if (OnColumnTrack) OnColumnTrack(view_, trackedColumn_, trackStartWidth_, tsTrackBegin);
+        return;
+    }
+    if (JuvColumn* c = GetColumnAt(x, y)) {
+        pressedColumn_ = IndexOf(c);
+        Repaint();
+    }
+}
+
+int JuvColumns::DividerAt(int x) const
+{
+    int edge = 0;
+    int found = -1;
+    const int left = view_->VisibleItemsRect().Left - view_->ScrollOffsetX();
+    for (int i = 0; i < GetCount(); ++i) {
+        if (!columns_[i]->GetVisible()) continue;
+        edge += columns_[i]->GetWidth();
+        // A later divider in reach wins, so a column squeezed to the minimum can still be widened.
+        if (std::abs(edge + left - x) <= DeviderInterval) found = i;
+    }
+    return found;
+}
+
+void JuvColumns::MouseMove(TShiftState, int x, int y)
+{
+    if (trackedColumn_ != -1) {
+        JuvColumn* c = columns_[trackedColumn_];
+        const int w = std::max(x + trackStartWidth_ - trackStartX_, minColumnWidth_);
+        if (w == c->GetWidth()) return;
+        c->SetWidth(w);
+        if (OnColumnTrack) OnColumnTrack(view_, trackedColumn_, w, tsTrackMove);
+        Repaint();
+        return;
+    }
+    const int hot = IndexOf(GetColumnAt(x, y));
+    if (hot != hotColumn_) {
+        hotColumn_ = hot;
+        Repaint();
+    }
+    if (!AllowColumnResize || view_->CaptureOwner()) return;
+    const int divider = DividerAt(x);
+    if (divider != dividerColumn_) {
+        dividerColumn_ = divider;
+        SetDragCursor(divider != -1);
+    }
+}
+
+void JuvColumns::MouseUp(TMouseButton, TShiftState, int x, int y)
+{
+    if (pressedColumn_ != -1) {
+        const int pressed = pressedColumn_;
+        pressedColumn_ = -1;
+        if (pressed == hotColumn_ && pressed == IndexOf(GetColumnAt(x, y)) && OnClick) OnClick(view_, pressed);
+        Repaint();
+    }
+    if (hotColumn_ != -1 && !PointInHeaderArea(x, y)) {
+        hotColumn_ = -1;
+        Repaint();
+    }
+    if (trackedColumn_ != -1) {
+        view_->UpdateViewportParams();
+        const int tracked = trackedColumn_;
+        trackedColumn_ = -1;
+        if (OnColumnTrack) OnColumnTrack(view_, tracked, columns_[tracked]->GetWidth(), tsTrackEnd);
+        if (y < headerArea_.Top || y > headerArea_.Bottom) {
+            dividerColumn_ = -1;
+            SetDragCursor(false);
+        }
+    }
+    ReleaseCapture();
+}
+
+void JuvColumns::MouseLeave()
+{
+    if (trackedColumn_ != -1) return;
+    if (hotColumn_ != -1) {
+        hotColumn_ = -1;
+        Repaint();
+    }
+    if (dividerColumn_ != -1) {
+        dividerColumn_ = -1;
+        SetDragCursor(false);
+    }
+}
+
+std::string JuvColumns::GetHintText(int x, int y) const
+{
+    JuvColumn* c = GetColumnAt(x, y);
+    return c ? c->Hint : std::string();
+}
+
+void JuvColumns::DoShowHint(int x, int y)
+{
+    std::string text = GetHintText(x, y);
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    if (!text.empty()) view_->ShowHint(x, y, text);
+}
+
+void JuvColumns::SetDragCursor(bool on)
+{
+    if (!view_ || !view_->GetContainer()) return;
+    JuvViewHost* host = view_->GetContainer()->Host();
+    if (on) {
+        savedCursor_ = host->GetCursor();
+        host->SetCursor(crHSplit);
+    } else {
+        host->SetCursor(savedCursor_);
+    }
+}
+
+void JuvColumns::SetForwardSort(bool forward)
+{
+    if (forward == forwardSort_ || sortedColumn_ < 0) return;
+    bool accept = true;
+    if (view_ && view_->OnSortColumn) {
+        accept = false;
+        view_->OnSortColumn(view_, sortedColumn_, accept);
+    }
+    if (!accept) return;
+    forwardSort_ = forward;
+    ColumnsChanged(nullptr);
+}
+
+void JuvColumns::SetSortedColumn(int index)
+{
+    if (index == sortedColumn_ || index >= GetCount()) return;
+    sortedColumn_ = index < 0 ? -1 : index;
+    if (sortedColumn_ < 0) {
+        Repaint();
+        return;
+    }
+    forwardSort_ = true;
+    bool accept = true;
+    if (view_ && view_->OnSortColumn) view_->OnSortColumn(view_, sortedColumn_, accept);
+    Repaint();
+}
+
+void JuvColumns::SetMinColumnWidth(int width)
+{
+    if (width == minColumnWidth_ || width < 1) return;
+    minColumnWidth_ = width;
+    for (JuvColumn* c : columns_)
+        if (c->GetWidth() < width) c->SetWidth(width);
+    Repaint();
+}
+
+void JuvColumns::DrawHeader(JuvDrawDescriptor* desc)
+{
+    if (!desc || !desc->GetBitmap()) return;
+    const TRect r = desc->GetDrawRect();
+    TCanvas* canvas = desc->GetBitmap()->Canvas();
+    canvas->Pen()->Color = clBlack;
+    int x = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        JuvColumn* c = columns_[i];
+        if (!c->GetVisible()) continue;
+        const TRect cell(r.Left + x, r.Top, r.Left + x + c->GetWidth(), r.Bottom);
+        x += c->GetWidth();
+        if (cell.Left >= headerArea_.Right || cell.Right <= headerArea_.Left) continue;
+        canvas->Brush()->Style = bsSolid;
+        canvas->Brush()->Color = i == pressedColumn_ ? clWhite : clSilver;
+        canvas->Rectangle(cell.Left, cell.Top, cell.Right + 1, cell.Bottom);
+        if (!c->GetCaption().empty()) {
+            desc->PushState();
+            desc->GetDrawRect() = cell;
+            DrawHeaderCaption(desc, i);
+            desc->PopState();
+        }
+    }
+    if (r.Left + x < headerArea_.Right) {
+        canvas->Brush()->Style = bsSolid;
+        canvas->Brush()->Color = clSilver;
+        canvas->Rectangle(r.Left + x, r.Top, headerArea_.Right, r.Bottom);
+    }
+}
+
+void JuvColumns::DrawHeaderCaption(JuvDrawDescriptor* desc, int index)
+{
+    JuvColumn* c = GetItem(index);
+    if (!c || !desc || !desc->GetBitmap()) return;
+    const TRect r = desc->GetDrawRect();
+    TCanvas* canvas = desc->GetBitmap()->Canvas();
+    canvas->Brush()->Style = bsClear;
+    canvas->Font()->SetColor(clBlack);
+    std::string text = c->GetCaption();
+    const int m = c->GetAlignment() == taCenter ? 0 : c->GetMargin();
+    int tw = canvas->TextWidth(text);
+    if (r.Width() < tw + m) {
+        text = QELUTILS::ClipString(text, canvas, r.Width() - m);
+        tw = canvas->TextWidth(text);
+    }
+    const int y = r.Top + (r.Height() - canvas->TextHeight(text)) / 2;
+    int x = r.Left + m;
+    if (c->GetAlignment() == taRightJustify) x = r.Left + r.Width() - m - tw;
+    else if (c->GetAlignment() == taCenter) x = r.Left + (r.Width() - tw) / 2;
+    canvas->TextRect(r, x, y, text);
+}

@@ -1,0 +1,973 @@
+#include "itemview/stack/JuvStackView.h"
+
+#include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/draw/JuvInvalidateInfo.h"
+#include "itemview/draw/JuvRects.h"
+#include "itemview/grouped/JuvGroupHeaderView.h"
+#include "itemview/model/JuvCollection.h"
+#include "itemview/model/JuvGroup.h"
+#include "itemview/model/JuvGroupedCollection.h"
+#include "itemview/model/JuvGroups.h"
+#include "itemview/model/JuvSelectedItemsGrouped.h"
+#include "itemview/model/JuvSelectedItems.h"
+#include "itemview/stack/JuvColumns.h"
+#include "itemview/view/JuvContainer.h"
+#include "itemview/view/JuvItemView.h"
+#include "itemview/view/JuvScrollBarModel.h"
+#include "itemview/view/JuvViewHost.h"
+
+#include <algorithm>
+
+JuvStackView::JuvStackView(TComponent* owner) : JuvGroupedView(owner) {}
+
+JuvStackView::~JuvStackView() = default;
+
+// --- Properties ------------------------------------------------------------------------------
+
+template <typename T> void JuvStackView::ChangeLayout(T& field, T value)
+{
+    if (field == value) return;
+    BeginUpdate();
+    field = value;
+    InvalidateViewportParams();
+    EndUpdate();
+}
+
+void JuvStackView::SetUseColumns(bool on) { ChangeLayout(useColumns_, on); }
+void JuvStackView::SetShowColumnHeader(bool on) { ChangeLayout(showColumnHeader_, on); }
+void JuvStackView::SetShowInGroups(bool on) { ChangeLayout(showInGroups_, on); }
+void JuvStackView::SetAutoItemWidth(bool on) { ChangeLayout(autoItemWidth_, on); }
+void JuvStackView::SetAutoItemWidthByColumns(bool on) { ChangeLayout(autoItemWidthByColumns_, on); }
+
+void JuvStackView::SetColumnHeaderHeight(int h)
+{
+    if (h >= 1) ChangeLayout(columnHeaderHeight_, h);
+}
+
+void JuvStackView::SetLineSpacing(int s)
+{
+    if (s >= 0) ChangeLayout(lineSpacing_, s);
+}
+
+void JuvStackView::SetItemHeight(int h)
+{
+    if (h >= 1) ChangeLayout(itemHeight_, h);
+}
+
+void JuvStackView::SetItemWidth(int w)
+{
+    if (w >= 1) ChangeLayout(itemWidth_, w);
+}
+
+void JuvStackView::SetGroupHeaderHeight(int h)
+{
+    if (h >= 0) ChangeLayout(groupHeaderHeight_, h);
+}
+
+void JuvStackView::SetGroupBeforeSpacing(int s)
+{
+    if (s >= 0) ChangeLayout(groupBeforeSpacing_, s);
+}
+
+void JuvStackView::SetGroupAfterSpacing(int s)
+{
+    if (s >= 0) ChangeLayout(groupAfterSpacing_, s);
+}
+
+JuvColumns* JuvStackView::GetColumns()
+{
+    if (!columns_) columns_ = std::make_unique<JuvColumns>(this);
+    return columns_.get();
+}
+
+int JuvStackView::GetColumnsWidth()
+{
+    return GetColumns()->GetVisibleWidth();
+}
+
+int JuvStackView::GetColumnOffset(int index)
+{
+    JuvColumns* c = GetColumns();
+    if (index < 0 || index >= c->GetCount()) return 0;
+    return c->GetColumnPosition(index) + VisibleItemsRect().Left - ScrollOffsetX();
+}
+
+int JuvStackView::GetItemWidth()
+{
+    const int available = ComputeVisibleItemsRect().Width();
+    if (useColumns_) {
+        const int cw = GetColumnsWidth();
+        return cw > available || autoItemWidthByColumns_ ? cw : available;
+    }
+    return autoItemWidth_ ? available : itemWidth_;
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+TRect JuvStackView::ComputeHeaderArea()
+{
+    JuvContainer* c = GetContainer();
+    if (!c || !HeaderShown()) return {};
+    int right = c->Host()->ClientRect().Width();
+    if (c->VerticalScrollBar().Visible) right -= c->Host()->ScrollBarExtent();
+    return {0, 0, right, columnHeaderHeight_};
+}
+
+TRect JuvStackView::ComputeBackgroundRect()
+{
+    JuvContainer* c = GetContainer();
+    // Every relayout passes here first, so the header strip follows the scroll bars.
+    if (columns_) columns_->SetHeaderArea(ComputeHeaderArea());
+    if (!c) return {};
+    const TRect client = c->Host()->ClientRect();
+    TRect r{0, 0, client.Width(), client.Height()};
+    if (HeaderShown()) r.Top = ComputeHeaderArea().Bottom;
+    if (c->HorizontalScrollBar().Visible) r.Bottom -= c->Host()->ScrollBarExtent();
+    if (c->VerticalScrollBar().Visible) r.Right -= c->Host()->ScrollBarExtent();
+    return r;
+}
+
+TRect JuvStackView::ComputeVisibleArea()
+{
+    return ComputeBackgroundRect();
+}
+
+TRect JuvStackView::ComputeVisibleItemsRect()
+{
+    if (!GetContainer()) return {};
+    const TRect va = ComputeVisibleArea();
+    TRect r;
+    r.Left = va.Width() < ItemsOffsets.Left ? va.Right : va.Left + ItemsOffsets.Left;
+    r.Right = va.Right - r.Left >= ItemsOffsets.Right ? va.Right - ItemsOffsets.Right : r.Left;
+    r.Top = va.Height() < ItemsOffsets.Top ? va.Bottom : va.Top + ItemsOffsets.Top;
+    r.Bottom = va.Bottom - r.Top >= ItemsOffsets.Bottom ? va.Bottom - ItemsOffsets.Bottom : r.Top;
+    return r;
+}
+
+TSize JuvStackView::ComputeItemsBound()
+{
+    JuvCollection* c = GetCollection();
+    if (!GetContainer() || !c) return {0, 0};
+    if (showInGroups_) return ComputeItemsBoundGrouped();
+    const int n = c->GetCount();
+    if (n == 0) return {0, 0};
+    // 64-bit sum: a million rows of a tall item view still fit the scroll range as a clamp.
+    const long long h = static_cast<long long>(n) * itemHeight_ + static_cast<long long>(n - 1) * lineSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom;
+    return {GetItemWidth() + ItemsOffsets.Left, static_cast<int>(std::min<long long>(h, 0x7FFFFFFF))};
+}
+
+// --- Hit tests -------------------------------------------------------------------------------
+
+JuvItem* JuvStackView::GetItemAt(int x, int y, TRect& rect, int& index)
+{
+    index = -1;
+    JuvCollection* c = GetCollection();
+    if (!c || !JuvPointInRectStrict(VisibleArea(), {x, y})) return nullptr;
+    if (showInGroups_) {
+        const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
+        JuvItem* item = ItemOf(info);
+        if (item) index = GetGroupedCollection()->TranslateIndexToGlobal(info);
+        return item;
+    }
+    const TRect& ir = VisibleItemsRect();
+    const int cx = x + ScrollOffsetX() - ir.Left;
+    const int cy = y + ScrollOffsetY() - ir.Top;
+    // Right and bottom edges are outside, as in the painted row: the gap below a row hits nothing.
+    if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return nullptr;
+    const int row = cy / Pitch();
+    if (row >= c->GetCount() || cy - row * Pitch() >= itemHeight_) return nullptr;
+    index = row;
+    rect = GetItemRect(row);
+    return c->GetItem(row);
+}
+
+TRect JuvStackView::GetItemRect(int index)
+{
+    if (showInGroups_) return {};
+    const TRect& ir = VisibleItemsRect();
+    const int left = ir.Left - ScrollOffsetX();
+    const int top = index * Pitch() + ir.Top - ScrollOffsetY();
+    return {left, top, left + GetItemWidth(), top + itemHeight_};
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
+{
+    JuvCollection* c = GetCollection();
+    JuvItemView* iv = GetItemView();
+    if (!GetContainer() || !c || !iv) return;
+    if (showInGroups_) {
+        auto* one = dynamic_cast<JuvInvalidateInfoItemGrouped*>(desc->GetInvalidateInfo());
+        JuvItem* item = one ? ItemOf(one->Info) : nullptr;
+        if (item) {
+            const TRect r = GetItemRectGrouped(one->Info);
+            desc->PushState();
+            desc->GetDrawRect() = r;
+            iv->DrawItem(item, desc, GetItemStateGrouped(one->Info, r));
+            desc->PopState();
+        } else if (!one) {
+            drawn_ = 0;
+            DrawItemsGrouped(desc, gdmItems);
+        }
+        return;
+    }
+    auto paint = [&](int i) {
+        const TRect r = GetItemRect(i);
+        desc->PushState();
+        desc->GetDrawRect() = r;
+        iv->DrawItem(c->GetItem(i), desc, GetItemState(i, r));
+        desc->PopState();
+    };
+    if (auto* one = dynamic_cast<JuvInvalidateInfoItem*>(desc->GetInvalidateInfo())) {
+        if (one->ItemIndex >= 0 && one->ItemIndex < c->GetCount()) paint(one->ItemIndex);
+        return;
+    }
+    drawn_ = 0;
+    const int first = std::max(0, (ScrollOffsetY() - ItemsOffsets.Top) / Pitch());
+    for (int i = first; i < c->GetCount(); ++i) {
+        if (i * Pitch() + VisibleItemsRect().Top - ScrollOffsetY() >= VisibleArea().Bottom) break;
+        paint(i);
+        ++drawn_;
+    }
+}
+
+void JuvStackView::DrawAfterItems(JuvDrawDescriptor* desc)
+{
+    if (!GetContainer() || !GetCollection() || !GetItemView()) return;
+    // Headers go over the rows.
+    if (showInGroups_) DrawItemsGrouped(desc, gdmHeaders);
+    JuvGroupedView::DrawAfterItems(desc);
+    if (!HeaderShown()) return;
+    const TRect area = ComputeHeaderArea();
+    desc->PushState();
+    desc->GetDrawRect() = {area.Left - ScrollOffsetX(), area.Top,
+                           std::max(area.Right, GetColumnsWidth() + ItemsOffsets.Left - ScrollOffsetX()), area.Bottom};
+    GetColumns()->DrawHeader(desc);
+    desc->PopState();
+}
+
+// --- Scrolling -------------------------------------------------------------------------------
+
+void JuvStackView::MakeVisible(int index, bool smooth)
+{
+    if (IsUpdating()) UpdateViewportParams();
+    JuvContainer* container = GetContainer();
+    JuvCollection* c = GetCollection();
+    if (!container || !c || index < 0 || index >= c->GetCount()) return;
+    JuvScrollBarModel& bar = container->VerticalScrollBar();
+    if (!bar.Visible) return;
+    if (showInGroups_) {
+        if (JuvGroupedCollection* g = GetGroupedCollection()) {
+            const JuvGroupedItemInfo info = g->TranslateIndexToGroup(index, JuvGroupedItemInfo(-1, -1));
+            if (info.IsValid()) MakeVisibleGrouped(info, smooth);
+        }
+        return;
+    }
+    const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
+    const int y = GetItemPosition(index);
+    const int page = VisibleItemsRect().Height();
+    int target;
+    if (y >= p) {
+        if (p >= y + itemHeight_ - page) return;
+        target = Options.AllowScrollAlignment ? Pitch() * (index - page / Pitch() + 1) + 1 : y + itemHeight_ - page;
+    } else {
+        target = y;
+    }
+    if (smooth) bar.SetPosition(target);
+    else SetScrollsPosHard(target, -1);
+}
+
+int JuvStackView::GetScrollIncrementSizeY(bool forward, int position)
+{
+    if (!GetContainer() || !GetCollection()) return 0;
+    if (showInGroups_) return GetScrollIncrementSizeYGrouped(forward, position);
+    // Steps land on row starts; from inside the gap below a row, forward goes to the next row.
+    const int target = forward ? (position / Pitch() + 1) * Pitch() : ((position - 1) / Pitch()) * Pitch();
+    return target - position;
+}
+
+void JuvStackView::MakeFocusedVisible(JuvEventDescription* desc)
+{
+    if (showInGroups_) JuvGroupedView::MakeFocusedVisible(desc);
+    else JuvView::MakeFocusedVisible(desc);
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+bool JuvStackView::ColumnsHoldOrFreeCapture() const
+{
+    return !CaptureOwner() || (columns_ && CaptureOwner() == columns_.get());
+}
+
+void JuvStackView::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) columns_->MouseDown(button, shift, x, y);
+    else JuvGroupedView::DispatchMouseDown(button, shift, x, y);
+}
+
+void JuvStackView::DispatchMouseMove(TShiftState shift, int x, int y)
+{
+    if (!HeaderShown() || !ColumnsHoldOrFreeCapture()) {
+        JuvGroupedView::DispatchMouseMove(shift, x, y);
+        return;
+    }
+    JuvColumns* cols = GetColumns();
+    const bool inside = cols->PointInHeaderArea(x, y);
+    const bool columnsCapture = CaptureOwner() == cols;
+    if (columnsCapture || (mouseInColumnHeader_ && inside && !CaptureOwner())) cols->MouseMove(shift, x, y);
+    if (!mouseInColumnHeader_ && inside) {
+        cols->MouseEnter(x, y);
+        cols->MouseMove(shift, x, y);
+    } else if (mouseInColumnHeader_ && !inside) {
+        cols->MouseLeave();
+    }
+    mouseInColumnHeader_ = inside;
+    if (inside) {
+        if (HoverPoint().X != x || HoverPoint().Y != y) HideHint();
+        return;
+    }
+    JuvGroupedView::DispatchMouseMove(shift, x, y);
+}
+
+void JuvStackView::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (HeaderShown() && ColumnsHoldOrFreeCapture() && (CaptureOwner() || GetColumns()->PointInHeaderArea(x, y)))
+        GetColumns()->MouseUp(button, shift, x, y);
+    else JuvGroupedView::DispatchMouseUp(button, shift, x, y);
+}
+
+void JuvStackView::DispatchMouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) {
+        const int divider = columns_->GetDividerColumn();
+        if (divider != -1 && OnColumnFitSizeRequest) {
+            JuvColumn* col = columns_->GetItem(divider);
+            int width = col->GetWidth();
+            OnColumnFitSizeRequest(this, divider, width);
+            if (width > 0 && width != col->GetWidth()) {
+                col->SetWidth(width);
+                columns_->MouseMove(shift, x, y);
+            }
+        }
+        columns_->MouseDblClick();
+        return;
+    }
+    JuvGroupedView::DispatchMouseDblClick(button, shift, x, y);
+}
+
+void JuvStackView::DispatchMouseEnter(int x, int y)
+{
+    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) columns_->MouseEnter(x, y);
+    JuvGroupedView::DispatchMouseEnter(x, y);
+}
+
+void JuvStackView::DispatchMouseLeave()
+{
+    if (HeaderShown() && mouseInColumnHeader_) GetColumns()->MouseLeave();
+    JuvGroupedView::DispatchMouseLeave();
+}
+
+void JuvStackView::DispatchShowHint(int x, int y)
+{
+    if (HeaderShown() && mouseInColumnHeader_) GetColumns()->DoShowHint(x, y);
+    else JuvGroupedView::DispatchShowHint(x, y);
+}
+
+void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (shift.Contains(ssShift) && sel && sel->GetMultiSelect() && showInGroups_) {
+        TRect rect;
+        const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
+        JuvSelectedItemsGrouped* grouped = GetSelectedItemsGrouped();
+        if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info))) {
+            grouped->SetFocusedItemIndexGrouped(info);
+            ItemShiftSelectionGrouped(info);
+        }
+        return;
+    }
+    if (shift.Contains(ssShift) && sel && sel->GetMultiSelect()) {
+        TRect rect;
+        int index = -1;
+        JuvItem* item = GetItemAt(x, y, rect, index);
+        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) {
+            sel->SetFocusedItemIndex(index);
+            ItemShiftSelectionSimple(index);
+        }
+        return;
+    }
+    if (showInGroups_) JuvGroupedView::AfterMouseDown(button, shift, x, y);
+    else JuvView::AfterMouseDown(button, shift, x, y);
+}
+
+void JuvStackView::MouseClick(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (showInGroups_) JuvGroupedView::MouseClick(button, shift, x, y);
+    else JuvView::MouseClick(button, shift, x, y);
+}
+
+void JuvStackView::ItemShiftSelectionSimple(int index)
+{
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (!sel || index < 0) return;
+    const int count = sel->GetCount();
+    if (count == 1 && sel->IsSelected(index)) return;
+    if (count == 0) {
+        sel->Select(index);
+        return;
+    }
+    const int anchor = sel->GetItemIndex(count - 1);
+    sel->BeginChange();
+    sel->Clear();
+    const int step = index < anchor ? 1 : -1;
+    for (int k = index; k != anchor; k += step) sel->Select(k);
+    sel->Select(anchor);
+    sel->EndChange();
+}
+
+void JuvStackView::AreaSelectionSelectItems()
+{
+    JuvSelectedItems* sel = GetSelectedItems();
+    JuvCollection* c = GetCollection();
+    if (!sel || !c) return;
+    const bool ctrl = PressShift().Contains(ssCtrl);
+    if (showInGroups_) {
+        AreaSelectionSelectItemsGrouped(ctrl);
+        return;
+    }
+    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
+    const TRect a = ComputeAreaSelectionBound();
+    const TRect& ir = VisibleItemsRect();
+    const int left = a.Left - ir.Left;
+    const int right = a.Right - ir.Left;
+    const int top = a.Top + ScrollOffsetY() - ir.Top;
+    const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
+    if (right < 0 || bottom < 0 || left > GetItemWidth()) return;
+    const int first = std::max(0, (top + lineSpacing_) / Pitch());
+    const int last = std::min(bottom / Pitch(), c->GetCount() - 1);
+    for (int i = first; i <= last; ++i) {
+        if (ctrl && sel->IsSelected(i)) sel->Deselect(i);
+        else sel->Select(i);
+    }
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+TShiftState JuvStackView::CurrentKeys() const
+{
+    return GetContainer() ? GetContainer()->Host()->KeyShift() : TShiftState();
+}
+
+void JuvStackView::KeyDown(int& key, bool& handled)
+{
+    if (key >= kPageUp && key <= kHome) ProcessNavigateKey(key, handled);
+    else if (key >= kLeft && key <= kDown) ProcessArrowKey(key, handled);
+    if (!handled) ProcessHotKey(key, handled);
+}
+
+void JuvStackView::ProcessArrowKey(int key, bool& handled)
+{
+    JuvCollection* c = GetCollection();
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (!GetContainer() || !c || !sel || c->GetCount() == 0) return;
+    if (showInGroups_) {
+        ProcessArrowKeyGrouped(key, handled);
+        return;
+    }
+    const int f = sel->GetFocusedItemIndex();
+    int target = 0;
+    if (f != -1) {
+        target = f;
+        if (key == kUp || key == kDown) {
+            target = key == kUp ? f - 1 : f + 1;
+            handled = true;
+        }
+        target = std::clamp(target, 0, c->GetCount() - 1);
+    }
+    if (target != f) {
+        sel->SetFocusedItemIndex(target);
+        const TShiftState keys = CurrentKeys();
+        if (!keys.Contains(ssCtrl)) {
+            if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
+                ItemShiftSelectionSimple(target);
+            } else {
+                sel->Clear();
+                sel->Select(target);
+            }
+        }
+    }
+    MakeVisible(target, true);
+}
+
+void JuvStackView::ProcessNavigateKey(int key, bool& handled)
+{
+    JuvCollection* c = GetCollection();
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (!GetContainer() || !c || !sel || c->GetCount() == 0) return;
+    if (showInGroups_) {
+        ProcessNavigateKeyGrouped(key, handled);
+        return;
+    }
+    const int f = sel->GetFocusedItemIndex();
+    const int rows = VisibleArea().Height() / Pitch();
+    int target = f;
+    switch (key) {
+    case kPageUp: target = f - rows; break;
+    case kPageDown: target = f + rows; break;
+    case kEnd: target = c->GetCount() - 1; break;
+    default: target = 0; break;
+    }
+    handled = true;
+    target = std::clamp(target, 0, c->GetCount() - 1);
+    const bool selected = sel->IsSelected(target);
+    const int count = sel->GetCount();
+    // Read before the focus moves: following the focus scrolls the bar already.
+    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    int pos = bar.Position();
+    if (target != f || count != 1 || !selected) {
+        sel->SetFocusedItemIndex(target);
+        if (count != 1 || !selected) {
+            if (count > 0) sel->Clear();
+            sel->Select(target);
+        }
+    }
+    if (key == kHome || key == kEnd) {
+        MakeVisible(target, true);
+        return;
+    }
+    if (!bar.Visible) return;
+    const int page = bar.PageSize;
+    const int g = GetItemPosition(f);
+    if (f >= 0 && pos < g + itemHeight_ && g < pos + page) {
+        // Keep the old focused row where it was on screen, one page further on.
+        if (g < pos) pos = g;
+        else if (g > pos + page - itemHeight_) pos = g + itemHeight_ - page;
+        pos += (key == kPageUp ? -rows : rows) * Pitch();
+    } else {
+        pos = GetItemPosition(target);
+    }
+    bar.SetPosition(pos);
+}
+
+void JuvStackView::ProcessHotKey(int key, bool& handled)
+{
+    // Only the letter A: code 97 is a keypad digit on key-down, not a lower-case a.
+    if (!GetContainer() || !GetCollection() || key != kKeyA) return;
+    JuvSelectedItems* sel = GetSelectedItems();
+    if (CurrentKeys().Contains(ssCtrl) && sel) {
+        // Over a plain collection the occurrence selection has no groups to fill: select by position.
+        if (GetGroupedCollection()) sel->SelectAll();
+        else sel->JuvSelectedItems::SelectAll();
+    }
+    handled = true;
+}
+
+// --- Column changes --------------------------------------------------------------------------
+
+void JuvStackView::OnColumnChanged(JuvEventDescription* desc)
+{
+    auto* d = dynamic_cast<JuvColumnChangeEventDesc*>(desc);
+    if (!d || d->ColumnIndex < 0 || !columns_) return;
+    JuvColumn* col = columns_->GetItem(d->ColumnIndex);
+    if (!col) return;
+    const int left = columns_->GetColumnPosition(d->ColumnIndex) - ScrollOffsetX() - ItemsOffsets.Left;
+    const bool shown = left < VisibleItemsRect().Width();
+    switch (d->Kind) {
+    case JuvColumnChangeEventDesc::ckWidth:
+        UpdateViewportParams();
+        Invalidate();
+        break;
+    case JuvColumnChangeEventDesc::ckVisible:
+        if (shown) Invalidate();
+        break;
+    default:
+        if (shown && col->GetWidth() + left > 0) Invalidate();
+        break;
+    }
+}
+
+void JuvStackView::OnColumnsChanged(JuvEventDescription*)
+{
+    Invalidate();
+}
+
+// --- Grouped mode ----------------------------------------------------------------------------
+
+int JuvStackView::ComputeGroupHeight(JuvGroup* group) const
+{
+    if (!group || !group->GetVisible()) return 0;
+    if (!group->GetExpanded() || group->GetItemsCount() == 0) return groupHeaderHeight_;
+    return groupHeaderHeight_ + groupBeforeSpacing_ + group->GetItemsCount() * Pitch() - lineSpacing_;
+}
+
+int JuvStackView::GetGroupOffset(int groupIndex) const
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!c) return 0;
+    JuvGroups* groups = c->GetGroups();
+    int y = 0;
+    for (int g = 0; g < std::min(groupIndex, groups->GetCount()); ++g)
+        if (const int h = ComputeGroupHeight(groups->GetItem(g))) y += h + groupAfterSpacing_;
+    return y;
+}
+
+int JuvStackView::GetItemPositionGrouped(JuvGroupedItemInfo info) const
+{
+    return GetGroupOffset(info.GroupIndex) + groupHeaderHeight_ + groupBeforeSpacing_ + info.ItemIndex * Pitch();
+}
+
+TSize JuvStackView::ComputeItemsBoundGrouped()
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!c) return {0, 0};
+    const int total = GetGroupOffset(c->GetGroups()->GetCount());
+    if (total == 0) return {0, 0};
+    return {GetItemWidth() + ItemsOffsets.Left, total - groupAfterSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom};
+}
+
+TRect JuvStackView::GetItemRectGrouped(JuvGroupedItemInfo info)
+{
+    if (!showInGroups_) return {};
+    const TRect& ir = VisibleItemsRect();
+    const int left = ir.Left - ScrollOffsetX();
+    const int top = GetItemPositionGrouped(info) + ir.Top - ScrollOffsetY();
+    return {left, top, left + GetItemWidth(), top + itemHeight_};
+}
+
+JuvGroupedItemInfo JuvStackView::GetItemAtGrouped(int x, int y, TRect* rect)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!showInGroups_ || !c || !JuvPointInRectStrict(VisibleArea(), {x, y})) return {};
+    const TRect& ir = VisibleItemsRect();
+    const int cx = x + ScrollOffsetX() - ir.Left;
+    const int cy = y + ScrollOffsetY() - ir.Top;
+    if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return {};
+    JuvGroups* groups = c->GetGroups();
+    int top = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (cy <= top + h) {
+            const int rows = top + groupHeaderHeight_ + groupBeforeSpacing_;
+            if (cy < rows || !group->GetExpanded()) return {};
+            // The line spacing below a row still belongs to it here.
+            const int row = (cy - rows) / Pitch();
+            if (row >= group->GetItemsCount()) return {};
+            if (rect) *rect = GetItemRectGrouped({row, g});
+            return {row, g};
+        }
+        top += h + groupAfterSpacing_;
+    }
+    return {};
+}
+
+JuvGroup* JuvStackView::GetGroupAt(int, int y, bool headerOnly, TRect& rect)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!showInGroups_ || !c) return nullptr;
+    const TRect& ir = VisibleItemsRect();
+    const int cy = y + ScrollOffsetY() - ir.Top;
+    JuvGroups* groups = c->GetGroups();
+    int top = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (cy <= top + h) {
+            const int rel = cy - top;
+            const bool inHeader = rel >= 0 && rel <= groupHeaderHeight_;
+            if (!inHeader && (headerOnly || rel <= groupHeaderHeight_)) return nullptr;
+            const int left = ir.Left - ScrollOffsetX();
+            const int t = top + ir.Top - ScrollOffsetY();
+            rect = {left, t, left + GetItemWidth(), t + (inHeader ? groupHeaderHeight_ : h)};
+            return group;
+        }
+        top += h + groupAfterSpacing_;
+    }
+    return nullptr;
+}
+
+void JuvStackView::DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvItemView* iv = GetItemView();
+    if (!c || !iv) return;
+    JuvGroups* groups = c->GetGroups();
+    JuvGroupHeaderView* header = GetGroupHeaderView();
+    const TRect& ir = VisibleItemsRect();
+    const int left = ir.Left - ScrollOffsetX();
+    const int width = GetItemWidth();
+    const int d = ScrollOffsetY() - ItemsOffsets.Top;
+    int cy = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (d > cy + h) {
+            cy += h + groupAfterSpacing_;
+            continue;
+        }
+        if (cy + ir.Top - ScrollOffsetY() >= VisibleArea().Bottom) return;
+        if (mode != gdmItems && header && d < cy + groupHeaderHeight_ && width > 0 && groupHeaderHeight_ > 0) {
+            const int top = ir.Top + cy - ScrollOffsetY();
+            desc->PushState();
+            desc->GetDrawRect() = {left, top, left + width, top + groupHeaderHeight_};
+            header->DrawGroupHeader(group, desc);
+            desc->PopState();
+        }
+        if (group->GetExpanded()) {
+            const int rows = cy + groupHeaderHeight_ + groupBeforeSpacing_;
+            for (int j = d > rows ? (d - rows) / Pitch() : 0; j < group->GetItemsCount(); ++j) {
+                const int top = ir.Top + rows + j * Pitch() - ScrollOffsetY();
+                if (top >= VisibleArea().Bottom) return;
+                if (mode == gdmHeaders) continue;
+                const TRect r{left, top, left + width, top + itemHeight_};
+                desc->PushState();
+                desc->GetDrawRect() = r;
+                iv->DrawItem(group->GetItem(j), desc, GetItemStateGrouped({j, g}, r));
+                desc->PopState();
+                ++drawn_;
+            }
+        }
+        cy += h + groupAfterSpacing_;
+    }
+}
+
+void JuvStackView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth)
+{
+    if (IsUpdating()) UpdateViewportParams();
+    JuvContainer* container = GetContainer();
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!container || !c || info.ItemIndex < 0 || info.GroupIndex < 0 || info.GroupIndex >= c->GetGroups()->GetCount()) return;
+    if (!showInGroups_) {
+        const int global = c->TranslateIndexToGlobal(info);
+        if (global != -1) MakeVisible(global, smooth);
+        return;
+    }
+    JuvGroup* group = c->GetGroups()->GetItem(info.GroupIndex);
+    if (!group || !group->GetVisible() || info.ItemIndex >= group->GetItemsCount()) return;
+    if (!group->GetExpanded()) {
+        group->SetExpanded(true);
+        UpdateViewportParams();
+    }
+    JuvScrollBarModel& bar = container->VerticalScrollBar();
+    if (!bar.Visible) return;
+    const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
+    const int y = GetItemPositionGrouped(info);
+    int target;
+    if (y < p) {
+        // Bring the header along with a group's first row.
+        target = info.ItemIndex == 0 ? y - groupBeforeSpacing_ - groupHeaderHeight_ : y;
+    } else {
+        const int bottomAligned = y + itemHeight_ - VisibleItemsRect().Height();
+        if (p >= bottomAligned) return;
+        target = bottomAligned;
+        if (Options.AllowScrollAlignment) {
+            const int a = ComputeAlignedScrollOffsetY(bottomAligned);
+            if (a != bottomAligned) target = a + GetScrollIncrementSizeY(true, a);
+        }
+    }
+    if (smooth) bar.SetPosition(target);
+    else SetScrollsPosHard(target, -1);
+}
+
+int JuvStackView::GetScrollIncrementSizeYGrouped(bool forward, int position)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    if (!c) return 0;
+    // Steps stop at group headers and row starts: the nearest one past the position.
+    JuvGroups* groups = c->GetGroups();
+    int best = forward ? GetContainer()->VerticalScrollBar().LastPosition() : 0;
+    int y = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        const int rows = y + groupHeaderHeight_ + groupBeforeSpacing_;
+        const int n = group->GetExpanded() ? group->GetItemsCount() : 0;
+        if (forward) {
+            if (y > position) return std::min(best, y) - position;
+            if (n > 0 && position < rows + (n - 1) * Pitch()) {
+                const int j = position < rows ? 0 : (position - rows) / Pitch() + 1;
+                return rows + j * Pitch() - position;
+            }
+        } else {
+            if (y >= position) break;
+            best = y;
+            if (n > 0 && position > rows) best = rows + std::min(n - 1, (position - rows - 1) / Pitch()) * Pitch();
+        }
+        y += h + groupAfterSpacing_;
+    }
+    return best - position;
+}
+
+void JuvStackView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel || info.ItemIndex < 0) return;
+    const int count = sel->GetCountGrouped();
+    if (count == 1 && sel->IsSelected(info)) return;
+    if (count == 0) {
+        sel->Select(info);
+        return;
+    }
+    const JuvGroupedItemInfo anchor = sel->GetItemIndexGrouped(count - 1);
+    JuvGroups* groups = c->GetGroups();
+    sel->BeginChange();
+    sel->Clear();
+    const bool forward = info.GroupIndex < anchor.GroupIndex || (info.GroupIndex == anchor.GroupIndex && info.ItemIndex < anchor.ItemIndex);
+    JuvGroupedItemInfo cur = info;
+    // Bounded by the groups: an anchor that no longer exists ends the walk at the list's end.
+    while (cur != anchor && cur.GroupIndex >= 0 && cur.GroupIndex < groups->GetCount()) {
+        if (cur.ItemIndex >= 0 && cur.ItemIndex < groups->GetItem(cur.GroupIndex)->GetItemsCount()) sel->Select(cur);
+        if (forward) {
+            if (++cur.ItemIndex >= groups->GetItem(cur.GroupIndex)->GetItemsCount()) cur = {0, cur.GroupIndex + 1};
+        } else if (--cur.ItemIndex < 0 && --cur.GroupIndex >= 0) {
+            cur.ItemIndex = groups->GetItem(cur.GroupIndex)->GetItemsCount() - 1;
+        }
+    }
+    sel->Select(anchor);
+    sel->EndChange();
+}
+
+void JuvStackView::AreaSelectionSelectItemsGrouped(bool ctrl)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel) return;
+    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
+    const TRect a = ComputeAreaSelectionBound();
+    const TRect& ir = VisibleItemsRect();
+    const int top = a.Top + ScrollOffsetY() - ir.Top;
+    const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
+    if (a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth()) return;
+    JuvGroups* groups = c->GetGroups();
+    int y = 0;
+    for (int g = 0; g < groups->GetCount(); ++g) {
+        JuvGroup* group = groups->GetItem(g);
+        const int h = ComputeGroupHeight(group);
+        if (h == 0) continue;
+        if (y + h < top || !group->GetExpanded()) {
+            y += h + groupAfterSpacing_;
+            continue;
+        }
+        const int t = y + groupHeaderHeight_ + groupBeforeSpacing_;
+        if (bottom < t) return;
+        const int first = top - t < 1 ? 0 : (top - t + lineSpacing_) / Pitch();
+        const int last = std::min(std::min(h - groupHeaderHeight_ - groupBeforeSpacing_, bottom - t) / Pitch(), group->GetItemsCount() - 1);
+        for (int j = first; j <= last; ++j) {
+            if (ctrl && sel->IsSelected(JuvGroupedItemInfo(j, g))) sel->Deselect(JuvGroupedItemInfo(j, g));
+            else sel->Select(JuvGroupedItemInfo(j, g));
+        }
+        if (bottom < y + h + groupAfterSpacing_) return;
+        y += h + groupAfterSpacing_;
+    }
+}
+
+void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel) return;
+    handled = true;
+    JuvGroups* groups = c->GetGroups();
+    auto last = [&](int g) { return groups->GetItem(g)->GetItemsCount() - 1; };
+    const int firstGroup = FindNextGroupIndex(-1);
+    if (firstGroup == -1) return;
+    JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
+    const bool focusValid = f.ItemIndex >= 0 && f.GroupIndex >= 0 && f.GroupIndex < groups->GetCount() && f.ItemIndex <= last(f.GroupIndex);
+    if (!focusValid) f = {0, firstGroup};
+    JuvGroupedItemInfo target = f;
+    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    const int page = bar.PageSize;
+    const int start = GetItemPositionGrouped(f);
+    if (key == kHome) {
+        target = {0, firstGroup};
+    } else if (key == kEnd) {
+        const int g = FindPrevGroupIndex(groups->GetCount());
+        target = {last(g), g};
+    } else if (key == kPageUp) {
+        while (start - GetItemPositionGrouped(target) < page) {
+            if (target.ItemIndex > 0) --target.ItemIndex;
+            else if (const int g = FindPrevGroupIndex(target.GroupIndex); g != -1) target = {last(g), g};
+            else break;
+        }
+        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
+        if (start - GetItemPositionGrouped(target) < page / 2) target.ItemIndex = 0;
+    } else {
+        while (GetItemPositionGrouped(target) - start < page) {
+            if (target.ItemIndex < last(target.GroupIndex)) ++target.ItemIndex;
+            else if (const int g = FindNextGroupIndex(target.GroupIndex); g != -1) target = {0, g};
+            else break;
+        }
+        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
+        if (GetItemPositionGrouped(target) - start < page / 2) target.ItemIndex = last(target.GroupIndex);
+    }
+    // Read before the focus moves: following the focus scrolls the bar already.
+    int pos = bar.Position();
+    const bool selected = sel->IsSelected(target);
+    const int count = sel->GetCountGrouped();
+    if (target != sel->GetFocusedItemGrouped() || count != 1 || !selected) {
+        sel->SetFocusedItemIndexGrouped(target);
+        if (count != 1 || !selected) {
+            if (count > 0) sel->Clear();
+            sel->Select(target);
+        }
+    }
+    if (key == kHome || key == kEnd) {
+        MakeVisibleGrouped(target, true);
+        return;
+    }
+    if (!bar.Visible) return;
+    if (key == kPageUp && target.ItemIndex == 0 && FindPrevGroupIndex(target.GroupIndex) == -1) {
+        // At the top the first header comes into view too.
+        pos = GetGroupOffset(target.GroupIndex);
+    } else {
+        const int g1 = GetItemPositionGrouped(target);
+        if (focusValid && pos < start + itemHeight_ && start < pos + page) {
+            if (start < pos) pos = start;
+            else if (start > pos + page - itemHeight_) pos = start + itemHeight_ - page;
+            pos += g1 - start;
+        } else {
+            pos = g1;
+        }
+    }
+    bar.SetPosition(pos);
+}
+
+void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!c || !sel) return;
+    JuvGroups* groups = c->GetGroups();
+    const JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
+    JuvGroupedItemInfo target = f;
+    if (f.ItemIndex == -1 || f.GroupIndex < 0 || f.GroupIndex >= groups->GetCount()) {
+        if (groups->GetCount() == 0 || groups->GetItem(0)->GetItemsCount() == 0) return;
+        target = {0, 0};
+    } else if (key == kUp || key == kDown) {
+        handled = true;
+        if (key == kUp && f.ItemIndex > 0) {
+            target.ItemIndex = f.ItemIndex - 1;
+        } else if (key == kDown && f.ItemIndex + 1 < groups->GetItem(f.GroupIndex)->GetItemsCount()) {
+            target.ItemIndex = f.ItemIndex + 1;
+        } else if (const int g = key == kUp ? FindPrevGroupIndex(f.GroupIndex) : FindNextGroupIndex(f.GroupIndex); g != -1) {
+            target = {key == kUp ? groups->GetItem(g)->GetItemsCount() - 1 : 0, g};
+        }
+    }
+    if (target != f) {
+        sel->SetFocusedItemIndexGrouped(target);
+        const TShiftState keys = CurrentKeys();
+        if (keys.Contains(ssShift) && !keys.Contains(ssCtrl) && sel->GetMultiSelect()) {
+            ItemShiftSelectionGrouped(target);
+        } else if (!keys.Contains(ssCtrl)) {
+            sel->Clear();
+            sel->Select(target);
+        }
+    }
+    MakeVisibleGrouped(target, true);
+}
