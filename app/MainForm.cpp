@@ -22,6 +22,8 @@
 #include "utils/QELUtilsFiles.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -29,9 +31,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -438,6 +443,13 @@ void TfrmMain::RemoveTempFolder()
     tempFolder_.clear();
 }
 
+bool TfrmMain::TypingText()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+           qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
+
 bool TfrmMain::HandleKey(WORD key, TShiftState shift)
 {
     using namespace MainWindowRules;
@@ -450,9 +462,10 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
         code < 0 ? std::string()
                  : KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});
     if (action.empty()) {
-        // The page keys, page typing and the view switch belong to the preview.
+        // The page keys, page typing and the view switch belong to the preview, but not while
+        // the user types into a text box: the keypad's digits there are text, not a page.
         bool handled = false;
-        if (FramePreview) FramePreview->HandleKey(key, handled);
+        if (FramePreview && !TypingText()) FramePreview->HandleKey(key, handled);
         return handled;
     }
     if (action == "welcome") {

@@ -156,6 +156,8 @@ private:
     void ReapPreparations();
     void UpdateButtons();
     bool HandleKey(WORD key, TShiftState shift);
+    // Whether the focus is in a text box (its keys are text, not the preview's).
+    static bool TypingText();
     void CreatePreview();
     // Shows the current tab's document in the preview, or empties it when no tab is left.
     void SyncPreview();
