@@ -16,6 +16,9 @@ inline constexpr const char* SupportPageUrl = "https://www.qelhome.example/suppo
 inline constexpr const char* SiteMarker = "qelhome.example/";
 // Asked before online help is used.
 inline constexpr const char* OnlineHelpUrl = "https://help.qelhome.example/";
+// The pages the start page's buttons open.
+inline constexpr const char* UserGuidesUrl = "https://www.qelhome.example/Guides/index.aspx";
+inline constexpr const char* OnlineHelpPageUrl = "https://help.qelhome.example/QEL-Vellumport/";
 // The e-mail action: %1 address, %2 subject, %3 body.
 inline constexpr const char* QuestionMailTemplate = "mailto:QELHOME Support<%1>?Subject=question QELHome %2 &body=%3";
 

@@ -7,6 +7,8 @@
 #include "app/com/DocConverterEvents.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameFormatSettings.h"
+#include "app/frames/FramePreview.h"
+#include "app/frames/PreviewStates.h"
 #include "app/frames/FrameRename.h"
 #include "app/window/DocumentPrepare.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
@@ -20,6 +22,8 @@
 #include "utils/QELUtilsFiles.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,9 +31,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -110,6 +117,8 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
     siLang = DialogLook::MakeLanguage(this, "siLang");
     siLang->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
     BuildWindow();
+    // After the conversion components: the viewers read the documents from the files cache.
+    CreatePreview();
     OnShow = [this](TComponent*) { Form_Show(); };
     OnCloseQuery = [this](TComponent*, bool& canClose) { Form_CloseQuery(canClose); };
     OnClose = [this](TComponent*, TCloseAction& action) {
@@ -368,6 +377,9 @@ void TfrmMain::Form_Show()
         Application ? QELUTILS::GetVersionInfo(Application->ExeName(), "FileVersion") : std::string();
     if (!NoVersionInTitle && !version.empty()) SetCaption("QEL Vellumport " + version.substr(0, 3));
     FrameAdditional->Init();
+    FramePreview->InitViewers(m_FilesCache.Get());
+    if (documents_.Count() == 0) FramePreview->ShowState(preview::stNoFiles);
+    if (AppDataModule && AppDataModule->ReadShowWelcomePage()) FramePreview->ShowStartPage();
     CreateTempFolder();
     if (m_Converter && !tempFolder_.empty()) {
         vpcom::BString folder(tempFolder_);
@@ -398,6 +410,11 @@ void TfrmMain::Form_Close()
     closed_ = true;
     closing_ = true;
     if (AppDataModule && AppDataModule->HasState(asConverting) && m_Converter) m_Converter->Stop();
+    // The preview lets go of its document and viewers before the documents and components go.
+    if (FramePreview) {
+        FramePreview->CloseDocument();
+        FramePreview->ClosePreview();
+    }
     for (auto& preparation : preparations_) preparation->Cancel();
     preparations_.clear();
     if (m_FilesCache) m_FilesCache->RemoveAll();
@@ -426,6 +443,13 @@ void TfrmMain::RemoveTempFolder()
     tempFolder_.clear();
 }
 
+bool TfrmMain::TypingText()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+           qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
+
 bool TfrmMain::HandleKey(WORD key, TShiftState shift)
 {
     using namespace MainWindowRules;
@@ -434,11 +458,20 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
     else if (key >= 0x60 && key <= 0x61) code = key - 0x60;
     else if (key == 0x09) code = kKeyTab;
     else if (key >= 0x70 && key <= 0x7B) code = KeyF(key - 0x6F);
-    if (code < 0) return false;
     const std::string action =
-        KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});
-    if (action.empty()) return false;
-    if (action == "welcome") return true;
+        code < 0 ? std::string()
+                 : KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});
+    if (action.empty()) {
+        // The page keys, page typing and the view switch belong to the preview, but not while
+        // the user types into a text box: the keypad's digits there are text, not a page.
+        bool handled = false;
+        if (FramePreview && !TypingText()) FramePreview->HandleKey(key, handled);
+        return handled;
+    }
+    if (action == "welcome") {
+        if (FramePreview && !FramePreview->StartPageShown()) FramePreview->ShowStartPage();
+        return true;
+    }
     if (TAction* a = AppDataModule ? AppDataModule->Action(action) : nullptr) a->Execute();
     return true;
 }

@@ -6,7 +6,8 @@
 // the rename panel; on the right the document tabs over the preview's place, and the output
 // folder, the status line and the convert button below. Its work is spread over three files:
 // this one (building, showing, closing, keys and drops), MainFormDocuments (opening, tabs,
-// closing documents, preparation) and MainFormConversion (target, start, stop, progress).
+// closing documents, preparation), MainFormConversion (target, start, stop, progress) and
+// MainFormPreview (the preview frame's host and what the window tells it).
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
@@ -16,6 +17,7 @@
 #include "app/ConvertionParams.h"
 #include "app/DocumentList.h"
 #include "app/FormatSet.h"
+#include "app/frames/PreviewOwner.h"
 #include "app/window/MainWindowRules.h"
 #include "platform/com/ComPtr.h"
 #include "platform/vcl/Form.h"
@@ -39,13 +41,14 @@ class QWidget;
 class TDocumentPrepare;
 class TFrame;
 class TFrameAdditional;
+class TFrameDocumentPreview;
 class TFrameRename;
 class TCustomImageList;
 class TsiLang;
 class TYOXTabControl;
 struct TMessage;
 
-class TfrmMain : public TForm, public IAppMainWindow {
+class TfrmMain : public TForm, public IAppMainWindow, public IPreviewOwner {
 public:
     explicit TfrmMain(TComponent* owner);
     ~TfrmMain() override;
@@ -73,12 +76,19 @@ public:
     void ResetAfterJob() override;
     std::string MainText(const std::string& key) const override;
     HWND Handle() const override;
-    // The preview is plugged into pnlPreview; until then these do nothing.
-    void NavigatePage(int) override {}
-    void Zoom(int) override {}
-    void AutoScroll(int, bool) override {}
-    int PreviewCurrentPage() const override { return -1; }
-    HWND PreviewHandle() const override { return 0; }
+    void NavigatePage(int command) override;
+    void Zoom(int command) override;
+    void AutoScroll(int command, bool start) override;
+    int PreviewCurrentPage() const override;
+    HWND PreviewHandle() const override;
+
+    // --- IPreviewOwner -----------------------------------------------------------------------
+    void AddFiles() override;
+    void OpenUrl(const std::string& settingName) override;
+    std::string BuildUserWatermarkXml() override;
+    int32_t LastProgress() const override;
+    void WriteShowWelcomePage(bool show) override;
+    void UpdateActions(const TPreviewActionStates& states) override;
 
     // --- The window --------------------------------------------------------------------------
     // Parents a preview frame into the preview's place (client-aligned).
@@ -124,6 +134,7 @@ public:
     QLabel* LabelAppStatus = nullptr;
     TFrameAdditional* FrameAdditional = nullptr;
     TFrameRename* FrameRename = nullptr;
+    TFrameDocumentPreview* FramePreview = nullptr;
     TsiLang* siLang = nullptr;
 
 private:
@@ -145,6 +156,14 @@ private:
     void ReapPreparations();
     void UpdateButtons();
     bool HandleKey(WORD key, TShiftState shift);
+    // Whether the focus is in a text box (its keys are text, not the preview's).
+    static bool TypingText();
+    void CreatePreview();
+    // Shows the current tab's document in the preview, or empties it when no tab is left.
+    void SyncPreview();
+    // Tells the preview about a document (a message it handles); nothing before it exists.
+    void NotifyPreview(UINT message, WPARAM wParam, LPARAM lParam);
+    void NotifyDocState(int32_t id, WORD kind, SHORT value);
     void ConnectConverterEvents();
     void CreateTempFolder();
     void RemoveTempFolder();
@@ -159,6 +178,7 @@ private:
     ComPtr<AppCOMEvents::CDocConverterEvents> m_ConverterEvents;
 
     std::unique_ptr<win::MessageTarget> messages_;
+    std::unique_ptr<win::MessageTarget> previewMessages_;
     QObject* dropFilter_ = nullptr;
     TCustomImageList* TabImages = nullptr;
     std::vector<QPushButton*> formatButtons_;

@@ -152,6 +152,8 @@ void TfrmMain::StartConversion(int selector)
         AppDataModule->IncludeState(3);
     }
     documents_.MarkQueued(params_);
+    if (TDocumentInfo* shown = CurrentDocument(); shown && shown->HasState(dsQueued))
+        NotifyDocState(shown->Id, dskQueued, 1);
     btnConvert->setText(QString::fromStdString(MainText("btnStopConvert")));
     UpdateStatus();
 }
@@ -190,6 +192,7 @@ void TfrmMain::ResetAfterJob()
 {
     documents_.ClearQueued();
     documents_.ClearJob();
+    if (TDocumentInfo* shown = CurrentDocument()) NotifyDocState(shown->Id, dskJobEnded, 0);
     btnConvert->setText(QString::fromStdString(MainText("btnStartConvert")));
     btnConvert->setEnabled(true);
     UpdateStatus();
@@ -203,6 +206,7 @@ void TfrmMain::OnConverterProcess(LONG progress)
         AppDataModule->SetLastProgress(progress);
         AppDataModule->PostToCaller(WM_DOC_PROGRESS, static_cast<WPARAM>(pcWholeJob), progress);
     }
+    NotifyPreview(WM_DOC_PROGRESS, static_cast<WPARAM>(pcWholeJob), progress);
 }
 
 void TfrmMain::OnConverterProcessFile(LONG id, LONG progress)
@@ -210,6 +214,7 @@ void TfrmMain::OnConverterProcessFile(LONG id, LONG progress)
     TDocumentInfo* document = documents_.FindById(id);
     if (!document || !document->HasState(dsOutputStarted)) return;
     document->Progress = progress;
+    NotifyPreview(WM_DOC_PROGRESS, static_cast<WPARAM>(id), progress);
 }
 
 void TfrmMain::OnConverterFileStart(LONG id)
@@ -220,6 +225,7 @@ void TfrmMain::OnConverterFileStart(LONG id)
     document->ExcludeState(dsQueued);
     document->IncludeState(dsOutputStarted);
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_STARTED, static_cast<WPARAM>(id), 0);
+    NotifyDocState(id, dskOutputStarted, 1);
     UpdateStatus();
 }
 
@@ -233,6 +239,7 @@ void TfrmMain::OnConverterError(LONG code, LONG id)
     document->IncludeState(dsConvertFailed);
     document->Progress = code;
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_FAILED, static_cast<WPARAM>(id), 4);
+    NotifyDocState(id, dskConvertFailed, 1);
     RefreshTabs();
     UpdateStatus();
 }
@@ -244,6 +251,7 @@ void TfrmMain::OnConverterFileComplete(LONG id)
     document->ExcludeState(dsOutputStarted);
     if (!document->HasState(dsConvertFailed)) ++counters_.converted;
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_COMPLETED, static_cast<WPARAM>(id), 0);
+    NotifyDocState(id, dskJobEnded, 0);
     UpdateStatus();
 }
 

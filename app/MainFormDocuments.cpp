@@ -5,6 +5,7 @@
 #include "app/com/CreateComponent.h"
 #include "app/dialogs/MessageDlg.h"
 #include "app/dialogs/SecurityForm.h"
+#include "app/frames/FramePreview.h"
 #include "app/window/DocumentPrepare.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
@@ -97,6 +98,7 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
 {
     if (announce && AppDataModule) AppDataModule->ValidateOpenList(files, 16);
     int selectLast = -1;
+    int32_t lastAdded = -1;
     for (const std::string& path : files) {
         LONG format = 0;
         if (m_FormatChecker) {
@@ -129,11 +131,15 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
         tabDocuments->Tabs()->Add(ExtractFileName(path));
         preparations_.push_back(std::make_unique<TDocumentPrepare>(*document, file.Get(), Handle()));
         selectLast = documents_.Count() - 1;
+        lastAdded = document->Id;
     }
+    // The preview shows "opening" at once for the document about to be selected.
+    if (lastAdded >= 0) NotifyDocState(lastAdded, dskAdded, static_cast<SHORT>(0xFF00));
     if (selectLast >= 0) {
         tabDocuments->ChangeSelectedTab(selectLast);
         tabDocuments->MakeVisible(selectLast);
     }
+    SyncPreview();
     UpdateStatus();
 }
 
@@ -173,7 +179,11 @@ void TfrmMain::RefreshTabs()
     tabDocuments->Invalidate();
 }
 
-void TfrmMain::tabDocuments_Change() { UpdateStatus(); }
+void TfrmMain::tabDocuments_Change()
+{
+    SyncPreview();
+    UpdateStatus();
+}
 
 bool TfrmMain::ConfirmClose(TDocumentInfo& document, bool askAll, bool* yesToAll, bool* stopAll)
 {
@@ -211,6 +221,7 @@ void TfrmMain::tabDocuments_TabCloseQuery(int index, bool& accept)
 void TfrmMain::tabDocuments_TabClose(int index)
 {
     RemoveDocument(index);
+    SyncPreview();
     UpdateStatus();
 }
 
@@ -218,6 +229,8 @@ void TfrmMain::RemoveDocument(int index)
 {
     TDocumentInfo* document = documents_.Get(index);
     if (!document) return;
+    // The preview lets go of the document before it is gone.
+    if (FramePreview && FramePreview->GetCurrentDocument() == document) FramePreview->CloseDocument();
     document->SetState({dsCancel});
     if (m_FilesCache && document->Format() != 0) m_FilesCache->RemoveFile(document->Id);
     const int32_t id = document->Id;
@@ -243,6 +256,7 @@ void TfrmMain::DeleteDocuments(int selector)
     if (tabDocuments->TabIndex() >= tabDocuments->Tabs()->Count())
         tabDocuments->SetTabIndex(tabDocuments->Tabs()->Count() - 1);
     tabDocuments->Invalidate();
+    SyncPreview();
     UpdateStatus();
 }
 
@@ -262,6 +276,9 @@ void TfrmMain::Dispatch(TMessage& message)
     case WM_DOC_PREPAREERROR: OnPrepareError(id, static_cast<int32_t>(message.LParam)); break;
     default: break;
     }
+    // The preview follows the document's preparation too.
+    if (message.Msg == WM_DOC_PARSED || message.Msg == WM_DOC_PREPAREERROR)
+        NotifyPreview(message.Msg, message.WParam, message.LParam);
 }
 
 void TfrmMain::OnDocumentParsed(int32_t id, int32_t lastPage)

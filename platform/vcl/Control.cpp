@@ -79,6 +79,13 @@ WORD vcl::VirtualKeyFrom(int key)
     }
 }
 
+WORD vcl::VirtualKeyFrom(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<WORD>(VK_NUMPAD0 + (key - Qt::Key_0));
+    return VirtualKeyFrom(key);
+}
+
 // The widget of a control: forwards Qt's events to the control's handlers.
 class VclControlWidget : public QWidget {
 public:

@@ -84,5 +84,6 @@ constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_INSERT = 0x2D;
+constexpr WORD VK_NUMPAD0 = 0x60;  // to VK_NUMPAD0 + 9
 constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;

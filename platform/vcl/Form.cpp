@@ -56,7 +56,7 @@ protected:
         auto* window = dynamic_cast<FormWindow*>(widget->window());
         if (!window || !window->Form()->OnShortCut) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const WORD vk = vcl::VirtualKeyFrom(key->key());
+        const WORD vk = vcl::VirtualKeyFrom(key->key(), key->modifiers());
         if (vk == 0) return false;
         bool handled = false;
         window->Form()->OnShortCut(window->Form(), vk, vcl::ShiftFrom(key->modifiers(), QApplication::mouseButtons()),

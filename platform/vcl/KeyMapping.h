@@ -8,6 +8,8 @@
 namespace vcl {
 // The virtual key of a Qt key, or 0 for keys the controls do not look at.
 WORD VirtualKeyFrom(int qtKey);
+// The same, with the digits of the numeric keypad as the keypad's own keys.
+WORD VirtualKeyFrom(int qtKey, Qt::KeyboardModifiers modifiers);
 TShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // False for buttons the controls do not look at.
 bool ButtonFrom(Qt::MouseButton button, TMouseButton& out);

@@ -1,19 +1,23 @@
 // The whole program under a real X server: start-up with three documents and "-cfmt:513" on
 // its command line, Convert pressed in the window, the report answered, and the PDFs in the
 // output folder checked with an outside reader. With "broken" one document is damaged: its
-// error shows and the two others are still written.
+// error shows and the two others are still written. Before Convert the preview must show the
+// selected document from its first page; the window is shot with it.
 //
 // usage: main-window-e2e <binary dir> good|broken <screenshot.png>
 #include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
 #include "app/dialogs/MessageDlg.h"
+#include "app/frames/FramePreview.h"
+#include "app/frames/PreviewScreenshot.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -44,6 +48,23 @@ std::string MakeOdt(const std::string& name)
     return fixtures::WriteZip(name, {{"mimetype", "application/vnd.oasis.opendocument.text"},
                                      {"content.xml", content},
                                      {"META-INF/manifest.xml", manifest}});
+}
+
+// The preview holds the current tab's document, knows its pages, is on the first one and the
+// page viewer has drawn something besides its background.
+bool PreviewShowsFirstPage(TfrmMain& window)
+{
+    TFrameDocumentPreview* preview = window.FramePreview;
+    if (!preview || !window.CurrentDocument() || preview->GetCurrentDocument() != window.CurrentDocument()) return false;
+    if (preview->PageCount() <= 0 || preview->GetCurrentPage() != 0 || preview->Overlay->isVisible()) return false;
+    QWidget* pages = preview->DocumentViewerWidget();
+    if (!pages || !pages->isVisible()) return false;
+    const QImage shot = pages->grab().toImage();
+    const QRgb background = shot.pixel(0, 0);
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            if (shot.pixel(x, y) != background) return true;
+    return false;
 }
 
 int Fail(const std::string& why)
@@ -94,6 +115,7 @@ int main(int argc, char** argv)
     });
 
     bool pressed = false;
+    bool previewShown = false;
     int ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -109,6 +131,10 @@ int main(int argc, char** argv)
         const int expected = 3;
         if (frmMain->Documents().Count() + (broken ? 0 : 0) < expected - (broken ? 1 : 0)) return;
         if (frmMain->PreparingCount() > 0) return;
+        // The preview shows the selected document from its first page before the window is shot.
+        if (!PreviewShowsFirstPage(*frmMain)) return;
+        std::fprintf(stderr, "main-window-e2e: the preview shows page 1 of %d\n", frmMain->FramePreview->PageCount());
+        previewShown = true;
         frmMain->SetOutputFolder(output);
         QDir().mkpath(QString::fromStdString(std::filesystem::path(screenshot).parent_path().string()));
         frmMain->Widget()->grab().save(QString::fromStdString(screenshot));
@@ -126,7 +152,8 @@ int main(int argc, char** argv)
 
     WinMain();
 
-    if (!pressed) return Fail("the documents never became ready");
+    if (!pressed) return Fail(previewShown ? "the documents never became ready"
+                                           : "the preview never showed the selected document's first page");
     if (!reported) return Fail("no report after the conversion");
     std::vector<std::string> pdfs;
     std::error_code error;

@@ -1,6 +1,7 @@
-// The main window without conversion components: job counters, closing all documents, and
-// the run's private temporary folder.
+// The main window without conversion components: job counters, closing all documents, the
+// run's private temporary folder and the preview following the tabs.
 #include "app/MainForm.h"
+#include "app/frames/FramePreview.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "tests/app/ScriptedDialogs.h"
 
@@ -84,4 +85,26 @@ TEST_F(MainWindow, TheRunsTemporaryFolderIsPrivateAndGoesAtClose)
     form->Close();
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_TRUE(form->IsClosing());
+}
+
+TEST_F(MainWindow, ThePreviewFollowsTheCurrentTabAndLetsGoOfClosedDocuments)
+{
+    TDocumentInfo* a = Add("a.txt");
+    TDocumentInfo* b = Add("b.txt");
+    ASSERT_NE(form->FramePreview, nullptr);
+    form->SelectDocument(pcNext);
+    EXPECT_EQ(form->FramePreview->GetCurrentDocument(), b);
+    EXPECT_TRUE(b->HasState(dsShown));
+    form->SelectDocument(pcNext);  // wraps to the first tab
+    EXPECT_EQ(form->FramePreview->GetCurrentDocument(), a);
+    EXPECT_FALSE(b->HasState(dsShown));
+
+    // Closing the shown document moves the preview to the tab that becomes current, and
+    // closing the last one empties it.
+    form->DeleteDocuments(pcCurrentDocument);
+    EXPECT_EQ(form->FramePreview->GetCurrentDocument(), form->CurrentDocument());
+    EXPECT_EQ(form->Documents().Count(), 1);
+    form->DeleteDocuments(pcCurrentDocument);
+    EXPECT_EQ(form->FramePreview->GetCurrentDocument(), nullptr);
+    EXPECT_EQ(form->PreviewCurrentPage(), -1);
 }
