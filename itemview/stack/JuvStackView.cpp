@@ -181,6 +181,22 @@ JuvItem* JuvStackView::GetItemAt(int x, int y, TRect& rect, int& index)
     return c->GetItem(row);
 }
 
+bool JuvStackView::CanMoveItems()
+{
+    return !showInGroups_ && JuvGroupedView::CanMoveItems();
+}
+
+JuvDropPosition JuvStackView::GetDropPosition(int x, int y)
+{
+    if (!showInGroups_) return JuvGroupedView::GetDropPosition(x, y);
+    JuvDropPosition pos;
+    TRect rect;
+    int index = -1;
+    JuvItem* item = GetItemAt(x, y, rect, index);
+    if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) pos.ItemIndex = index;
+    return pos;
+}
+
 TRect JuvStackView::GetItemRect(int index)
 {
     if (showInGroups_) return {};

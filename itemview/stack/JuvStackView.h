@@ -68,6 +68,10 @@ public:
     int GetGroupOffset(int groupIndex) const;
     int GetItemPositionGrouped(JuvGroupedItemInfo info) const;
 
+    // Rows move only in the plain list; over groups a drop names the item under the mouse.
+    bool CanMoveItems() override;
+    JuvDropPosition GetDropPosition(int x, int y) override;
+
     void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void DispatchMouseMove(TShiftState shift, int x, int y) override;
     void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -3,6 +3,8 @@
 #include "Externals/Subprojects/YOXComponents/JuvAnimationManager.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
+#include "itemview/draw/JuvRects.h"
+#include "itemview/view/JuvDragControlObject.h"
 #include "itemview/model/JuvCollection.h"
 #include "itemview/view/JuvItemView.h"
 #include "itemview/view/JuvView.h"
@@ -31,6 +33,7 @@ JuvContainer::JuvContainer(JuvViewHost* host) : host_(host)
 
 JuvContainer::~JuvContainer()
 {
+    EndDrag();
     vertical_.OnChange = nullptr;
     horizontal_.OnChange = nullptr;
     SetView(nullptr);
@@ -179,12 +182,25 @@ void JuvContainer::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 
 void JuvContainer::MouseMove(TShiftState shift, int x, int y)
 {
+    if (CaptureDrag()) {
+        const bool inside = JuvPointInRectStrict(host_->ClientRect(), {x, y});
+        if (inside) DragOver(dragObject_.get(), x, y, dragInside_ ? dsDragMove : dsDragEnter);
+        else if (dragInside_) DragOver(dragObject_.get(), x, y, dsDragLeave);
+        dragInside_ = inside;
+        return;
+    }
     if (view_) view_->DispatchMouseMove(shift, x, y);
 }
 
 void JuvContainer::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     buttonHeld_ = false;
+    if (CaptureDrag()) {
+        if (button != mbLeft) return;
+        if (dragInside_ && dragObject_->Accepted) DragDrop(dragObject_.get(), x, y);
+        EndDrag();
+        return;
+    }
     if (view_) view_->DispatchMouseUp(button, shift, x, y);
 }
 
@@ -226,6 +242,7 @@ void JuvContainer::MouseWheel(int delta)
 
 void JuvContainer::EnabledChanged()
 {
+    if (CaptureDrag()) CancelDrag();
     if (view_ && buttonHeld_) {
         buttonHeld_ = false;
         const TPoint at = host_->MousePos();
@@ -242,6 +259,10 @@ void JuvContainer::Resize()
 
 bool JuvContainer::KeyDown(int key)
 {
+    if (CaptureDrag()) {
+        if (key == VK_ESCAPE) CancelDrag();
+        return true;
+    }
     bool handled = false;
     if (view_) view_->DispatchKeyDown(key, handled);
     return handled;
@@ -268,6 +289,7 @@ void JuvContainer::FocusIn()
 
 void JuvContainer::FocusOut()
 {
+    if (CaptureDrag()) CancelDrag();
     if (itemView_) itemView_->DoHideHint();
     if (view_) view_->DispatchKillFocus();
 }
@@ -276,6 +298,61 @@ void JuvContainer::ShowContextMenu(TPoint at)
 {
     if (itemView_) itemView_->DoHideHint();
     host_->PopupContextMenu(at);
+}
+
+// --- Drag and drop --------------------------------------------------------------------------
+
+void JuvContainer::StartDrag()
+{
+    if (dragObject_) return;
+    dragObject_ = std::make_unique<JuvDragControlObject>(this);
+    dragObject_->DragCursor = DragCursor;
+    captureDrag_ = false;
+    dragInside_ = false;
+    if (OnStartDrag) OnStartDrag(this, dragObject_.get());
+    if (view_) view_->OnStartDrag(dragObject_.get());
+    if (itemView_ && dragObject_) itemView_->OnStartDrag(dragObject_.get());
+    if (!dragObject_) return;
+    host_->BeginDrag();
+    // Still running: the window has no drag loop, so the drag goes on on the mouse capture.
+    captureDrag_ = dragObject_ != nullptr;
+}
+
+bool JuvContainer::DragOver(JuvDragControlObject* source, int x, int y, TDragState state)
+{
+    bool accept = state != dsDragLeave && view_ && view_->AcceptsOwnDrop(source);
+    if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
+    if (state == dsDragLeave) accept = false;
+    if (source) {
+        const TCursor cursor = source->GetDragCursor(accept, x, y);
+        if (source->Source() == this && captureDrag_) host_->SetCursor(cursor);
+    }
+    if (view_) view_->OnDragOver(source, x, y, state, accept);
+    if (itemView_) itemView_->OnDragOver(source, x, y, state, accept);
+    return accept;
+}
+
+void JuvContainer::DragDrop(JuvDragControlObject* source, int x, int y)
+{
+    if (source) {
+        source->Target = this;
+        source->DropPoint = {x, y};
+    }
+    if (OnDragDrop) OnDragDrop(this, source, x, y);
+    if (view_) view_->OnDragDrop(source, x, y);
+    if (itemView_) itemView_->OnDragDrop(source, x, y);
+}
+
+void JuvContainer::EndDrag()
+{
+    if (!dragObject_) return;
+    const std::unique_ptr<JuvDragControlObject> ended = std::move(dragObject_);
+    captureDrag_ = dragInside_ = false;
+    JuvContainer* target = ended->Target;
+    const TPoint at = target ? ended->DropPoint : TPoint();
+    if (OnEndDrag) OnEndDrag(this, target, at.X, at.Y);
+    if (view_) view_->OnEndDrag(target, at.X, at.Y);
+    if (itemView_) itemView_->OnEndDrag(target, at.X, at.Y);
 }
 
 // --- Scroll bars ----------------------------------------------------------------------------

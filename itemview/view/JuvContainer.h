@@ -9,9 +9,11 @@
 #include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Types.h"
 
+#include <functional>
 #include <memory>
 
 class JuvAnimationManager;
+class JuvDragControlObject;
 class JuvInvalidateInfo;
 class JuvItemView;
 class JuvView;
@@ -70,6 +72,26 @@ public:
     void FocusOut();
     void ShowContextMenu(TPoint at);
 
+    // Drag and drop. The view starts a drag of its selected items with StartDrag; the window
+    // runs it (Qt's drag loop on screen), reports targets through DragOver and DragDrop and ends
+    // it with EndDrag. When the window has no drag loop the container runs the drag on its mouse
+    // capture: moves are drag moves, the left release drops, Escape cancels.
+    void StartDrag();
+    // Whether the container takes the source's drop at the point. It starts as whether the view
+    // takes it (its own items, to reorder them); OnDragOver may change that.
+    bool DragOver(JuvDragControlObject* source, int x, int y, TDragState state);
+    void DragDrop(JuvDragControlObject* source, int x, int y);
+    // Frees the drag object and tells the drop target (null for none) and point.
+    void EndDrag();
+    void CancelDrag() { EndDrag(); }
+    JuvDragControlObject* DragObject() const { return dragObject_.get(); }
+    bool Dragging() const { return dragObject_ != nullptr; }
+    TCursor DragCursor = crDrag;
+    std::function<void(JuvContainer* sender, JuvDragControlObject* dragObject)> OnStartDrag;
+    std::function<void(JuvContainer* sender, JuvDragControlObject* source, int x, int y, TDragState state, bool& accept)> OnDragOver;
+    std::function<void(JuvContainer* sender, JuvDragControlObject* source, int x, int y)> OnDragDrop;
+    std::function<void(JuvContainer* sender, JuvContainer* target, int x, int y)> OnEndDrag;
+
     // Scroll bars.
     void OnScrollChange(JuvScrollBarModel* sender);
     void OnScrollButtonDownClick(JuvScrollBarModel* sender);
@@ -90,6 +112,8 @@ public:
 
 private:
     void DrawPlaceholder(TBitmap& target);
+    // A drag run on the mouse capture (no drag loop in the window).
+    bool CaptureDrag() const { return dragObject_ && captureDrag_; }
 
     JuvViewHost* host_;
     JuvView* view_ = nullptr;
@@ -107,5 +131,8 @@ private:
     TMouseButton lastButton_ = mbLeft;
     TShiftState lastShift_;
     int wheelRest_ = 0;
+    std::unique_ptr<JuvDragControlObject> dragObject_;
+    bool captureDrag_ = false;
+    bool dragInside_ = false;
     int draws_ = 0;
 };

@@ -10,6 +10,7 @@
 
 class JuvAnimationConnector;
 class JuvContainer;
+class JuvDragControlObject;
 class JuvDrawDescriptor;
 class JuvEventDescription;
 class JuvItem;
@@ -40,8 +41,16 @@ public:
     // Shows the trimmed hint text 20 pixels below the mouse; blank texts show nothing.
     virtual void DoShowHint(int x, int y);
     virtual void DoHideHint();
+    // Drag and drop, after the container's events and the view's handling.
+    virtual void OnStartDrag(JuvDragControlObject*) {}
+    virtual void OnEndDrag(JuvContainer*, int, int) {}
+    virtual void OnDragDrop(JuvDragControlObject*, int, int) {}
+    virtual void OnDragOver(JuvDragControlObject*, int, int, TDragState, bool) {}
     // (0, 0): no drag picture.
     virtual TSize GetDraggedItemsWindowSize(int) { return {0, 0}; }
+    // Draws the drag picture on a black bitmap as large as the window. itemRect is where the
+    // dragged item lies in it; alpha (255 on entry) is the opacity the picture is shown with.
+    virtual void DrawDragInfo(JuvDrawDescriptor*, bool /*accepted*/, int& /*alpha*/, const TRect& /*itemRect*/, int /*index*/) {}
 
     JuvAnimationConnector& Connector() { return *connector_; }
 

@@ -51,7 +51,9 @@ JuvView::JuvView(TComponent* owner)
     idleAnim_ = MakeAnimation(8, [this] { OnIdleTick(); });
     hintStart_ = MakeAnimation(8, [this] { OnHintStartTick(); });
     hintShow_ = MakeAnimation(8, [this] { OnHintShowTick(); });
-    for (JuvAnimation* a : {autoScroll_.get(), softScroll_.get(), idleAnim_.get(), hintStart_.get(), hintShow_.get()})
+    dragWindow_ = MakeAnimation(2, [this] { OnDragWindowTick(); });
+    for (JuvAnimation* a : {autoScroll_.get(), softScroll_.get(), idleAnim_.get(), hintStart_.get(), hintShow_.get(),
+                            dragWindow_.get()})
         connector_->ConnectAnimation(a);
     // Not through SetSkinPrefix: a relayout would call into the derived view before it exists.
     ApplySkinPrefix("Default");
@@ -62,6 +64,7 @@ JuvView::~JuvView()
     // Not through SetContainer: its relayout would call into the derived view, already gone.
     if (JuvContainer* c = container_) {
         if (captureCount_ > 0) c->Host()->ReleaseMouseCapture();
+        if (dragWindowShown_) c->Host()->HideDragWindow();
         container_ = nullptr;
         c->SetView(nullptr);
     }
@@ -279,6 +282,7 @@ void JuvView::DrawBackground(JuvDrawDescriptor* desc)
 void JuvView::DrawAfterItems(JuvDrawDescriptor* desc)
 {
     if (areaSelecting_) DrawAreaSelection(desc);
+    if (dropTarget_.Mark.Width() > 0 && dropTarget_.Mark.Height() > 0) DrawDropMark(desc);
 }
 
 void JuvView::DrawBorders(JuvDrawDescriptor* desc)
@@ -592,6 +596,8 @@ void JuvView::OnAutoScrollTick()
     if (autoStepX_) h.SetPosition(h.Position() + autoStepX_);
     if (autoStepY_) v.SetPosition(v.Position() + autoStepY_);
     EndUpdate();
+    // The content moved under a mouse that stands still.
+    if (dragOver_ && dragAccepted_) SetDropTarget(GetDropPosition(dragPoint_.X, dragPoint_.Y));
 }
 
 // --- Capture and focus ----------------------------------------------------------------------
@@ -799,7 +805,7 @@ void JuvView::MouseDrag(TMouseButton button, TShiftState, int x, int y)
         if (index >= 0 && selection_->IsSelected(index)) {
             clickSuppressed_ = true;
             dragStart_ = press;
-            container_->Host()->BeginDrag();
+            container_->StartDrag();
             return;
         }
     }
@@ -939,6 +945,7 @@ JuvStateFlags JuvView::GetItemState(int index, const TRect& itemRect)
         state |= jsSelected;
     }
     if (Options.AllowActivatedItemState && IsItemActive(index, itemRect)) state |= jsActivated;
+    if (DropFeedback == dfItem && dropTarget_.ItemIndex >= 0 && index == dropTarget_.ItemIndex) state |= jsActivated;
     return state;
 }
 

@@ -18,6 +18,7 @@
 class JuvAnimation;
 class JuvAnimationConnector;
 class JuvContainer;
+class JuvDragControlObject;
 class JuvDrawDescriptor;
 class JuvInvalidateInfo;
 class JuvItem;
@@ -38,6 +39,21 @@ struct JuvViewOptions {
     bool AllowShowDragInfo = false;
     bool AllowActivatedItemState = false;
 };
+
+// Where a drag over the view would land.
+struct JuvDropPosition {
+    // The item under the mouse, -1 for none.
+    int ItemIndex = -1;
+    // The position dropped items would take, -1 for none.
+    int InsertIndex = -1;
+    // The insert mark in client coordinates; empty when none is drawn.
+    TRect Mark;
+    friend bool operator==(const JuvDropPosition&, const JuvDropPosition&) = default;
+};
+
+// How the view shows the target of a drag it would take: a line where the items would be
+// inserted, or the item under the mouse drawn activated.
+enum JuvDropFeedback { dfInsertMark, dfItem };
 
 class JuvView : public TComponent, public JuvViewInterface {
 public:
@@ -159,6 +175,38 @@ public:
     bool ClickSuppressed() const { return clickSuppressed_; }
     TPoint DragStartPoint() const { return dragStart_; }
 
+    // Drag and drop (from the container).
+    virtual void OnStartDrag(JuvDragControlObject* dragObject);
+    virtual void OnEndDrag(JuvContainer* target, int x, int y);
+    virtual void OnDragOver(JuvDragControlObject* source, int x, int y, TDragState state, bool accepted);
+    virtual void OnDragDrop(JuvDragControlObject* source, int x, int y);
+    // Whether the view takes a drop by itself: its own items, when it can reorder them.
+    bool AcceptsOwnDrop(const JuvDragControlObject* source);
+    // Where a drop at the point would land; rows by default, before or after the item by halves.
+    virtual JuvDropPosition GetDropPosition(int x, int y);
+    // The target shown while an accepted drag is over the view.
+    const JuvDropPosition& DropTarget() const { return dropTarget_; }
+    JuvDropFeedback DropFeedback = dfInsertMark;
+    // Moving items of the collection. The ready-made list collection can move; other
+    // collections can through a derived view.
+    virtual bool CanMoveItems();
+    virtual bool MoveItem(int from, int to);
+    // Moves the selected items, in their order, to take the place before insertIndex (positions
+    // before the move), inside one collection update.
+    void MoveSelectedItems(int insertIndex);
+
+    // The picture of the dragged item that follows the mouse (with AllowShowDragInfo).
+    void ShowDragInfo();
+    void HideDragInfo();
+    // Draws the picture for accepted or refused; rect is the window's new client bounds, or null
+    // to keep them.
+    void UpdateDraggedItemsWindow(bool accepted, const TRect* rect);
+    void SetDraggedItemsWindowPosition(TPoint topLeft);
+    int DraggedItemIndex() const { return draggedItemIndex_; }
+    const TRect& DraggedItemRect() const { return draggedItemRect_; }
+    bool DragInfoShown() const { return dragWindowShown_; }
+    JuvAnimation& DragWindowAnimation() { return *dragWindow_; }
+
     // Hints and idle.
     void ShowHint(int x, int y, const std::string& text);
     void HideHint();
@@ -194,6 +242,7 @@ protected:
     virtual void DrawAfterItems(JuvDrawDescriptor* desc);
     virtual void DrawBorders(JuvDrawDescriptor* desc);
     virtual void DrawAreaSelection(JuvDrawDescriptor* desc);
+    virtual void DrawDropMark(JuvDrawDescriptor* desc);
 
     // The view's own input hooks.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -235,6 +284,10 @@ private:
     void OnIdleTick();
     void OnHintStartTick();
     void OnHintShowTick();
+    void OnDragWindowTick();
+    void SetDropTarget(const JuvDropPosition& target);
+    // Ends the press that started a drag: the release went to the drag.
+    void EndDragGesture();
     bool IsItemActive(int index, const TRect& rect);
     // The item whose drawn part the item view says lies at the point, or null (index -1).
     JuvItem* HitItem(int x, int y, TRect& rect, int& index);
@@ -280,6 +333,16 @@ private:
     TPoint areaCurrent_{-1, -1};
     TPoint dragStart_{-1, -1};
 
+    bool dragOver_ = false;
+    bool dragAccepted_ = false;
+    TPoint dragPoint_{-1, -1};
+    JuvDropPosition dropTarget_;
+    int draggedItemIndex_ = -1;
+    TRect draggedItemRect_;
+    bool lastAccepted_ = true;
+    bool dragWindowShown_ = false;
+    TRect dragWindowRect_;
+
     bool idle_ = true;
     int idleInterval_ = 500;
 
@@ -289,4 +352,5 @@ private:
     std::unique_ptr<JuvAnimation> idleAnim_;
     std::unique_ptr<JuvAnimation> hintStart_;
     std::unique_ptr<JuvAnimation> hintShow_;
+    std::unique_ptr<JuvAnimation> dragWindow_;
 };

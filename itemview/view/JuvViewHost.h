@@ -8,6 +8,8 @@
 
 #include <string>
 
+class QImage;
+
 class JuvViewHost {
 public:
     virtual ~JuvViewHost() = default;
@@ -25,8 +27,15 @@ public:
     virtual void SetFocus() = 0;
     // Asks the window to repaint; the container decides what is drawn again.
     virtual void RequestRepaint() = 0;
-    // Starts the window system's drag of the selected items.
+    // Runs the window system's drag of the container's drag object and ends it through the
+    // container (JuvContainer::EndDrag) before returning. A host without a drag loop of its own
+    // returns at once; the container then runs the drag on its mouse capture.
     virtual void BeginDrag() = 0;
+    // The picture that follows the mouse while items are dragged (premultiplied ARGB), placed
+    // with its top-left corner at a client point; shown again replaces the picture.
+    virtual void ShowDragWindow(TPoint, const QImage&) {}
+    virtual void MoveDragWindow(TPoint) {}
+    virtual void HideDragWindow() {}
     // Pops the window's context menu at a client point.
     virtual void PopupContextMenu(TPoint at) = 0;
     virtual void ShowHint(TPoint at, const std::string& text) = 0;

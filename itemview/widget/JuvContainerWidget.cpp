@@ -1,16 +1,38 @@
 #include "itemview/widget/JuvContainerWidget.h"
 
+#include "itemview/view/JuvDragControlObject.h"
 #include "platform/vcl/KeyMapping.h"
+#include "platform/vcl/LayeredWindow.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
+#include <QUrl>
 #include <QWheelEvent>
+
+namespace {
+
+// Marks a drag of items; the items themselves travel in the source container's drag object.
+const char* const kItemsFormat = "application/x-juv-items";
+
+// The local files a drag from outside brings; other addresses are not taken.
+std::vector<std::string> LocalFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+} // namespace
 
 JuvContainerWidget::JuvContainerWidget(QWidget* parent)
     : QWidget(parent)
@@ -20,6 +42,7 @@ JuvContainerWidget::JuvContainerWidget(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     vbar_->hide();
     hbar_->hide();
     auto bind = [this](QScrollBar* bar, JuvScrollBarModel& model) {
@@ -134,14 +157,16 @@ void JuvContainerWidget::wheelEvent(QWheelEvent* e)
 
 void JuvContainerWidget::keyPressEvent(QKeyEvent* e)
 {
-    bool handled = container_.KeyDown(e->key());
+    const WORD key = vcl::VirtualKeyFrom(e->key());
+    bool handled = key != 0 && container_.KeyDown(key);
     if (!handled && !e->text().isEmpty()) handled = container_.KeyPress(e->text().at(0).unicode());
     if (!handled) QWidget::keyPressEvent(e);
 }
 
 void JuvContainerWidget::keyReleaseEvent(QKeyEvent* e)
 {
-    if (!container_.KeyUp(e->key())) QWidget::keyReleaseEvent(e);
+    const WORD key = vcl::VirtualKeyFrom(e->key());
+    if (key == 0 || !container_.KeyUp(key)) QWidget::keyReleaseEvent(e);
 }
 
 void JuvContainerWidget::focusInEvent(QFocusEvent* e)
@@ -168,16 +193,25 @@ void JuvContainerWidget::contextMenuEvent(QContextMenuEvent* e)
     if (e->reason() == QContextMenuEvent::Keyboard) PopupContextMenu({e->pos().x(), e->pos().y()});
 }
 
-// Views ask for Qt cursor shapes, and for the split cursor by its own code.
+// Views ask for Qt cursor shapes, and for the split and drag cursors by their own codes.
 int JuvContainerWidget::GetCursor() const
 {
-    const int shape = cursor().shape();
-    return shape == Qt::SplitHCursor ? crHSplit : shape;
+    switch (const int shape = cursor().shape()) {
+    case Qt::SplitHCursor: return crHSplit;
+    case Qt::DragMoveCursor: return crDrag;
+    case Qt::ForbiddenCursor: return JuvDragControlObject::crNoDrop;
+    default: return shape;
+    }
 }
 
 void JuvContainerWidget::SetCursor(int cursor)
 {
-    setCursor(cursor == crHSplit ? Qt::SplitHCursor : static_cast<Qt::CursorShape>(cursor));
+    switch (cursor) {
+    case crHSplit: setCursor(Qt::SplitHCursor); break;
+    case crDrag: setCursor(Qt::DragMoveCursor); break;
+    case JuvDragControlObject::crNoDrop: setCursor(Qt::ForbiddenCursor); break;
+    default: setCursor(cursor >= 0 && cursor <= Qt::LastCursor ? static_cast<Qt::CursorShape>(cursor) : Qt::ArrowCursor);
+    }
 }
 
 TShiftState JuvContainerWidget::KeyShift() const
@@ -188,4 +222,110 @@ TShiftState JuvContainerWidget::KeyShift() const
     if (m & Qt::ControlModifier) s.Include(ssCtrl);
     if (m & Qt::AltModifier) s.Include(ssAlt);
     return s;
+}
+
+// --- Drag and drop --------------------------------------------------------------------------
+
+void JuvContainerWidget::BeginDrag()
+{
+    JuvDragControlObject* drag = container_.DragObject();
+    if (!drag) return;
+    // Qt's drag loop takes the mouse; the view's capture would keep it from the targets.
+    releaseMouse();
+    auto* data = new QMimeData;
+    data->setData(kItemsFormat, {});
+    QList<QUrl> urls;
+    for (const std::string& file : drag->Files) urls << QUrl::fromLocalFile(QString::fromStdString(file));
+    if (!urls.isEmpty()) data->setUrls(urls);
+    QPointer<JuvContainerWidget> self(this);
+    auto* qdrag = new QDrag(this);
+    qdrag->setMimeData(data);
+    // Copy by default: other programs must not move the files offered.
+    qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    if (self) container_.EndDrag();
+}
+
+JuvDragControlObject* JuvContainerWidget::DragSource() const
+{
+    if (dragFrom_) return dragFrom_->Container().DragObject();
+    return outsideDrag_.get();
+}
+
+void JuvContainerWidget::dragEnterEvent(QDragEnterEvent* e)
+{
+    outsideDrag_.reset();
+    dragFrom_ = dynamic_cast<JuvContainerWidget*>(e->source());
+    if (dragFrom_ && !dragFrom_->Container().DragObject()) dragFrom_ = nullptr;
+    if (!dragFrom_) {
+        std::vector<std::string> files = LocalFiles(e->mimeData());
+        if (files.empty()) {
+            e->ignore();
+            return;
+        }
+        outsideDrag_ = std::make_unique<JuvDragControlObject>(nullptr);
+        outsideDrag_->Files = std::move(files);
+    }
+    // A move at the same point follows at once and gives the answer.
+    container_.DragOver(DragSource(), e->position().x(), e->position().y(), dsDragEnter);
+    e->accept();
+}
+
+void JuvContainerWidget::dragMoveEvent(QDragMoveEvent* e)
+{
+    AnswerDragMove(e, dsDragMove);
+}
+
+void JuvContainerWidget::AnswerDragMove(QDragMoveEvent* e, TDragState state)
+{
+    JuvDragControlObject* source = DragSource();
+    if (!source || !container_.DragOver(source, e->position().x(), e->position().y(), state)) {
+        e->ignore();
+        return;
+    }
+    // Items of this program move; outside files are copied (never moved away from their owner).
+    const Qt::DropAction action = dragFrom_ ? Qt::MoveAction : Qt::CopyAction;
+    if (e->possibleActions() & action) e->setDropAction(action);
+    e->accept();
+}
+
+void JuvContainerWidget::dragLeaveEvent(QDragLeaveEvent*)
+{
+    container_.DragOver(DragSource(), -1, -1, dsDragLeave);
+    dragFrom_ = nullptr;
+    outsideDrag_.reset();
+}
+
+void JuvContainerWidget::dropEvent(QDropEvent* e)
+{
+    JuvDragControlObject* source = DragSource();
+    if (!source) {
+        e->ignore();
+        return;
+    }
+    const Qt::DropAction action = dragFrom_ ? Qt::MoveAction : Qt::CopyAction;
+    if (e->possibleActions() & action) e->setDropAction(action);
+    e->accept();
+    container_.DragDrop(source, e->position().x(), e->position().y());
+    dragFrom_ = nullptr;
+    outsideDrag_.reset();
+}
+
+void JuvContainerWidget::ShowDragWindow(TPoint topLeft, const QImage& picture)
+{
+    if (!dragWindow_) dragWindow_ = std::make_unique<TLayeredWindow>();
+    const QPoint at = mapToGlobal(QPoint(topLeft.X, topLeft.Y));
+    dragWindow_->UpdateLayered({at.x(), at.y()}, picture);
+    dragWindow_->Show();
+}
+
+void JuvContainerWidget::MoveDragWindow(TPoint topLeft)
+{
+    if (!dragWindow_) return;
+    const QPoint at = mapToGlobal(QPoint(topLeft.X, topLeft.Y));
+    dragWindow_->Move({at.x(), at.y()});
+}
+
+void JuvContainerWidget::HideDragWindow()
+{
+    if (dragWindow_) dragWindow_->Hide();
 }

@@ -1,11 +1,15 @@
 // The container widget on the offscreen platform: it shows the view's picture, mirrors the
-// vertical scroll-bar model and turns a real mouse click into a selection.
+// vertical scroll-bar model, turns a real mouse click into a selection and takes files dropped
+// from another program.
 #include "ViewFixture.h"
 
+#include "itemview/view/JuvDragControlObject.h"
 #include "itemview/widget/JuvContainerWidget.h"
 #include "platform/vcl/Bitmap.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -51,6 +55,65 @@ TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
     const QImage picture = widget.grab().toImage();
     EXPECT_EQ(picture.pixelColor(2, 27), QColor(Qt::blue));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
+
+    widget.Container().SetCollection(nullptr);
+    widget.Container().SetItemView(nullptr);
+    widget.Container().SetView(nullptr);
+}
+
+// Files from another program arrive as text/uri-list; only local files are taken, and they are
+// copied, never moved away from their owner.
+TEST(ContainerWidget, TakesLocalFilesDroppedFromOutside)
+{
+    JuvContainerWidget widget;
+    widget.resize(200, 100);
+    ValueList list(nullptr);
+    for (int i = 0; i < 3; ++i) list.Add(new ValueItem(i));
+    RowView view;
+    FillItemView items;
+    widget.Container().SetView(&view);
+    widget.Container().SetItemView(&items);
+    widget.Container().SetCollection(&list);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+
+    std::vector<std::string> dropped;
+    int insertAt = -1;
+    widget.Container().OnDragOver = [](JuvContainer*, JuvDragControlObject* s, int, int, TDragState, bool& accept) {
+        accept = !s->Files.empty();
+    };
+    widget.Container().OnDragDrop = [&](JuvContainer* c, JuvDragControlObject* s, int x, int y) {
+        dropped = s->Files;
+        insertAt = c->GetView()->GetDropPosition(x, y).InsertIndex;
+    };
+
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/a.txt")});
+    QDragEnterEvent refused(QPoint(10, 40), Qt::CopyAction | Qt::MoveAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl("https://example.org/b.txt")});
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(10, 40), actions, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(10, 40), actions, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(view.DropTarget().InsertIndex, 2);
+    // The insert mark is painted on the row boundary.
+    EXPECT_EQ(widget.grab().toImage().pixelColor(100, 50), QColor(Qt::black));
+
+    QDropEvent drop(QPointF(10, 40), actions, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(dropped, std::vector<std::string>{"/tmp/a.txt"});
+    EXPECT_EQ(insertAt, 2);
+    EXPECT_EQ(view.DropTarget(), JuvDropPosition{});
 
     widget.Container().SetCollection(nullptr);
     widget.Container().SetItemView(nullptr);

@@ -14,6 +14,8 @@
 #include "itemview/view/JuvView.h"
 #include "itemview/view/JuvViewHost.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -35,6 +37,14 @@ public:
     void PopupContextMenu(TPoint at) override { Log.push_back("menu " + std::to_string(at.X) + "," + std::to_string(at.Y)); }
     void ShowHint(TPoint at, const std::string& text) override { Log.push_back("hint " + text + " @" + std::to_string(at.Y)); }
     void HideHint() override {}
+    void ShowDragWindow(TPoint at, const QImage& picture) override
+    {
+        DragPicture = picture;
+        Log.push_back("dragwindow " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + " @" +
+                      std::to_string(at.X) + "," + std::to_string(at.Y));
+    }
+    void MoveDragWindow(TPoint at) override { Log.push_back("dragmove " + std::to_string(at.X) + "," + std::to_string(at.Y)); }
+    void HideDragWindow() override { Log.push_back("dragwindow hide"); }
 
     TRect Client{0, 0, 200, 100};
     bool Enabled = true;
@@ -43,6 +53,7 @@ public:
     bool Focused = false;
     int Repaints = 0;
     std::vector<std::string> Log;
+    QImage DragPicture;
 };
 
 using ValueList = JuvItemList<JuvCollection>;

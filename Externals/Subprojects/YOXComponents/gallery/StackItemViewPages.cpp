@@ -1,5 +1,7 @@
 // The stack view: a table of 1,000,000 rows under a header of three columns that can be resized
-// by dragging their dividers. Only the rows in sight are painted.
+// by dragging their dividers. Only the rows in sight are painted. Selected rows can be dragged
+// to another place in the table; a line shows where they will go, and the view scrolls when
+// the mouse nears its top or bottom edge.
 #include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
 #include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
@@ -70,7 +72,9 @@ void BuildStackItemView(GalleryPageContext& context)
     }
     auto* items = new RowCellsItemView(context.owner, view);
 
-    QWidget* card = GalleryCard(context.page, "1,000,000 rows; drag a divider in the header to resize a column", 660, 420, true);
+    QWidget* card = GalleryCard(context.page,
+                                "1,000,000 rows; drag a divider in the header to resize a column, drag selected rows to move them",
+                                660, 420, true);
     auto* widget = new JuvContainerWidget(card);
     widget->setGeometry(0, 0, 660, 420);
     JuvContainer& container = widget->Container();
@@ -86,6 +90,7 @@ void BuildStackItemView(GalleryPageContext& context)
 void AddStackItemViewPages(Gallery& gallery)
 {
     gallery.Add({"stack-item-view", "Stack item view",
-                 "A million rows under a header of resizable columns; only the rows in sight are painted.",
+                 "A million rows under a header of resizable columns; only the rows in sight are painted. "
+                 "Selected rows move by drag and drop.",
                  BuildStackItemView});
 }

@@ -1,0 +1,253 @@
+// JuvView: dragging the selected items, showing where a drag would land, reordering on a drop
+// of the view's own items, and the picture of the dragged item that follows the mouse.
+#include "itemview/view/JuvView.h"
+
+#include "Externals/Subprojects/YOXComponents/JuvAnimation.h"
+#include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/draw/JuvRects.h"
+#include "itemview/model/JuvCollection.h"
+#include "itemview/model/JuvItemList.h"
+#include "itemview/model/JuvSelectedItems.h"
+#include "itemview/view/JuvContainer.h"
+#include "itemview/view/JuvDragControlObject.h"
+#include "itemview/view/JuvItemView.h"
+#include "itemview/view/JuvViewHost.h"
+#include "platform/vcl/Bitmap.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+// --- Drag events ----------------------------------------------------------------------------
+
+void JuvView::OnStartDrag(JuvDragControlObject*)
+{
+    HideHint();
+    if (Options.AllowShowDragInfo) ShowDragInfo();
+}
+
+void JuvView::OnEndDrag(JuvContainer*, int, int)
+{
+    HideDragInfo();
+    dragOver_ = dragAccepted_ = false;
+    StopAutoScroll();
+    SetDropTarget({});
+    EndDragGesture();
+}
+
+void JuvView::EndDragGesture()
+{
+    leftPress_ = {-1, -1};
+    if (dragButton_ == mbLeft) dragButton_ = kNoButton;
+    if (captureOwner_ == this) ReleaseCapture();
+    if (!container_) return;
+    const TPoint at = container_->Host()->MousePos();
+    CheckCursorPointer(at.X, at.Y);
+    Invalidate();
+}
+
+void JuvView::OnDragOver(JuvDragControlObject*, int x, int y, TDragState state, bool accepted)
+{
+    if (state == dsDragLeave) {
+        dragOver_ = dragAccepted_ = false;
+        StopAutoScroll();
+        SetDropTarget({});
+        return;
+    }
+    dragOver_ = true;
+    dragAccepted_ = accepted;
+    dragPoint_ = {x, y};
+    UpdateAutoScrollState(x, y);
+    SetDropTarget(accepted ? GetDropPosition(x, y) : JuvDropPosition{});
+}
+
+void JuvView::OnDragDrop(JuvDragControlObject* source, int x, int y)
+{
+    const JuvDropPosition at = GetDropPosition(x, y);
+    dragOver_ = dragAccepted_ = false;
+    StopAutoScroll();
+    SetDropTarget({});
+    if (AcceptsOwnDrop(source) && at.InsertIndex >= 0) MoveSelectedItems(at.InsertIndex);
+}
+
+bool JuvView::AcceptsOwnDrop(const JuvDragControlObject* source)
+{
+    return source && container_ && source->Source() == container_ && Options.AllowDragDrop && CanMoveItems();
+}
+
+void JuvView::SetDropTarget(const JuvDropPosition& target)
+{
+    JuvDropPosition shown = target;
+    if (DropFeedback == dfItem) shown.Mark = {};
+    else shown.ItemIndex = -1;
+    if (shown == dropTarget_) return;
+    dropTarget_ = shown;
+    Invalidate();
+}
+
+// Items follow each other downwards: the insert position is the first item whose middle lies
+// below the point, and the mark sits in the middle of the gap above that item.
+JuvDropPosition JuvView::GetDropPosition(int x, int y)
+{
+    JuvDropPosition pos;
+    JuvCollection* c = GetCollection();
+    if (!container_ || !c || !JuvPointInRect(visibleArea_, {x, y})) return pos;
+    pos.ItemIndex = HitIndex({x, y});
+    const int count = c->GetCount();
+    auto middle = [this](int i) {
+        const TRect r = GetItemRect(i);
+        return (r.Top + r.Bottom) / 2;
+    };
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (y < middle(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    pos.InsertIndex = lo;
+    if (count == 0) return pos;
+    const TRect below = GetItemRect(std::min(lo, count - 1));
+    int line;
+    if (lo == count) line = below.Bottom;
+    else if (lo == 0) line = below.Top;
+    else line = (GetItemRect(lo - 1).Bottom + below.Top) / 2;
+    pos.Mark = {below.Left, line - 1, below.Right, line + 1};
+    return pos;
+}
+
+void JuvView::DrawDropMark(JuvDrawDescriptor* desc)
+{
+    const TRect& m = dropTarget_.Mark;
+    QPainter p(&desc->GetBitmap()->Image());
+    p.setClipRect(visibleArea_.Left, visibleArea_.Top, visibleArea_.Width(), visibleArea_.Height());
+    p.fillRect(m.Left, m.Top, m.Width(), m.Height(), Qt::black);
+}
+
+// --- Moving items ---------------------------------------------------------------------------
+
+bool JuvView::CanMoveItems()
+{
+    return dynamic_cast<JuvListCollection*>(GetCollection()) != nullptr;
+}
+
+bool JuvView::MoveItem(int from, int to)
+{
+    auto* list = dynamic_cast<JuvListCollection*>(GetCollection());
+    if (!list) return false;
+    list->Move(from, to);
+    return true;
+}
+
+void JuvView::MoveSelectedItems(int insertIndex)
+{
+    JuvCollection* c = GetCollection();
+    if (!c || insertIndex < 0 || !CanMoveItems()) return;
+    std::vector<int> positions;
+    for (int i = 0; i < selection_->GetCount(); ++i) positions.push_back(selection_->GetItemIndex(i));
+    std::sort(positions.begin(), positions.end());
+    std::vector<JuvItem*> items;
+    for (int p : positions)
+        if (JuvItem* item = c->GetItem(p)) items.push_back(item);
+    if (items.empty()) return;
+    // Items before the insert point close up towards it; those after it line up behind it.
+    int at = std::min(insertIndex, c->GetCount());
+    c->BeginUpdate();
+    for (JuvItem* item : items) {
+        const int from = c->IndexOf(item);
+        if (from < 0) continue;
+        if (from < at) {
+            MoveItem(from, at - 1);
+        } else {
+            MoveItem(from, at);
+            ++at;
+        }
+    }
+    c->EndUpdate();
+}
+
+// --- Drag picture ---------------------------------------------------------------------------
+
+void JuvView::ShowDragInfo()
+{
+    JuvItemView* iv = GetItemView();
+    if (dragWindowShown_ || !container_ || !iv) return;
+    draggedItemIndex_ = HitIndex(dragStart_);
+    const TSize size = draggedItemIndex_ >= 0 ? iv->GetDraggedItemsWindowSize(draggedItemIndex_) : TSize();
+    if (size.cx < 1 || size.cy < 1) {
+        draggedItemIndex_ = -1;
+        return;
+    }
+    // The item placed so that the point it was grabbed at is the window's centre.
+    const TRect item = GetItemRect(draggedItemIndex_);
+    const int left = size.cx / 2 + item.Left - dragStart_.X;
+    const int top = size.cy / 2 + item.Top - dragStart_.Y;
+    draggedItemRect_ = {left, top, left + item.Width(), top + item.Height()};
+    const TPoint mouse = container_->Host()->MousePos();
+    const TRect window(mouse.X - size.cx / 2, mouse.Y - size.cy / 2, mouse.X - size.cx / 2 + size.cx,
+                       mouse.Y - size.cy / 2 + size.cy);
+    dragWindowShown_ = true;
+    UpdateDraggedItemsWindow(lastAccepted_, &window);
+    dragWindow_->Stop();
+    dragWindow_->Play();
+}
+
+void JuvView::UpdateDraggedItemsWindow(bool accepted, const TRect* rect)
+{
+    JuvItemView* iv = GetItemView();
+    if (!dragWindowShown_ || !container_ || !iv) return;
+    if (rect) dragWindowRect_ = *rect;
+    const int w = dragWindowRect_.Width(), h = dragWindowRect_.Height();
+    TBitmap bitmap(w, h, pf32bit);
+    bitmap.Image().fill(Qt::black);
+    JuvDrawDescriptor desc(&bitmap, TRect(0, 0, w, h));
+    int alpha = 255;
+    desc.PushState();
+    iv->DrawDragInfo(&desc, accepted, alpha, draggedItemRect_, draggedItemIndex_);
+    desc.PopState();
+    QImage picture = bitmap.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha < 255) {
+        QImage faded(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(alpha / 255.0);
+        p.drawImage(0, 0, picture);
+        p.end();
+        picture = faded;
+    }
+    container_->Host()->ShowDragWindow({dragWindowRect_.Left, dragWindowRect_.Top}, picture);
+}
+
+void JuvView::SetDraggedItemsWindowPosition(TPoint topLeft)
+{
+    if (!dragWindowShown_ || !container_) return;
+    if (topLeft == TPoint(dragWindowRect_.Left, dragWindowRect_.Top)) return;
+    dragWindowRect_ = {topLeft.X, topLeft.Y, topLeft.X + dragWindowRect_.Width(), topLeft.Y + dragWindowRect_.Height()};
+    container_->Host()->MoveDragWindow(topLeft);
+}
+
+void JuvView::OnDragWindowTick()
+{
+    if (!dragWindowShown_ || !container_) return;
+    const TPoint mouse = container_->Host()->MousePos();
+    SetDraggedItemsWindowPosition({mouse.X - dragWindowRect_.Width() / 2, mouse.Y - dragWindowRect_.Height() / 2});
+    const JuvDragControlObject* drag = container_->DragObject();
+    if (drag && drag->Accepted != lastAccepted_) {
+        lastAccepted_ = drag->Accepted;
+        UpdateDraggedItemsWindow(lastAccepted_, nullptr);
+    }
+}
+
+void JuvView::HideDragInfo()
+{
+    dragWindow_->Stop();
+    if (dragWindowShown_ && container_) container_->Host()->HideDragWindow();
+    dragWindowShown_ = false;
+    lastAccepted_ = true;
+    draggedItemIndex_ = -1;
+    draggedItemRect_ = {};
+    dragWindowRect_ = {};
+    dragStart_ = {-1, -1};
+}
