@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,47 @@ TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
     const QImage picture = widget.grab().toImage();
     EXPECT_EQ(picture.pixelColor(2, 27), QColor(Qt::blue));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
+
+    widget.Container().SetCollection(nullptr);
+    widget.Container().SetItemView(nullptr);
+    widget.Container().SetView(nullptr);
+}
+
+// A real drag in Qt's drag loop: selected rows dropped lower down move there. The offscreen
+// platform has no drag loop; the test runs under a virtual X server.
+TEST(ContainerWidget, DraggingSelectedRowsInQtsDragLoopMovesThem)
+{
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no drag loop on the offscreen platform";
+    JuvContainerWidget widget;
+    widget.resize(200, 100);
+    ValueList list(nullptr);
+    for (int i = 0; i < 6; ++i) list.Add(new ValueItem(i));
+    RowView view;
+    FillItemView items;
+    widget.Container().SetView(&view);
+    widget.Container().SetItemView(&items);
+    widget.Container().SetCollection(&list);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    view.GetSelectedItems()->SetMultiSelect(true);
+    view.GetSelectedItems()->Select(0);
+    view.GetSelectedItems()->Select(1);
+
+    bool ended = false;
+    widget.Container().OnEndDrag = [&](JuvContainer*, JuvContainer*, int, int) { ended = true; };
+    // Qt's loop runs inside the move that starts the drag; the rest of the gesture comes from it.
+    QTimer::singleShot(50, &widget, [&] {
+        QTest::mouseMove(&widget, QPoint(10, 70));
+        QTest::mouseMove(&widget, QPoint(10, 71));
+        QTest::mouseRelease(&widget, Qt::LeftButton, {}, QPoint(10, 71));
+    });
+    QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(&widget, QPoint(10, 12));
+    QTRY_VERIFY(ended);
+    std::vector<int> values;
+    for (int i = 0; i < list.GetCount(); ++i) values.push_back(static_cast<ValueItem*>(list.GetItem(i))->Value);
+    EXPECT_EQ(values, (std::vector<int>{2, 0, 1, 3, 4, 5}));
+    EXPECT_FALSE(widget.Container().Dragging());
 
     widget.Container().SetCollection(nullptr);
     widget.Container().SetItemView(nullptr);
