@@ -2,6 +2,7 @@
 // the data module's actions, and the toolbar's archive and e-mail buttons without documents.
 #include "app/AppDataModule.h"
 #include "app/MainForm.h"
+#include "app/frames/FrameExtractImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Menus.h"
@@ -211,4 +212,22 @@ TEST_F(MainWindowMenus, ArchiveAndMailWithoutDocumentsExplainAndOfferToAddFiles)
         EXPECT_EQ(module->EventTimer()->Tag(), jobAddFiles);
         EXPECT_TRUE(module->EventTimer()->Enabled());
     }
+}
+
+TEST_F(MainWindowMenus, ExtractingWithoutImagesExplainsAndWithoutDocumentsOffersToAddFiles)
+{
+    std::vector<std::string> texts;
+    dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
+        texts.push_back(dialog.MessageText());
+        return mrDlgOk;
+    });
+    form->FrameExtractImages->btnExtract->click();
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(module->EventTimer()->Tag(), jobAddFiles);
+
+    Add("a.txt");  // text has no images to extract
+    form->FrameExtractImages->btnExtract->click();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "None of the open documents has images to extract.");
+    EXPECT_FALSE(module->HasState(asExtracting));
 }
