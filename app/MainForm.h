@@ -51,6 +51,7 @@ class TPopupMenu;
 class TFrameRename;
 class TCustomImageList;
 class TsiLang;
+class TspSkinHint;
 class TYOXTabControl;
 struct TMessage;
 class TCanvas;
@@ -138,6 +139,10 @@ public:
     void btnSendEmail_OnClick();
     void ppiWelcomePage_Click();
     void UpdateTabsLayout();
+    // The tab strip's hints: a document's name, type, date and folder over its tab, the
+    // commands over the two extra buttons.
+    void tabDocuments_OnMouseMove(int x, int y);
+    std::string TabHint(const TDocumentInfo& document) const;
     // The item of the document menu drawn as the current document; -1 for none.
     int CurrentMenuItem() const { return currentMenuItem_; }
 
@@ -176,6 +181,7 @@ public:
     TPopupMenu* PopupMenuTabs = nullptr;
     TCustomImageList* ilControls16 = nullptr;
     TCustomImageList* ilTabControls = nullptr;
+    TspSkinHint* SkinHint = nullptr;
     TsiLang* siLang = nullptr;
 
 private:
@@ -256,6 +262,7 @@ private:
     std::vector<std::pair<TMenuItem*, std::string>> menuCaptions_;
     TMenuItem* ppiWelcomePage = nullptr;
     int currentMenuItem_ = -1;
+    int hoveredTab_ = -1;
     // The menu-item skin values changed while the document menu is open.
     struct SavedMenuItemSkin {
         bool held = false;

@@ -11,12 +11,17 @@
 #include "app/window/MenuImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/skin/SkinDataControls.h"
+#include "platform/skin/SkinHint.h"
 #include "platform/skin/SkinMenu.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/SysUtils.h"
 
+#include <QCursor>
+#include <QDateTime>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -130,6 +135,14 @@ void TfrmMain::BuildMenus()
         PopupMenuTabs->Popup(global.x(), global.y());
     });
 
+    SkinHint = new TspSkinHint(this);
+    SkinHint->SetSkinData(DialogLook::Skin());
+    tabDocuments->OnMouseMove = [this](TControl*, TShiftState, int x, int y) { tabDocuments_OnMouseMove(x, y); };
+    tabDocuments->OnMouseLeave = [this](TComponent*) {
+        hoveredTab_ = -1;
+        SkinHint->HideHint();
+    };
+
     for (TMenu* menu : std::initializer_list<TMenu*>{MainMenu, PopupMenuFiles, PopupMenuTabs})
         SkinMenu::ApplySkin(menu, DialogLook::Skin(), Widget()->font());
 }
@@ -164,6 +177,47 @@ void TfrmMain::UpdateTabsLayout()
     tabDocuments->SetTabsFrontOffset(any ? 10 : 0);
     tabDocuments->TabButtons()->SetButtonsSpacing(any ? 2 : 0);
     tabDocuments->Invalidate();
+}
+
+// --- Tab hints ----------------------------------------------------------------------------------
+
+std::string TfrmMain::TabHint(const TDocumentInfo& document) const
+{
+    // Date values count days from 30 December 1899, in local time.
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime modified = epoch.addMSecs(static_cast<qint64>(document.LastWriteTime * 86400000.0));
+    std::string folder = ExtractFilePath(document.FileName);
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string hint = Tx("cDocument", "Document") + ": " + ExtractFileName(document.FileName) + "\n" +
+                       Tx("cType", "Type") + ": " + document.TypeName + "\n" + Tx("cDateModified", "Date Modified") +
+                       ": " + QLocale::system().toString(modified, QLocale::ShortFormat).toStdString() + "\n" +
+                       Tx("cPath", "Path") + ": " + folder;
+    if (target_ != 0 && !IsConvertible(document))
+        hint += "\n" + Tx("hintDocNotAvailable", "The document cannot be converted to the chosen format.");
+    return hint;
+}
+
+void TfrmMain::tabDocuments_OnMouseMove(int x, int y)
+{
+    const QPoint cursor = QCursor::pos();
+    const TPoint at{cursor.x() + 12, cursor.y() + 20};
+    int index = -1;
+    const TTabsElementKind kind = tabDocuments->GetTabsElementAt(x, y, index);
+    if (kind != tekTab) {
+        if (kind == tekTabButton && index == 1) {
+            TAction* add = AppDataModule ? AppDataModule->Action("actAddFiles") : nullptr;
+            if (add) SkinHint->ActivateHint(at, add->Caption);
+        } else if (kind == tekTabButton && index == 0) {
+            SkinHint->ActivateHint(at, Tx("btnMenuFiles", "Opened documents"));
+        } else {
+            SkinHint->HideHint();
+        }
+        return;
+    }
+    if (index == hoveredTab_) return;
+    SkinHint->HideHint();
+    hoveredTab_ = index;
+    if (const TDocumentInfo* document = documents_.Get(index)) SkinHint->ActivateHint(at, TabHint(*document));
 }
 
 // --- The document menu ---------------------------------------------------------------------------

@@ -231,3 +231,19 @@ TEST_F(MainWindowMenus, ExtractingWithoutImagesExplainsAndWithoutDocumentsOffers
     EXPECT_EQ(texts[0], "None of the open documents has images to extract.");
     EXPECT_FALSE(module->HasState(asExtracting));
 }
+
+TEST_F(MainWindowMenus, ATabsHintNamesTheDocumentAndWhetherTheTargetTakesIt)
+{
+    const fs::path path = folder / "report.pdf";
+    std::ofstream(path) << "%PDF";
+    TDocumentInfo* document = form->AddDocument(path.string(), 513);
+    ASSERT_NE(document, nullptr);
+    const std::string hint = form->TabHint(*document);
+    EXPECT_EQ(hint.rfind("Document: report.pdf\nType: ", 0), 0u) << hint;
+    EXPECT_NE(hint.find("\nDate Modified: "), std::string::npos) << hint;
+    EXPECT_NE(hint.find("\nPath: " + folder.string()), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("cannot be converted"), std::string::npos);
+    form->SelectOutputFormat(69, 0);  // plain text takes no PDF
+    EXPECT_NE(form->TabHint(*document).find("\nThe document cannot be converted to the chosen format."),
+              std::string::npos);
+}
