@@ -10,11 +10,13 @@
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewStates.h"
 #include "app/frames/FrameRename.h"
+#include "app/frames/FrameExtractImages.h"
 #include "app/window/DocumentPrepare.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/ActionList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Frame.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Application.h"
@@ -174,6 +176,9 @@ void TfrmMain::siLang_ChangeLanguage()
     std::vector<TranslatedText> captions;
     captions.swap(captions_);
     for (const TranslatedText& c : captions) SetTranslatedText(c.widget, c.key, c.english);
+    for (const auto& [item, english] : menuCaptions_) item->SetCaption(Tx(item->Name() + ".Caption", english));
+    if (ppiWelcomePage) ppiWelcomePage->SetCaption(Tx("ppiWelcomePage.Caption", "Welcome Page"));
+    UpdateExtractButton();
     if (btnConvert)
         btnConvert->setText(QString::fromStdString(
             MainText(AppDataModule && AppDataModule->HasState(asConverting) ? "btnStopConvert" : "btnStartConvert")));
@@ -201,6 +206,7 @@ void TfrmMain::BuildWindow()
     row->setSpacing(8);
     row->addWidget(BuildOptionsColumn(w));
     row->addWidget(BuildRightColumn(w), 1);
+    BuildMenus();
 }
 
 QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
@@ -269,8 +275,37 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     layout->addWidget(renameCaption);
     FrameRename = new TFrameRename(this, column);
     layout->addWidget(FrameRename->Widget());
+    layout->addWidget(BuildExtractPanel(column));
     layout->addStretch(1);
     return column;
+}
+
+QWidget* TfrmMain::BuildExtractPanel(QWidget* parent)
+{
+    // A caption that rolls the panel up and down; rolled up at start, so that the column
+    // keeps its room for the target's settings.
+    PanelExtractImages = new QWidget(parent);
+    PanelExtractImages->setObjectName("PanelExtractImages");
+    auto* layout = new QVBoxLayout(PanelExtractImages);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* caption = new QPushButton(PanelExtractImages);
+    caption->setObjectName("PanelExtractImagesCaption");
+    SetTranslatedText(caption, "PanelExtractImages", "Extract Images");
+    caption->setCheckable(true);
+    caption->setFlat(true);
+    caption->setStyleSheet("text-align: left; font-weight: bold; padding: 2px 0px;");
+    layout->addWidget(caption);
+    FrameExtractImages = new TFrameExtract(this, PanelExtractImages);
+    FrameExtractImages->Widget()->setObjectName("FrameExtractImages");
+    FrameExtractImages->Widget()->hide();
+    layout->addWidget(FrameExtractImages->Widget());
+    QObject::connect(caption, &QPushButton::toggled, FrameExtractImages->Widget(), &QWidget::setVisible);
+    QObject::connect(FrameExtractImages->btnExtract, &QPushButton::clicked, [this] {
+        if (AppDataModule && (AppDataModule->HasState(asExtracting))) StopConversion();
+        else FrameExtractImages_btnExtract_Click();
+    });
+    return PanelExtractImages;
 }
 
 QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
@@ -291,6 +326,18 @@ QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
         if (!a || !a->Execute()) OpenFilesDialog();
     });
     controls->addWidget(btnAddFiles);
+    btnCreateArchive = new QPushButton(column);
+    SetTranslatedText(btnCreateArchive, "btnCreateArchive", "Create Archive");
+    btnCreateArchive->setObjectName("btnCreateArchive");
+    btnCreateArchive->setMinimumHeight(30);
+    QObject::connect(btnCreateArchive, &QPushButton::clicked, [this] { btnCreateArchive_OnClick(); });
+    controls->addWidget(btnCreateArchive);
+    btnSendEmail = new QPushButton(column);
+    SetTranslatedText(btnSendEmail, "btnSendEmail", "Create E-mail");
+    btnSendEmail->setObjectName("btnSendEmail");
+    btnSendEmail->setMinimumHeight(30);
+    QObject::connect(btnSendEmail, &QPushButton::clicked, [this] { btnSendEmail_OnClick(); });
+    controls->addWidget(btnSendEmail);
     controls->addStretch(1);
     layout->addLayout(controls);
 
@@ -389,6 +436,7 @@ void TfrmMain::Form_Show()
         AppDataModule ? AppDataModule->ReadOutputPath(DocumentsFolder()) : DocumentsFolder();
     SetOutputFolder(output);
     Widget()->resize(1000, 800);
+    AddTabButtons();
     if (target_ == 0) {
         TAction* a = AppDataModule ? AppDataModule->Action("actToPDF") : nullptr;
         if (!a || !a->Execute()) SelectOutputFormat(513, 0);
@@ -461,6 +509,8 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
     const std::string action =
         code < 0 ? std::string()
                  : KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});
+    // The shortcuts of the menus' actions, except while the user types: there the keys edit text.
+    if (action.empty() && MainMenu && !TypingText() && MainMenu->IsShortCut(key, shift)) return true;
     if (action.empty()) {
         // The page keys, page typing and the view switch belong to the preview, but not while
         // the user types into a text box: the keypad's digits there are text, not a page.
@@ -469,7 +519,7 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
         return handled;
     }
     if (action == "welcome") {
-        if (FramePreview && !FramePreview->StartPageShown()) FramePreview->ShowStartPage();
+        ppiWelcomePage_Click();
         return true;
     }
     if (TAction* a = AppDataModule ? AppDataModule->Action(action) : nullptr) a->Execute();

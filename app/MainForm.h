@@ -6,8 +6,10 @@
 // the rename panel; on the right the document tabs over the preview's place, and the output
 // folder, the status line and the convert button below. Its work is spread over three files:
 // this one (building, showing, closing, keys and drops), MainFormDocuments (opening, tabs,
-// closing documents, preparation), MainFormConversion (target, start, stop, progress) and
-// MainFormPreview (the preview frame's host and what the window tells it).
+// closing documents, preparation), MainFormConversion (target, start, stop, progress, image
+// extraction), MainFormMenus (the main menu, the document and tab menus, the toolbar's archive
+// and e-mail commands) and MainFormPreview (the preview frame's host and what the window
+// tells it).
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
@@ -42,11 +44,18 @@ class TDocumentPrepare;
 class TFrame;
 class TFrameAdditional;
 class TFrameDocumentPreview;
+class TFrameExtract;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
 class TFrameRename;
 class TCustomImageList;
 class TsiLang;
+class TspSkinHint;
 class TYOXTabControl;
 struct TMessage;
+class TCanvas;
+struct TRect;
 
 class TfrmMain : public TForm, public IAppMainWindow, public IPreviewOwner {
 public:
@@ -89,6 +98,7 @@ public:
     int32_t LastProgress() const override;
     void WriteShowWelcomePage(bool show) override;
     void UpdateActions(const TPreviewActionStates& states) override;
+    TAction* FindAction(const std::string& name) const override;
 
     // --- The window --------------------------------------------------------------------------
     // Parents a preview frame into the preview's place (client-aligned).
@@ -101,6 +111,8 @@ public:
     void StartConversion(int selector);
     void StopConversion();
     bool CheckBeforeConversion(int selector);
+    // The extraction frame's button while no job runs: extracts the images of the documents.
+    void FrameExtractImages_btnExtract_Click();
     void UpdateStatus();
     // Handles the window's messages (preparation, progress).
     void Dispatch(TMessage& message);
@@ -112,6 +124,31 @@ public:
     void OnConverterFileComplete(LONG id);
     void OnConverterProcessFile(LONG id, LONG progress);
     void OnConverterComplete();
+
+    // --- Menus and toolbar ---------------------------------------------------------------------
+    // The document menu under the tab strip's menu button.
+    void btnMenuFiles_Click();
+    void btnAddTab_OnClick();
+    void MenuFilesItemClick(TMenuItem* item);
+    // Marks the current tab's item of the document menu: checked and drawn bold.
+    void CheckCurrentMenuItem();
+    void DrawCurrentMenuItem(TCanvas* canvas, const TRect& rect, TMenuItem* item);
+    void PopupMenuFiles_OnPopup();
+    void PopupMenuFiles_OnMenuClose();
+    void btnCreateArchive_OnClick();
+    void btnSendEmail_OnClick();
+    void ppiWelcomePage_Click();
+    void UpdateTabsLayout();
+    // The tab strip's hints: a document's name, type, date and folder over its tab, the
+    // commands over the two extra buttons.
+    void tabDocuments_OnMouseMove(int x, int y);
+    std::string TabHint(const TDocumentInfo& document) const;
+    // The item of the document menu drawn as the current document; -1 for none.
+    int CurrentMenuItem() const { return currentMenuItem_; }
+
+    // A new document of the list with its tab and its item of the document menu (its file is
+    // not opened; AddFilesToList does that).
+    TDocumentInfo* AddDocument(const std::string& path, int16_t format);
 
     CDocumentList& Documents() { return documents_; }
     const MainWindowRules::JobCounters& Counters() const { return counters_; }
@@ -134,7 +171,17 @@ public:
     QLabel* LabelAppStatus = nullptr;
     TFrameAdditional* FrameAdditional = nullptr;
     TFrameRename* FrameRename = nullptr;
+    TFrameExtract* FrameExtractImages = nullptr;
+    QWidget* PanelExtractImages = nullptr;
     TFrameDocumentPreview* FramePreview = nullptr;
+    QPushButton* btnCreateArchive = nullptr;
+    QPushButton* btnSendEmail = nullptr;
+    TMainMenu* MainMenu = nullptr;
+    TPopupMenu* PopupMenuFiles = nullptr;
+    TPopupMenu* PopupMenuTabs = nullptr;
+    TCustomImageList* ilControls16 = nullptr;
+    TCustomImageList* ilTabControls = nullptr;
+    TspSkinHint* SkinHint = nullptr;
     TsiLang* siLang = nullptr;
 
 private:
@@ -142,6 +189,16 @@ private:
     QWidget* BuildOptionsColumn(QWidget* parent);
     QWidget* BuildRightColumn(QWidget* parent);
     void BuildTabImages();
+    QWidget* BuildExtractPanel(QWidget* parent);
+    void BuildMenus();
+    void AddTabButtons();
+    // A menu item bound to an action of the data module, with an image of ilControls16.
+    TMenuItem* ActionItem(TMenuItem* parent, const std::string& name, const std::string& action, int image = -1);
+    TMenuItem* MenuLine(TMenuItem* parent);
+    void AddFileMenuItem(const std::string& caption, int format);
+    // Opens the archive dialog in a mode (-209 archive, -210 e-mail), or explains why not.
+    void OpenArchiveDialog(int mode);
+    void UpdateExtractButton();
     void cmbPresetFormat_Change();
     void btnOutputPath_Click();
     void tabDocuments_Change();
@@ -201,6 +258,17 @@ private:
         std::string english;
     };
     std::vector<TranslatedText> captions_;
+    // The top-level items of the main menu and their English captions.
+    std::vector<std::pair<TMenuItem*, std::string>> menuCaptions_;
+    TMenuItem* ppiWelcomePage = nullptr;
+    int currentMenuItem_ = -1;
+    int hoveredTab_ = -1;
+    // The menu-item skin values changed while the document menu is open.
+    struct SavedMenuItemSkin {
+        bool held = false;
+        int rect[4] = {0, 0, 0, 0};
+        bool flag = false;
+    } savedMenuItemSkin_;
 };
 
 extern TfrmMain* frmMain;

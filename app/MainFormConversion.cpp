@@ -7,6 +7,7 @@
 #include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameRename.h"
+#include "app/frames/FrameExtractImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/SysUtils.h"
@@ -73,6 +74,7 @@ void TfrmMain::cmbPresetFormat_Change()
 std::string TfrmMain::JobFolder(int selector) const
 {
     if (selector == pcOutputFolder) return params_.OutputFolder;
+    if (selector == pcExtractionFolder && FrameExtractImages) return FrameExtractImages->GetDestinationFolder();
     return {};
 }
 
@@ -116,7 +118,8 @@ bool TfrmMain::CheckBeforeConversion(int selector)
 
 void TfrmMain::btnStartConvert_Click()
 {
-    if (AppDataModule && AppDataModule->HasState(asConverting)) StopConversion();
+    if (AppDataModule && (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asExtracting)))
+        StopConversion();
     else StartConversion(pcAllDocuments);
 }
 
@@ -158,6 +161,63 @@ void TfrmMain::StartConversion(int selector)
     UpdateStatus();
 }
 
+void TfrmMain::FrameExtractImages_btnExtract_Click()
+{
+    if (AppDataModule && AppDataModule->HasState(asExtracting)) {
+        ShowMessageDlg(Tx("errStartExtract2", "Images are already being extracted."), mtInformation, mbOK);
+        return;
+    }
+    if (AppDataModule && AppDataModule->HasState(asConverting)) {
+        ShowMessageDlg(Tx("errStartExtract1", "A conversion is running. Wait until it ends or stop it first."),
+                       mtInformation, mbOK);
+        return;
+    }
+    if (tabDocuments->Tabs()->Count() == 0) {
+        if (AppDataModule) AppDataModule->StartJob(jobAddFiles);
+        return;
+    }
+    const int32_t extractable = documents_.CountWithImages(ExtractableFormats);
+    if (extractable == 0) {
+        tagTQELMsgDlgParams dialog;
+        dialog.ExtraButtons = {MainText("btnHelp")};
+        if (ShowMessageDlgEx(Tx("warnExtractNoFiles", "None of the open documents has images to extract."),
+                             mtInformation, mbOK, &dialog) == mrDlgExtra &&
+            AppDataModule)
+            AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/ExtractImages.htm");
+        return;
+    }
+    if (!m_Converter || !FrameExtractImages) return;
+    const std::u16string task = FrameExtractImages->BuildExtractImagesXml(documents_);
+    if (task.empty()) return;
+    ConnectConverterEvents();
+    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
+    const HRESULT started = m_Converter->Start(text);
+    SysFreeString(text);
+    if (started != S_OK) {
+        m_ConverterEvents->ClearCallbacks();
+        return;
+    }
+    counters_ = {extractable, 0, 0};
+    if (AppDataModule) AppDataModule->IncludeState(asExtracting);
+    documents_.MarkJob(ExtractableFormats);
+    if (TDocumentInfo* shown = CurrentDocument(); shown && ExtractableFormats.Contains(shown->Format()))
+        NotifyDocState(shown->Id, dskQueued, 1);
+    UpdateExtractButton();
+    UpdateStatus();
+}
+
+void TfrmMain::UpdateExtractButton()
+{
+    const bool extracting = AppDataModule && AppDataModule->HasState(asExtracting);
+    if (extracting) {
+        const QString stop = QString::fromStdString(Tx("btnStopExtract", "Stop Extract!"));
+        if (FrameExtractImages) FrameExtractImages->btnExtract->setText(stop);
+        if (btnConvert) btnConvert->setText(stop);
+    } else if (FrameExtractImages) {
+        FrameExtractImages->btnExtract->setText(QString::fromStdString(Tx("btnExtractImage", "Extract Images")));
+    }
+}
+
 void TfrmMain::ConnectConverterEvents()
 {
     auto* sink = m_ConverterEvents.Get();
@@ -179,6 +239,8 @@ void TfrmMain::StopConversion()
         AppDataModule->ExcludeState(3);
         AppDataModule->IncludeState(asStopped);
     }
+    if (FrameExtractImages && AppDataModule && AppDataModule->HasState(asExtracting))
+        FrameExtractImages->btnExtract->setEnabled(false);
     btnConvert->setEnabled(false);
     if (m_Converter) m_Converter->Stop();
     // The converter's stop ends its job; the report follows as for a finished one.
@@ -193,6 +255,8 @@ void TfrmMain::ResetAfterJob()
     documents_.ClearQueued();
     documents_.ClearJob();
     if (TDocumentInfo* shown = CurrentDocument()) NotifyDocState(shown->Id, dskJobEnded, 0);
+    if (FrameExtractImages) FrameExtractImages->btnExtract->setEnabled(true);
+    UpdateExtractButton();
     btnConvert->setText(QString::fromStdString(MainText("btnStartConvert")));
     btnConvert->setEnabled(true);
     UpdateStatus();

@@ -7,9 +7,11 @@
 #include "app/dialogs/SecurityForm.h"
 #include "app/frames/FramePreview.h"
 #include "app/window/DocumentPrepare.h"
+#include "app/window/MenuImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/ImageList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "utils/QELUtilsStrings.h"
@@ -68,6 +70,13 @@ QImage CrossPicture(QColor colour)
 
 void TfrmMain::BuildTabImages()
 {
+    // The image lists go before the tab strip is built, so that they outlive it.
+    ilControls16 = new TImageList(this);
+    ilControls16->SetName("ilControls16");
+    MenuImages::FillControls16(ilControls16);
+    ilTabControls = new TImageList(this);
+    ilTabControls->SetName("ilTabControls");
+    MenuImages::FillTabControls(ilTabControls);
     TabImages = new TImageList(this);
     TabImages->SetSize(16, 16);
     // Index by picture (see MainWindowRules::TabImageIndex).
@@ -124,11 +133,9 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
             ShowMessageDlg(path + "\n\n" + Tx("errOpenFile", "The document cannot be opened"), mtError, mbOK);
             continue;
         }
-        TDocumentInfo* document = documents_.AddFile(path);
+        TDocumentInfo* document = AddDocument(path, static_cast<int16_t>(format));
         if (!document) continue;
-        document->SetFormat(static_cast<int16_t>(format));
         if (m_FilesCache) m_FilesCache->AddFile(document->Id, file.Get());
-        tabDocuments->Tabs()->Add(ExtractFileName(path));
         preparations_.push_back(std::make_unique<TDocumentPrepare>(*document, file.Get(), Handle()));
         selectLast = documents_.Count() - 1;
         lastAdded = document->Id;
@@ -139,8 +146,23 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
         tabDocuments->ChangeSelectedTab(selectLast);
         tabDocuments->MakeVisible(selectLast);
     }
+    UpdateTabsLayout();
+    CheckCurrentMenuItem();
     SyncPreview();
     UpdateStatus();
+}
+
+TDocumentInfo* TfrmMain::AddDocument(const std::string& path, int16_t format)
+{
+    TDocumentInfo* document = documents_.AddFile(path);
+    if (!document) return nullptr;
+    document->SetFormat(format);
+    // Tab, menu item and document come together.
+    tabDocuments->Tabs()->Add(ExtractFileName(path));
+    AddFileMenuItem(ExtractFileName(path), format);
+    UpdateTabsLayout();
+    CheckCurrentMenuItem();
+    return document;
 }
 
 TDocumentInfo* TfrmMain::CurrentDocument() const
@@ -181,6 +203,7 @@ void TfrmMain::RefreshTabs()
 
 void TfrmMain::tabDocuments_Change()
 {
+    CheckCurrentMenuItem();
     SyncPreview();
     UpdateStatus();
 }
@@ -221,6 +244,8 @@ void TfrmMain::tabDocuments_TabCloseQuery(int index, bool& accept)
 void TfrmMain::tabDocuments_TabClose(int index)
 {
     RemoveDocument(index);
+    UpdateTabsLayout();
+    CheckCurrentMenuItem();
     SyncPreview();
     UpdateStatus();
 }
@@ -236,6 +261,8 @@ void TfrmMain::RemoveDocument(int index)
     const int32_t id = document->Id;
     preparations_.remove_if([id](const std::unique_ptr<TDocumentPrepare>& p) { return p->DocumentId() == id; });
     documents_.Delete(index);
+    // Tab, menu item and document go together.
+    if (PopupMenuFiles) PopupMenuFiles->Items()->Delete(index);
 }
 
 void TfrmMain::DeleteDocuments(int selector)
@@ -255,7 +282,8 @@ void TfrmMain::DeleteDocuments(int selector)
     }
     if (tabDocuments->TabIndex() >= tabDocuments->Tabs()->Count())
         tabDocuments->SetTabIndex(tabDocuments->Tabs()->Count() - 1);
-    tabDocuments->Invalidate();
+    UpdateTabsLayout();
+    CheckCurrentMenuItem();
     SyncPreview();
     UpdateStatus();
 }

@@ -8,6 +8,9 @@
 #include "app/AppSettings.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FramePreview.h"
+#include "app/dialogs/DialogLook.h"
+#include "platform/skin/SkinMenu.h"
+#include "platform/vcl/Menus.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/win/Messages.h"
@@ -19,6 +22,7 @@ void TfrmMain::CreatePreview()
     FramePreview = new TFrameDocumentPreview(this, pnlPreview, this);
     FramePreview->Widget()->setObjectName("FramePreview");
     SetPreviewFrame(FramePreview);
+    SkinMenu::ApplySkin(FramePreview->PopupMenuPreview, DialogLook::Skin(), Widget()->font());
     previewMessages_ = std::make_unique<win::MessageTarget>([this](TMessage& message) {
         message.Result = FramePreview && FramePreview->Dispatch(message.Msg, message.WParam, message.LParam) ? 1 : 0;
     });
@@ -99,6 +103,11 @@ int32_t TfrmMain::LastProgress() const { return AppDataModule ? AppDataModule->L
 void TfrmMain::WriteShowWelcomePage(bool show)
 {
     if (AppDataModule) AppDataModule->WriteShowWelcomePage(show);
+}
+
+TAction* TfrmMain::FindAction(const std::string& name) const
+{
+    return AppDataModule ? AppDataModule->Action(name) : nullptr;
 }
 
 void TfrmMain::UpdateActions(const TPreviewActionStates& states)

@@ -23,6 +23,8 @@
 #include <QLocale>
 #include <QTreeWidget>
 
+TfrmCreateArchive* frmCreateArchive = nullptr;
+
 namespace {
 // The name box shows the full path while it has the focus, the shortened one otherwise.
 class NameBoxFocus : public QObject {

@@ -72,3 +72,6 @@ private:
     std::string msgCreateArchFail_;
     std::string msgNoFiles_;
 };
+
+// The dialog while it is shown from the main window; null otherwise.
+extern TfrmCreateArchive* frmCreateArchive;

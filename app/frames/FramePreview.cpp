@@ -26,6 +26,7 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include "platform/vcl/Menus.h"
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -263,27 +264,67 @@ void TFrameDocumentPreview::BuildBottomBar()
 
 void TFrameDocumentPreview::BuildMenu()
 {
-    PopupMenuPreview = new QMenu(Widget());
-    QObject::connect(PopupMenuPreview->addAction("Next Page"), &QAction::triggered, [this] { NavigatePage(pcNext); });
-    QObject::connect(PopupMenuPreview->addAction("Previous Page"), &QAction::triggered,
-                     [this] { NavigatePage(pcPrevious); });
-    ppiZoom = PopupMenuPreview->addMenu("Zoom");
-    QObject::connect(ppiZoom->addAction("Zoom In"), &QAction::triggered, [this] { ZoomCommand(pcZoomIn); });
-    QObject::connect(ppiZoom->addAction("Zoom Out"), &QAction::triggered, [this] { ZoomCommand(pcZoomOut); });
-    ppiZoom->addSeparator();
-    auto* group = new QActionGroup(ppiZoom);
+    PopupMenuPreview = new TPopupMenu(this);
+    PopupMenuPreview->SetName("PopupMenuPreview");
+    // An item bound to the application's action, or running the preview's own command when
+    // the holder has no such action.
+    auto add = [this](TMenuItem* parent, const std::string& name, const std::string& action,
+                      const std::string& caption, std::function<void()> command = nullptr) {
+        auto* item = new TMenuItem(this);
+        item->SetName(name);
+        if (TAction* a = host_ ? host_->FindAction(action) : nullptr) item->SetAction(a);
+        else {
+            item->SetCaption(caption);
+            if (command) item->OnClick = [command](TComponent*) { command(); };
+        }
+        parent->Add(item);
+        return item;
+    };
+    auto line = [this](TMenuItem* parent) {
+        auto* item = new TMenuItem(this);
+        item->SetCaption("-");
+        parent->Add(item);
+    };
+    TMenuItem* root = PopupMenuPreview->Items();
+    add(root, "ppiNextPage", "actNextPage", "Next Page", [this] { NavigatePage(pcNext); });
+    add(root, "ppiPrevPage", "actPrevPage", "Previous Page", [this] { NavigatePage(pcPrevious); });
+    ppiZoom = add(root, "ppiZoom", "", "Zoom");
+    add(ppiZoom, "ppiZoomIn", "actZoomIn", "Zoom In", [this] { ZoomCommand(pcZoomIn); });
+    add(ppiZoom, "ppiZoomOut", "actZoomOut", "Zoom Out", [this] { ZoomCommand(pcZoomOut); });
+    line(ppiZoom);
     for (int i = 0; i < kZoomPresetCount; ++i) {
-        QAction* item = ppiZoom->addAction(cmbZoomPreset->itemText(i));
-        item->setCheckable(true);
-        group->addAction(item);
+        auto* item = new TMenuItem(this);
+        item->SetCaption(cmbZoomPreset->itemText(i).toStdString());
+        item->SetRadioItem(true);
+        item->SetTag(i);
         // Choosing a preset item is choosing it in the combo box, which applies it.
-        QObject::connect(item, &QAction::triggered, [this, i] { cmbZoomPreset->setCurrentIndex(i); });
+        item->OnClick = [this](TComponent* sender) { cmbZoomPreset->setCurrentIndex(static_cast<int>(sender->Tag())); };
+        ppiZoom->Add(item);
         ZoomMenuItems.push_back(item);
     }
+    TMenuItem* autoScroll = add(root, "AutoScroll1", "actAutoScroll", "Auto Scroll");
+    add(autoScroll, "ppiAScrollOn", "actAutoScrollSwitch", "Switch On", [this] { AutoScroll(pcAutoScroll, true); });
+    line(autoScroll);
+    add(autoScroll, "ppiAScrollSpeedUp", "actAutoScrollUp", "Increase speed",
+        [this] { AutoScroll(pcAutoScrollFaster, true); });
+    add(autoScroll, "ppiAScrollSpeedDown", "actAutoScrollDown", "Decrease speed",
+        [this] { AutoScroll(pcAutoScrollSlower, true); });
+    line(root);
+    add(root, "ppiConvertCurrent", "actCurrConvert", "Convert Current");
+    add(root, "SetAvailableFormat1", "actSetAvailableFormat", "Set Available Format");
+    add(root, "FindTarget1", "actFindTarget", "Find Target");
+    add(root, "ppiPrint", "actPrint", "Print");
+    add(root, "ppiAddFiles", "actAddFiles", "Add File(s)...", [this] {
+        if (host_) host_->AddFiles();
+    });
+    add(root, "ppiClose", "actDeleteFiles", "Close");
     if (QWidget* pages = DocumentViewerWidget()) {
         pages->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(pages, &QWidget::customContextMenuRequested,
-                         [this, pages](const QPoint& at) { PopupMenuPreview->popup(pages->mapToGlobal(at)); });
+                         [this, pages](const QPoint& at) {
+                             const QPoint global = pages->mapToGlobal(at);
+                             PopupMenuPreview->Popup(global.x(), global.y());
+                         });
         new ViewerMouseWatch(pages, this);
     }
     if (QWidget* thumbs = ThumbnailsViewerWidget()) new ViewerMouseWatch(thumbs, this);
@@ -714,12 +755,12 @@ void TFrameDocumentPreview::siLang_ChangeLanguage()
     for (int i = 0; i < kStateTextKeyCount; ++i)
         texts_[kStateTextKeys[i]] = siLang->GetTextOrDefault(kStateTextKeys[i], DefaultStateText(kStateTextKeys[i]));
     sbtnPreviewMode->setText(QString::fromStdString(Text(viewMode_ == kThumbnailsView ? "sPagePreview" : "sThumbsPreview")));
-    ppiZoom->setTitle(LabelZoom->text());
+    ppiZoom->SetCaption(LabelZoom->text().toStdString());
     for (int i : {0, 1}) {
         const QString caption = QString::fromStdString(
             i == 0 ? siLang->GetTextOrDefault("actZoomToPage", "Zoom to Page")
                    : siLang->GetTextOrDefault("actZoomToWidth", "Zoom to Width"));
         cmbZoomPreset->setItemText(i, caption);
-        ZoomMenuItems[i]->setText(caption);
+        ZoomMenuItems[i]->SetCaption(caption.toStdString());
     }
 }

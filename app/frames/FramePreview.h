@@ -25,7 +25,8 @@
 class CPreviewScreenshot;
 class QComboBox;
 class QAction;
-class QMenu;
+class TMenuItem;
+class TPopupMenu;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -127,11 +128,11 @@ public:
     QLabel* LabelPageNum = nullptr;
     QLabel* LabelZoom = nullptr;
     QComboBox* cmbZoomPreset = nullptr;
-    // The page viewer's pop-up menu: pages and the zoom with its preset radio items; the
-    // owner appends its own commands.
-    QMenu* PopupMenuPreview = nullptr;
-    QMenu* ppiZoom = nullptr;
-    std::vector<QAction*> ZoomMenuItems;
+    // The page viewer's pop-up menu: pages, the zoom with its preset radio items, auto-scroll
+    // and the document commands, bound to the application's actions.
+    TPopupMenu* PopupMenuPreview = nullptr;
+    TMenuItem* ppiZoom = nullptr;
+    std::vector<TMenuItem*> ZoomMenuItems;
     QToolButton* sbtnPreviewMode = nullptr;
     QToolButton* sbtnPrint = nullptr;
     QWidget* PanelView = nullptr;

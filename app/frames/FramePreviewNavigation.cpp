@@ -1,6 +1,7 @@
 // The preview's navigation: pages, the keypad page number, zoom, the page and thumbnails
 // views with the frame's own scroll bars, auto-scroll, keys and the state of the controls.
 #include "app/frames/FramePreview.h"
+#include "platform/vcl/Menus.h"
 
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
@@ -135,7 +136,7 @@ void TFrameDocumentPreview::SelectZoomPreset(int preset, double zoom)
     const int index = ZoomPresetIndex(preset, zoom);
     cmbZoomPreset->setCurrentIndex(index);
     cmbZoomPreset->update();
-    if (index < static_cast<int>(ZoomMenuItems.size())) ZoomMenuItems[index]->setChecked(true);
+    if (index < static_cast<int>(ZoomMenuItems.size())) ZoomMenuItems[index]->SetChecked(true);
 }
 
 void TFrameDocumentPreview::cmbZoomPreset_Change()
@@ -143,7 +144,7 @@ void TFrameDocumentPreview::cmbZoomPreset_Change()
     if (cmbZoomPreset->currentIndex() < 0) return;
     ApplyZoom(cmbZoomPreset->currentData().toInt(), false);
     SendWatermark();
-    ZoomMenuItems[cmbZoomPreset->currentIndex()]->setChecked(true);
+    ZoomMenuItems[cmbZoomPreset->currentIndex()]->SetChecked(true);
     if (startPageShown_) RefreshOverlay();
 }
 
@@ -516,5 +517,6 @@ void TFrameDocumentPreview::UpdateControls(bool reset)
         actions.zoom = true;
         actions.autoScroll = true;
     }
+    ppiZoom->SetEnabled(!disabled);
     host_->UpdateActions(actions);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class TAction;
+
 // The enabled states the preview gives the page, zoom and auto-scroll actions.
 struct TPreviewActionStates {
     bool prevPage = false;
@@ -26,6 +28,9 @@ public:
     virtual int32_t LastProgress() const = 0;
     virtual void WriteShowWelcomePage(bool show) = 0;
     virtual void UpdateActions(const TPreviewActionStates& states) = 0;
+    // The application's action of that name, which the preview's menu items run; null when the
+    // holder has none (the item then runs the preview's own command, or nothing).
+    virtual TAction* FindAction(const std::string& name) const { return nullptr; }
 
 protected:
     ~IPreviewOwner() = default;

@@ -83,6 +83,8 @@ WORD vcl::VirtualKeyFrom(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers.testFlag(Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9)
         return static_cast<WORD>(VK_NUMPAD0 + (key - Qt::Key_0));
+    if (modifiers.testFlag(Qt::KeypadModifier) && key == Qt::Key_Plus) return VK_ADD;
+    if (modifiers.testFlag(Qt::KeypadModifier) && key == Qt::Key_Minus) return VK_SUBTRACT;
     return VirtualKeyFrom(key);
 }
 

@@ -5,6 +5,10 @@
 
 #include <qnamespace.h>
 
+// The keypad's plus and minus (the window system's values).
+constexpr WORD VK_ADD = 0x6B;
+constexpr WORD VK_SUBTRACT = 0x6D;
+
 namespace vcl {
 // The virtual key of a Qt key, or 0 for keys the controls do not look at.
 WORD VirtualKeyFrom(int qtKey);

@@ -2,7 +2,8 @@
 // its command line, Convert pressed in the window, the report answered, and the PDFs in the
 // output folder checked with an outside reader. With "broken" one document is damaged: its
 // error shows and the two others are still written. Before Convert the preview must show the
-// selected document from its first page; the window is shot with it.
+// selected document from its first page; the window is shot with it, and so are the main
+// menu's File menu and the document menu (no magenta, the colour of a missing skin picture).
 //
 // usage: main-window-e2e <binary dir> good|broken <screenshot.png>
 #include "app/AppDataModule.h"
@@ -14,10 +15,13 @@
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -65,6 +69,21 @@ bool PreviewShowsFirstPage(TfrmMain& window)
         for (int x = 0; x < shot.width(); x += 3)
             if (shot.pixel(x, y) != background) return true;
     return false;
+}
+
+// Opens a menu, saves its picture beside the window's and closes it again; false when it shows
+// magenta or nothing.
+bool ShootMenu(QMenu* menu, const QString& path)
+{
+    if (!menu || !menu->isVisible()) return false;
+    const QImage shot = menu->grab().toImage();
+    menu->hide();
+    shot.save(path);
+    if (shot.width() < 40 || shot.height() < 20) return false;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == QColor(255, 0, 255)) return false;
+    return true;
 }
 
 int Fail(const std::string& why)
@@ -116,6 +135,7 @@ int main(int argc, char** argv)
 
     bool pressed = false;
     bool previewShown = false;
+    bool menusShown = false;
     int ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -145,6 +165,16 @@ int main(int argc, char** argv)
         minimum.replace(".png", "-minimum.png");
         frmMain->Widget()->grab().save(minimum);
         frmMain->Widget()->resize(size);
+        // The main menu's File menu and the document menu, opened as the user opens them.
+        QString menuShot = QString::fromStdString(screenshot);
+        QMenuBar* bar = frmMain->MainMenu->MenuBar();
+        QMenu* fileMenu = frmMain->MainMenu->MenuOf(frmMain->MainMenu->Items()->Items(0));
+        if (fileMenu) fileMenu->popup(bar->mapToGlobal(bar->actionGeometry(bar->actions()[0]).bottomLeft()));
+        menusShown = ShootMenu(fileMenu, menuShot.replace(".png", "-mainmenu.png"));
+        frmMain->btnMenuFiles_Click();
+        menuShot = QString::fromStdString(screenshot);
+        menusShown = ShootMenu(frmMain->PopupMenuFiles->Window(), menuShot.replace(".png", "-documentmenu.png")) &&
+                     menusShown;
         pressed = true;
         frmMain->btnConvert->click();
     });
@@ -155,6 +185,7 @@ int main(int argc, char** argv)
     if (!pressed) return Fail(previewShown ? "the documents never became ready"
                                            : "the preview never showed the selected document's first page");
     if (!reported) return Fail("no report after the conversion");
+    if (!menusShown) return Fail("the main menu or the document menu did not show cleanly");
     std::vector<std::string> pdfs;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(output, error))

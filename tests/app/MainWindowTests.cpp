@@ -33,10 +33,7 @@ protected:
     {
         const fs::path path = folder / name;
         std::ofstream(path) << "text";
-        TDocumentInfo* document = form->Documents().AddFile(path.string());
-        document->SetFormat(69);
-        form->tabDocuments->Tabs()->Add(name);
-        return document;
+        return form->AddDocument(path.string(), 69);
     }
 
     fs::path folder;

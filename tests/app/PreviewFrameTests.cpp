@@ -8,6 +8,7 @@
 #include "app/DocumentInfo.h"
 #include "app/com/CreateComponent.h"
 #include "app/frames/FramePreview.h"
+#include "platform/vcl/Menus.h"
 #include "app/frames/FrameStartPage.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "platform/com/BString.h"
@@ -220,8 +221,8 @@ TEST_F(PreviewFrame, PagesZoomAndKeypadTyping)
     frame->ZoomCommand(pcZoomIn);
     EXPECT_DOUBLE_EQ(frame->Zoom(), 1.5);
     EXPECT_EQ(frame->cmbZoomPreset->currentIndex(), 5);
-    EXPECT_TRUE(frame->ZoomMenuItems[5]->isChecked());
-    frame->ZoomMenuItems[3]->trigger();  // the menu's preset goes through the combo box
+    EXPECT_TRUE(frame->ZoomMenuItems[5]->Checked());
+    frame->ZoomMenuItems[3]->Click();  // the menu's preset goes through the combo box
     EXPECT_DOUBLE_EQ(frame->Zoom(), 0.75);
     EXPECT_EQ(frame->cmbZoomPreset->currentIndex(), 3);
     frame->ApplyZoom(200, true);
