@@ -10,6 +10,7 @@
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewStates.h"
 #include "app/frames/FrameRename.h"
+#include "app/window/ControlExpander.h"
 #include "app/window/DocumentPrepare.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
@@ -205,7 +206,7 @@ void TfrmMain::BuildWindow()
 
 QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
 {
-    auto* column = new QWidget(parent);
+    auto* column = PanelConvertOptions = new QWidget(parent);
     column->setObjectName("PanelConvertOptions");
     column->setFixedWidth(300);
     auto* layout = new QVBoxLayout(column);
@@ -219,8 +220,9 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     bold.setBold(true);
     caption->setFont(bold);
     layout->addWidget(caption);
+    PanelFormatsCaption = caption;
 
-    auto* buttons = new QWidget(column);
+    auto* buttons = PanelButtons = new QWidget(column);
     buttons->setObjectName("PanelButtons");
     auto* grid = new QGridLayout(buttons);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -259,16 +261,7 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     PanelFileType->hide();
     layout->addWidget(PanelFileType);
 
-    FrameAdditional = new TFrameAdditional(this, column);
-    FrameAdditional->Widget()->setObjectName("FrameAdditional");
-    layout->addWidget(FrameAdditional->Widget());
-
-    auto* renameCaption = new QLabel(column);
-    SetTranslatedText(renameCaption, "PanelRename", "Rename");
-    renameCaption->setFont(bold);
-    layout->addWidget(renameCaption);
-    FrameRename = new TFrameRename(this, column);
-    layout->addWidget(FrameRename->Widget());
+    BuildOptionPanels(column, layout);
     layout->addStretch(1);
     return column;
 }
@@ -399,6 +392,7 @@ void TfrmMain::Form_Show()
 void TfrmMain::Form_CloseQuery(bool& canClose)
 {
     // Closing is always allowed: every document is cancelled and the cache let go.
+    StopOptionPanels();
     for (int i = 0; i < documents_.Count(); ++i) documents_.Get(i)->SetState({dsCancel});
     if (m_FilesCache) m_FilesCache->RemoveAll();
     canClose = true;
@@ -409,6 +403,7 @@ void TfrmMain::Form_Close()
     if (closed_) return;
     closed_ = true;
     closing_ = true;
+    StopOptionPanels();
     if (AppDataModule && AppDataModule->HasState(asConverting) && m_Converter) m_Converter->Stop();
     // The preview lets go of its document and viewers before the documents and components go.
     if (FramePreview) {
