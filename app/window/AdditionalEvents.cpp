@@ -1,11 +1,11 @@
 #include "app/window/AdditionalEvents.h"
 
 #include <QEvent>
-#include <QWidget>
+#include <utility>
 
 namespace AppCtrlEvents {
 
-CAdditionalEvents::CAdditionalEvents(QWidget* const* holder) : holder_(holder)
+CAdditionalEvents::CAdditionalEvents(std::function<QWidget*()> holder) : holder_(std::move(holder))
 {
     QWidget* control = Control();
     if (!control) return;
@@ -20,7 +20,7 @@ CAdditionalEvents::~CAdditionalEvents()
     if (control && control == hooked_) control->removeEventFilter(this);
 }
 
-QWidget* CAdditionalEvents::Control() const { return holder_ ? *holder_ : nullptr; }
+QWidget* CAdditionalEvents::Control() const { return holder_ ? holder_() : nullptr; }
 
 bool CAdditionalEvents::eventFilter(QObject* watched, QEvent* event)
 {

@@ -7,10 +7,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
-class QWidget;
 
 namespace AppCtrlEvents {
 
@@ -21,7 +21,11 @@ constexpr UINT WM_KILLFOCUS = 0x0008;
 class CAdditionalEvents : public QObject {
 public:
     // Nothing is watched when the holder holds no control.
-    explicit CAdditionalEvents(QWidget* const* holder);
+    template <class Control>
+    explicit CAdditionalEvents(Control* const* holder)
+        : CAdditionalEvents(std::function<QWidget*()>([holder] { return static_cast<QWidget*>(*holder); }))
+    {
+    }
     ~CAdditionalEvents() override;
 
     // A gain goes to OnSetFocus when set, else to OnFocusChange (true); a loss to
@@ -34,9 +38,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    explicit CAdditionalEvents(std::function<QWidget*()> holder);
     QWidget* Control() const;
 
-    QWidget* const* holder_;
+    std::function<QWidget*()> holder_;
     QPointer<QWidget> hooked_;
 };
 
