@@ -259,5 +259,6 @@ void TAppDataModule::Print()
     }
     if (FAILED(result)) job->Terminate();
     const std::string watermark = UserWatermarkXml ? UserWatermarkXml() : std::string();
-    job->Start("<Watermarks>" + watermark + "</Watermarks>", mode);
+    // Started even when ended here: a terminated job prints nothing and frees itself.
+    IDocumentPrintJob::Launch(std::move(job), "<Watermarks>" + watermark + "</Watermarks>", mode);
 }

@@ -5,6 +5,7 @@
 #include "Externals/ActiveXCtrls/QELResultCodes.h"
 #include "platform/com/ComTypes.h"
 
+#include <memory>
 #include <string>
 
 class IDocumentPrintJob {
@@ -17,6 +18,13 @@ public:
     virtual HRESULT TestPrint(int mode) = 0;
     // The job then prints nothing when started.
     virtual void Terminate() = 0;
-    // Prints with the settings fragment; the caller lets the job go afterwards.
+    // Prints with the settings fragment. The job goes its own way from here and frees itself
+    // when it ends; the caller must not touch it again.
     virtual void Start(const std::string& settings, int mode) = 0;
+
+    // Starts the job and lets it go.
+    static void Launch(std::unique_ptr<IDocumentPrintJob> job, const std::string& settings, int mode)
+    {
+        job.release()->Start(settings, mode);
+    }
 };

@@ -11,6 +11,7 @@
 #include "app/frames/PreviewStates.h"
 #include "app/frames/FrameRename.h"
 #include "app/frames/FrameExtractImages.h"
+#include "app/window/ControlExpander.h"
 #include "app/window/DocumentPrepare.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
@@ -211,7 +212,7 @@ void TfrmMain::BuildWindow()
 
 QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
 {
-    auto* column = new QWidget(parent);
+    auto* column = PanelConvertOptions = new QWidget(parent);
     column->setObjectName("PanelConvertOptions");
     column->setFixedWidth(300);
     auto* layout = new QVBoxLayout(column);
@@ -225,8 +226,9 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     bold.setBold(true);
     caption->setFont(bold);
     layout->addWidget(caption);
+    PanelFormatsCaption = caption;
 
-    auto* buttons = new QWidget(column);
+    auto* buttons = PanelButtons = new QWidget(column);
     buttons->setObjectName("PanelButtons");
     auto* grid = new QGridLayout(buttons);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -265,47 +267,9 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     PanelFileType->hide();
     layout->addWidget(PanelFileType);
 
-    FrameAdditional = new TFrameAdditional(this, column);
-    FrameAdditional->Widget()->setObjectName("FrameAdditional");
-    layout->addWidget(FrameAdditional->Widget());
-
-    auto* renameCaption = new QLabel(column);
-    SetTranslatedText(renameCaption, "PanelRename", "Rename");
-    renameCaption->setFont(bold);
-    layout->addWidget(renameCaption);
-    FrameRename = new TFrameRename(this, column);
-    layout->addWidget(FrameRename->Widget());
-    layout->addWidget(BuildExtractPanel(column));
+    BuildOptionPanels(column, layout);
     layout->addStretch(1);
     return column;
-}
-
-QWidget* TfrmMain::BuildExtractPanel(QWidget* parent)
-{
-    // A caption that rolls the panel up and down; rolled up at start, so that the column
-    // keeps its room for the target's settings.
-    PanelExtractImages = new QWidget(parent);
-    PanelExtractImages->setObjectName("PanelExtractImages");
-    auto* layout = new QVBoxLayout(PanelExtractImages);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* caption = new QPushButton(PanelExtractImages);
-    caption->setObjectName("PanelExtractImagesCaption");
-    SetTranslatedText(caption, "PanelExtractImages", "Extract Images");
-    caption->setCheckable(true);
-    caption->setFlat(true);
-    caption->setStyleSheet("text-align: left; font-weight: bold; padding: 2px 0px;");
-    layout->addWidget(caption);
-    FrameExtractImages = new TFrameExtract(this, PanelExtractImages);
-    FrameExtractImages->Widget()->setObjectName("FrameExtractImages");
-    FrameExtractImages->Widget()->hide();
-    layout->addWidget(FrameExtractImages->Widget());
-    QObject::connect(caption, &QPushButton::toggled, FrameExtractImages->Widget(), &QWidget::setVisible);
-    QObject::connect(FrameExtractImages->btnExtract, &QPushButton::clicked, [this] {
-        if (AppDataModule && (AppDataModule->HasState(asExtracting))) StopConversion();
-        else FrameExtractImages_btnExtract_Click();
-    });
-    return PanelExtractImages;
 }
 
 QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
@@ -447,6 +411,7 @@ void TfrmMain::Form_Show()
 void TfrmMain::Form_CloseQuery(bool& canClose)
 {
     // Closing is always allowed: every document is cancelled and the cache let go.
+    StopOptionPanels();
     for (int i = 0; i < documents_.Count(); ++i) documents_.Get(i)->SetState({dsCancel});
     if (m_FilesCache) m_FilesCache->RemoveAll();
     canClose = true;
@@ -457,6 +422,7 @@ void TfrmMain::Form_Close()
     if (closed_) return;
     closed_ = true;
     closing_ = true;
+    StopOptionPanels();
     if (AppDataModule && AppDataModule->HasState(asConverting) && m_Converter) m_Converter->Stop();
     // The preview lets go of its document and viewers before the documents and components go.
     if (FramePreview) {

@@ -24,6 +24,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/vcl/Form.h"
 
+#include <QPoint>
+
 #include <list>
 #include <memory>
 #include <string>
@@ -35,14 +37,19 @@ class CDocConverterEvents;
 namespace win {
 class MessageTarget;
 }
+class CControlExpander;
 class QComboBox;
 class QLabel;
 class QObject;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 class TDocumentPrepare;
 class TFrame;
 class TFrameAdditional;
+class TFrameExtract;
+class TRollPanel;
+class TSizedPanel;
 class TFrameDocumentPreview;
 class TFrameExtract;
 class TMainMenu;
@@ -159,6 +166,21 @@ public:
     const std::string& TempFolder() const { return tempFolder_; }
     int PreparingCount() const;
 
+    // --- Option panels of the left column (MainFormPanels) -------------------------------------
+    // Makes room after a panel opened, when the column is too short for all of them.
+    void FitOptionPanels(QWidget* panel);
+    void PanelRename_ChangeRollState(TRollPanel* sender);
+    void PanelExtractImages_ChangeRollState(TRollPanel* sender);
+    // Rolls the rename or extraction panel when the point is on its caption strip.
+    void PanelExtractImages_DblClick(TRollPanel* sender, QPoint point);
+    void FrameAdditional_PanelSettings_ClickRollButton();
+    void FrameAdditional_PanelSettings_DblClick(QPoint point);
+    void PanelConvertOptions_Resize();
+    // Closes the format settings and opens them again for the current target.
+    void ShowFormatSettings(bool hasSettings, int expandStep);
+    CControlExpander* FormatsExpander() const { return formatsExpander_.get(); }
+    bool SettingsRolledByUser() const { return settingsRolledByUser_; }
+
     // Widgets (named as their objects, for tests and the skin).
     TYOXTabControl* tabDocuments = nullptr;
     QWidget* pnlPreview = nullptr;
@@ -169,10 +191,15 @@ public:
     QPushButton* btnConvert = nullptr;
     QPushButton* btnAddFiles = nullptr;
     QLabel* LabelAppStatus = nullptr;
+    QWidget* PanelConvertOptions = nullptr;
+    QWidget* PanelFormatsCaption = nullptr;
+    QWidget* PanelButtons = nullptr;
+    TSizedPanel* PanelFormatsAdditional = nullptr;
+    TRollPanel* PanelRename = nullptr;
+    TRollPanel* PanelExtractImages = nullptr;
     TFrameAdditional* FrameAdditional = nullptr;
-    TFrameRename* FrameRename = nullptr;
     TFrameExtract* FrameExtractImages = nullptr;
-    QWidget* PanelExtractImages = nullptr;
+    TFrameRename* FrameRename = nullptr;
     TFrameDocumentPreview* FramePreview = nullptr;
     QPushButton* btnCreateArchive = nullptr;
     QPushButton* btnSendEmail = nullptr;
@@ -188,8 +215,12 @@ private:
     void BuildWindow();
     QWidget* BuildOptionsColumn(QWidget* parent);
     QWidget* BuildRightColumn(QWidget* parent);
+    // The format settings, rename and extraction panels, added to the column's layout.
+    void BuildOptionPanels(QWidget* column, QVBoxLayout* layout);
+    void CollapseSettingsToCaption();
+    void FormatsExpander_AfterCollapse();
+    void StopOptionPanels();
     void BuildTabImages();
-    QWidget* BuildExtractPanel(QWidget* parent);
     void BuildMenus();
     void AddTabButtons();
     // A menu item bound to an action of the data module, with an image of ilControls16.
@@ -241,6 +272,10 @@ private:
     std::vector<QPushButton*> formatButtons_;
     CDocumentList documents_;
     std::list<std::unique_ptr<TDocumentPrepare>> preparations_;
+    std::unique_ptr<CControlExpander> formatsExpander_;
+    QObject* optionPanelEvents_ = nullptr;
+    bool settingsRolledByUser_ = false;
+    bool targetHasSettings_ = false;
     _tagConvertionParams params_;
     MainWindowRules::JobCounters counters_;
     int target_ = 0;

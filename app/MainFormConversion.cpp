@@ -65,7 +65,7 @@ void TfrmMain::cmbPresetFormat_Change()
     params_.OutputExtension = FormatExtension(code);
     if (FrameAdditional) {
         FrameAdditional->ShowPanelsForFormat(static_cast<int16_t>(code));
-        FrameAdditional->Widget()->setVisible(TargetHasSettings(code, openPdfCount_));
+        ShowFormatSettings(TargetHasSettings(code, openPdfCount_), SettingsExpandStep(code));
     }
     RefreshTabs();
     UpdateStatus();

@@ -1,6 +1,7 @@
 #include "app/WinMain.h"
 
 #include "app/AppDataModule.h"
+#include "app/DocumentPrint.h"
 #include "app/ExceptionModule.h"
 #include "app/LanguageDataModule.h"
 #include "app/MainForm.h"
@@ -13,6 +14,8 @@
 bool ConversionObjectsReady = false;
 
 namespace {
+constexpr int kPrintJobsGraceMs = 60000;
+
 // The named mutex "QELMEDIA" of the maker's programs. Nothing waits for it or checks whether it
 // existed, so a second copy starts like the first; a name held for the process's life stands in.
 void CreateStartMutex(const char* name)
@@ -43,9 +46,12 @@ int WinMain()
         Application->CreateForm(LanguageData);
         Application->CreateForm(AppDataModule);
         Application->CreateForm(frmMain);
-        if (ConversionObjectsReady)
+        if (ConversionObjectsReady) {
             Application->Run();
-        else
+            // Closing cancelled every document: print jobs end after their current page and
+            // must be gone before the modules they report to.
+            TDocumentPrint::WaitForJobs(kPrintJobsGraceMs);
+        } else
             AppDataModule->ReportStartError();
     } catch (const Exception& e) {
         ShowStartException(e);

@@ -6,6 +6,7 @@
 #include "app/DocumentList.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/MessageDlg.h"
+#include "app/window/AdditionalEvents.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/SysUtils.h"
@@ -26,21 +27,6 @@
 TfrmCreateArchive* frmCreateArchive = nullptr;
 
 namespace {
-// The name box shows the full path while it has the focus, the shortened one otherwise.
-class NameBoxFocus : public QObject {
-public:
-    NameBoxFocus(std::function<void()> in, std::function<void()> out) : in_(std::move(in)), out_(std::move(out)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn) in_();
-        if (event->type() == QEvent::FocusOut) out_();
-        return false;
-    }
-
-private:
-    std::function<void()> in_, out_;
-};
-
 std::string SaveDialog(const std::string& proposed)
 {
     const QFileInfo info(QString::fromStdString(proposed));
@@ -126,9 +112,11 @@ TfrmCreateArchive::TfrmCreateArchive(TComponent* owner)
     btnCreate->OnClick = [this](TComponent* sender) { btnCreate_OnClick(sender); };
     btnOutputPath->OnClick = [this](TComponent* sender) { btnOutputPath_OnClick(sender); };
 
-    auto* focus = new NameBoxFocus([this] { ShowFullPath(); }, [this] { ShowShortenedPath(); });
-    focus->setParent(txtArchiveName);
-    txtArchiveName->installEventFilter(focus);
+    nameBoxHook_ = std::make_unique<AppCtrlEvents::CAdditionalEvents>(&txtArchiveName);
+    nameBoxHook_->OnFocusChange = [this](QWidget*, bool focused) {
+        if (focused) ShowFullPath();
+        else ShowShortenedPath();
+    };
 
     OnShow = [this](TComponent* sender) { Form_OnShow(sender); };
     siLang->OnChangeLanguage = [this](TComponent* sender) { siLang_OnChangeLanguage(sender); };

@@ -7,10 +7,14 @@
 #include "platform/vcl/Form.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDocumentList;
+namespace AppCtrlEvents {
+class CAdditionalEvents;
+}
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -63,6 +67,8 @@ private:
     void ShowFullPath();
 
     TsiLang* siLang = nullptr;
+    // The name box shows the full path while it has the focus, the shortened one otherwise.
+    std::unique_ptr<AppCtrlEvents::CAdditionalEvents> nameBoxHook_;
     CDocumentList* documents_ = nullptr;
     int mode_ = 0;
     std::string archivePath_;

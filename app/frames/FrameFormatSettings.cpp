@@ -156,7 +156,10 @@ void TFrameAdditional::BindChanges()
     for (QToolButton* button : {mark->ButtonBold, mark->ButtonItalic, mark->ButtonUnderline, mark->ButtonStrikeOut})
         QObject::connect(button, &QToolButton::toggled, notify);
     mark->OnStyleChange = [this](TComponent*) { NotifySettingsChanged(); };
-    QObject::connect(RollButton, &QToolButton::clicked, [this] { PanelSettings_ClickRollButton(); });
+    QObject::connect(RollButton, &QToolButton::clicked, [this] {
+        if (OnClickRollButton) OnClickRollButton();
+        else PanelSettings_ClickRollButton();
+    });
 }
 
 void TFrameAdditional::Init()
@@ -216,6 +219,11 @@ int TFrameAdditional::SettingsHeight() const
                            PanelTXTAdditional, PanelDOCXAdditional, PanelEPUBAdditional, PanelRichHTMLAdditional})
         if (!panel->isHidden()) height += panel->height();
     return height;
+}
+
+int TFrameAdditional::CaptionBarHeight() const
+{
+    return kCaptionHeight + 2 * static_cast<QFrame*>(PanelSettings)->frameWidth();
 }
 
 void TFrameAdditional::UpdateHeight()

@@ -6,6 +6,7 @@
 #include "platform/vcl/Frame.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -57,7 +58,11 @@ public:
 
     // The roll button: collapses the open panel, or opens it again with the stored target.
     void PanelSettings_ClickRollButton();
+    // When set, the roll button calls it instead (the owner then rolls the panel itself).
+    std::function<void()> OnClickRollButton;
     bool Rolled() const { return rolled_; }
+    // The settings panel rolled up: its caption bar and frame.
+    int CaptionBarHeight() const;
     // Caption bar plus the visible panels.
     int SettingsHeight() const;
 

@@ -8,6 +8,7 @@
 #include "app/com/ThumbanilsViewerEvents.h"
 #include "app/com/ViewerEvents.h"
 #include "app/dialogs/DialogLook.h"
+#include "app/window/AdditionalEvents.h"
 #include "app/frames/FrameStartPage.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "app/frames/PreviewStates.h"
@@ -53,23 +54,6 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Resize) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-
-// Runs `f` when `watched` loses the focus.
-class FocusOutWatch : public QObject {
-public:
-    FocusOutWatch(QWidget* watched, std::function<void()> f) : QObject(watched), f_(std::move(f))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut) f_();
         return false;
     }
 
@@ -176,10 +160,12 @@ TFrameDocumentPreview::TFrameDocumentPreview(TComponent* owner, QWidget* parent,
     Overlay->setPalette(overlayPalette);
     Overlay->OnMouseUp = [this](Qt::MouseButton) { Overlay_MouseUp(); };
 
-    new FocusOutWatch(txtPageNumber, [this] {
+    pageNumberHook_ = std::make_unique<AppCtrlEvents::CAdditionalEvents>(&txtPageNumber);
+    pageNumberHook_->OnFocusChange = [this](QWidget*, bool focused) {
+        if (focused) return;
         const bool shown = currentPage_ >= 0 && PanelImageView->isVisible();
         txtPageNumber->setText(QString::number(shown ? currentPage_ + 1 : 0));
-    });
+    };
 
     imgStartPageShadow->setParent(Overlay);
     imgStartPageShadow->hide();

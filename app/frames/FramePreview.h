@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class TDocumentInfo;
 class TFrameStartPage2;
 class TTimer;
 class TsiLang;
+namespace AppCtrlEvents {
+class CAdditionalEvents;
+}
 namespace AppCOMEvents {
 class CViewerEvents;
 class CThumbanilsViewerEvents;
@@ -174,6 +178,8 @@ private:
     void SetBar(QScrollBar* bar, const preview::BarSetting& setting, int largeChange);
     void BarChanged(QScrollBar* bar);
     void ThumbsBarChanged();
+    // Shows the current page again when the page box loses the focus.
+    std::unique_ptr<AppCtrlEvents::CAdditionalEvents> pageNumberHook_;
     void StopAutoScroll();
 
     IPreviewOwner* host_;

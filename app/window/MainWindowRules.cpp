@@ -64,6 +64,16 @@ int GroupSelection(int group, int subCode, int htmlMemory, int imageMemory, int 
     }
 }
 
+int SettingsExpandStep(int target)
+{
+    switch (target) {
+    case 69: return 10;
+    case 1025: case 1026: return 30;
+    case 1028: case 1029: return 20;
+    default: return 80;
+    }
+}
+
 bool TargetHasSettings(int target, int openPdfCount)
 {
     switch (target) {

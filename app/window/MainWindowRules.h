@@ -34,6 +34,8 @@ std::vector<FileType> GroupFileTypes(int group);
 int GroupSelection(int group, int subCode, int htmlMemory, int imageMemory, int ebookMemory);
 // Whether a target has a settings panel; DOCX has one only while a PDF document is open.
 bool TargetHasSettings(int target, int openPdfCount);
+// Pixels per step with which a target's settings panel opens.
+int SettingsExpandStep(int target);
 
 // The tab picture of a source format; -1 for none.
 int TabImageIndex(int format);

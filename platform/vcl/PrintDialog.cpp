@@ -51,3 +51,24 @@ bool TPrintDialog::Execute()
     ToPage = std::max(dialog.toPage(), FromPage);
     return true;
 }
+
+std::unique_ptr<QPrinter> ClonePrinter(const QPrinter& printer)
+{
+    auto copy = std::make_unique<QPrinter>();
+    // The format first: it chooses the engine the other settings go to.
+    copy->setOutputFormat(printer.outputFormat());
+    if (printer.outputFormat() == QPrinter::NativeFormat) copy->setPrinterName(printer.printerName());
+    // An empty name would turn a file printer back into the system's printer.
+    if (!printer.outputFileName().isEmpty()) copy->setOutputFileName(printer.outputFileName());
+    copy->setResolution(printer.resolution());
+    copy->setPageLayout(printer.pageLayout());
+    copy->setFullPage(printer.fullPage());
+    copy->setCopyCount(printer.copyCount());
+    copy->setCollateCopies(printer.collateCopies());
+    copy->setColorMode(printer.colorMode());
+    copy->setDuplex(printer.duplex());
+    copy->setPageOrder(printer.pageOrder());
+    copy->setDocName(printer.docName());
+    copy->setCreator(printer.creator());
+    return copy;
+}

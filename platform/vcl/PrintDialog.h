@@ -37,3 +37,7 @@ public:
 private:
     std::unique_ptr<QPrinter> printer_;
 };
+
+// A printer of its own with the settings of another (destination, page, resolution, copies,
+// colour, duplex, order): a print job prints on it while the dialog's printer stays free.
+std::unique_ptr<QPrinter> ClonePrinter(const QPrinter& printer);

@@ -645,7 +645,12 @@ public:
         return testResult_;
     }
     void Terminate() override { record_.terminated = true; }
-    void Start(const std::string& settings, int mode) override { record_.starts.emplace_back(settings, mode); }
+    // A started job is on its own and frees itself, as the print thread does.
+    void Start(const std::string& settings, int mode) override
+    {
+        record_.starts.emplace_back(settings, mode);
+        delete this;
+    }
 
 private:
     PrintRecord& record_;
