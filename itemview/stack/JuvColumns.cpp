@@ -1,6 +1,7 @@
 #include "itemview/stack/JuvColumns.h"
 
 #include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/draw/JuvSkinPainter.h"
 #include "itemview/stack/JuvStackView.h"
 #include "itemview/view/JuvContainer.h"
 #include "itemview/view/JuvViewHost.h"
@@ -316,8 +317,22 @@ void JuvColumns::SetMinColumnWidth(int width)
 void JuvColumns::DrawHeader(JuvDrawDescriptor* desc)
 {
     if (!desc || !desc->GetBitmap()) return;
-    if (view_ && view_->GetSkinData() && !view_->GetSkinDataName().empty()) DrawHeaderSkinned(desc);
+    if (SkinHasHeader()) DrawHeaderSkinned(desc);
     else DrawHeaderPlain(desc);
+}
+
+bool JuvColumns::SkinHasHeader() const
+{
+    if (!view_ || !view_->GetSkinData() || view_->GetSkinDataName().empty()) return false;
+    // A skin without header cells would leave the captions over the rows: such a header is plain.
+    JuvSkinPainter probe;
+    probe.SetSkinData(view_->GetSkinData());
+    probe.SetSkinDataName(view_->GetSkinDataName());
+    for (const char* place : {"L", "C"}) {
+        probe.SetRectName(HeaderSkinPrefix(0) + place);
+        if (!probe.GetSkinRect().IsEmpty()) return true;
+    }
+    return false;
 }
 
 std::string JuvColumns::HeaderSkinPrefix(JuvStateFlags state) const

@@ -63,8 +63,8 @@ public:
     virtual std::string GetHintText(int x, int y) const;
     virtual void DoShowHint(int x, int y);
 
-    // Paints the header strip into the descriptor's draw rectangle: from the view's skin when it
-    // has one, plain otherwise.
+    // Paints the header strip into the descriptor's draw rectangle: from the view's skin when its
+    // section holds header cells, plain otherwise.
     virtual void DrawHeader(JuvDrawDescriptor* desc);
     virtual void DrawHeaderCaption(JuvDrawDescriptor* desc, int index);
 
@@ -102,6 +102,8 @@ protected:
 private:
     void SetDragCursor(bool on);
     void Repaint();
+    // The view has skin data and its section holds header cells.
+    bool SkinHasHeader() const;
     void DrawHeaderSkinned(JuvDrawDescriptor* desc);
     void DrawHeaderPlain(JuvDrawDescriptor* desc);
     int DividerAt(int x) const;

@@ -361,15 +361,18 @@ TEST(StackViewColumns, SkinnedHeaderCellsFollowPlaceAndState)
     std::vector<std::unique_ptr<JuvColumn>> cols;
     AddColumns(rig.View, {100, 100}, cols);
     rig.View.SetShowColumnHeader(true);
-    rig.Container.SetSkinData(&skin.Skin);
     auto header = [&](int x) {
         rig.Container.Invalidate();
         return rig.Container.Paint().pixel(x, 10) | 0xFF000000u;
     };
-    // Without a skin data name the header stays plain.
+    // Without a skin data name, or with a section that has no header cells, the header is plain.
+    rig.Container.SetSkinData(&skin.Skin);
     EXPECT_EQ(header(150), qRgb(192, 192, 192));
-
+    MemorySkin bare{10, 10, [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); }, {{"Views.Default.Item", {0, 0, 10, 10}, {2, 2, 8, 8}}}};
+    rig.Container.SetSkinData(&bare.Skin);
     rig.View.SetSkinDataName("juvtest");
+    EXPECT_EQ(header(150), qRgb(192, 192, 192));
+    rig.Container.SetSkinData(&skin.Skin);
     EXPECT_EQ(header(50), qRgb(255, 0, 0));
     EXPECT_EQ(header(150), qRgb(0, 255, 0));
     EXPECT_EQ(header(300), qRgb(0, 0, 255));
