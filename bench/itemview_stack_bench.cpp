@@ -32,10 +32,11 @@ using namespace itemview_bench;
 
 constexpr int kScrollSteps = 200;
 
-// Bytes in use on the heap now.
+// Bytes in use on the heap now, large blocks the allocator maps on their own included.
 long long HeapInUse()
 {
-    return static_cast<long long>(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
 struct Figures {
