@@ -4,6 +4,7 @@
 
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/model/JuvItem.h"
+#include "itemview/model/JuvRecordCollection.h"
 #include "itemview/view/JuvItemView.h"
 #include "itemview/view/JuvViewHost.h"
 #include "platform/vcl/Bitmap.h"
@@ -57,6 +58,20 @@ public:
         QPainter p(&desc->GetBitmap()->Image());
         p.drawText(QRect(r.Left + 20, r.Top, r.Width() - 20, r.Height()), Qt::AlignVCenter,
                    QStringLiteral("Item %1").arg(static_cast<NumberedItem*>(item)->Number));
+    }
+};
+
+// The same line of text for a collection of plain numbers, read from the record.
+class RecordTextItemView : public JuvItemView {
+public:
+    using JuvItemView::JuvItemView;
+    void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags) override
+    {
+        const int* number = static_cast<JuvRecordCollection<int>*>(item->GetCollection())->RecordOf(item);
+        if (!number) return;
+        const TRect r = desc->GetDrawRect();
+        QPainter p(&desc->GetBitmap()->Image());
+        p.drawText(QRect(r.Left + 20, r.Top, r.Width() - 20, r.Height()), Qt::AlignVCenter, QStringLiteral("Item %1").arg(*number));
     }
 };
 

@@ -1,5 +1,7 @@
 // The stack view beside QListView (uniform item sizes) and QTreeView (uniform row heights, flat)
 // over a plain list model holding the same N numbers, in one process on the offscreen platform.
+// The stack view runs twice: over a record collection of the numbers ("stack"), and over an
+// item list with one item object per number ("stack/obj").
 // For each N: fill and first paint of an 800 x 600 window, one full repaint, scrolling end to end
 // (kScrollSteps evenly spaced positions from the top to the bottom, each painted), select all
 // (Ctrl+A on the stack view, selectAll() on Qt's views), and the heap the data, the view and the
@@ -30,10 +32,11 @@ using namespace itemview_bench;
 
 constexpr int kScrollSteps = 200;
 
-// Bytes in use on the heap now.
+// Bytes in use on the heap now, large blocks the allocator maps on their own included.
 long long HeapInUse()
 {
-    return static_cast<long long>(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
 struct Figures {
@@ -47,21 +50,37 @@ void Print(const char* name, int n, const Figures& f)
                 f.heap / (1024.0 * 1024.0));
 }
 
-Figures BenchStack(int n)
+std::unique_ptr<JuvCollection> FillRecords(int n)
+{
+    auto list = std::make_unique<JuvRecordCollection<int>>(nullptr);
+    list->Reserve(n);
+    list->BeginUpdate();
+    for (int i = 0; i < n; ++i) list->Add(i);
+    list->EndUpdate();
+    return list;
+}
+
+std::unique_ptr<JuvCollection> FillObjects(int n)
+{
+    auto list = std::make_unique<JuvListCollection>(nullptr);
+    list->BeginUpdate();
+    for (int i = 0; i < n; ++i) list->Add(new NumberedItem(i));
+    list->EndUpdate();
+    return list;
+}
+
+template <class ItemView> Figures BenchStack(int n, std::unique_ptr<JuvCollection> (*fill)(int))
 {
     Figures f;
     const long long heap0 = HeapInUse();
     auto t = Clock::now();
     auto host = std::make_unique<BenchHost>();
     auto container = std::make_unique<JuvContainer>(host.get());
-    auto list = std::make_unique<JuvListCollection>(nullptr);
-    list->BeginUpdate();
-    for (int i = 0; i < n; ++i) list->Add(new NumberedItem(i));
-    list->EndUpdate();
+    std::unique_ptr<JuvCollection> list = fill(n);
     auto view = std::make_unique<JuvStackView>(nullptr);
     view->Options.AllowSoftScroll = false;
     view->GetSelectedItems()->SetMultiSelect(true);
-    TextItemView items(nullptr);
+    ItemView items(nullptr);
     container->SetView(view.get());
     container->SetItemView(&items);
     container->SetCollection(list.get());
@@ -166,10 +185,11 @@ int main(int argc, char** argv)
                 "heap MB");
     std::printf("%-10s %9s %10s %8s %9s %10s %9s\n", "", "", "ms", "ms", "ms", "ms", "");
     // Fonts, glyph caches and styles are set up by whichever side paints first: warm them up.
-    BenchStack(100);
+    BenchStack<RecordTextItemView>(100, FillRecords);
     BenchQt<QListView>(100, [](QListView&) {});
     for (int n : sizes) {
-        Print("stack", n, BenchStack(n));
+        Print("stack", n, BenchStack<RecordTextItemView>(n, FillRecords));
+        Print("stack/obj", n, BenchStack<TextItemView>(n, FillObjects));
         Print("QListView", n, BenchQt<QListView>(n, [](QListView& v) { v.setUniformItemSizes(true); }));
         Print("QTreeView", n, BenchQt<QTreeView>(n, [](QTreeView& v) {
                   v.setUniformRowHeights(true);

@@ -194,7 +194,7 @@ def controls():
 
 def juv_pictures():
     """The item views' picture and its mask (the mask's blue byte is the opacity)."""
-    pic, mask = Picture(96, 48), Picture(96, 48, (0, 0, 0, 255))
+    pic, mask = Picture(96, 96), Picture(96, 96, (0, 0, 0, 255))
     for i, (edge, top, bottom) in enumerate(((BORDER, WHITE, FACE), (ACCENT, ACCENT_LIGHT, (200, 216, 245)))):
         pic.frame(i * 48, 0, i * 48 + 48, 24, edge, 4, top, bottom)
         mask.frame(i * 48, 0, i * 48 + 48, 24, WHITE, 4, WHITE)
@@ -207,10 +207,29 @@ def juv_pictures():
         pic.rect(x0 + 2, 32, x0 + 7, 33, TEXT)
         if sign:
             pic.rect(x0 + 4, 30, x0 + 5, 35, TEXT)
+    # Column header cells (24 x 20): plain, under the mouse, pressed, disabled; each with its
+    # divider on the right and a line below.
+    for i, (top, bottom, line) in enumerate(HEADER_CELLS):
+        x0 = i * 24
+        pic.gradient(x0, 48, x0 + 24, 68, top, bottom)
+        pic.rect(x0 + 23, 48, x0 + 24, 68, line)
+        pic.rect(x0, 67, x0 + 24, 68, line)
+        mask.rect(x0, 48, x0 + 24, 68, WHITE)
+    # A view's background (window colour) and its border (a one-pixel frame, open inside).
+    pic.rect(0, 72, 20, 92, WINDOW)
+    mask.rect(0, 72, 20, 92, WHITE)
+    pic.frame(20, 72, 40, 92, BORDER)
+    mask.frame(20, 72, 40, 92, WHITE)
     for p in (pic, mask):
         for px in p.px:
             px[3] = 255
     return pic, mask
+
+
+# The column header cells' states, in picture order: state name prefix, gradient, lines.
+HEADER_STATES = ["", "Activated.", "Activated.Pressed.", "Disabled."]
+HEADER_CELLS = [(WHITE, FACE, BORDER), (WHITE, ACCENT_LIGHT, BORDER_DARK),
+                (ACCENT_LIGHT, (200, 216, 245), BORDER_DARK), (FACE, FACE, BORDER)]
 
 
 def section(name, *pairs):
@@ -388,9 +407,15 @@ def skin_ini():
              ("Views.Default.Item", "0,24,20,44", "2,2,18,18"),
              ("Views.Default.Item.Activated", "20,24,40,44", "2,2,18,18"),
              ("Views.Default.Item.Selected", "40,24,60,44", "2,2,18,18")]
+    rects += [("Views.Default.Background", "0,72,20,92", "2,2,18,18"),
+              ("Views.Default.Borders", "20,72,40,92", "1,1,19,19")]
+    # A header cell is named by its state and its place in the strip (left, centre, right, alone).
+    for i, state in enumerate(HEADER_STATES):
+        for place in ("L", "C", "R", "Solid"):
+            rects.append((f"Views.Default.ColumnHeader.{state}{place}", f"{i * 24},48,{i * 24 + 24},68", "3,1,21,18"))
     # In the order a load sorts them (case ignored), so the file is what the skin writer writes.
     rects.sort(key=lambda entry: entry[0].lower())
-    juv = [("pictureindex", 4), ("maskpictureindex", 5), ("cursorindex", -1), ("skinrect", "0,0,96,48"),
+    juv = [("pictureindex", 4), ("maskpictureindex", 5), ("cursorindex", -1), ("skinrect", "0,0,96,96"),
            ("FontName", "Sans"), ("FontHeight", 12), ("FontStyle", ""), ("FontColor", bgr(TEXT)), ("RgbaSupport", 1)]
     for name, rect, client in rects:
         juv += [(name, rect), (name + ".Client", client)]

@@ -36,6 +36,10 @@ public:
     // Hooks a container calls when its view becomes idle, and when the idle period restarts.
     virtual void OnViewIdle(JuvContainerInterface* container) {}
     virtual void OnViewIdleReset(JuvContainerInterface* container) {}
+    // Collections whose items can be put in another order (a drag within a view does that).
+    virtual bool CanMoveItems() const { return false; }
+    // Moves the item at from to to, notifying as a move; false when it cannot.
+    virtual bool MoveItem(int from, int to) { return false; }
 
     void AttachContainer(JuvContainerInterface* container);
     void DetachContainer(JuvContainerInterface* container);

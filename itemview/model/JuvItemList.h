@@ -7,6 +7,8 @@
 #include "itemview/model/JuvItem.h"
 #include "itemview/model/JuvItemStore.h"
 
+#include <type_traits>
+
 template <class Base>
 class JuvItemList : public Base {
 public:
@@ -56,6 +58,15 @@ public:
         store_.Move(from, to);
         JuvCollectionEventDesc desc(from, to);
         this->CollectionChange(&desc);
+    }
+    // Only plain lists reorder: a grouped collection keeps its items where its groups put them.
+    bool CanMoveItems() const override { return std::is_same_v<Base, JuvCollection>; }
+    bool MoveItem(int from, int to) override
+    {
+        if (!CanMoveItems() || from < 0 || to < 0 || from >= store_.Count() || to >= store_.Count())
+            return false;
+        Move(from, to);
+        return true;
     }
     // Deletes every item, last first, inside one update bracket.
     void Clear()

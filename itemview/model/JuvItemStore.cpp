@@ -2,83 +2,36 @@
 
 #include "itemview/model/JuvItem.h"
 
-#include <algorithm>
-
-JuvItem* JuvItemStore::At(int index) const
+void JuvItemStore::SetSlot(JuvItem* item, int slot)
 {
-    if (index < 0 || index >= Count())
-        return nullptr;
-    return buf_[index < gapStart_ ? index : index + GapLength()];
+    item->storeSlot_ = slot;
+}
+
+void JuvItemStore::SlotTracking::Placed(JuvItem*& item, int slot)
+{
+    if (item)
+        SetSlot(item, slot);
 }
 
 int JuvItemStore::IndexOf(const JuvItem* item) const
 {
     if (!item)
         return -1;
-    const int slot = item->storeSlot_;
-    if (slot < 0 || slot >= static_cast<int>(buf_.size()) || buf_[slot] != item || (slot >= gapStart_ && slot < gapEnd_))
-        return -1;
-    return slot < gapStart_ ? slot : slot - GapLength();
-}
-
-void JuvItemStore::Place(int slot, JuvItem* item)
-{
-    buf_[slot] = item;
-    item->storeSlot_ = slot;
-}
-
-void JuvItemStore::MoveGapTo(int index)
-{
-    if (index < gapStart_) {
-        for (int k = gapStart_ - 1; k >= index; --k)
-            Place(k + GapLength(), buf_[k]);
-    } else {
-        for (int k = gapStart_; k < index; ++k)
-            Place(k, buf_[k + GapLength()]);
-    }
-    const int length = GapLength();
-    gapStart_ = index;
-    gapEnd_ = index + length;
-}
-
-void JuvItemStore::Reserve(int count)
-{
-    if (count <= static_cast<int>(buf_.size()))
-        return;
-    MoveGapTo(Count());
-    buf_.resize(count, nullptr);
-    gapEnd_ = count;
-}
-
-void JuvItemStore::Insert(int index, JuvItem* item)
-{
-    if (GapLength() == 0)
-        Reserve(std::max<int>(16, static_cast<int>(buf_.size()) * 2));
-    MoveGapTo(index);
-    Place(gapStart_++, item);
+    const int index = buf_.IndexOfSlot(item->storeSlot_);
+    return index >= 0 && buf_.AtSlot(item->storeSlot_) == item ? index : -1;
 }
 
 JuvItem* JuvItemStore::Remove(int index)
 {
-    MoveGapTo(index);
-    JuvItem* item = buf_[gapEnd_];
-    buf_[gapEnd_++] = nullptr;
-    item->storeSlot_ = -1;
+    JuvItem* item = buf_.Remove(index);
+    SetSlot(item, -1);
     return item;
-}
-
-void JuvItemStore::Move(int from, int to)
-{
-    Insert(to, Remove(from));
 }
 
 std::vector<JuvItem*> JuvItemStore::TakeAll()
 {
-    MoveGapTo(Count());
-    std::vector<JuvItem*> items(buf_.begin(), buf_.begin() + gapStart_);
+    std::vector<JuvItem*> items = buf_.TakeAll();
     for (JuvItem* item : items)
-        item->storeSlot_ = -1;
-    buf_.clear();
-    gapStart_ = gapEnd_ = 0;
+        SetSlot(item, -1);
     return items;
 }

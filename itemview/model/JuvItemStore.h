@@ -3,30 +3,32 @@
 // item's position is found in O(1) from the slot the store records in the item.
 #pragma once
 
+#include "itemview/model/JuvGapBuffer.h"
+
 #include <vector>
 
 class JuvItem;
 
 class JuvItemStore {
 public:
-    int Count() const { return static_cast<int>(buf_.size()) - GapLength(); }
+    int Count() const { return buf_.Count(); }
     // Null out of range.
-    JuvItem* At(int index) const;
+    JuvItem* At(int index) const { return index >= 0 && index < Count() ? buf_[index] : nullptr; }
     // -1 for an item this store does not hold.
     int IndexOf(const JuvItem* item) const;
-    void Insert(int index, JuvItem* item);
+    void Insert(int index, JuvItem* item) { buf_.Insert(index, item); }
     JuvItem* Remove(int index);
-    void Move(int from, int to);
+    void Move(int from, int to) { buf_.Move(from, to); }
     // Hands every item out and empties the store.
     std::vector<JuvItem*> TakeAll();
-    void Reserve(int count);
+    void Reserve(int count) { buf_.Reserve(count); }
 
 private:
-    int GapLength() const { return gapEnd_ - gapStart_; }
-    void MoveGapTo(int index);
-    void Place(int slot, JuvItem* item);
+    // Keeps each item's slot in the item.
+    struct SlotTracking {
+        static void Placed(JuvItem*& item, int slot);
+    };
+    static void SetSlot(JuvItem* item, int slot);
 
-    std::vector<JuvItem*> buf_;
-    int gapStart_ = 0;
-    int gapEnd_ = 0;  // exclusive
+    JuvGapBuffer<JuvItem*, SlotTracking> buf_;
 };

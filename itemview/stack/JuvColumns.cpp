@@ -1,6 +1,7 @@
 #include "itemview/stack/JuvColumns.h"
 
 #include "itemview/draw/JuvDrawDescriptor.h"
+#include "itemview/draw/JuvSkinPainter.h"
 #include "itemview/stack/JuvStackView.h"
 #include "itemview/view/JuvContainer.h"
 #include "itemview/view/JuvViewHost.h"
@@ -316,6 +317,64 @@ void JuvColumns::SetMinColumnWidth(int width)
 void JuvColumns::DrawHeader(JuvDrawDescriptor* desc)
 {
     if (!desc || !desc->GetBitmap()) return;
+    if (SkinHasHeader()) DrawHeaderSkinned(desc);
+    else DrawHeaderPlain(desc);
+}
+
+bool JuvColumns::SkinHasHeader() const
+{
+    if (!view_ || !view_->GetSkinData() || view_->GetSkinDataName().empty()) return false;
+    // A skin without header cells would leave the captions over the rows: such a header is plain.
+    JuvSkinPainter probe;
+    probe.SetSkinData(view_->GetSkinData());
+    probe.SetSkinDataName(view_->GetSkinDataName());
+    for (const char* place : {"L", "C"}) {
+        probe.SetRectName(HeaderSkinPrefix(0) + place);
+        if (!probe.GetSkinRect().IsEmpty()) return true;
+    }
+    return false;
+}
+
+std::string JuvColumns::HeaderSkinPrefix(JuvStateFlags state) const
+{
+    const std::string skinPrefix = view_ ? view_->GetSkinPrefix() : std::string("Default");
+    return std::string(JuvView::GlobalSkinPrefix) + "." + skinPrefix + "." + JuvStackView::ColumnHeaderSkinPrefix + "." +
+           JuvStateToNamePrefix(state);
+}
+
+void JuvColumns::DrawHeaderSkinned(JuvDrawDescriptor* desc)
+{
+    const bool enabled = !view_->GetContainer() || view_->GetContainer()->Host()->IsEnabled();
+    painter_.BeginLayout("", desc);
+    painter_.BeginRowAbs(0);
+    // The first cell also covers the margin left of the rows, so that cells line up with them.
+    int margin = view_->VisibleItemsRect().Left;
+    for (int i = 0; i < GetCount(); ++i) {
+        JuvColumn* c = columns_[i];
+        if (!c->GetVisible()) continue;
+        JuvStateFlags state = jsDisabled;
+        if (enabled) {
+            const bool hot = i == hotColumn_;
+            state = hot && i == pressedColumn_ ? jsActivated | jsPressed : hot ? jsActivated : 0;
+        }
+        painter_.ChangePrefix(HeaderSkinPrefix(state));
+        const bool painted = painter_.SplitAbs(c->GetWidth() + margin);
+        margin = 0;
+        if (!painted) continue;
+        if (!c->GetCaption().empty()) {
+            desc->PushState();
+            desc->GetDrawRect() = painter_.LastClientRect.IsEmpty() ? painter_.LastCellRect : painter_.LastClientRect;
+            DrawHeaderCaption(desc, i);
+            desc->PopState();
+        }
+    }
+    painter_.ChangePrefix(HeaderSkinPrefix(enabled ? 0 : jsDisabled));
+    painter_.EndRow();
+    painter_.EndLayout();
+}
+
+void JuvColumns::DrawHeaderPlain(JuvDrawDescriptor* desc)
+{
     const TRect r = desc->GetDrawRect();
     TCanvas* canvas = desc->GetBitmap()->Canvas();
     canvas->Pen()->Color = clBlack;

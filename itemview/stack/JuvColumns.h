@@ -3,6 +3,8 @@
 // sort state the application paints with. Columns are owned only with AllowColumnsDestroying.
 #pragma once
 
+#include "itemview/draw/JuvLayoutSkinPainter.h"
+#include "itemview/draw/JuvStateFlags.h"
 #include "itemview/stack/JuvColumn.h"
 #include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Types.h"
@@ -61,7 +63,8 @@ public:
     virtual std::string GetHintText(int x, int y) const;
     virtual void DoShowHint(int x, int y);
 
-    // Paints the header strip into the descriptor's draw rectangle.
+    // Paints the header strip into the descriptor's draw rectangle: from the view's skin when its
+    // section holds header cells, plain otherwise.
     virtual void DrawHeader(JuvDrawDescriptor* desc);
     virtual void DrawHeaderCaption(JuvDrawDescriptor* desc, int index);
 
@@ -79,6 +82,10 @@ public:
     int GetDividerColumn() const { return dividerColumn_; }
     int GetTrackedColumn() const { return trackedColumn_; }
     JuvStackView* GetView() const { return view_; }
+    // Draws the skinned header; it takes the view's skin data and name.
+    JuvLayoutSkinPainter& Painter() { return painter_; }
+    // The start of a header cell's skin rectangle names for a state.
+    std::string HeaderSkinPrefix(JuvStateFlags state) const;
 
     bool AllowColumnsDestroying = false;
     bool AllowColumnResize = true;
@@ -95,6 +102,10 @@ protected:
 private:
     void SetDragCursor(bool on);
     void Repaint();
+    // The view has skin data and its section holds header cells.
+    bool SkinHasHeader() const;
+    void DrawHeaderSkinned(JuvDrawDescriptor* desc);
+    void DrawHeaderPlain(JuvDrawDescriptor* desc);
     int DividerAt(int x) const;
 
     JuvStackView* view_;
@@ -110,4 +121,5 @@ private:
     int trackStartWidth_ = 0;
     TRect headerArea_;
     int savedCursor_ = crDefault;
+    JuvLayoutSkinPainter painter_;
 };

@@ -76,8 +76,30 @@ void JuvStackView::SetGroupAfterSpacing(int s)
 
 JuvColumns* JuvStackView::GetColumns()
 {
-    if (!columns_) columns_ = std::make_unique<JuvColumns>(this);
+    if (!columns_) {
+        columns_ = std::make_unique<JuvColumns>(this);
+        columns_->Painter().SetSkinData(GetSkinData());
+        columns_->Painter().SetSkinDataName(GetSkinDataName());
+    }
     return columns_.get();
+}
+
+void JuvStackView::SetSkinData(TspSkinData* skinData)
+{
+    if (columns_) columns_->Painter().SetSkinData(skinData);
+    JuvGroupedView::SetSkinData(skinData);
+}
+
+void JuvStackView::SetSkinDataName(const std::string& name)
+{
+    if (columns_) columns_->Painter().SetSkinDataName(name);
+    JuvGroupedView::SetSkinDataName(name);
+}
+
+void JuvStackView::ChangeSkinData()
+{
+    JuvGroupedView::ChangeSkinData();
+    if (columns_) columns_->Painter().ChangeSkinData();
 }
 
 int JuvStackView::GetColumnsWidth()

@@ -80,6 +80,11 @@ public:
     void DispatchMouseLeave() override;
     void DispatchShowHint(int x, int y) override;
 
+    // The columns' header painter gets the same skin as the view.
+    void SetSkinData(TspSkinData* skinData) override;
+    void SetSkinDataName(const std::string& name) override;
+    void ChangeSkinData() override;
+
     // The columns report their changes here.
     virtual void OnColumnChanged(JuvEventDescription* desc);
     virtual void OnColumnsChanged(JuvEventDescription* desc);

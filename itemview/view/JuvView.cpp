@@ -304,6 +304,7 @@ void JuvView::DrawAreaSelection(JuvDrawDescriptor* desc)
 
 void JuvView::SetSkinData(TspSkinData* skinData)
 {
+    skinData_ = skinData;
     background_->SetSkinData(skinData);
     borders_->SetSkinData(skinData);
     ChangeSkinData();
@@ -311,6 +312,7 @@ void JuvView::SetSkinData(TspSkinData* skinData)
 
 void JuvView::SetSkinDataName(const std::string& name)
 {
+    skinDataName_ = name;
     background_->SetSkinDataName(name);
     borders_->SetSkinDataName(name);
     ChangeSkinData();
@@ -338,7 +340,7 @@ void JuvView::SetSkinPrefix(const std::string& prefix)
 void JuvView::ApplySkinPrefix(const std::string& prefix)
 {
     skinPrefix_ = prefix;
-    const std::string base = "Views." + skinPrefix_ + ".";
+    const std::string base = std::string(GlobalSkinPrefix) + "." + skinPrefix_ + ".";
     background_->SetRectName(base + "Background");
     borders_->SetRectName(base + "Borders");
 }

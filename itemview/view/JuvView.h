@@ -58,6 +58,7 @@ enum JuvDropFeedback { dfInsertMark, dfItem };
 class JuvView : public TComponent, public JuvViewInterface {
 public:
     enum JuvUpdateScrollMode { usmNone = 0, usmEnable = 1, usmShowHide = 2 };
+    static constexpr const char* GlobalSkinPrefix = "Views";
     static constexpr int kNoButton = 255;
     static constexpr int kDragThreshold = 5;
 
@@ -101,8 +102,10 @@ public:
 
     // Skin.
     virtual void SetSkinData(TspSkinData* skinData);
-    void SetSkinDataName(const std::string& name);
+    virtual void SetSkinDataName(const std::string& name);
     virtual void ChangeSkinData();
+    TspSkinData* GetSkinData() const { return skinData_; }
+    const std::string& GetSkinDataName() const { return skinDataName_; }
     void SetSkinPrefix(const std::string& prefix);
     const std::string& GetSkinPrefix() const { return skinPrefix_; }
     JuvSkinPainter& BackgroundPainter() { return *background_; }
@@ -302,6 +305,8 @@ private:
     bool lockedByCollection_ = false;
     int relayouts_ = 0;
 
+    TspSkinData* skinData_ = nullptr;
+    std::string skinDataName_;
     std::string skinPrefix_;
     std::unique_ptr<JuvSkinPainter> background_;
     std::unique_ptr<JuvSkinPainter> borders_;

@@ -129,15 +129,14 @@ void JuvView::DrawDropMark(JuvDrawDescriptor* desc)
 
 bool JuvView::CanMoveItems()
 {
-    return dynamic_cast<JuvListCollection*>(GetCollection()) != nullptr;
+    JuvCollection* c = GetCollection();
+    return c && c->CanMoveItems();
 }
 
 bool JuvView::MoveItem(int from, int to)
 {
-    auto* list = dynamic_cast<JuvListCollection*>(GetCollection());
-    if (!list) return false;
-    list->Move(from, to);
-    return true;
+    JuvCollection* c = GetCollection();
+    return c && c->MoveItem(from, to);
 }
 
 void JuvView::MoveSelectedItems(int insertIndex)
@@ -147,20 +146,22 @@ void JuvView::MoveSelectedItems(int insertIndex)
     std::vector<int> positions;
     for (int i = 0; i < selection_->GetCount(); ++i) positions.push_back(selection_->GetItemIndex(i));
     std::sort(positions.begin(), positions.end());
-    std::vector<JuvItem*> items;
-    for (int p : positions)
-        if (JuvItem* item = c->GetItem(p)) items.push_back(item);
-    if (items.empty()) return;
-    // Items before the insert point close up towards it; those after it line up behind it.
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    if (positions.empty() || positions.front() < 0) return;
+    // Positions, not items, are followed: a collection may make its items on demand and let them
+    // go while the moves run. Items before the insert point close up towards it (each one moved
+    // there pulls the later ones down by one); those after it line up behind it and leave the
+    // positions after them where they were.
     int at = std::min(insertIndex, c->GetCount());
+    int movedDown = 0;
     c->BeginUpdate();
-    for (JuvItem* item : items) {
-        const int from = c->IndexOf(item);
-        if (from < 0) continue;
-        if (from < at) {
-            MoveItem(from, at - 1);
+    for (int p : positions) {
+        if (p >= c->GetCount()) break;
+        if (p < at) {
+            MoveItem(p - movedDown, at - 1);
+            ++movedDown;
         } else {
-            MoveItem(from, at);
+            MoveItem(p, at);
             ++at;
         }
     }

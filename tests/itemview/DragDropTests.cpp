@@ -3,6 +3,7 @@
 // drops from outside, and the picture of the dragged item that follows the mouse.
 #include "ViewFixture.h"
 
+#include "itemview/model/JuvRecordCollection.h"
 #include "itemview/stack/JuvStackView.h"
 #include "itemview/view/JuvDragControlObject.h"
 #include "platform/vcl/Bitmap.h"
@@ -78,6 +79,35 @@ TEST(DragDrop, MovingDownwardsAndUpwardsKeepsTheItemsInTheirOrder)
         EXPECT_EQ(Values(rig.List), c.expected) << c.insert;
         EXPECT_EQ(rig.Selection().GetCount(), static_cast<int>(c.selected.size()));
     }
+}
+
+// A record collection makes its items on demand and lets old ones go: moving more selected rows
+// than it keeps items at once must still put every record in its place.
+TEST(DragDrop, MovingThousandsOfRecordRowsKeepsEveryRecord)
+{
+    FakeHost host;
+    JuvContainer container(&host);
+    JuvRecordCollection<int> numbers(nullptr);
+    for (int i = 0; i < 10000; ++i) numbers.Add(i);
+    JuvStackView view(nullptr);
+    container.SetView(&view);
+    container.SetCollection(&numbers);
+    view.GetSelectedItems()->SetMultiSelect(true);
+    for (int i = 0; i < 10000; i += 2) view.GetSelectedItems()->Select(i);
+    for (int i = 0; i < 10000; ++i) numbers.GetItem(i);  // more items made than are kept
+
+    view.MoveSelectedItems(numbers.GetCount());
+
+    std::vector<int> expected;
+    for (int i = 1; i < 10000; i += 2) expected.push_back(i);
+    for (int i = 0; i < 10000; i += 2) expected.push_back(i);
+    std::vector<int> got;
+    for (int i = 0; i < numbers.GetCount(); ++i) got.push_back(numbers.GetRecord(i));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(view.GetSelectedItems()->GetCount(), 5000);
+    EXPECT_LE(numbers.GetMadeItemsCount(), 4096);
+    container.SetCollection(nullptr);
+    container.SetView(nullptr);
 }
 
 TEST(DragDrop, EscapeCancelsAndLeavesEverythingAsItWas)

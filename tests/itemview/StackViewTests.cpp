@@ -1,4 +1,6 @@
+#include "SkinFixture.h"
 #include "ViewFixture.h"
+#include "itemview/model/JuvRecordCollection.h"
 #include "itemview/model/JuvStandardGroupedCollection.h"
 #include "itemview/stack/JuvColumns.h"
 #include "itemview/stack/JuvStackView.h"
@@ -139,6 +141,40 @@ TEST(StackViewGeometry, PaintDrawsOnlyVisibleRowsWhateverTheCount)
         EXPECT_LE(rig.View.GetDrawnCount(), 100 / 25 + 1) << n;
         EXPECT_GE(rig.View.GetDrawnCount(), 100 / 25) << n;
     }
+}
+
+TEST(StackViewGeometry, RecordRowsMakeItemsOnlyForWhatIsInSight)
+{
+    struct NumberView : JuvItemView {
+        NumberView() : JuvItemView(nullptr) {}
+        void DrawItem(JuvItem* item, JuvDrawDescriptor*, JuvStateFlags) override
+        {
+            Drawn.push_back(*static_cast<JuvRecordCollection<int>*>(item->GetCollection())->RecordOf(item));
+        }
+        std::vector<int> Drawn;
+    };
+    FakeHost host;
+    JuvContainer container(&host);
+    JuvRecordCollection<int> numbers(nullptr);
+    numbers.Reserve(1000000);
+    for (int i = 0; i < 1000000; ++i) numbers.Add(i * 2);
+    JuvStackView view(nullptr);
+    NumberView rows;
+    container.SetView(&view);
+    container.SetItemView(&rows);
+    container.SetCollection(&numbers);
+    view.SetScrollsPosHard(500000 * view.Pitch(), -1);
+    container.Paint();
+    EXPECT_EQ(rows.Drawn, (std::vector<int>{1000000, 1000002, 1000004, 1000006}));
+    EXPECT_EQ(numbers.GetMadeItemsCount(), 4);
+    view.GetSelectedItems()->SetMultiSelect(true);
+    // Over a plain collection the view selects by position.
+    view.GetSelectedItems()->JuvSelectedItems::SelectAll();
+    numbers.Delete(0);
+    EXPECT_EQ(view.GetSelectedItems()->GetCount(), 999999);
+    container.SetCollection(nullptr);
+    container.SetItemView(nullptr);
+    container.SetView(nullptr);
 }
 
 TEST(StackViewScroll, LineStepsLandOnRowStarts)
@@ -299,6 +335,54 @@ TEST(StackViewColumns, ClickNeedsPressAndReleaseOnOneCell)
     rig.View.DispatchMouseMove({}, 150, 10);
     rig.View.DispatchMouseUp(mbLeft, {}, 150, 10);
     EXPECT_EQ(clicks, std::vector<int>{1});
+}
+
+TEST(StackViewColumns, SkinnedHeaderCellsFollowPlaceAndState)
+{
+    // One 10 x 10 block of its own colour per skin rectangle; the client part is inset by 2.
+    const std::pair<const char*, QRgb> pieces[] = {
+        {"C", qRgb(0, 255, 0)},           {"L", qRgb(255, 0, 0)},
+        {"R", qRgb(0, 0, 255)},           {"Activated.C", qRgb(255, 255, 0)},
+        {"Activated.Pressed.C", qRgb(255, 0, 255)}, {"Disabled.C", qRgb(90, 90, 90)},
+        {"Disabled.L", qRgb(90, 90, 90)}, {"Disabled.R", qRgb(90, 90, 90)}};
+    std::vector<SkinRect> rects;
+    for (int i = 0; i < static_cast<int>(std::size(pieces)); ++i)
+        rects.push_back({std::string("Views.Default.ColumnHeader.") + pieces[i].first, {i * 10, 0, i * 10 + 10, 10}, {2, 2, 8, 8}});
+    std::sort(rects.begin(), rects.end(), [](const SkinRect& a, const SkinRect& b) {
+        return QString::fromStdString(a.Name).compare(QString::fromStdString(b.Name), Qt::CaseInsensitive) < 0;
+    });
+    MemorySkin skin{80, 10,
+                    [&](QPainter& p) {
+                        for (int i = 0; i < static_cast<int>(std::size(pieces)); ++i) p.fillRect(i * 10, 0, 10, 10, QColor(pieces[i].second));
+                    },
+                    rects};
+
+    StackRig rig(5, {0, 0, 400, 200});
+    std::vector<std::unique_ptr<JuvColumn>> cols;
+    AddColumns(rig.View, {100, 100}, cols);
+    rig.View.SetShowColumnHeader(true);
+    auto header = [&](int x) {
+        rig.Container.Invalidate();
+        return rig.Container.Paint().pixel(x, 10) | 0xFF000000u;
+    };
+    // Without a skin data name, or with a section that has no header cells, the header is plain.
+    rig.Container.SetSkinData(&skin.Skin);
+    EXPECT_EQ(header(150), qRgb(192, 192, 192));
+    MemorySkin bare{10, 10, [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); }, {{"Views.Default.Item", {0, 0, 10, 10}, {2, 2, 8, 8}}}};
+    rig.Container.SetSkinData(&bare.Skin);
+    rig.View.SetSkinDataName("juvtest");
+    EXPECT_EQ(header(150), qRgb(192, 192, 192));
+    rig.Container.SetSkinData(&skin.Skin);
+    EXPECT_EQ(header(50), qRgb(255, 0, 0));
+    EXPECT_EQ(header(150), qRgb(0, 255, 0));
+    EXPECT_EQ(header(300), qRgb(0, 0, 255));
+    rig.View.DispatchMouseMove({}, 150, 10);
+    EXPECT_EQ(header(150), qRgb(255, 255, 0));
+    rig.View.DispatchMouseDown(mbLeft, {}, 150, 10);
+    EXPECT_EQ(header(150), qRgb(255, 0, 255));
+    rig.View.DispatchMouseUp(mbLeft, {}, 150, 10);
+    rig.Host.Enabled = false;
+    for (int x : {50, 150, 300}) EXPECT_EQ(header(x), qRgb(90, 90, 90)) << x;
 }
 
 TEST(StackViewColumns, FitSizeAnswerOfZeroKeepsTheWidth)

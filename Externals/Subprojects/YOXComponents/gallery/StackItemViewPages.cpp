@@ -1,11 +1,11 @@
-// The stack view: a table of 1,000,000 rows under a header of three columns that can be resized
-// by dragging their dividers. Only the rows in sight are painted. Selected rows can be dragged
-// to another place in the table; a line shows where they will go, and the view scrolls when
-// the mouse nears its top or bottom edge.
+// The stack view: a table of 1,000,000 rows under a skinned header of three columns that can be
+// resized by dragging their dividers. The rows are plain numbers in a record collection; only
+// the rows in sight are painted. Selected rows can be dragged to another place in the table; a
+// line shows where they will go, and the view scrolls when the mouse nears its top or bottom edge.
 #include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
 #include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
-#include "itemview/model/JuvItemList.h"
+#include "itemview/model/JuvRecordCollection.h"
 #include "itemview/model/JuvSelectedItems.h"
 #include "itemview/stack/JuvColumns.h"
 #include "itemview/stack/JuvStackView.h"
@@ -20,10 +20,7 @@ namespace {
 
 constexpr int kRows = 1000000;
 
-struct RowItem : JuvItem {
-    explicit RowItem(int n) : Number(n) {}
-    int Number;
-};
+using RowNumbers = JuvRecordCollection<int>;
 
 // One cell per column: the row's name, its number and its number squared modulo 9973.
 class RowCellsItemView : public JuvItemView {
@@ -36,7 +33,9 @@ public:
         if (state & jsSelected) p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QColor(51, 153, 255));
         if (state & jsFocused) p.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
         p.setPen(state & jsSelected ? Qt::white : Qt::black);
-        const long long n = static_cast<RowItem*>(item)->Number;
+        const int* number = static_cast<RowNumbers*>(item->GetCollection())->RecordOf(item);
+        if (!number) return;
+        const long long n = *number;
         const QString cells[] = {QStringLiteral("Row %1").arg(n + 1), QString::number(n), QString::number(n * n % 9973)};
         JuvColumns* columns = view_->GetColumns();
         for (int c = 0; c < columns->GetCount(); ++c) {
@@ -53,9 +52,10 @@ private:
 
 void BuildStackItemView(GalleryPageContext& context)
 {
-    auto* list = new JuvListCollection(context.owner);
+    auto* list = new RowNumbers(context.owner);
+    list->Reserve(kRows);
     list->BeginUpdate();
-    for (int i = 0; i < kRows; ++i) list->Add(new RowItem(i));
+    for (int i = 0; i < kRows; ++i) list->Add(i);
     list->EndUpdate();
 
     auto* view = new JuvStackView(context.owner);
@@ -78,6 +78,8 @@ void BuildStackItemView(GalleryPageContext& context)
     auto* widget = new JuvContainerWidget(card);
     widget->setGeometry(0, 0, 660, 420);
     JuvContainer& container = widget->Container();
+    container.SetSkinData(context.skin);
+    view->SetSkinDataName("JuvItemView");
     container.SetView(view);
     container.SetItemView(items);
     container.SetCollection(list);
