@@ -120,6 +120,8 @@ public:
     bool CheckBeforeConversion(int selector);
     // The extraction frame's button while no job runs: extracts the images of the documents.
     void FrameExtractImages_btnExtract_Click();
+    // Hands a task to the converter with the window listening; false when it refused it.
+    bool StartConverterTask(const std::u16string& task);
     void UpdateStatus();
     // Handles the window's messages (preparation, progress).
     void Dispatch(TMessage& message);

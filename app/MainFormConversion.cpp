@@ -142,14 +142,7 @@ void TfrmMain::StartConversion(int selector)
         ShowMessageDlg(Tx("errFileConvert1", "Error. Can't create destination folder."), mtError, mbOK);
         return;
     }
-    ConnectConverterEvents();
-    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
-    const HRESULT started = m_Converter->Start(text);
-    SysFreeString(text);
-    if (started != S_OK) {
-        m_ConverterEvents->ClearCallbacks();
-        return;
-    }
+    if (!StartConverterTask(task)) return;
     if (AppDataModule) {
         AppDataModule->IncludeState(asConverting);
         AppDataModule->IncludeState(3);
@@ -159,6 +152,17 @@ void TfrmMain::StartConversion(int selector)
         NotifyDocState(shown->Id, dskQueued, 1);
     btnConvert->setText(QString::fromStdString(MainText("btnStopConvert")));
     UpdateStatus();
+}
+
+bool TfrmMain::StartConverterTask(const std::u16string& task)
+{
+    ConnectConverterEvents();
+    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
+    const HRESULT started = m_Converter->Start(text);
+    SysFreeString(text);
+    if (started == S_OK) return true;
+    m_ConverterEvents->ClearCallbacks();
+    return false;
 }
 
 void TfrmMain::FrameExtractImages_btnExtract_Click()
@@ -189,14 +193,7 @@ void TfrmMain::FrameExtractImages_btnExtract_Click()
     if (!m_Converter || !FrameExtractImages) return;
     const std::u16string task = FrameExtractImages->BuildExtractImagesXml(documents_);
     if (task.empty()) return;
-    ConnectConverterEvents();
-    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
-    const HRESULT started = m_Converter->Start(text);
-    SysFreeString(text);
-    if (started != S_OK) {
-        m_ConverterEvents->ClearCallbacks();
-        return;
-    }
+    if (!StartConverterTask(task)) return;
     counters_ = {extractable, 0, 0};
     if (AppDataModule) AppDataModule->IncludeState(asExtracting);
     documents_.MarkJob(ExtractableFormats);

@@ -30,20 +30,36 @@ public:
     }
 };
 
-TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
-{
+// A shown container widget, 200 x 100, over rows numbered 0 to n - 1.
+struct WidgetRig {
+    explicit WidgetRig(int n) : list(nullptr)
+    {
+        widget.resize(200, 100);
+        list.BeginUpdate();
+        for (int i = 0; i < n; ++i) list.Add(new ValueItem(i));
+        list.EndUpdate();
+        widget.Container().SetView(&view);
+        widget.Container().SetItemView(&items);
+        widget.Container().SetCollection(&list);
+        widget.show();
+    }
+    ~WidgetRig()
+    {
+        widget.Container().SetCollection(nullptr);
+        widget.Container().SetItemView(nullptr);
+        widget.Container().SetView(nullptr);
+    }
     JuvContainerWidget widget;
-    widget.resize(200, 100);
-    ValueList list(nullptr);
-    list.BeginUpdate();
-    for (int i = 0; i < 100000; ++i) list.Add(new ValueItem(i));
-    list.EndUpdate();
+    ValueList list;
     RowView view;
     FillItemView items;
-    widget.Container().SetView(&view);
-    widget.Container().SetItemView(&items);
-    widget.Container().SetCollection(&list);
-    widget.show();
+};
+
+TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
+{
+    WidgetRig rig(100000);
+    auto& widget = rig.widget;
+    auto& view = rig.view;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
     auto* bar = widget.findChild<QScrollBar*>();
@@ -58,9 +74,6 @@ TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
     EXPECT_EQ(picture.pixelColor(2, 27), QColor(Qt::blue));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
 
-    widget.Container().SetCollection(nullptr);
-    widget.Container().SetItemView(nullptr);
-    widget.Container().SetView(nullptr);
 }
 
 // A real drag in Qt's drag loop: selected rows dropped lower down move there. The offscreen
@@ -68,16 +81,10 @@ TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
 TEST(ContainerWidget, DraggingSelectedRowsInQtsDragLoopMovesThem)
 {
     if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no drag loop on the offscreen platform";
-    JuvContainerWidget widget;
-    widget.resize(200, 100);
-    ValueList list(nullptr);
-    for (int i = 0; i < 6; ++i) list.Add(new ValueItem(i));
-    RowView view;
-    FillItemView items;
-    widget.Container().SetView(&view);
-    widget.Container().SetItemView(&items);
-    widget.Container().SetCollection(&list);
-    widget.show();
+    WidgetRig rig(6);
+    auto& widget = rig.widget;
+    auto& view = rig.view;
+    auto& list = rig.list;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     view.GetSelectedItems()->SetMultiSelect(true);
     view.GetSelectedItems()->Select(0);
@@ -99,25 +106,15 @@ TEST(ContainerWidget, DraggingSelectedRowsInQtsDragLoopMovesThem)
     EXPECT_EQ(values, (std::vector<int>{2, 0, 1, 3, 4, 5}));
     EXPECT_FALSE(widget.Container().Dragging());
 
-    widget.Container().SetCollection(nullptr);
-    widget.Container().SetItemView(nullptr);
-    widget.Container().SetView(nullptr);
 }
 
 // Files from another program arrive as text/uri-list; only local files are taken, and they are
 // copied, never moved away from their owner.
 TEST(ContainerWidget, TakesLocalFilesDroppedFromOutside)
 {
-    JuvContainerWidget widget;
-    widget.resize(200, 100);
-    ValueList list(nullptr);
-    for (int i = 0; i < 3; ++i) list.Add(new ValueItem(i));
-    RowView view;
-    FillItemView items;
-    widget.Container().SetView(&view);
-    widget.Container().SetItemView(&items);
-    widget.Container().SetCollection(&list);
-    widget.show();
+    WidgetRig rig(3);
+    auto& widget = rig.widget;
+    auto& view = rig.view;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
     std::vector<std::string> dropped;
@@ -158,9 +155,6 @@ TEST(ContainerWidget, TakesLocalFilesDroppedFromOutside)
     EXPECT_EQ(insertAt, 2);
     EXPECT_EQ(view.DropTarget(), JuvDropPosition{});
 
-    widget.Container().SetCollection(nullptr);
-    widget.Container().SetItemView(nullptr);
-    widget.Container().SetView(nullptr);
 }
 
 } // namespace
