@@ -83,7 +83,7 @@ int OfficeProcessPool::ConfiguredSize()
         if (*end == '\0' && wanted >= 1) return static_cast<int>(std::min(wanted, 8L));
     }
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores / 2, 2, 4);
+    return std::clamp(cores / 2, 2, 3);
 }
 
 bool OfficeProcessPool::WarmAtStart()
