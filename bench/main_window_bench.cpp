@@ -4,7 +4,9 @@
 //  - resident memory with 20 documents open and prepared, ours and the office processes';
 //  - Convert to the report for 20 mixed documents, beside one LibreOffice call converting
 //    the same files to PDF; every output must open with the page count of LibreOffice's own.
-// usage: xvfb-run main_window_bench <binary dir>   (run in a scratch TMPDIR and VELLUMPORT_HIVES)
+//  With "pick": the files are added 5 s after the window is shown, as a user who picks them in
+//  the open dialog; the time to prepared then counts from that moment.
+// usage: xvfb-run main_window_bench <binary dir> [pick]   (in a scratch TMPDIR and VELLUMPORT_HIVES)
 // VELLUMPORT_OFFICE_PROCESSES and VELLUMPORT_OFFICE_WARM=0 give the figures of other pool set-ups.
 #include "app/AppDataModule.h"
 #include "app/MainForm.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string bin = argv[1];
+    const bool pick = argc > 2 && std::string(argv[2]) == "pick";
+    constexpr qint64 kPickMs = 5000;
     fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"});
     std::vector<std::string> arguments = {"Vellumport"};
     for (int i = 0; i < 20; ++i) {
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
         }
     }
     const std::vector<std::string> documents(arguments.begin() + 1, arguments.end());
+    if (pick) arguments.resize(1);
     arguments.push_back("-cfmt:513");
     const std::string output = fixtures::ScratchDir() + "bench-out";
     std::vector<char*> args;
@@ -105,7 +110,7 @@ int main(int argc, char** argv)
     clock.start();
     TApplication application(count, args.data());
     application.Initialize();
-    qint64 shown = -1, prepared = -1, convertStart = -1, reported = -1;
+    qint64 shown = -1, added = 0, prepared = -1, convertStart = -1, reported = -1;
     long memory = -1, officeMemory = -1;
     dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg&) {
         if (convertStart >= 0 && reported < 0 && AppDataModule && !AppDataModule->HasState(asConverting)) {
@@ -119,6 +124,12 @@ int main(int argc, char** argv)
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (!frmMain || !frmMain->Visible()) return;
         if (shown < 0) shown = clock.elapsed();
+        if (pick && added == 0) {
+            if (clock.elapsed() < shown + kPickMs) return;
+            added = clock.elapsed();
+            std::vector<std::string> files = documents;
+            frmMain->AddFilesToList(files, true);
+        }
         if (convertStart >= 0 || frmMain->Documents().Count() < 20 || frmMain->PreparingCount() > 0) return;
         prepared = clock.elapsed();
         memory = ResidentKb();
@@ -149,7 +160,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("start to main window shown: %lld ms (target < 500 ms)\n", static_cast<long long>(shown));
-    std::printf("start to 20 documents prepared: %lld ms\n", static_cast<long long>(prepared));
+    std::printf("%s to 20 documents prepared: %lld ms\n", pick ? "files added" : "start",
+                static_cast<long long>(prepared - added));
     std::printf("resident memory with 20 documents open: %.1f MB (office processes: %.1f MB more)\n", memory / 1024.0,
                 officeMemory / 1024.0);
     std::printf("Convert to report, 20 documents: %lld ms\n", static_cast<long long>(reported - convertStart));
