@@ -1,13 +1,19 @@
 // The main window's figures, in one run under a display (xvfb-run):
 //  - start to the main window shown and ready (no splash wait: the program's start-up only);
-//  - resident memory with 20 documents open and prepared;
+//  - start to the 20 documents prepared (laid out, parsed);
+//  - resident memory with 20 documents open and prepared, ours and the office processes';
 //  - Convert to the report for 20 mixed documents, beside one LibreOffice call converting
-//    the same files to PDF.
-// usage: xvfb-run main_window_bench <binary dir>   (run in a scratch TMPDIR and VELLUMPORT_HIVES)
+//    the same files to PDF; every output must open with the page count of LibreOffice's own.
+//  With "pick": the files are added 5 s after the window is shown, as a user who picks them in
+//  the open dialog; the time to prepared then counts from that moment.
+// usage: xvfb-run main_window_bench <binary dir> [pick]   (in a scratch TMPDIR and VELLUMPORT_HIVES)
+// VELLUMPORT_OFFICE_PROCESSES and VELLUMPORT_OFFICE_WARM=0 give the figures of other pool set-ups.
 #include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
 #include "app/dialogs/MessageDlg.h"
+#include "engine/FormatCodes.h"
+#include "engine/backends/MuPdfBackend.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
@@ -16,20 +22,61 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
-long ResidentKb()
+long ResidentKb(const std::string& process = "self")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
+    return 0;
+}
+
+// Resident memory of every process below ours (the office workers and their office processes).
+long DescendantsResidentKb()
+{
+    std::map<int, int> parents;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        parents[std::stoi(name)] = parent;
+    }
+    const int self = ::getpid();
+    long total = 0;
+    for (const auto& [pid, parent] : parents) {
+        int up = parent;
+        while (up > 1 && up != self) up = parents.count(up) ? parents[up] : 0;
+        if (up == self) total += ResidentKb(std::to_string(pid));
+    }
+    return total;
+}
+
+int PagesOf(const std::string& pdf)
+{
+    engine::OpenOutcome outcome;
+    auto document = engine::MuPdfBackend::Open(pdf, engine::FormatPdf, "", &outcome);
+    return document ? document->PageCount() : -1;
 }
 }  // namespace
 
@@ -40,6 +87,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string bin = argv[1];
+    const bool pick = argc > 2 && std::string(argv[2]) == "pick";
+    constexpr qint64 kPickMs = 5000;
     fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"});
     std::vector<std::string> arguments = {"Vellumport"};
     for (int i = 0; i < 20; ++i) {
@@ -50,6 +99,7 @@ int main(int argc, char** argv)
         }
     }
     const std::vector<std::string> documents(arguments.begin() + 1, arguments.end());
+    if (pick) arguments.resize(1);
     arguments.push_back("-cfmt:513");
     const std::string output = fixtures::ScratchDir() + "bench-out";
     std::vector<char*> args;
@@ -60,8 +110,8 @@ int main(int argc, char** argv)
     clock.start();
     TApplication application(count, args.data());
     application.Initialize();
-    qint64 shown = -1, convertStart = -1, reported = -1;
-    long memory = -1;
+    qint64 shown = -1, added = 0, prepared = -1, convertStart = -1, reported = -1;
+    long memory = -1, officeMemory = -1;
     dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg&) {
         if (convertStart >= 0 && reported < 0 && AppDataModule && !AppDataModule->HasState(asConverting)) {
             reported = clock.elapsed();
@@ -74,8 +124,16 @@ int main(int argc, char** argv)
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (!frmMain || !frmMain->Visible()) return;
         if (shown < 0) shown = clock.elapsed();
+        if (pick && added == 0) {
+            if (clock.elapsed() < shown + kPickMs) return;
+            added = clock.elapsed();
+            std::vector<std::string> files = documents;
+            frmMain->AddFilesToList(files, true);
+        }
         if (convertStart >= 0 || frmMain->Documents().Count() < 20 || frmMain->PreparingCount() > 0) return;
+        prepared = clock.elapsed();
         memory = ResidentKb();
+        officeMemory = DescendantsResidentKb();
         frmMain->SetOutputFolder(output);
         convertStart = clock.elapsed();
         frmMain->btnConvert->click();
@@ -91,10 +149,26 @@ int main(int argc, char** argv)
     const int officeResult = fixtures::Run(office);
     const qint64 officeMs = officeClock.elapsed();
 
+    // Every document converted, into a PDF of as many pages as LibreOffice's own.
+    int checked = 0;
+    for (const std::string& document : documents) {
+        const std::string stem = std::filesystem::path(document).stem().string();
+        const int ours = PagesOf(output + "/" + stem + ".pdf");
+        const int theirs = PagesOf(output + "-lo/" + stem + ".pdf");
+        if (ours > 0 && ours == theirs) ++checked;
+        else std::printf("%s: %d pages, LibreOffice's %d\n", stem.c_str(), ours, theirs);
+    }
+
     std::printf("start to main window shown: %lld ms (target < 500 ms)\n", static_cast<long long>(shown));
-    std::printf("resident memory with 20 documents open: %.1f MB\n", memory / 1024.0);
+    std::printf("%s to 20 documents prepared: %lld ms\n", pick ? "files added" : "start",
+                static_cast<long long>(prepared - added));
+    std::printf("resident memory with 20 documents open: %.1f MB (office processes: %.1f MB more)\n", memory / 1024.0,
+                officeMemory / 1024.0);
     std::printf("Convert to report, 20 documents: %lld ms\n", static_cast<long long>(reported - convertStart));
     std::printf("soffice --headless --convert-to pdf, same files: %lld ms (exit %d)\n", static_cast<long long>(officeMs),
                 officeResult);
-    return 0;
+    std::printf("soffice time / Convert to report: %.2fx (target >= 2x)\n",
+                static_cast<double>(officeMs) / static_cast<double>(std::max<qint64>(reported - convertStart, 1)));
+    std::printf("outputs that open with LibreOffice's page count: %d of %zu\n", checked, documents.size());
+    return checked == static_cast<int>(documents.size()) ? 0 : 1;
 }

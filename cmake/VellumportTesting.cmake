@@ -19,7 +19,7 @@ function(vp_add_gtest name)
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "VP_BINARY_DIR=${CMAKE_BINARY_DIR};VP_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+    ENVIRONMENT "VP_BINARY_DIR=${CMAKE_BINARY_DIR};VP_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELLUMPORT_OFFICE_WARM=0;${T_ENV}")
 endfunction()
 
 # vp_add_unit_tests_target(): `vp_unit_tests` builds the unit-test executables and what they

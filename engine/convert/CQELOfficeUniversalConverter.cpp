@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace engine {
 
 const vpcom::DispatchTable<IQELOfficeUniversalConverter>& CQELOfficeUniversalConverter::DispatchEntries()
@@ -26,8 +28,11 @@ const vpcom::DispatchTable<IQELOfficeUniversalConverter>& CQELOfficeUniversalCon
 CQELOfficeUniversalConverter::CQELOfficeUniversalConverter()
     : points_(this),
       events_(points_.Add(__uuidof(_IQELOfficeUniversalConverterEvents))),
+      // As many documents at once as the pool has office processes, and a few for the other
+      // engines when it has fewer.
       runner_(std::make_unique<ConversionRunner>(static_cast<ConversionEvents&>(*this), [this](int id) { return Lookup(id); },
-                                                 OfficeProcessPool::Shared()))
+                                                 OfficeProcessPool::Shared(),
+                                                 std::max(3, OfficeProcessPool::Shared().Size())))
 {
 }
 
@@ -39,8 +44,13 @@ CQELOfficeUniversalConverter::~CQELOfficeUniversalConverter()
 
 HRESULT CQELOfficeUniversalConverter::set_OfficeFilesCache(IQELOfficeFilesCache* cache)
 {
-    std::lock_guard guard(lock_);
-    cache_ = cache;
+    {
+        std::lock_guard guard(lock_);
+        cache_ = cache;
+    }
+    // The program hands the cache over as its window opens: the office processes start now, while
+    // the user picks the files, rather than under the first documents.
+    if (cache && OfficeProcessPool::WarmAtStart()) OfficeProcessPool::Shared().Warm();
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -22,9 +23,11 @@
 namespace engine {
 namespace {
 
-// Progress is raised in steps of at least this many millionths (the application's sink drops
-// progress while events pile up).
+// Progress is raised in steps of at least this many millionths, and at most once per interval
+// for each document and for the whole job: the application takes one event per 10 ms, so a
+// stream of progress from quick documents would hold back the completions queued behind it.
 constexpr int32_t kProgressStep = 10000;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr int32_t kWhole = 1000000;
 constexpr const char* kWorkPrefix = "convert-";
 
@@ -140,7 +143,9 @@ private:
     std::vector<int> ids_;
     std::vector<int32_t> progress_;
     std::vector<int32_t> reported_;
+    std::vector<std::chrono::steady_clock::time_point> raisedAt_;  // of each document's last event
     int32_t jobReported_ = -1;
+    std::chrono::steady_clock::time_point jobRaisedAt_;
 };
 
 bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDirectory, std::string* error)
@@ -188,7 +193,9 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
         ids_.clear();
         for (const JobDocument& document : job.documents) ids_.push_back(document.id);
         reported_.assign(count, -1);
+        raisedAt_.assign(count, {});
         jobReported_ = 0;
+        jobRaisedAt_ = std::chrono::steady_clock::now();
         RaiseLocked(guard, [](ConversionEvents& e) { e.JobProgress(0); }, false);
     }
     std::atomic<size_t> next{0};
@@ -216,6 +223,10 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
     const bool started = !cancel_;
     ConversionStatus status = Failure(kConversionCancelled, "the job was stopped");
     if (started) {
+        {
+            std::lock_guard guard(lock_);
+            raisedAt_[index] = std::chrono::steady_clock::now();
+        }
         Raise([id = job.id](ConversionEvents& e) { e.DocumentStarted(id); });
         try {
             status = ConvertDocument(job, workRoot, index);
@@ -293,8 +304,10 @@ void ConversionRunner::Core::Report(size_t index, int32_t millionths)
     millionths = std::clamp(millionths, 0, kWhole - 1);  // the whole is raised with the completion
     if (millionths <= progress_[index]) return;
     progress_[index] = millionths;
-    if (millionths - reported_[index] >= kProgressStep) {
+    const auto now = std::chrono::steady_clock::now();
+    if (millionths - reported_[index] >= kProgressStep && now - raisedAt_[index] >= kProgressInterval) {
         reported_[index] = millionths;
+        raisedAt_[index] = now;
         queue_.emplace_back([millionths, id = ids_[index]](ConversionEvents& e) { e.DocumentProgress(millionths, id); },
                             false);
     }
@@ -307,8 +320,11 @@ void ConversionRunner::Core::QueueJobProgress()
     int64_t sum = 0;
     for (int32_t p : progress_) sum += p;
     const auto whole = static_cast<int32_t>(sum / static_cast<int64_t>(progress_.size()));
-    if (whole >= jobReported_ + kProgressStep || (whole == kWhole && jobReported_ < kWhole)) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool due = whole >= jobReported_ + kProgressStep && now - jobRaisedAt_ >= kProgressInterval;
+    if (due || (whole == kWhole && jobReported_ < kWhole)) {
         jobReported_ = whole;
+        jobRaisedAt_ = now;
         queue_.emplace_back([whole](ConversionEvents& e) { e.JobProgress(whole); }, false);
     }
 }

@@ -60,6 +60,12 @@ bool OfficeProcess::EnsureStarted(std::string* error)
                         profile, "--pipe", pipe, "--tmp", temp},
                        options, error))
         return false;
+    // Abort may have come while the worker was being started: it must not outlive it.
+    if (aborted_) {
+        worker_.Kill();
+        *error = "stopped";
+        return false;
+    }
     std::string line;
     if (worker_.ReadLine(&line, settings_.startBound) != proc::ChildProcess::ReadStatus::Line) {
         *error = "LibreOffice did not start in time";
@@ -74,6 +80,8 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     }
     return true;
 }
+
+bool OfficeProcess::Warm(std::string* error) { return !aborted_ && EnsureStarted(error); }
 
 OfficeResult OfficeProcess::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
 {

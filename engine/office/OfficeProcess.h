@@ -49,11 +49,17 @@ public:
     ~OfficeProcess();
 
     OfficeResult Convert(const OfficeTask& task, const std::atomic<bool>* cancel);
+    // Starts the office process ahead of its first task; false when it could not start (or
+    // Abort came first). The next task tries again.
+    bool Warm(std::string* error);
+    bool Started() const { return worker_.Running(); }
     // Processes started so far (restarts included), for tests and figures.
     int Starts() const { return starts_; }
     void Stop();
     // From any thread: ends the office process now; a task running on it fails, without a retry.
     void Abort();
+    // Before a new warm-up: an earlier Abort no longer applies.
+    void ClearAbort() { aborted_ = false; }
 
 private:
     bool EnsureStarted(std::string* error);

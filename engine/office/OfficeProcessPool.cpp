@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,12 +71,31 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
 
 OfficeProcessPool& OfficeProcessPool::Shared()
 {
-    static OfficeProcessPool pool(2, DefaultSettings());
+    static OfficeProcessPool pool(ConfiguredSize(), DefaultSettings());
     return pool;
 }
 
+int OfficeProcessPool::ConfiguredSize()
+{
+    if (const char* value = std::getenv("VELLUMPORT_OFFICE_PROCESSES"); value && *value) {
+        char* end = nullptr;
+        const long wanted = std::strtol(value, &end, 10);
+        if (*end == '\0' && wanted >= 1) return static_cast<int>(std::min(wanted, 8L));
+    }
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 2, 3);
+}
+
+bool OfficeProcessPool::WarmAtStart()
+{
+    const char* value = std::getenv("VELLUMPORT_OFFICE_WARM");
+    return !value || std::string(value) != "0";
+}
+
 OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settings)
-    : settings_(settings), busy_(static_cast<size_t>(std::max(processes, 1)), false)
+    : settings_(settings),
+      busy_(static_cast<size_t>(std::max(processes, 1)), false),
+      warming_(busy_.size(), false)
 {
     if (!settings_.profileRoot.empty()) {
         struct stat st{};
@@ -86,10 +109,45 @@ OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settin
 OfficeProcessPool::~OfficeProcessPool()
 {
     Shutdown();
+    for (std::thread& warmer : warmers_) warmer.join();
     if (ownsProfileRoot_) {
         std::error_code ignored;
         std::filesystem::remove_all(settings_.profileRoot, ignored);
     }
+}
+
+bool OfficeProcessPool::Usable() const
+{
+    return !settings_.soffice.empty() && !settings_.workerScript.empty() && !settings_.profileRoot.empty();
+}
+
+void OfficeProcessPool::Warm()
+{
+    if (!Usable()) return;
+    std::lock_guard guard(lock_);
+    for (size_t i = 0; i < processes_.size(); ++i) {
+        if (busy_[i] || processes_[i]->Started()) continue;
+        busy_[i] = true;
+        warming_[i] = true;
+        processes_[i]->ClearAbort();
+        try {
+            warmers_.emplace_back(&OfficeProcessPool::WarmSlot, this, i);
+        } catch (const std::system_error&) {
+            // No thread: the process starts with its first task instead.
+            busy_[i] = false;
+            warming_[i] = false;
+        }
+    }
+}
+
+void OfficeProcessPool::WarmSlot(size_t slot)
+{
+    std::string ignored;  // a process that cannot start says why to its first task
+    processes_[slot]->Warm(&ignored);
+    std::lock_guard guard(lock_);
+    busy_[slot] = false;
+    warming_[slot] = false;
+    freed_.notify_all();  // under the lock: the pool may go as soon as it is released
 }
 
 OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
@@ -102,10 +160,19 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
         std::unique_lock guard(lock_);
         for (;;) {
             if (cancel && cancel->load()) return {OfficeStatus::Cancelled, "cancelled"};
-            auto it = std::find(busy_.begin(), busy_.end(), false);
-            if (it != busy_.end()) {
-                slot = static_cast<size_t>(it - busy_.begin());
-                *it = true;
+            // A free process that already runs first; else any free one, which starts now.
+            std::optional<size_t> free;
+            for (size_t i = 0; i < busy_.size(); ++i) {
+                if (busy_[i]) continue;
+                if (!free) free = i;
+                if (processes_[i]->Started()) {
+                    free = i;
+                    break;
+                }
+            }
+            if (free) {
+                slot = *free;
+                busy_[slot] = true;
                 break;
             }
             freed_.wait_for(guard, std::chrono::milliseconds(50));
@@ -123,6 +190,9 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
 void OfficeProcessPool::Shutdown(std::chrono::milliseconds grace)
 {
     std::unique_lock guard(lock_);
+    // A warm-up has no task to finish: it ends now.
+    for (size_t i = 0; i < processes_.size(); ++i)
+        if (warming_[i]) processes_[i]->Abort();
     auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
     // Busy processes may finish their task first; then their task fails.
     if (!freed_.wait_for(guard, grace, idle)) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -19,9 +20,16 @@ public:
     // profiles when the pool made their folder.
     ~OfficeProcessPool();
 
-    // The pool of this process, made on first use with the default settings (two processes,
-    // profiles in the private temporary folder, the worker found beside our binaries).
+    // The pool of this process, made on first use with the default settings (ConfiguredSize()
+    // processes, profiles in the private temporary folder, the worker found beside our binaries).
     static OfficeProcessPool& Shared();
+    // How many processes the shared pool keeps: VELLUMPORT_OFFICE_PROCESSES (1 to 8) when set,
+    // else half the machine's cores, at least 2 and at most 3: three documents prepare at once
+    // and the converter runs three at a time, and each process holds some 150 MB.
+    static int ConfiguredSize();
+    // Whether the program starts the shared pool's processes as soon as its window opens, so that
+    // they are ready when the user has picked the files: yes unless VELLUMPORT_OFFICE_WARM is 0.
+    static bool WarmAtStart();
     // Where the defaults come from; empty strings when LibreOffice or the worker is missing.
     // The profiles go to a folder of this process in the private temporary folder; folders
     // that processes no longer running left there are removed.
@@ -30,18 +38,27 @@ public:
     // Lays the document out into a PDF at task.target. Waits for a free process; `cancel`
     // ends the wait and the task early.
     OfficeResult Convert(const OfficeTask& task, const std::atomic<bool>* cancel = nullptr);
+    // Starts, in the background, every idle process that does not run yet; returns at once. A
+    // task meanwhile takes a process that is ready, or waits for the first one that becomes so.
+    void Warm();
     // Ends every process (they start again on the next task). A task still running after
-    // `grace` fails.
+    // `grace` fails; a warm-up is ended at once.
     void Shutdown(std::chrono::milliseconds grace = std::chrono::seconds(2));
     int Starts() const;
+    int Size() const { return static_cast<int>(processes_.size()); }
 
 private:
+    bool Usable() const;
+    void WarmSlot(size_t slot);
+
     OfficeSettings settings_;
     bool ownsProfileRoot_ = false;
     mutable std::mutex lock_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<OfficeProcess>> processes_;
     std::vector<bool> busy_;
+    std::vector<bool> warming_;          // busy with a warm-up, not with a task
+    std::vector<std::thread> warmers_;   // joined when the pool goes
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <thread>
 
 using namespace convtest;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -184,12 +185,37 @@ TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)
              "<Options><Watermarks></Watermarks>" + SecurityFragment("", "", "1", "1", "1") + "</Options>"}});
     EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "40:2", "800:80040390:2", "40:3", "800:80040394:3",
                                               "40:4", "800:80040396:4", "30"));
-    EXPECT_THAT(events_.StreamOf(1), ElementsAre("40", "60", "60:all", "50"));
+    // A quick document may finish before its first progress is due.
+    EXPECT_THAT(events_.StreamOf(1), AnyOf(ElementsAre("40", "60", "60:all", "50"), ElementsAre("40", "60:all", "50")));
     EXPECT_THAT(events_.ReasonOf(3), HasSubstr("no-such-folder"));
     EXPECT_THAT(ListFolder(out), ElementsAre("one.pdf"));
     const std::vector<int32_t> progress = events_.JobProgressValues();
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1000000);
+}
+
+// The application takes one event per 10 ms: progress comes at most every 100 ms for each
+// document and for the job, so that quick documents do not hold their completions back.
+TEST_F(ConversionPdfTest, ProgressOfQuickDocumentsIsRaisedSparingly)
+{
+    const std::string out = MakeFolder("pdf-progress");
+    const std::string source = WriteTextPdf("quick.pdf", {"quick"});
+    std::vector<TaskEntry> entries;
+    for (int id = 1; id <= 30; ++id) {
+        documents_.Add(id, source);
+        entries.push_back({id, source, engine::FormatPdf, out + "q" + std::to_string(id) + ".pdf", engine::FormatPdf});
+    }
+    const auto began = std::chrono::steady_clock::now();
+    RunJob(entries);
+    const long tenths =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count() / 100;
+    EXPECT_EQ(ListFolder(out).size(), 30u);
+    for (int id = 1; id <= 30; ++id) EXPECT_EQ(events_.StreamOf(id).back(), "50") << id;
+    // One document at a time here: each may raise one partial progress per 100 ms of its own.
+    EXPECT_LE(events_.PartialProgressCount(), tenths);
+    const std::vector<int32_t> progress = events_.JobProgressValues();
+    EXPECT_LE(static_cast<long>(progress.size()), tenths + 2);  // plus the first and the whole
     EXPECT_EQ(progress.back(), 1000000);
 }
 

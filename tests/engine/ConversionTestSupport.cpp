@@ -82,6 +82,12 @@ std::vector<std::string> RecordingEvents::StreamOf(int id) const
     return out;
 }
 
+long RecordingEvents::PartialProgressCount() const
+{
+    std::lock_guard guard(lock_);
+    return std::count_if(byDocument_.begin(), byDocument_.end(), [](const auto& entry) { return entry.second == "60"; });
+}
+
 std::vector<int32_t> RecordingEvents::JobProgressValues() const
 {
     std::lock_guard guard(lock_);

@@ -30,6 +30,7 @@ public:
     std::vector<std::string> Stream() const;           // without progress
     std::vector<std::string> StreamOf(int id) const;   // one document's, without progress
     std::vector<int32_t> JobProgressValues() const;
+    long PartialProgressCount() const;  // document progress events short of the whole
     std::string ReasonOf(int id) const;
     void Clear();
     // Waits at most `bound` until the stream (without progress) holds `count` events.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +163,50 @@ TEST_F(OfficePoolRestart, ShutdownEndsBusyTasksAfterItsGraceAndTheProcessesStart
     EXPECT_EQ(Requests().size(), 2u);  // not retried on a process that shutdown would end again
     EXPECT_TRUE(pool.Convert(Task(Doc("later", "ok"))).ok());
     EXPECT_EQ(pool.Starts(), 3);
+}
+
+// Warming starts every process at once, ahead of the tasks, which then find them ready.
+TEST_F(OfficePoolRestart, WarmingStartsEveryProcessAheadOfTheTasks)
+{
+    OfficeProcessPool pool(3, settings_);
+    pool.Warm();
+    // A task that comes during the warm-up waits for a process that is warming: none starts twice.
+    ASSERT_TRUE(pool.Convert(Task(Doc("first", "ok"))).ok());
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (pool.Starts() < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(pool.Starts(), 3);
+    pool.Warm();  // nothing more to start
+    std::vector<std::future<OfficeResult>> results;
+    for (int n = 0; n < 6; ++n) {
+        const OfficeTask task = Task(Doc("next" + std::to_string(n), "ok"));
+        results.push_back(std::async(std::launch::async, [&pool, task] { return pool.Convert(task); }));
+    }
+    for (auto& result : results) EXPECT_TRUE(result.get().ok());
+    EXPECT_EQ(pool.Starts(), 3);
+}
+
+// Closing while the processes are still starting does not wait for them, and leaves none behind.
+TEST_F(OfficePoolRestart, APoolClosedDuringItsWarmUpEndsItsProcessesAtOnce)
+{
+    settings_.soffice = folder_ + "never-ready";
+    std::vector<pid_t> workers;
+    auto began = std::chrono::steady_clock::now();
+    {
+        OfficeProcessPool pool(2, settings_);
+        pool.Warm();
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream starts(settings_.profileRoot + "starts.log");
+            workers.clear();
+            for (pid_t pid; starts >> pid;) workers.push_back(pid);
+            if (workers.size() == 2) break;
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_EQ(workers.size(), 2u);
+        began = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+    for (pid_t pid : workers) EXPECT_NE(::kill(pid, 0), 0) << pid;  // gone and reaped
 }
 
 // One document that crashes the office among sixty, some of which are refused on their own:

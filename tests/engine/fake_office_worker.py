@@ -9,6 +9,7 @@ depends on the first line of the source file:
     die-once <flag>    ends without an answer when <flag> exists (removing it), else ok
     slow <started>     creates <started> and never answers
 Each request's source is appended to requests.log in the profile root; each start to starts.log.
+An office program path ending in "never-ready" makes the worker hang before its ready line.
 """
 
 import json
@@ -31,6 +32,8 @@ def reply(obj):
 
 
 note("starts.log", str(os.getpid()))
+if args["--soffice"].endswith("never-ready"):
+    time.sleep(600)
 reply({"ready": True})
 disposed = False
 for line in sys.stdin:
