@@ -14,14 +14,6 @@
 #include <unistd.h>
 
 namespace {
-// A line break in a section name, key or value would start a new line of the file (and could
-// make a section of its own): each becomes a blank.
-std::string OneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
 
 struct Section {
     std::string name;
@@ -333,4 +325,13 @@ bool TIniFile::UpdateFile()
     }
     SetModified(false);
     return true;
+}
+
+// A line break in a section name, key or value would start a new line of the file (and could
+// make a section of its own): each becomes a blank.
+std::string TCustomIniFile::OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
 }

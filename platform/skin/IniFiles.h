@@ -45,6 +45,8 @@ public:
 
     // Parses an integer the way ReadInteger does; false when the text is not one.
     static bool ParseInteger(const std::string& text, int& value);
+    // A section name, key or value as the file holds it: line breaks become blanks.
+    static std::string OneLine(std::string text);
 
 protected:
     explicit TCustomIniFile(const std::string& fileName);

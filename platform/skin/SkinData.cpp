@@ -272,11 +272,13 @@ void TspSkinData::WriteCtrls(TCustomIniFile* ini)
     ini->EraseSection(ControlsSection);
     // Each object's section is named by the object. A second object of a name would erase and
     // overwrite the first one's section, and after a reload the name would find the second
-    // one's values; only the first of a name (the one lookup finds) is written.
+    // one's values; only the first of a name (the one lookup finds) is written. Names are
+    // compared as the file holds them: two that differ only by a line break and a blank meet
+    // there.
     std::set<std::string> written;
     std::vector<TspDataSkinControl*> objects;
     for (const auto& object : d->controls) {
-        if (!written.insert(object->IDName).second) {
+        if (!written.insert(TCustomIniFile::OneLine(object->IDName)).second) {
             d->report.push_back("[" + object->IDName + "]: a second object of this name is not saved");
             continue;
         }

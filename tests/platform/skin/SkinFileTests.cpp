@@ -205,6 +205,17 @@ TEST(SkinControlTable, NamesWithLineBreaksKeepTheirValuesThroughASave)
     EXPECT_EQ(Names(*back), (std::vector<std::string>{"a b", "c d"}));
     EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("a b")->FontHeight, 20);
     EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("c d")->FontHeight, 30);
+
+    // "a\rb" and "a b" meet in the file: only the first is saved, and a second save is the same.
+    skin->AddCtrl(new TspDataSkinUpDownControl("a b"));
+    TMemIniFile once;
+    skin->SaveToCustomIniFile(&once);
+    back = LoadText(once.Text());
+    EXPECT_EQ(Names(*back), (std::vector<std::string>{"a b", "c d"}));
+    EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("a b")->FontHeight, 20);
+    TMemIniFile twice;
+    back->SaveToCustomIniFile(&twice);
+    EXPECT_EQ(twice.Text(), once.Text());
 }
 
 TEST(SkinData, CountsAreBoundByTheEntriesTheFileHolds)
