@@ -31,9 +31,10 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target vp_unit_tests
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
-# Every fuzz target for a few seconds on its seed corpus (scripts/fuzz --seconds N for longer).
+# Every fuzz target for a few seconds on its seed corpus, from a fixed seed so that the run is
+# the same each time (scripts/fuzz --seconds N, from random seeds, for longer).
 fuzz-smoke: deps
-	@scripts/fuzz --jobs $(JOBS)
+	@scripts/fuzz --jobs $(JOBS) --seed 1
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
