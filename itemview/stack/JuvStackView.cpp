@@ -33,46 +33,24 @@ template <typename T> void JuvStackView::ChangeLayout(T& field, T value)
     EndUpdate();
 }
 
+void JuvStackView::ChangeLayoutAtLeast(int& field, int value, int least)
+{
+    if (value >= least) ChangeLayout(field, value);
+}
+
 void JuvStackView::SetUseColumns(bool on) { ChangeLayout(useColumns_, on); }
 void JuvStackView::SetShowColumnHeader(bool on) { ChangeLayout(showColumnHeader_, on); }
 void JuvStackView::SetShowInGroups(bool on) { ChangeLayout(showInGroups_, on); }
 void JuvStackView::SetAutoItemWidth(bool on) { ChangeLayout(autoItemWidth_, on); }
 void JuvStackView::SetAutoItemWidthByColumns(bool on) { ChangeLayout(autoItemWidthByColumns_, on); }
 
-void JuvStackView::SetColumnHeaderHeight(int h)
-{
-    if (h >= 1) ChangeLayout(columnHeaderHeight_, h);
-}
-
-void JuvStackView::SetLineSpacing(int s)
-{
-    if (s >= 0) ChangeLayout(lineSpacing_, s);
-}
-
-void JuvStackView::SetItemHeight(int h)
-{
-    if (h >= 1) ChangeLayout(itemHeight_, h);
-}
-
-void JuvStackView::SetItemWidth(int w)
-{
-    if (w >= 1) ChangeLayout(itemWidth_, w);
-}
-
-void JuvStackView::SetGroupHeaderHeight(int h)
-{
-    if (h >= 0) ChangeLayout(groupHeaderHeight_, h);
-}
-
-void JuvStackView::SetGroupBeforeSpacing(int s)
-{
-    if (s >= 0) ChangeLayout(groupBeforeSpacing_, s);
-}
-
-void JuvStackView::SetGroupAfterSpacing(int s)
-{
-    if (s >= 0) ChangeLayout(groupAfterSpacing_, s);
-}
+void JuvStackView::SetColumnHeaderHeight(int h) { ChangeLayoutAtLeast(columnHeaderHeight_, h, 1); }
+void JuvStackView::SetLineSpacing(int s) { ChangeLayoutAtLeast(lineSpacing_, s, 0); }
+void JuvStackView::SetItemHeight(int h) { ChangeLayoutAtLeast(itemHeight_, h, 1); }
+void JuvStackView::SetItemWidth(int w) { ChangeLayoutAtLeast(itemWidth_, w, 1); }
+void JuvStackView::SetGroupHeaderHeight(int h) { ChangeLayoutAtLeast(groupHeaderHeight_, h, 0); }
+void JuvStackView::SetGroupBeforeSpacing(int s) { ChangeLayoutAtLeast(groupBeforeSpacing_, s, 0); }
+void JuvStackView::SetGroupAfterSpacing(int s) { ChangeLayoutAtLeast(groupAfterSpacing_, s, 0); }
 
 JuvColumns* JuvStackView::GetColumns()
 {

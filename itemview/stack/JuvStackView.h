@@ -122,6 +122,8 @@ protected:
 
 private:
     template <typename T> void ChangeLayout(T& field, T value);
+    // Sizes below the least are ignored.
+    void ChangeLayoutAtLeast(int& field, int value, int least);
     enum DrawingMode { gdmAll, gdmItems, gdmHeaders };
     void DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode);
     TSize ComputeItemsBoundGrouped();
