@@ -1,5 +1,6 @@
 #include "itemview/grouped/JuvGroupHeaderView.h"
 
+#include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/grouped/JuvGroupedView.h"
 #include "itemview/view/JuvTrim.h"
@@ -14,6 +15,14 @@ JuvGroupHeaderView::~JuvGroupHeaderView()
 JuvView* JuvGroupHeaderView::DelegateView() const
 {
     return view_;
+}
+
+void JuvGroupHeaderView::DrawGroupHeaderIn(JuvGroup* group, JuvDrawDescriptor* desc, const TRect& rect)
+{
+    desc->PushState();
+    desc->GetDrawRect() = rect;
+    DrawGroupHeader(group, desc);
+    desc->PopState();
 }
 
 bool JuvGroupHeaderView::GroupHitTest(int x, int y, JuvGroup*, const TRect& rect)

@@ -18,6 +18,8 @@ public:
     ~JuvGroupHeaderView() override;
 
     virtual void DrawGroupHeader(JuvGroup* group, JuvDrawDescriptor* desc) = 0;
+    // Draws the header into rect, leaving the descriptor's state as it was.
+    void DrawGroupHeaderIn(JuvGroup* group, JuvDrawDescriptor* desc, const TRect& rect);
     // Edges included.
     virtual bool GroupHitTest(int x, int y, JuvGroup* group, const TRect& rect);
     virtual int GetCursorAt(int x, int y, bool& handled);

@@ -179,10 +179,7 @@ void JuvGroupedRowsView::DrawItems(JuvDrawDescriptor* desc)
         JuvGroup* group = groups->GetItem(g);
         if (!group->GetVisible()) continue;
         if (JuvGroupHeaderView* header = GetGroupHeaderView(); header && tops_[g] + headerHeight_ > viewTop) {
-            desc->PushState();
-            desc->GetDrawRect() = {VisibleArea().Left, tops_[g] + dy, VisibleArea().Right, tops_[g] + headerHeight_ + dy};
-            header->DrawGroupHeader(group, desc);
-            desc->PopState();
+            header->DrawGroupHeaderIn(group, desc, {VisibleArea().Left, tops_[g] + dy, VisibleArea().Right, tops_[g] + headerHeight_ + dy});
             ++drawn_;
         }
         const int rowsTop = tops_[g] + headerHeight_;
@@ -191,10 +188,7 @@ void JuvGroupedRowsView::DrawItems(JuvDrawDescriptor* desc)
         for (int i = first; i <= last; ++i) {
             const JuvGroupedItemInfo info(i, g);
             const TRect r = GetItemRectGrouped(info);
-            desc->PushState();
-            desc->GetDrawRect() = r;
-            iv->DrawItem(group->GetItem(i), desc, GetItemStateGrouped(info, r));
-            desc->PopState();
+            iv->DrawItemIn(group->GetItem(i), desc, r, GetItemStateGrouped(info, r));
             ++drawn_;
         }
     }

@@ -218,10 +218,7 @@ void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
         JuvItem* item = one ? ItemOf(one->Info) : nullptr;
         if (item) {
             const TRect r = GetItemRectGrouped(one->Info);
-            desc->PushState();
-            desc->GetDrawRect() = r;
-            iv->DrawItem(item, desc, GetItemStateGrouped(one->Info, r));
-            desc->PopState();
+            iv->DrawItemIn(item, desc, r, GetItemStateGrouped(one->Info, r));
         } else if (!one) {
             drawn_ = 0;
             DrawItemsGrouped(desc, gdmItems);
@@ -230,10 +227,7 @@ void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
     }
     auto paint = [&](int i) {
         const TRect r = GetItemRect(i);
-        desc->PushState();
-        desc->GetDrawRect() = r;
-        iv->DrawItem(c->GetItem(i), desc, GetItemState(i, r));
-        desc->PopState();
+        iv->DrawItemIn(c->GetItem(i), desc, r, GetItemState(i, r));
     };
     if (auto* one = dynamic_cast<JuvInvalidateInfoItem*>(desc->GetInvalidateInfo())) {
         if (one->ItemIndex >= 0 && one->ItemIndex < c->GetCount()) paint(one->ItemIndex);
@@ -728,10 +722,7 @@ void JuvStackView::DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode)
         if (cy + ir.Top - ScrollOffsetY() >= VisibleArea().Bottom) return;
         if (mode != gdmItems && header && d < cy + groupHeaderHeight_ && width > 0 && groupHeaderHeight_ > 0) {
             const int top = ir.Top + cy - ScrollOffsetY();
-            desc->PushState();
-            desc->GetDrawRect() = {left, top, left + width, top + groupHeaderHeight_};
-            header->DrawGroupHeader(group, desc);
-            desc->PopState();
+            header->DrawGroupHeaderIn(group, desc, {left, top, left + width, top + groupHeaderHeight_});
         }
         if (group->GetExpanded()) {
             const int rows = cy + groupHeaderHeight_ + groupBeforeSpacing_;
@@ -740,10 +731,7 @@ void JuvStackView::DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode)
                 if (top >= VisibleArea().Bottom) return;
                 if (mode == gdmHeaders) continue;
                 const TRect r{left, top, left + width, top + itemHeight_};
-                desc->PushState();
-                desc->GetDrawRect() = r;
-                iv->DrawItem(group->GetItem(j), desc, GetItemStateGrouped({j, g}, r));
-                desc->PopState();
+                iv->DrawItemIn(group->GetItem(j), desc, r, GetItemStateGrouped({j, g}, r));
                 ++drawn_;
             }
         }

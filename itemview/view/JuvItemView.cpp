@@ -1,6 +1,7 @@
 #include "itemview/view/JuvItemView.h"
 
 #include "Externals/Subprojects/YOXComponents/JuvAnimationConnector.h"
+#include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/view/JuvContainer.h"
 #include "itemview/view/JuvTrim.h"
@@ -20,6 +21,14 @@ JuvItemView::~JuvItemView()
 JuvView* JuvItemView::DelegateView() const
 {
     return container_ ? container_->GetView() : nullptr;
+}
+
+void JuvItemView::DrawItemIn(JuvItem* item, JuvDrawDescriptor* desc, const TRect& rect, JuvStateFlags state)
+{
+    desc->PushState();
+    desc->GetDrawRect() = rect;
+    DrawItem(item, desc, state);
+    desc->PopState();
 }
 
 bool JuvItemView::ItemHitTest(int x, int y, const TRect& itemRect, JuvItem*)

@@ -25,6 +25,8 @@ public:
 
     // Draws the item into the descriptor's draw rectangle.
     virtual void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags state) = 0;
+    // Draws the item into rect, leaving the descriptor's state as it was.
+    void DrawItemIn(JuvItem* item, JuvDrawDescriptor* desc, const TRect& rect, JuvStateFlags state);
     // Right and bottom edges are outside the item.
     virtual bool ItemHitTest(int x, int y, const TRect& itemRect, JuvItem* item);
     virtual int GetCursorAt(int x, int y, bool& handled);
