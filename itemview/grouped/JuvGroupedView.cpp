@@ -119,18 +119,7 @@ JuvStateFlags JuvGroupedView::GetItemStateGrouped(JuvGroupedItemInfo info, const
     if (GetContainer() && !GetContainer()->Host()->IsEnabled()) return jsDisabled;
     JuvStateFlags state = 0;
     if (info == sel->GetFocusedItemGrouped()) state |= jsFocused;
-    const bool selected = sel->IsSelected(info);
-    if (IsAreaSelecting()) {
-        const bool ctrl = PressShift().Contains(ssCtrl);
-        const bool shift = PressShift().Contains(ssShift);
-        if (!JuvIsRectsIntersect(rect, ComputeAreaSelectionBound())) {
-            if (selected && (ctrl || shift)) state |= jsSelected;
-        } else if (!ctrl || !selected) {
-            state |= jsSelected;
-        }
-    } else if (selected) {
-        state |= jsSelected;
-    }
+    state |= SelectedState(sel->IsSelected(info), rect);
     if (Options.AllowActivatedItemState && IsItemActiveGrouped(info, rect)) state |= jsActivated;
     return state;
 }

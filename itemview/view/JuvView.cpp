@@ -933,22 +933,20 @@ JuvStateFlags JuvView::GetItemState(int index, const TRect& itemRect)
     if (container_ && !container_->Host()->IsEnabled()) return jsDisabled;
     JuvStateFlags state = 0;
     if (index == selection_->GetFocusedItemIndex()) state |= jsFocused;
-    const bool selected = selection_->IsSelected(index);
-    if (areaSelecting_) {
-        const bool ctrl = pressShift_.Contains(ssCtrl);
-        const bool shift = pressShift_.Contains(ssShift);
-        // The item first, the band second: a band touching an item's edge takes it.
-        if (JuvIsRectsIntersect(itemRect, ComputeAreaSelectionBound())) {
-            if (!(ctrl && selected)) state |= jsSelected;
-        } else if (selected && (shift || ctrl)) {
-            state |= jsSelected;
-        }
-    } else if (selected) {
-        state |= jsSelected;
-    }
+    state |= SelectedState(selection_->IsSelected(index), itemRect);
     if (Options.AllowActivatedItemState && IsItemActive(index, itemRect)) state |= jsActivated;
     if (DropFeedback == dfItem && dropTarget_.ItemIndex >= 0 && index == dropTarget_.ItemIndex) state |= jsActivated;
     return state;
+}
+
+JuvStateFlags JuvView::SelectedState(bool selected, const TRect& rect) const
+{
+    if (!areaSelecting_) return selected ? jsSelected : 0;
+    const bool ctrl = pressShift_.Contains(ssCtrl);
+    const bool shift = pressShift_.Contains(ssShift);
+    // The item first, the band second: a band touching an item's edge takes it.
+    if (JuvIsRectsIntersect(rect, ComputeAreaSelectionBound())) return ctrl && selected ? 0 : jsSelected;
+    return selected && (shift || ctrl) ? jsSelected : 0;
 }
 
 bool JuvView::IsItemActive(int index, const TRect& rect)

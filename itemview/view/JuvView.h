@@ -273,6 +273,8 @@ protected:
     void EndAreaSelection();
     virtual void AreaSelectionSelectItems() {}
     TShiftState PressShift() const { return pressShift_; }
+    // jsSelected when an item drawn in rect shows as selected, the band being dragged included.
+    JuvStateFlags SelectedState(bool selected, const TRect& rect) const;
 
 private:
     void Refresh(bool resetIdle = false);
