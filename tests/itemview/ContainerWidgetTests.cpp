@@ -38,16 +38,12 @@ struct WidgetRig {
         list.BeginUpdate();
         for (int i = 0; i < n; ++i) list.Add(new ValueItem(i));
         list.EndUpdate();
-        widget.Container().SetView(&view);
-        widget.Container().SetItemView(&items);
-        widget.Container().SetCollection(&list);
+        Plug(widget.Container(), view, items, list);
         widget.show();
     }
     ~WidgetRig()
     {
-        widget.Container().SetCollection(nullptr);
-        widget.Container().SetItemView(nullptr);
-        widget.Container().SetView(nullptr);
+        Unplug(widget.Container());
     }
     JuvContainerWidget widget;
     ValueList list;

@@ -191,9 +191,7 @@ TEST(DragDrop, StackViewMarksTheGapAndShowsTheHoveredItemOnRequest)
     for (int i = 0; i < 3; ++i) list.Add(new ValueItem(i));
     JuvStackView view(nullptr);
     CountingItemView items;
-    container.SetView(&view);
-    container.SetItemView(&items);
-    container.SetCollection(&list);
+    Plug(container, view, items, list);
     struct Case { int y; int item; int insert; int line; };
     for (const Case c : {Case{2, 0, 0, 0}, Case{12, 0, 1, 22}, Case{22, -1, 1, 22}, Case{40, 1, 2, 47}, Case{90, -1, 3, 70}}) {
         const JuvDropPosition p = view.GetDropPosition(10, c.y);
@@ -217,9 +215,7 @@ TEST(DragDrop, StackViewMarksTheGapAndShowsTheHoveredItemOnRequest)
     EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 0}));
     EXPECT_TRUE(view.GetSelectedItems()->IsSelected(2));
 
-    container.SetCollection(nullptr);
-    container.SetItemView(nullptr);
-    container.SetView(nullptr);
+    Unplug(container);
 }
 
 // A 40 x 20 picture drawn half transparent.

@@ -32,16 +32,12 @@ struct GroupedRig {
         Host.Client = {0, 0, 200, 300};
         View.Options.AllowSoftScroll = false;
         Header.SetView(&View);
-        Container.SetView(&View);
-        Container.SetItemView(&ItemView);
-        Container.SetCollection(&Collection);
+        Plug(Container, View, ItemView, Collection);
         Selection().SetMultiSelect(true);
     }
     ~GroupedRig()
     {
-        Container.SetCollection(nullptr);
-        Container.SetItemView(nullptr);
-        Container.SetView(nullptr);
+        Unplug(Container);
     }
     JuvSelectedItemsGrouped& Selection() { return *View.GetSelectedItemsGrouped(); }
     void Click(TMouseButton b, int x, int y)

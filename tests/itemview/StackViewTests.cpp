@@ -33,16 +33,12 @@ struct StackRig {
         List.BeginUpdate();
         for (int i = 0; i < n; ++i) List.Add(new ValueItem(i));
         List.EndUpdate();
-        Container.SetView(&View);
-        Container.SetItemView(&ItemView);
-        Container.SetCollection(&List);
+        Plug(Container, View, ItemView, List);
         View.OnSelectionChange = [this](JuvView*, JuvEventDescription* d) { Changes.push_back(DescribeChange(d)); };
     }
     ~StackRig()
     {
-        Container.SetCollection(nullptr);
-        Container.SetItemView(nullptr);
-        Container.SetView(nullptr);
+        Unplug(Container);
     }
     bool Key(int key)
     {
@@ -160,9 +156,7 @@ TEST(StackViewGeometry, RecordRowsMakeItemsOnlyForWhatIsInSight)
     for (int i = 0; i < 1000000; ++i) numbers.Add(i * 2);
     JuvStackView view(nullptr);
     NumberView rows;
-    container.SetView(&view);
-    container.SetItemView(&rows);
-    container.SetCollection(&numbers);
+    Plug(container, view, rows, numbers);
     view.SetScrollsPosHard(500000 * view.Pitch(), -1);
     container.Paint();
     EXPECT_EQ(rows.Drawn, (std::vector<int>{1000000, 1000002, 1000004, 1000006}));
@@ -172,9 +166,7 @@ TEST(StackViewGeometry, RecordRowsMakeItemsOnlyForWhatIsInSight)
     view.GetSelectedItems()->JuvSelectedItems::SelectAll();
     numbers.Delete(0);
     EXPECT_EQ(view.GetSelectedItems()->GetCount(), 999999);
-    container.SetCollection(nullptr);
-    container.SetItemView(nullptr);
-    container.SetView(nullptr);
+    Unplug(container);
 }
 
 TEST(StackViewScroll, LineStepsLandOnRowStarts)
@@ -419,15 +411,11 @@ struct GroupedStackRig {
         }
         Groups.EndUpdate();
         View.SetShowInGroups(true);
-        Container.SetView(&View);
-        Container.SetItemView(&ItemView);
-        Container.SetCollection(&Groups);
+        Plug(Container, View, ItemView, Groups);
     }
     ~GroupedStackRig()
     {
-        Container.SetCollection(nullptr);
-        Container.SetItemView(nullptr);
-        Container.SetView(nullptr);
+        Unplug(Container);
     }
     JuvGroup* Group(int g) { return Groups.GetGroups()->GetItem(g); }
 

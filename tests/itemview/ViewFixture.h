@@ -123,6 +123,22 @@ public:
     int BoundComputations = 0;
 };
 
+// Plugs a view, an item view and a collection into a container, in that order.
+inline void Plug(JuvContainer& container, JuvView& view, JuvItemView& itemView, JuvCollection& collection)
+{
+    container.SetView(&view);
+    container.SetItemView(&itemView);
+    container.SetCollection(&collection);
+}
+
+// Takes them out again in the reverse order, before the parts go away.
+inline void Unplug(JuvContainer& container)
+{
+    container.SetCollection(nullptr);
+    container.SetItemView(nullptr);
+    container.SetView(nullptr);
+}
+
 class CountingItemView : public JuvItemView {
 public:
     CountingItemView() : JuvItemView(nullptr) {}
@@ -139,15 +155,11 @@ struct ViewRig {
         List.BeginUpdate();
         for (int i = 0; i < n; ++i) List.Add(new ValueItem(i));
         List.EndUpdate();
-        Container.SetView(&View);
-        Container.SetItemView(&ItemView);
-        Container.SetCollection(&List);
+        Plug(Container, View, ItemView, List);
     }
     ~ViewRig()
     {
-        Container.SetCollection(nullptr);
-        Container.SetItemView(nullptr);
-        Container.SetView(nullptr);
+        Unplug(Container);
     }
     // One tick of the shared animation timer, at its current interval.
     void Tick(int n = 1)
