@@ -12,6 +12,8 @@
 #include <QPainter>
 
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 
 namespace itemview_bench {
 
@@ -23,6 +25,15 @@ inline double Ms(Clock::time_point since)
 }
 
 constexpr int kWidth = 800, kHeight = 600;
+
+// Collection sizes from the command line; a thousand, a hundred thousand and a million by default.
+inline std::vector<int> SizesFromArgs(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000, 100000, 1000000};
+    return sizes;
+}
 
 struct BenchHost : JuvViewHost {
     TRect ClientRect() const override { return {0, 0, kWidth, kHeight}; }

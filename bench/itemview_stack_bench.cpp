@@ -22,7 +22,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -178,9 +177,7 @@ template <typename View> Figures BenchQt(int n, void (*setUp)(View&))
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {1000, 100000, 1000000};
+    const std::vector<int> sizes = SizesFromArgs(argc, argv);
     std::printf("%-10s %9s %10s %8s %9s %10s %9s\n", "view", "items", "fill+show", "repaint", "scroll", "select all",
                 "heap MB");
     std::printf("%-10s %9s %10s %8s %9s %10s %9s\n", "", "", "ms", "ms", "ms", "ms", "");

@@ -15,7 +15,6 @@
 #include <QTreeView>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -125,9 +124,7 @@ void BenchQTreeView(int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {1000, 100000, 1000000};
+    const std::vector<int> sizes = SizesFromArgs(argc, argv);
     std::printf("%-10s %9s %10s %9s %9s %9s   (ms)\n", "view", "items", "fill+show", "paint", "scroll", "hit");
     for (int n : sizes) {
         BenchJuv(n);
