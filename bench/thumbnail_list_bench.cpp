@@ -6,11 +6,11 @@
 // Run by hand: thumbnail_list_bench [pictures] [decoding threads]
 #include "Externals/Subprojects/YOXComponents/controls/ImagesStorage.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXImageListView.h"
+#include "bench/proc_status.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileSystemModel>
 #include <QLinearGradient>
 #include <QListView>
@@ -23,15 +23,6 @@
 
 namespace {
 constexpr int kWidth = 800, kHeight = 600;
-
-long PeakResidentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void MakePictures(const QString& folder, int count)
 {
@@ -82,7 +73,7 @@ int RunOurs(const QString& folder, int threads)
     const qint64 all = clock.elapsed();
     std::printf("thumbnail list view   %5d pictures  first screen %6lld ms  all %7lld ms  cache %5lld MB  peak %6ld MB\n",
                 view->ItemsCount(), static_cast<long long>(firstScreen), static_cast<long long>(all),
-                static_cast<long long>(view->FileStore().CachedBytes() >> 20), PeakResidentKb() / 1024);
+                static_cast<long long>(view->FileStore().CachedBytes() >> 20), bench::PeakResidentKb() / 1024);
     return 0;
 }
 
@@ -112,7 +103,7 @@ int RunQt(const QString& folder)
     for (int i = 0; i < rows; ++i) (void)model.data(model.index(i, 0, root), Qt::DecorationRole);
     const qint64 all = clock.elapsed();
     std::printf("QListView icon mode   %5d files     first screen %6lld ms  all %7lld ms  (file-type icons, no pictures)  peak %6ld MB\n",
-                rows, static_cast<long long>(firstScreen), static_cast<long long>(all), PeakResidentKb() / 1024);
+                rows, static_cast<long long>(firstScreen), static_cast<long long>(all), bench::PeakResidentKb() / 1024);
     return 0;
 }
 }  // namespace

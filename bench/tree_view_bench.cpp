@@ -6,6 +6,7 @@
 // usage: tree_view_bench            (prints the table)
 //        tree_view_bench <subject>  (one run: "ours", "widget" or "model"; prints ms and KB)
 #include "Externals/Subprojects/YOXComponents/controls/YOXExtTreeView.h"
+#include "bench/proc_status.h"
 #include "platform/skin/SkinScrollBar.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -31,16 +31,6 @@ constexpr int kColumns[3] = {270, 150, 150};
 // Milliseconds the fill and expansion took; the rest of a run is scrolling.
 qint64 g_fillMs = 0;
 QElapsedTimer g_clock;
-
-// Resident memory of this process in KB.
-long ResidentKB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
 
 std::string Cell(int parent, int child, int column)
 {
@@ -169,16 +159,12 @@ int RunModel()
 
 int RunOne(const std::string& subject)
 {
-    const long before = ResidentKB();
+    const long before = bench::ProcStatusKb("VmRSS");
     g_clock.start();
     const int pages = subject == "ours" ? RunOurs() : subject == "widget" ? RunWidget() : RunModel();
     const qint64 ms = g_clock.elapsed();
     // RunX returned after freeing its view; the peak is what the run needed.
-    long peak = 0;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+    const long peak = bench::PeakResidentKb();
     std::printf("%lld %lld %ld %d\n", static_cast<long long>(g_fillMs), static_cast<long long>(ms - g_fillMs), peak - before, pages);
     return 0;
 }

@@ -1,12 +1,13 @@
 #include "Externals/Subprojects/YOXComponents/controls/DiskSpaceProbe.h"
 
+#include "platform/win/Files.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
 #include <atomic>
-#include <sys/statvfs.h>
 #include <thread>
 
 struct DiskSpaceProbe::State {
@@ -15,12 +16,12 @@ struct DiskSpaceProbe::State {
 
 TDiskSpace QueryDiskSpace(const std::string& path)
 {
-    struct statvfs s {};
     TDiskSpace space;
-    if (path.empty() || statvfs(path.c_str(), &s) != 0) return space;
+    ULONGLONG available = 0, total = 0;
+    if (path.empty() || !GetDiskFreeSpaceExA(path.c_str(), &available, &total, nullptr)) return space;
     space.ok = true;
-    space.available = static_cast<double>(s.f_bavail) * static_cast<double>(s.f_frsize);
-    space.total = static_cast<double>(s.f_blocks) * static_cast<double>(s.f_frsize);
+    space.available = static_cast<double>(available);
+    space.total = static_cast<double>(total);
     return space;
 }
 

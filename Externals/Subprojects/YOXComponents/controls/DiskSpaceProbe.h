@@ -18,7 +18,7 @@ struct TDiskSpace {
     double total = 0;
 };
 
-// The system query: statvfs of the path. Blocks as long as the file system does.
+// The system query for the disk holding the path. Blocks as long as the file system does.
 TDiskSpace QueryDiskSpace(const std::string& path);
 
 class DiskSpaceProbe {

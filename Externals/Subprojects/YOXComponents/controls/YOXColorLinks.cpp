@@ -3,6 +3,7 @@
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinPanel.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/registry/Registry.h"
 #include "utils/QELRegistry.h"
 
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
 
 const std::array<TColorElement, ColorElementCount> ColorElements = {{
     {"DigitalWaveform", "DigWaveform", 0xABF01C},
@@ -48,13 +48,6 @@ const char* TextNoOverwrite = "The Default Preset cannot be overwritten.";
 const char* TextNoDelete = "The default color scheme can not be deleted.";
 const char* TextOverwrite = "The preset name already exists. \nOverwrite existing preset?";
 const char* TextBadName = "A preset name cannot contain \"\\\" or \"/\".";
-
-// Registry names compare without regard to case.
-bool SameName(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
 
 QPixmap Swatch(TColor colour)
 {
@@ -163,7 +156,7 @@ void TYOXColorLinks::LoadPresetNames()
     presetNames_.clear();
     for (int i = 0; i < names.Count(); ++i) presetNames_.push_back(names[i]);
     // The default preset always comes first.
-    const auto it = std::find_if(presetNames_.begin(), presetNames_.end(), [](const std::string& n) { return SameName(n, DefaultPreset); });
+    const auto it = std::find_if(presetNames_.begin(), presetNames_.end(), [](const std::string& n) { return SameText(n, DefaultPreset); });
     if (presetNames_.size() >= 2 && it != presetNames_.end()) std::iter_swap(presetNames_.begin(), it);
 }
 
@@ -254,7 +247,7 @@ TSaveResult TYOXColorLinks::TrySave(const std::string& name)
         ShowMessage(TextEmptyName);
         return TSaveResult::EmptyName;
     }
-    if (SameName(name, DefaultPreset)) {
+    if (SameText(name, DefaultPreset)) {
         ShowMessage(TextNoOverwrite);
         return TSaveResult::DefaultName;
     }
@@ -264,7 +257,7 @@ TSaveResult TYOXColorLinks::TrySave(const std::string& name)
         return TSaveResult::BadName;
     }
     const auto items = ComboItems();
-    const bool exists = std::any_of(items.begin(), items.end(), [&](const std::string& n) { return SameName(n, name); });
+    const bool exists = std::any_of(items.begin(), items.end(), [&](const std::string& n) { return SameText(n, name); });
     if (exists && !(ConfirmOverwrite && ConfirmOverwrite())) return TSaveResult::Cancelled;
     SavePreset(name);
     if (!exists) {
@@ -303,7 +296,7 @@ void TYOXColorLinks::DeletePreset()
     const int index = combo_->currentIndex();
     if (index < 0) return;
     const std::string name = combo_->itemText(index).toStdString();
-    if (SameName(name, DefaultPreset)) {
+    if (SameText(name, DefaultPreset)) {
         ShowMessage(TextNoDelete);
         return;
     }

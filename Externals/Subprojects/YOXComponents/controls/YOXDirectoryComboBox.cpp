@@ -1,6 +1,7 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXDirectoryComboBox.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/shell/ShellKnownFolders.h"
 #include "platform/vcl/StringList.h"
 #include "utils/QELRegistry.h"
 
@@ -10,7 +11,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -56,14 +56,14 @@ const TElementTypes AllKinds{etUserFolder, etSpecialFolder, etBrowseItem};
 
 std::string StandardPath(TSpecialFolder folder)
 {
-    QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
+    int csidl = CSIDL_PERSONAL;
     switch (folder) {
-    case TSpecialFolder::Pictures: location = QStandardPaths::PicturesLocation; break;
-    case TSpecialFolder::Music: location = QStandardPaths::MusicLocation; break;
-    case TSpecialFolder::Video: location = QStandardPaths::MoviesLocation; break;
-    case TSpecialFolder::Documents: location = QStandardPaths::DocumentsLocation; break;
+    case TSpecialFolder::Pictures: csidl = CSIDL_MYPICTURES; break;
+    case TSpecialFolder::Music: csidl = CSIDL_MYMUSIC; break;
+    case TSpecialFolder::Video: csidl = CSIDL_MYVIDEO; break;
+    case TSpecialFolder::Documents: csidl = CSIDL_PERSONAL; break;
     }
-    return QStandardPaths::writableLocation(location).toStdString();
+    return ShellSpecialFolderPath(csidl);
 }
 
 bool FolderExists(const std::string& path)

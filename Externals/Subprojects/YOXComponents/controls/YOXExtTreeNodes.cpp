@@ -1,5 +1,7 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXExtTreeNodes.h"
 
+#include "platform/vcl/SysUtils.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -9,11 +11,8 @@ namespace {
 std::string LowerText(const std::string& text)
 {
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+    if (ascii) return LowerCase(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
 }
 
 int CompareBytes(const std::string& a, const std::string& b)

@@ -139,44 +139,30 @@ void BuildListViewer(GalleryPageContext& context)
         p.setPen(QColor(40, 48, 60));
         p.drawText(cell, Qt::AlignCenter, QString::number(item->Index() + 1));
     };
-    QWidget* card = GalleryCard(context.page, "Rows of cells: a range selected with Shift", 320, 210);
-    auto* rows = new TYOXListViewer(context.owner, card);
-    rows->SetBounds(0, 0, 320, 210);
-    rows->SetItemWidth(56);
-    rows->SetItemHeight(56);
-    rows->SetItemsCount(30);
-    rows->OnDrawItem = drawTile;
-    rows->SelectRange(5, 9);
+    // A card of 56-pixel tiles, 320 wide.
+    auto tiles = [&](const char* caption, int height, int count) {
+        QWidget* card = GalleryCard(context.page, caption, 320, height);
+        auto* viewer = new TYOXListViewer(context.owner, card);
+        viewer->SetBounds(0, 0, 320, height);
+        viewer->SetItemWidth(56);
+        viewer->SetItemHeight(56);
+        viewer->SetItemsCount(count);
+        viewer->OnDrawItem = drawTile;
+        return viewer;
+    };
+    tiles("Rows of cells: a range selected with Shift", 210, 30)->SelectRange(5, 9);
 
-    card = GalleryCard(context.page, "Gaps widen to fill the row", 320, 210);
-    auto* spread = new TYOXListViewer(context.owner, card);
-    spread->SetBounds(0, 0, 320, 210);
-    spread->SetItemWidth(56);
-    spread->SetItemHeight(56);
-    spread->SetItemsCount(9);
+    auto* spread = tiles("Gaps widen to fill the row", 210, 9);
     spread->SetMinInterval(8);
     spread->SetAutoSize(astInterval);
-    spread->OnDrawItem = drawTile;
     spread->Items(4)->SetSelected(true);
 
-    card = GalleryCard(context.page, "Rubber band over empty space", 320, 150);
-    auto* band = new TYOXListViewer(context.owner, card);
-    band->SetBounds(0, 0, 320, 150);
-    band->SetItemWidth(56);
-    band->SetItemHeight(56);
-    band->SetItemsCount(8);
-    band->OnDrawItem = drawTile;
+    auto* band = tiles("Rubber band over empty space", 150, 8);
     band->MouseDown(mbLeft, {}, 4, 4);
     band->MouseMove(TShiftState{ssLeft}, 150, 100);  // over cells 1, 2, 5 and 6
 
-    card = GalleryCard(context.page, "Moving two items: drag picture and insertion mark", 320, 150);
-    auto* move = new TYOXListViewer(context.owner, card);
-    move->SetBounds(0, 0, 320, 150);
-    move->SetItemWidth(56);
-    move->SetItemHeight(56);
-    move->SetItemsCount(8);
+    auto* move = tiles("Moving two items: drag picture and insertion mark", 150, 8);
     move->SetCanMoveItem(true);
-    move->OnDrawItem = drawTile;
     move->SelectRange(0, 1);
     const TRect grab = move->ItemRect(move->Items(0));
     move->MouseDown(mbLeft, {}, grab.Left + 20, grab.Top + 20);

@@ -51,6 +51,18 @@ struct ViewerFixture : ::testing::Test {
         return out;
     }
     int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    // Six movable items, 2 and 3 selected and dragged a little way from item 2; the log cleared.
+    void StartDraggingItemsTwoAndThree()
+    {
+        Build(440, 1000, 6);
+        viewer->SetCanMoveItem(true);
+        Click(2);
+        Click(3, TShiftState{ssShift});
+        log.clear();
+        const TPoint grab = CellCentre(2);
+        viewer->MouseDown(mbLeft, {}, grab.X, grab.Y);
+        viewer->MouseMove(TShiftState{ssLeft}, grab.X + 5, grab.Y);
+    }
 };
 }  // namespace
 
@@ -189,14 +201,7 @@ TEST_F(ViewerFixture, RubberBandSelectsTheCellsItCrosses)
 
 TEST_F(ViewerFixture, DraggingTwoItemsBeforeTheLastMovesThemInOrder)
 {
-    Build(440, 1000, 6);
-    viewer->SetCanMoveItem(true);
-    Click(2);
-    Click(3, TShiftState{ssShift});
-    log.clear();
-    const TPoint grab = CellCentre(2);
-    viewer->MouseDown(mbLeft, {}, grab.X, grab.Y);
-    viewer->MouseMove(TShiftState{ssLeft}, grab.X + 5, grab.Y);
+    StartDraggingItemsTwoAndThree();
     viewer->MouseMove(TShiftState{ssLeft}, 120, 150);  // left half of item 5
     EXPECT_EQ(viewer->Cursor(), crListDefault);
     viewer->MouseUp(mbLeft, {}, 120, 150);
@@ -207,14 +212,7 @@ TEST_F(ViewerFixture, DraggingTwoItemsBeforeTheLastMovesThemInOrder)
 
 TEST_F(ViewerFixture, DroppingAContiguousSelectionOntoItselfChangesNothing)
 {
-    Build(440, 1000, 6);
-    viewer->SetCanMoveItem(true);
-    Click(2);
-    Click(3, TShiftState{ssShift});
-    log.clear();
-    const TPoint grab = CellCentre(2);
-    viewer->MouseDown(mbLeft, {}, grab.X, grab.Y);
-    viewer->MouseMove(TShiftState{ssLeft}, grab.X + 5, grab.Y);
+    StartDraggingItemsTwoAndThree();
     viewer->MouseMove(TShiftState{ssLeft}, 380, 50);  // right of item 3
     EXPECT_EQ(viewer->Cursor(), crListNoDrop);
     viewer->MouseUp(mbLeft, {}, 380, 50);
