@@ -6,11 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
@@ -176,10 +178,20 @@ TEST(ConversionRunner, ASinkMayDestroyTheRunnerFromTheCompletionOrStopItMidway)
     guard.unlock();
 
     // Stopped from a document's start: the others are answered as stopped, the job ends once.
+    // The documents wait for the stop, so that the later ones cannot all be done before the sink
+    // hears of the first one's start.
     Recorder stopped;
-    engine::ConversionRunner second(stopped, NothingOpen, NoOffice(), 3);
+    std::atomic<bool> stopIssued{false};
+    auto openAfterStop = [&](int) -> std::shared_ptr<engine::OfficeDocument> {
+        for (int i = 0; i < 60000 && !stopIssued; ++i) std::this_thread::sleep_for(1ms);
+        return nullptr;
+    };
+    engine::ConversionRunner second(stopped, openAfterStop, NoOffice(), 3);
     stopped.hook = [&](const std::string& event) {
-        if (event == "40:1") second.Stop();
+        if (event == "40:1") {
+            second.Stop();
+            stopIssued = true;
+        }
         EXPECT_TRUE(event != "30" || !second.Running());
     };
     ASSERT_TRUE(second.Start(Job({1, 2, 3, 4, 5, 6, 7, 8}), Scratch(), &error)) << error;
