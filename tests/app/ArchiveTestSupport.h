@@ -25,7 +25,8 @@ struct Entry {
 };
 
 // Every entry of a ZIP file in order, read with the ZIP reader of the system (without a password:
-// its decryption is not usable). An entry that does not read back has the content "<unreadable>".
+// its decryption is not usable). An entry that does not read back whole has the content
+// "<unreadable>".
 inline std::vector<Entry> ReadZip(const std::string& path)
 {
     std::vector<Entry> entries;
@@ -43,7 +44,9 @@ inline std::vector<Entry> ReadZip(const std::string& path)
             if (read < 0) ok = false;
             else entry.content.append(buffer, read);
         }
-        ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
+        // Enciphered bytes read as plain ones sometimes inflate to a short run before the stream
+        // ends; the reader checks the CRC only after the whole declared size, so count it too.
+        ok = unzCloseCurrentFile(zip) == UNZ_OK && ok && entry.content.size() == info.uncompressed_size;
         if (!ok) entry.content = "<unreadable>";
         entries.push_back(entry);
     }
