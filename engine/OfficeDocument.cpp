@@ -42,9 +42,9 @@ constexpr const char* kWorkPrefix = "vp-document-";
 void RemoveLeftoversOnce(const std::string& base)
 {
     static std::mutex lock;
-    static std::set<std::string> swept;
+    static auto* swept = new std::set<std::string>;  // never destroyed: documents may still open at exit
     std::lock_guard guard(lock);
-    if (swept.insert(base).second) proc::RemoveLeftoverFolders(base, kWorkPrefix);
+    if (swept->insert(base).second) proc::RemoveLeftoverFolders(base, kWorkPrefix);
 }
 
 }  // namespace
