@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace engine {
@@ -31,6 +33,18 @@ void FilterFor(int format, OfficeTask* task)
     } else if (format == FormatHtml || format == FormatMht) {
         task->filter = "HTML (StarWriter)";
     }
+}
+
+constexpr const char* kWorkPrefix = "vp-document-";
+
+// What runs that ended abruptly left in `base` is removed by the first document of this run
+// that works there: later documents would only scan the folders of this run's own documents.
+void RemoveLeftoversOnce(const std::string& base)
+{
+    static std::mutex lock;
+    static auto* swept = new std::set<std::string>;  // never destroyed: documents may still open at exit
+    std::lock_guard guard(lock);
+    if (swept->insert(base).second) proc::RemoveLeftoverFolders(base, kWorkPrefix);
 }
 
 }  // namespace
@@ -232,8 +246,8 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
     }
     if (base.back() != '/') base += '/';
     // Named after this process, so that what a run that ended abruptly left is removed later.
-    proc::RemoveLeftoverFolders(base, "vp-document-");
-    std::string pattern = base + "vp-document-" + std::to_string(::getpid()) + "-XXXXXX";
+    RemoveLeftoversOnce(base);
+    std::string pattern = base + kWorkPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         *error = "cannot create a folder in " + base;
         return {};

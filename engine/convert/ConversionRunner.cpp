@@ -139,11 +139,15 @@ private:
     std::deque<std::pair<Event, bool>> queue_;  // the event and whether it ends a job
     bool raising_ = false;
     std::thread::id raiser_;
-    // The progress of the running job, per document in millionths.
-    std::vector<int> ids_;
-    std::vector<int32_t> progress_;
-    std::vector<int32_t> reported_;
-    std::vector<std::chrono::steady_clock::time_point> raisedAt_;  // of each document's last event
+    // The progress of the running job, in millionths.
+    struct Progress {
+        int id = 0;
+        int32_t done = 0;
+        int32_t reported = -1;
+        std::chrono::steady_clock::time_point raisedAt;  // of the document's last event
+    };
+    std::vector<Progress> progress_;
+    int64_t progressSum_ = 0;  // of every document's `done`
     int32_t jobReported_ = -1;
     std::chrono::steady_clock::time_point jobRaisedAt_;
 };
@@ -189,11 +193,9 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
     const size_t count = job.documents.size();
     {
         std::unique_lock guard(lock_);
-        progress_.assign(count, 0);
-        ids_.clear();
-        for (const JobDocument& document : job.documents) ids_.push_back(document.id);
-        reported_.assign(count, -1);
-        raisedAt_.assign(count, {});
+        progress_.clear();
+        for (const JobDocument& document : job.documents) progress_.push_back({document.id, 0, -1, {}});
+        progressSum_ = 0;
         jobReported_ = 0;
         jobRaisedAt_ = std::chrono::steady_clock::now();
         RaiseLocked(guard, [](ConversionEvents& e) { e.JobProgress(0); }, false);
@@ -225,7 +227,7 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
     if (started) {
         {
             std::lock_guard guard(lock_);
-            raisedAt_[index] = std::chrono::steady_clock::now();
+            progress_[index].raisedAt = std::chrono::steady_clock::now();
         }
         Raise([id = job.id](ConversionEvents& e) { e.DocumentStarted(id); });
         try {
@@ -236,7 +238,8 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
     }
     // A document the job never reached (stopped before) still gets its one answer.
     std::unique_lock guard(lock_);
-    progress_[index] = kWhole;
+    progressSum_ += kWhole - progress_[index].done;
+    progress_[index].done = kWhole;
     if (status.ok()) {
         queue_.emplace_back([id = job.id](ConversionEvents& e) {
             e.DocumentProgress(kWhole, id);
@@ -302,13 +305,15 @@ void ConversionRunner::Core::Report(size_t index, int32_t millionths)
 {
     std::unique_lock guard(lock_);
     millionths = std::clamp(millionths, 0, kWhole - 1);  // the whole is raised with the completion
-    if (millionths <= progress_[index]) return;
-    progress_[index] = millionths;
+    Progress& document = progress_[index];
+    if (millionths <= document.done) return;
+    progressSum_ += millionths - document.done;
+    document.done = millionths;
     const auto now = std::chrono::steady_clock::now();
-    if (millionths - reported_[index] >= kProgressStep && now - raisedAt_[index] >= kProgressInterval) {
-        reported_[index] = millionths;
-        raisedAt_[index] = now;
-        queue_.emplace_back([millionths, id = ids_[index]](ConversionEvents& e) { e.DocumentProgress(millionths, id); },
+    if (millionths - document.reported >= kProgressStep && now - document.raisedAt >= kProgressInterval) {
+        document.reported = millionths;
+        document.raisedAt = now;
+        queue_.emplace_back([millionths, id = document.id](ConversionEvents& e) { e.DocumentProgress(millionths, id); },
                             false);
     }
     QueueJobProgress();
@@ -317,9 +322,7 @@ void ConversionRunner::Core::Report(size_t index, int32_t millionths)
 
 void ConversionRunner::Core::QueueJobProgress()
 {
-    int64_t sum = 0;
-    for (int32_t p : progress_) sum += p;
-    const auto whole = static_cast<int32_t>(sum / static_cast<int64_t>(progress_.size()));
+    const auto whole = static_cast<int32_t>(progressSum_ / static_cast<int64_t>(progress_.size()));
     const auto now = std::chrono::steady_clock::now();
     const bool due = whole >= jobReported_ + kProgressStep && now - jobRaisedAt_ >= kProgressInterval;
     if (due || (whole == kWhole && jobReported_ < kWhole)) {

@@ -116,14 +116,17 @@ OfficeProcessPool::~OfficeProcessPool()
     }
 }
 
-bool OfficeProcessPool::Usable() const
+const char* OfficeProcessPool::Missing() const
 {
-    return !settings_.soffice.empty() && !settings_.workerScript.empty() && !settings_.profileRoot.empty();
+    if (settings_.soffice.empty()) return "LibreOffice is not installed";
+    if (settings_.workerScript.empty()) return "the LibreOffice worker is missing";
+    if (settings_.profileRoot.empty()) return "no private temporary folder";
+    return nullptr;
 }
 
 void OfficeProcessPool::Warm()
 {
-    if (!Usable()) return;
+    if (Missing()) return;
     std::lock_guard guard(lock_);
     for (size_t i = 0; i < processes_.size(); ++i) {
         if (busy_[i] || processes_[i]->Started()) continue;
@@ -152,9 +155,7 @@ void OfficeProcessPool::WarmSlot(size_t slot)
 
 OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
 {
-    if (settings_.soffice.empty()) return {OfficeStatus::Unavailable, "LibreOffice is not installed"};
-    if (settings_.workerScript.empty()) return {OfficeStatus::Unavailable, "the LibreOffice worker is missing"};
-    if (settings_.profileRoot.empty()) return {OfficeStatus::Unavailable, "no private temporary folder"};
+    if (const char* missing = Missing()) return {OfficeStatus::Unavailable, missing};
     size_t slot = 0;
     {
         std::unique_lock guard(lock_);

@@ -48,7 +48,8 @@ public:
     int Size() const { return static_cast<int>(processes_.size()); }
 
 private:
-    bool Usable() const;
+    // Why no process can start (LibreOffice, the worker or the profiles' folder missing); null when one can.
+    const char* Missing() const;
     void WarmSlot(size_t slot);
 
     OfficeSettings settings_;
