@@ -32,25 +32,7 @@ void TVideoComposeListItem::UpdateProgress()
     UpdateImage();
 }
 
-void TVideoComposeListItem::UpdateImage()
-{
-    auto* list = dynamic_cast<TVideoComposeListView*>(ListView());
-    if (!list) return;
-    // The row under the mouse renders at once; others wait for the background pass.
-    if (list->HotIndex() == Index() && Index() >= 0)
-        list->RenderPreview(this);
-    else
-        list->pending_.Add(Index());
-}
-
-TVideoComposeListView::TVideoComposeListView(TComponent* owner, QWidget* parent)
-    : TDynamicListView(owner, parent),
-      pending_(Widget(), [this](int row) {
-          if (auto* item = dynamic_cast<TVideoComposeListItem*>(CachedItem(row))) {
-              RenderPreview(item);
-              UpdateItem(row);
-          }
-      })
+TVideoComposeListView::TVideoComposeListView(TComponent* owner, QWidget* parent) : TDynamicListView(owner, parent)
 {
     if (FAILED(CoCreateInstance(CLSID_ImageCompose3(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageCompose3),
                                 compose_.AsVoidOut())))
@@ -71,7 +53,6 @@ std::unique_ptr<TStaticListItem> TVideoComposeListView::CreateListItem()
 
 void TVideoComposeListView::Clear()
 {
-    pending_.Clear();
     composeItems_.clear();
     TDynamicListView::Clear();
 }
@@ -123,7 +104,7 @@ void TVideoComposeListView::Fill(long category)
 {
     if (category < 0) category = -1;
     BeginUpdate();
-    pending_.Clear();
+    ClearPreviews();
     composeItems_.clear();
     const int n = GetEffectsCount(category);
     for (int i = 0; i < n; ++i) AddItem(GetEffectName(category, i), GetEffectID(category, i));
@@ -158,9 +139,10 @@ void TVideoComposeListView::LargeImagesChange()
     if (!first_ || !second_) first_.Reset(), second_.Reset();
 }
 
-bool TVideoComposeListView::RenderPreview(TVideoComposeListItem* item)
+bool TVideoComposeListView::RenderPreview(TDynamicListItem* row)
 {
-    tagCopmposeItem* compose = ComposeItem(item->Index());
+    auto* item = dynamic_cast<TVideoComposeListItem*>(row);
+    tagCopmposeItem* compose = item ? ComposeItem(item->Index()) : nullptr;
     if (!compose_ || !engine_ || !first_ || !second_ || !compose) return false;
     compose->picture.reset();
     try {

@@ -28,28 +28,7 @@ void TVideoEffectListItem::UpdateProgress()
     UpdateImage();
 }
 
-void TVideoEffectListItem::UpdateImage()
-{
-    auto* list = dynamic_cast<TVideoEffectListView*>(ListView());
-    if (!list) {
-        SetPreview(nullptr);
-        return;
-    }
-    // The row under the mouse renders at once; others wait for the background pass.
-    if (list->HotIndex() == Index() && Index() >= 0)
-        list->RenderPreview(this);
-    else
-        list->QueuePreview(this);
-}
-
-TVideoEffectListView::TVideoEffectListView(TComponent* owner, QWidget* parent)
-    : TDynamicListView(owner, parent),
-      pending_(Widget(), [this](int row) {
-          if (auto* item = dynamic_cast<TVideoEffectListItem*>(CachedItem(row))) {
-              RenderPreview(item);
-              UpdateItem(row);
-          }
-      })
+TVideoEffectListView::TVideoEffectListView(TComponent* owner, QWidget* parent) : TDynamicListView(owner, parent)
 {
     SetEffectsTypes({vetAdjust, vetSpecial, vetEffect, vetTransform, vetDraw, vetText});
     if (FAILED(CoCreateInstance(CLSID_ImageTransforms(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageTransforms),
@@ -122,30 +101,18 @@ void TVideoEffectListView::Fill(long category)
     EndUpdate();
 }
 
-void TVideoEffectListView::Clear()
-{
-    pending_.Clear();
-    TDynamicListView::Clear();
-}
-
 void TVideoEffectListView::LargeImagesChange()
 {
     sample_.Reset();
     sample_ = ImageListFrame(LargeImages(), 0);
     for (int i = 0; i < GetCount(); ++i)
-        if (auto* item = dynamic_cast<TVideoEffectListItem*>(GetItem(i))) QueuePreview(item);
+        if (auto* item = dynamic_cast<TVideoEffectListItem*>(GetItem(i))) QueuePreview(item->Index());
 }
 
-void TVideoEffectListView::QueuePreview(TVideoEffectListItem* item) { pending_.Add(item->Index()); }
-
-void TVideoEffectListView::FlushPreviews()
+bool TVideoEffectListView::RenderPreview(TDynamicListItem* row)
 {
-    pending_.Flush();
-    Invalidate();
-}
-
-bool TVideoEffectListView::RenderPreview(TVideoEffectListItem* item)
-{
+    auto* item = dynamic_cast<TVideoEffectListItem*>(row);
+    if (!item) return false;
     item->SetPreview(nullptr);
     if (!engine_ || !LargeImages() || !sample_) return false;
     if (item->EffectID() <= 0) {
