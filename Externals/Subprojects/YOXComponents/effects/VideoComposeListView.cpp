@@ -1,11 +1,9 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoComposeListView.h"
 
+#include "Externals/Subprojects/YOXComponents/effects/TransformEngine.h"
 #include "platform/com/Runtime.h"
 #include "utils/media/MediaData.h"
 
-#include <QWidget>
-
-#include <cmath>
 #include <exception>
 
 void TVideoComposeListItem::DrawIcon(TCanvas* canvas, const TRect& rect)
@@ -37,9 +35,7 @@ TVideoComposeListView::TVideoComposeListView(TComponent* owner, QWidget* parent)
     if (FAILED(CoCreateInstance(CLSID_ImageCompose3(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageCompose3),
                                 compose_.AsVoidOut())))
         compose_.Reset();
-    if (FAILED(CoCreateInstance(CLSID_ImageTransforms(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageTransforms),
-                                engine_.AsVoidOut())))
-        engine_.Reset();
+    engine_ = CreateTransformEngine();
     if (compose_) compose_->SetComposeParam("EffectsType", 2);
     SetOwnerData(true);
 }
@@ -162,14 +158,8 @@ bool TVideoComposeListView::RenderPreview(TDynamicListItem* row)
                                    std::to_string(tilesHeight) +
                                    "\"> <timeline type=\"1\" begin=\"0\" end=\"80\" fadein=\"60\" fadeout=\"0\" "
                                    "completeness=\"1.0\" /></ImageCompose-Render></transforms>";
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        if (FAILED(engine_->SetFrameTime(std::floor(item->Progress() * 100)))) return false;
-        if (FAILED(engine_->SetXml(script.c_str(), &ok)) || !ok) return false;
-        ok = VARIANT_FALSE;
-        if (FAILED(engine_->Transform(&ok)) || !ok) return false;
-        ComPtr<IUnknown> output;
-        if (FAILED(engine_->GetOutputImage(0, output.ReleaseAndGetAddressOf())) || !output) return false;
-        if (FAILED(output->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
+        ComPtr<IUnknown> output = RunTransformScript(engine_.Get(), item->Progress(), script);
+        if (!output || FAILED(output->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
         return Kor3::VideoDataToBitmap(media.Get(), compose->picture);
     } catch (const std::exception&) {
         compose->picture.reset();

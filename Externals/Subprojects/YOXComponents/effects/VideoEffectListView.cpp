@@ -1,12 +1,8 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectListView.h"
 
+#include "Externals/Subprojects/YOXComponents/effects/TransformEngine.h"
 #include "utils/media/MediaData.h"
-#include "platform/com/Runtime.h"
 
-#include <algorithm>
-#include <QWidget>
-
-#include <cmath>
 #include <exception>
 
 void TVideoEffectListItem::SetEffectID(long id)
@@ -31,9 +27,7 @@ void TVideoEffectListItem::UpdateProgress()
 TVideoEffectListView::TVideoEffectListView(TComponent* owner, QWidget* parent) : TDynamicListView(owner, parent)
 {
     SetEffectsTypes({vetAdjust, vetSpecial, vetEffect, vetTransform, vetDraw, vetText});
-    if (FAILED(CoCreateInstance(CLSID_ImageTransforms(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageTransforms),
-                                engine_.AsVoidOut())))
-        engine_.Reset();
+    engine_ = CreateTransformEngine();
 }
 
 TVideoEffectListView::~TVideoEffectListView() = default;
@@ -135,13 +129,8 @@ bool TVideoEffectListView::RenderPreview(TDynamicListItem* row)
             withElement = true;
         }
         if (withElement) elements += VideoEffectScripts::EffectElement(item->EffectID(), item->Param(), overlayRect);
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        if (FAILED(engine_->SetFrameTime(std::floor(item->Progress() * 100)))) return false;
-        if (FAILED(engine_->SetXml(VideoEffectScripts::Script(elements).c_str(), &ok)) || !ok) return false;
-        ok = VARIANT_FALSE;
-        if (FAILED(engine_->Transform(&ok)) || !ok) return false;
-        ComPtr<IUnknown> output;
-        if (FAILED(engine_->GetOutputImage(0, output.ReleaseAndGetAddressOf())) || !output) return false;
+        ComPtr<IUnknown> output = RunTransformScript(engine_.Get(), item->Progress(), VideoEffectScripts::Script(elements));
+        if (!output) return false;
         item->SetPreview(output.Get());
         return true;
     } catch (const std::exception&) {
