@@ -181,10 +181,15 @@ void TYOXMaskSpin::ApplyValue(int32_t v)
     v = std::clamp(v, minValue_, maxValue_);
     value_ = v;
     Split(v);
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(v);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(v);
     ChangeTime();
+}
+
+void TYOXMaskSpin::MoveUpDownQuietly(int32_t position)
+{
+    upDown_->OnChange = nullptr;
+    upDown_->SetPosition(position);
+    upDown_->OnChange = [this](int p) { UDChange(p); };
 }
 
 void TYOXMaskSpin::RunPendingCorrection()
@@ -240,9 +245,7 @@ void TYOXMaskSpin::PartChanged(int32_t& part, int index, int32_t v)
     }
     // The stored value follows every part, so that setting the old number later is no no-op.
     value_ = value;
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(value);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(value);
     ChangeTime();
 }
 
@@ -262,9 +265,7 @@ void TYOXMaskSpin::SetFormat(timeFormat f)
     value_ = std::clamp(Compute(), minValue_, maxValue_);
     Split(value_);
     ChangeTime();
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(value_);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(value_);
 }
 
 void TYOXMaskSpin::AddTimePart(int index, int position, int length, int maximum)
@@ -395,9 +396,7 @@ void TYOXMaskSpin::OnCorrectionTime(TComponent*)
         value_ = value;
         ChangeTime();
     }
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(value_);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(value_);
     if (OnChange) OnChange(this);
 }
 
@@ -418,8 +417,7 @@ void TYOXMaskSpin::UDChange(int position)
     case 2: IncrementSec(d); break;
     default: IncrementMSec(d * PowerOfTen(3 - parts_[3].length)); break;
     }
-    upDown_->SetPosition(value_);
-    upDown_->OnChange = [this](int p) { UDChange(p); };
+    MoveUpDownQuietly(value_);
 }
 
 bool TYOXMaskSpin::KeyPress(const std::string& text)

@@ -102,6 +102,8 @@ private:
     void Split(int32_t v);
     // Stores a value without the "unchanged" shortcut.
     void ApplyValue(int32_t v);
+    // Moves the up-down without raising its OnChange.
+    void MoveUpDownQuietly(int32_t position);
     void RunPendingCorrection();
     void PartChanged(int32_t& part, int index, int32_t v);
     bool KeyPress(const std::string& text);
