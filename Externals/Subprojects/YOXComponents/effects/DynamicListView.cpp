@@ -15,15 +15,20 @@ ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index)
     return ComPtr<IUnknown>::Attach(frame);
 }
 
+bool FrameToBitmap(IUnknown* frame, std::unique_ptr<TBitmap>& bitmap)
+{
+    ComPtr<IQELMediaData> media;
+    if (!frame || FAILED(frame->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
+    return Kor3::VideoDataToBitmap(media.Get(), bitmap) && bitmap;
+}
+
 void TDynamicListItem::DrawIcon(TCanvas* canvas, const TRect& rect)
 {
     TStaticListView* list = ListView();
     if (!list) return;
     if (DrawRowSmallImage(list, canvas, rect)) return;
-    ComPtr<IQELMediaData> media;
-    if (!preview_ || FAILED(preview_->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return;
     std::unique_ptr<TBitmap> bitmap;
-    if (!Kor3::VideoDataToBitmap(media.Get(), bitmap) || !bitmap) return;
+    if (!FrameToBitmap(preview_.Get(), bitmap)) return;
     canvas->Draw((rect.Left + rect.Right - bitmap->Width()) / 2, (rect.Top + rect.Bottom - bitmap->Height()) / 2, bitmap.get());
 }
 

@@ -11,10 +11,13 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Unknown.h"
 
+class TBitmap;
 class TTimer;
 
 // Picture index of the list as a video frame (bottom-up, opaque); null when there is none.
 ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index);
+// The picture of a video frame; false when the frame is none or cannot be read.
+bool FrameToBitmap(IUnknown* frame, std::unique_ptr<TBitmap>& bitmap);
 
 class TDynamicListItem : public TStaticListItem {
 public:

@@ -2,7 +2,6 @@
 
 #include "Externals/Subprojects/YOXComponents/effects/TransformEngine.h"
 #include "platform/com/Runtime.h"
-#include "utils/media/MediaData.h"
 
 #include <exception>
 
@@ -142,11 +141,7 @@ bool TVideoComposeListView::RenderPreview(TDynamicListItem* row)
     if (!compose_ || !engine_ || !first_ || !second_ || !compose) return false;
     compose->picture.reset();
     try {
-        ComPtr<IQELMediaData> media;
-        if (item->EffectID() <= 0) {
-            if (FAILED(first_->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
-            return Kor3::VideoDataToBitmap(media.Get(), compose->picture);
-        }
+        if (item->EffectID() <= 0) return FrameToBitmap(first_.Get(), compose->picture);
         if (FAILED(engine_->SetInputImage(0, first_.Get())) || FAILED(engine_->SetInputImage(1, first_.Get())) ||
             FAILED(engine_->SetInputImage(2, second_.Get())))
             return false;
@@ -158,9 +153,7 @@ bool TVideoComposeListView::RenderPreview(TDynamicListItem* row)
                                    std::to_string(tilesHeight) +
                                    "\"> <timeline type=\"1\" begin=\"0\" end=\"80\" fadein=\"60\" fadeout=\"0\" "
                                    "completeness=\"1.0\" /></ImageCompose-Render></transforms>";
-        ComPtr<IUnknown> output = RunTransformScript(engine_.Get(), item->Progress(), script);
-        if (!output || FAILED(output->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
-        return Kor3::VideoDataToBitmap(media.Get(), compose->picture);
+        return FrameToBitmap(RunTransformScript(engine_.Get(), item->Progress(), script).Get(), compose->picture);
     } catch (const std::exception&) {
         compose->picture.reset();
         return false;
