@@ -36,6 +36,14 @@ void InitializeLibrary()
     });
 }
 
+// A size taken as it is, not fitted to the picture's aspect.
+Magick::Geometry ExactSize(size_t width, size_t height)
+{
+    Magick::Geometry g(width, height);
+    g.aspect(true);
+    return g;
+}
+
 Magick::Image ToMagick(const QImage& image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -48,9 +56,7 @@ Magick::Image ToMagick(const QImage& image)
 QImage FromMagick(Magick::Image& m, const QSize& size)
 {
     if (static_cast<int>(m.columns()) != size.width() || static_cast<int>(m.rows()) != size.height()) {
-        Magick::Geometry g(size.width(), size.height());
-        g.aspect(true);
-        m.resize(g);
+        m.resize(ExactSize(size.width(), size.height()));
     }
     QImage out(size, QImage::Format_ARGB32);
     m.write(0, 0, size.width(), size.height(), "BGRA", Magick::CharPixel, out.bits());
@@ -86,8 +92,11 @@ QImage Blend(const QImage& src, const QImage& full, double strength)
     return out;
 }
 
-double OfRange(double fraction) { using MagickCore::Quantum;
-    return fraction * QuantumRange; }
+double OfRange(double fraction)
+{
+    using MagickCore::Quantum;
+    return fraction * QuantumRange;
+}
 
 // Coordinates of the drawing effects: fractions of the picture with metric 3, pixels else.
 struct Metric {
@@ -278,9 +287,7 @@ const std::map<std::string, EffectOp>& Effects()
              return WithMagick(c.src, [&](Magick::Image& m) {
                  const size_t w = m.columns(), h = m.rows();
                  m.sample(Magick::Geometry(std::max<size_t>(1, w / size), std::max<size_t>(1, h / size)));
-                 Magick::Geometry back(w, h);
-                 back.aspect(true);
-                 m.sample(back);
+                 m.sample(ExactSize(w, h));
              });
          }},
         {"ImageTransform-EffectGaussianBlur",
@@ -333,9 +340,7 @@ const std::map<std::string, EffectOp>& Effects()
              return WithMagick(c.src, [](Magick::Image& m) {
                  const size_t w = m.columns(), h = m.rows();
                  m.sample(Magick::Geometry(w, std::max<size_t>(1, h / 2)));
-                 Magick::Geometry back(w, h);
-                 back.aspect(true);
-                 m.sample(back);
+                 m.sample(ExactSize(w, h));
              });
          }},
         {"ImageTransform-EffectMedian",
@@ -383,9 +388,7 @@ const std::map<std::string, EffectOp>& Effects()
              QImage tiles = WithMagick(c.src, [&](Magick::Image& m) {
                  const size_t w = m.columns(), h = m.rows();
                  m.scale(Magick::Geometry(std::max<size_t>(1, size_t(w / tw * 2)), std::max<size_t>(1, size_t(h / th * 2))));
-                 Magick::Geometry back(w, h);
-                 back.aspect(true);
-                 m.resize(back);
+                 m.resize(ExactSize(w, h));
              });
              return WithPainter(tiles, [&](QPainter& p, double w, double h) {
                  p.setPen(QPen(QColor(255, 255, 255, 140), 1));
@@ -556,9 +559,7 @@ const std::map<std::string, EffectOp>& Effects()
                  const size_t w = m.columns(), h = m.rows();
                  m.resize(Magick::Geometry(std::max<size_t>(1, size_t(w / times)), std::max<size_t>(1, size_t(h / times))));
                  m.filterType(MagickCore::TriangleFilter);
-                 Magick::Geometry back(w, h);
-                 back.aspect(true);
-                 m.resize(back);
+                 m.resize(ExactSize(w, h));
              });
          }},
         {"ImageTransform-TransformZoom",

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -43,6 +44,12 @@ int32_t PowerOfTen(int n)
     int32_t p = 1;
     while (n-- > 0) p *= 10;
     return p;
+}
+
+// Hours, minutes, seconds and milliseconds of a time in milliseconds.
+std::array<int32_t, 4> TimeFields(int32_t v)
+{
+    return {v / 3600000, (v % 3600000) / 60000, (v % 60000) / 1000, v % 1000};
 }
 
 double NowInDays()
@@ -170,10 +177,11 @@ int32_t TYOXMaskSpin::Compute() const { return hour_ * 3600000 + min_ * 60000 + 
 
 void TYOXMaskSpin::Split(int32_t v)
 {
-    hour_ = v / 3600000;
-    min_ = (v % 3600000) / 60000;
-    sec_ = (v % 60000) / 1000;
-    msec_ = v % 1000;
+    const std::array<int32_t, 4> fields = TimeFields(v);
+    hour_ = fields[0];
+    min_ = fields[1];
+    sec_ = fields[2];
+    msec_ = fields[3];
 }
 
 void TYOXMaskSpin::ApplyValue(int32_t v)
@@ -181,18 +189,20 @@ void TYOXMaskSpin::ApplyValue(int32_t v)
     v = std::clamp(v, minValue_, maxValue_);
     value_ = v;
     Split(v);
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(v);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(v);
     ChangeTime();
+}
+
+void TYOXMaskSpin::MoveUpDownQuietly(int32_t position)
+{
+    upDown_->OnChange = nullptr;
+    upDown_->SetPosition(position);
+    upDown_->OnChange = [this](int p) { UDChange(p); };
 }
 
 void TYOXMaskSpin::RunPendingCorrection()
 {
-    if (!CorrectionPending()) return;
-    timer_->SetEnabled(false);
-    lastKeyTime_ -= 1.0;
-    OnCorrectionTime(this);
+    if (CorrectionPending()) RefreshValue();
 }
 
 int32_t TYOXMaskSpin::GetValue()
@@ -240,9 +250,7 @@ void TYOXMaskSpin::PartChanged(int32_t& part, int index, int32_t v)
     }
     // The stored value follows every part, so that setting the old number later is no no-op.
     value_ = value;
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(value);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(value);
     ChangeTime();
 }
 
@@ -262,9 +270,7 @@ void TYOXMaskSpin::SetFormat(timeFormat f)
     value_ = std::clamp(Compute(), minValue_, maxValue_);
     Split(value_);
     ChangeTime();
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(value_);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(value_);
 }
 
 void TYOXMaskSpin::AddTimePart(int index, int position, int length, int maximum)
@@ -291,9 +297,11 @@ std::string TYOXMaskSpin::GetTimeFormatString(int part) const
     return "%." + std::to_string(parts_[part].length) + "d";
 }
 
-std::string TYOXMaskSpin::GetTimeString() const
+std::string TYOXMaskSpin::GetTimeString() const { return FormatTime({hour_, min_, sec_, msec_}); }
+
+std::string TYOXMaskSpin::FormatTime(const std::array<int32_t, 4>& fields) const
 {
-    const int32_t numbers[4] = {hour_, min_, sec_, msec_ / PowerOfTen(3 - parts_[3].length)};
+    const int32_t numbers[4] = {fields[0], fields[1], fields[2], fields[3] / PowerOfTen(3 - parts_[3].length)};
     std::string text;
     for (int i = 0; i < 4; ++i) {
         if (!parts_[i].length) continue;
@@ -307,16 +315,7 @@ std::string TYOXMaskSpin::GetTimeString() const
 
 std::string TYOXMaskSpin::GetTimeString(int32_t v) const
 {
-    v = std::clamp(v, minValue_, maxValue_);
-    TYOXMaskSpin& self = const_cast<TYOXMaskSpin&>(*this);
-    const int32_t saved[4] = {hour_, min_, sec_, msec_};
-    self.Split(v);
-    const std::string text = GetTimeString();
-    self.hour_ = saved[0];
-    self.min_ = saved[1];
-    self.sec_ = saved[2];
-    self.msec_ = saved[3];
-    return text;
+    return FormatTime(TimeFields(std::clamp(v, minValue_, maxValue_)));
 }
 
 bool TYOXMaskSpin::IncrementMSec(int32_t delta)
@@ -395,9 +394,7 @@ void TYOXMaskSpin::OnCorrectionTime(TComponent*)
         value_ = value;
         ChangeTime();
     }
-    upDown_->OnChange = nullptr;
-    upDown_->SetPosition(value_);
-    upDown_->OnChange = [this](int position) { UDChange(position); };
+    MoveUpDownQuietly(value_);
     if (OnChange) OnChange(this);
 }
 
@@ -418,8 +415,7 @@ void TYOXMaskSpin::UDChange(int position)
     case 2: IncrementSec(d); break;
     default: IncrementMSec(d * PowerOfTen(3 - parts_[3].length)); break;
     }
-    upDown_->SetPosition(value_);
-    upDown_->OnChange = [this](int p) { UDChange(p); };
+    MoveUpDownQuietly(value_);
 }
 
 bool TYOXMaskSpin::KeyPress(const std::string& text)

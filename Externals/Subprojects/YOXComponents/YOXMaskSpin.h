@@ -7,6 +7,7 @@
 
 #include "platform/skin/SkinCustomControl.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -100,8 +101,12 @@ private:
     void UDChange(int position);
     int32_t Compute() const;
     void Split(int32_t v);
+    // The text of the given hours, minutes, seconds and milliseconds in the current format.
+    std::string FormatTime(const std::array<int32_t, 4>& fields) const;
     // Stores a value without the "unchanged" shortcut.
     void ApplyValue(int32_t v);
+    // Moves the up-down without raising its OnChange.
+    void MoveUpDownQuietly(int32_t position);
     void RunPendingCorrection();
     void PartChanged(int32_t& part, int index, int32_t v);
     bool KeyPress(const std::string& text);

@@ -3,6 +3,8 @@
 #include "utils/media/MediaData.h"
 #include "platform/vcl/Timer.h"
 
+#include <QWidget>
+
 ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index)
 {
     if (!images || index < 0 || index >= images->Count()) return nullptr;
@@ -13,16 +15,26 @@ ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index)
     return ComPtr<IUnknown>::Attach(frame);
 }
 
+bool FrameToBitmap(IUnknown* frame, std::unique_ptr<TBitmap>& bitmap)
+{
+    ComPtr<IQELMediaData> media;
+    if (!frame || FAILED(frame->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
+    return Kor3::VideoDataToBitmap(media.Get(), bitmap) && bitmap;
+}
+
 void TDynamicListItem::DrawIcon(TCanvas* canvas, const TRect& rect)
 {
     TStaticListView* list = ListView();
     if (!list) return;
     if (DrawRowSmallImage(list, canvas, rect)) return;
-    ComPtr<IQELMediaData> media;
-    if (!preview_ || FAILED(preview_->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return;
     std::unique_ptr<TBitmap> bitmap;
-    if (!Kor3::VideoDataToBitmap(media.Get(), bitmap) || !bitmap) return;
+    if (!FrameToBitmap(preview_.Get(), bitmap)) return;
     canvas->Draw((rect.Left + rect.Right - bitmap->Width()) / 2, (rect.Top + rect.Bottom - bitmap->Height()) / 2, bitmap.get());
+}
+
+void TDynamicListItem::UpdateImage()
+{
+    if (auto* list = dynamic_cast<TDynamicListView*>(ListView())) list->RequestPreview(this);
 }
 
 void TDynamicListItem::SetDefaultProgress(double value)
@@ -51,7 +63,13 @@ void TDynamicListItem::ResetProgress()
     UpdateImage();
 }
 
-TDynamicListView::TDynamicListView(TComponent* owner, QWidget* parent) : TStaticListView(owner, parent)
+TDynamicListView::TDynamicListView(TComponent* owner, QWidget* parent)
+    : TStaticListView(owner, parent), pending_(Widget(), [this](int row) {
+          if (auto* item = dynamic_cast<TDynamicListItem*>(CachedItem(row))) {
+              RenderPreview(item);
+              UpdateItem(row);
+          }
+      })
 {
     timer_ = new TTimer(this);
     timer_->SetEnabled(false);
@@ -75,11 +93,27 @@ void TDynamicListView::Delete(int index)
 
 void TDynamicListView::Clear()
 {
+    pending_.Clear();
     hot_ = -1;
     TStaticListView::Clear();
 }
 
 void TDynamicListView::ItemsReset() { hot_ = -1; }
+
+void TDynamicListView::RequestPreview(TDynamicListItem* item)
+{
+    const int row = item->Index();
+    if (row >= 0 && row == hot_)
+        RenderPreview(item);
+    else
+        pending_.Add(row);
+}
+
+void TDynamicListView::FlushPreviews()
+{
+    pending_.Flush();
+    Invalidate();
+}
 
 void TDynamicListView::ReleaseHot()
 {

@@ -2,16 +2,22 @@
 // and a progress. While the mouse is over the list a 15 ms timer advances the progress of the
 // item under it; an item the mouse leaves falls back to its default progress. The hot item is
 // kept by row, so that rows whose item objects come and go (owner data) cannot leave it stale.
+// The hot row's preview is rendered at once; the others are rendered in the background of the
+// event loop a few at a time, so a long list shows at once and its pictures follow.
 #pragma once
 
+#include "Externals/Subprojects/YOXComponents/effects/PreviewQueue.h"
 #include "Externals/Subprojects/YOXComponents/effects/StaticListView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Unknown.h"
 
+class TBitmap;
 class TTimer;
 
 // Picture index of the list as a video frame (bottom-up, opaque); null when there is none.
 ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index);
+// The picture of a video frame; false when the frame is none or cannot be read.
+bool FrameToBitmap(IUnknown* frame, std::unique_ptr<TBitmap>& bitmap);
 
 class TDynamicListItem : public TStaticListItem {
 public:
@@ -28,8 +34,9 @@ public:
     virtual void UpdateProgress();
     virtual void BeginProgress();
     virtual void ResetProgress();
-    // Re-renders the preview for the current progress (nothing here).
-    virtual void UpdateImage() {}
+    // Re-renders the preview for the current progress: at once for the hot row, in the
+    // background for the others.
+    virtual void UpdateImage();
     void SetStartProgress(double value) { startProgress_ = value; }
 
 protected:
@@ -62,16 +69,27 @@ public:
     void MouseEntered();
     void MouseLeft();
 
+    // Renders every preview still waiting (tests, benchmarks).
+    void FlushPreviews();
+    int PendingPreviews() const { return pending_.Count(); }
+
 protected:
     std::unique_ptr<TStaticListItem> CreateListItem() override;
+    // Renders the item's preview for its progress (false: it has none; nothing here).
+    virtual bool RenderPreview(TDynamicListItem*) { return false; }
+    void QueuePreview(int row) { pending_.Add(row); }
+    void ClearPreviews() { pending_.Clear(); }
     void CMMouseEnter() override;
     void CMMouseLeave() override;
     void ItemsReset() override;
 
 private:
+    friend class TDynamicListItem;
     TDynamicListItem* DynamicItem(int index);
     void ReleaseHot();
+    void RequestPreview(TDynamicListItem* item);
 
     TTimer* timer_;
     int hot_ = -1;
+    PreviewQueue pending_;
 };

@@ -1,11 +1,8 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoComposeListView.h"
 
+#include "Externals/Subprojects/YOXComponents/effects/TransformEngine.h"
 #include "platform/com/Runtime.h"
-#include "utils/media/MediaData.h"
 
-#include <QWidget>
-
-#include <cmath>
 #include <exception>
 
 void TVideoComposeListItem::DrawIcon(TCanvas* canvas, const TRect& rect)
@@ -32,32 +29,12 @@ void TVideoComposeListItem::UpdateProgress()
     UpdateImage();
 }
 
-void TVideoComposeListItem::UpdateImage()
-{
-    auto* list = dynamic_cast<TVideoComposeListView*>(ListView());
-    if (!list) return;
-    // The row under the mouse renders at once; others wait for the background pass.
-    if (list->HotIndex() == Index() && Index() >= 0)
-        list->RenderPreview(this);
-    else
-        list->pending_.Add(Index());
-}
-
-TVideoComposeListView::TVideoComposeListView(TComponent* owner, QWidget* parent)
-    : TDynamicListView(owner, parent),
-      pending_(Widget(), [this](int row) {
-          if (auto* item = dynamic_cast<TVideoComposeListItem*>(CachedItem(row))) {
-              RenderPreview(item);
-              UpdateItem(row);
-          }
-      })
+TVideoComposeListView::TVideoComposeListView(TComponent* owner, QWidget* parent) : TDynamicListView(owner, parent)
 {
     if (FAILED(CoCreateInstance(CLSID_ImageCompose3(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageCompose3),
                                 compose_.AsVoidOut())))
         compose_.Reset();
-    if (FAILED(CoCreateInstance(CLSID_ImageTransforms(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageTransforms),
-                                engine_.AsVoidOut())))
-        engine_.Reset();
+    engine_ = CreateTransformEngine();
     if (compose_) compose_->SetComposeParam("EffectsType", 2);
     SetOwnerData(true);
 }
@@ -71,7 +48,6 @@ std::unique_ptr<TStaticListItem> TVideoComposeListView::CreateListItem()
 
 void TVideoComposeListView::Clear()
 {
-    pending_.Clear();
     composeItems_.clear();
     TDynamicListView::Clear();
 }
@@ -123,7 +99,7 @@ void TVideoComposeListView::Fill(long category)
 {
     if (category < 0) category = -1;
     BeginUpdate();
-    pending_.Clear();
+    ClearPreviews();
     composeItems_.clear();
     const int n = GetEffectsCount(category);
     for (int i = 0; i < n; ++i) AddItem(GetEffectName(category, i), GetEffectID(category, i));
@@ -158,17 +134,14 @@ void TVideoComposeListView::LargeImagesChange()
     if (!first_ || !second_) first_.Reset(), second_.Reset();
 }
 
-bool TVideoComposeListView::RenderPreview(TVideoComposeListItem* item)
+bool TVideoComposeListView::RenderPreview(TDynamicListItem* row)
 {
-    tagCopmposeItem* compose = ComposeItem(item->Index());
+    auto* item = dynamic_cast<TVideoComposeListItem*>(row);
+    tagCopmposeItem* compose = item ? ComposeItem(item->Index()) : nullptr;
     if (!compose_ || !engine_ || !first_ || !second_ || !compose) return false;
     compose->picture.reset();
     try {
-        ComPtr<IQELMediaData> media;
-        if (item->EffectID() <= 0) {
-            if (FAILED(first_->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
-            return Kor3::VideoDataToBitmap(media.Get(), compose->picture);
-        }
+        if (item->EffectID() <= 0) return FrameToBitmap(first_.Get(), compose->picture);
         if (FAILED(engine_->SetInputImage(0, first_.Get())) || FAILED(engine_->SetInputImage(1, first_.Get())) ||
             FAILED(engine_->SetInputImage(2, second_.Get())))
             return false;
@@ -180,15 +153,7 @@ bool TVideoComposeListView::RenderPreview(TVideoComposeListItem* item)
                                    std::to_string(tilesHeight) +
                                    "\"> <timeline type=\"1\" begin=\"0\" end=\"80\" fadein=\"60\" fadeout=\"0\" "
                                    "completeness=\"1.0\" /></ImageCompose-Render></transforms>";
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        if (FAILED(engine_->SetFrameTime(std::floor(item->Progress() * 100)))) return false;
-        if (FAILED(engine_->SetXml(script.c_str(), &ok)) || !ok) return false;
-        ok = VARIANT_FALSE;
-        if (FAILED(engine_->Transform(&ok)) || !ok) return false;
-        ComPtr<IUnknown> output;
-        if (FAILED(engine_->GetOutputImage(0, output.ReleaseAndGetAddressOf())) || !output) return false;
-        if (FAILED(output->QueryInterface(__uuidof(IQELMediaData), media.AsVoidOut()))) return false;
-        return Kor3::VideoDataToBitmap(media.Get(), compose->picture);
+        return FrameToBitmap(RunTransformScript(engine_.Get(), item->Progress(), script).Get(), compose->picture);
     } catch (const std::exception&) {
         compose->picture.reset();
         return false;

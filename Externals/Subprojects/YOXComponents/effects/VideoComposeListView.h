@@ -6,7 +6,6 @@
 
 #include "Externals/ActiveXCtrls/IQELImageStudio.h"
 #include "Externals/Subprojects/YOXComponents/effects/DynamicListView.h"
-#include "Externals/Subprojects/YOXComponents/effects/PreviewQueue.h"
 #include "platform/vcl/Bitmap.h"
 
 class TVideoComposeListView;
@@ -21,7 +20,6 @@ public:
     // Stores the value without re-rendering.
     void SetDefaultProgress(double value) override;
     void UpdateProgress() override;
-    void UpdateImage() override;
 
 private:
     long effectID_ = -1;
@@ -52,7 +50,6 @@ public:
     // The compose item of a row, null out of range.
     tagCopmposeItem* ComposeItem(int index);
     int ComposeItemsCount() const { return int(composeItems_.size()); }
-    void FlushPreviews() { pending_.Flush(); }
 
     IImageCompose3* Component() const { return compose_.Get(); }
     IImageTransforms* Engine() const { return engine_.Get(); }
@@ -61,15 +58,12 @@ protected:
     std::unique_ptr<TStaticListItem> CreateListItem() override;
     bool OwnerDataFetch(TStaticListItem* item) override;
     void LargeImagesChange() override;
+    bool RenderPreview(TDynamicListItem* row) override;
 
 private:
-    friend class TVideoComposeListItem;
-    bool RenderPreview(TVideoComposeListItem* item);
-
     ComPtr<IImageCompose3> compose_;
     ComPtr<IImageTransforms> engine_;
     ComPtr<IUnknown> first_;
     ComPtr<IUnknown> second_;
     std::vector<std::unique_ptr<tagCopmposeItem>> composeItems_;
-    PreviewQueue pending_;
 };

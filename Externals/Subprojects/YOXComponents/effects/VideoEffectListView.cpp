@@ -1,12 +1,8 @@
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectListView.h"
 
+#include "Externals/Subprojects/YOXComponents/effects/TransformEngine.h"
 #include "utils/media/MediaData.h"
-#include "platform/com/Runtime.h"
 
-#include <algorithm>
-#include <QWidget>
-
-#include <cmath>
 #include <exception>
 
 void TVideoEffectListItem::SetEffectID(long id)
@@ -28,33 +24,10 @@ void TVideoEffectListItem::UpdateProgress()
     UpdateImage();
 }
 
-void TVideoEffectListItem::UpdateImage()
-{
-    auto* list = dynamic_cast<TVideoEffectListView*>(ListView());
-    if (!list) {
-        SetPreview(nullptr);
-        return;
-    }
-    // The row under the mouse renders at once; others wait for the background pass.
-    if (list->HotIndex() == Index() && Index() >= 0)
-        list->RenderPreview(this);
-    else
-        list->QueuePreview(this);
-}
-
-TVideoEffectListView::TVideoEffectListView(TComponent* owner, QWidget* parent)
-    : TDynamicListView(owner, parent),
-      pending_(Widget(), [this](int row) {
-          if (auto* item = dynamic_cast<TVideoEffectListItem*>(CachedItem(row))) {
-              RenderPreview(item);
-              UpdateItem(row);
-          }
-      })
+TVideoEffectListView::TVideoEffectListView(TComponent* owner, QWidget* parent) : TDynamicListView(owner, parent)
 {
     SetEffectsTypes({vetAdjust, vetSpecial, vetEffect, vetTransform, vetDraw, vetText});
-    if (FAILED(CoCreateInstance(CLSID_ImageTransforms(), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IImageTransforms),
-                                engine_.AsVoidOut())))
-        engine_.Reset();
+    engine_ = CreateTransformEngine();
 }
 
 TVideoEffectListView::~TVideoEffectListView() = default;
@@ -122,30 +95,18 @@ void TVideoEffectListView::Fill(long category)
     EndUpdate();
 }
 
-void TVideoEffectListView::Clear()
-{
-    pending_.Clear();
-    TDynamicListView::Clear();
-}
-
 void TVideoEffectListView::LargeImagesChange()
 {
     sample_.Reset();
     sample_ = ImageListFrame(LargeImages(), 0);
     for (int i = 0; i < GetCount(); ++i)
-        if (auto* item = dynamic_cast<TVideoEffectListItem*>(GetItem(i))) QueuePreview(item);
+        if (auto* item = dynamic_cast<TVideoEffectListItem*>(GetItem(i))) QueuePreview(item->Index());
 }
 
-void TVideoEffectListView::QueuePreview(TVideoEffectListItem* item) { pending_.Add(item->Index()); }
-
-void TVideoEffectListView::FlushPreviews()
+bool TVideoEffectListView::RenderPreview(TDynamicListItem* row)
 {
-    pending_.Flush();
-    Invalidate();
-}
-
-bool TVideoEffectListView::RenderPreview(TVideoEffectListItem* item)
-{
+    auto* item = dynamic_cast<TVideoEffectListItem*>(row);
+    if (!item) return false;
     item->SetPreview(nullptr);
     if (!engine_ || !LargeImages() || !sample_) return false;
     if (item->EffectID() <= 0) {
@@ -168,13 +129,8 @@ bool TVideoEffectListView::RenderPreview(TVideoEffectListItem* item)
             withElement = true;
         }
         if (withElement) elements += VideoEffectScripts::EffectElement(item->EffectID(), item->Param(), overlayRect);
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        if (FAILED(engine_->SetFrameTime(std::floor(item->Progress() * 100)))) return false;
-        if (FAILED(engine_->SetXml(VideoEffectScripts::Script(elements).c_str(), &ok)) || !ok) return false;
-        ok = VARIANT_FALSE;
-        if (FAILED(engine_->Transform(&ok)) || !ok) return false;
-        ComPtr<IUnknown> output;
-        if (FAILED(engine_->GetOutputImage(0, output.ReleaseAndGetAddressOf())) || !output) return false;
+        ComPtr<IUnknown> output = RunTransformScript(engine_.Get(), item->Progress(), VideoEffectScripts::Script(elements));
+        if (!output) return false;
         item->SetPreview(output.Get());
         return true;
     } catch (const std::exception&) {

@@ -1,12 +1,10 @@
 // TVideoEffectListView: the video effects of the image-transform engine by category, each item
 // showing a sample picture (image 0 of LargeImages) transformed by its effect; the item under
-// the mouse plays its effect. Previews of a fill are rendered in the background of the event
-// loop a few at a time, so a long list shows at once and its pictures follow.
+// the mouse plays its effect.
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELImageStudio.h"
 #include "Externals/Subprojects/YOXComponents/effects/DynamicListView.h"
-#include "Externals/Subprojects/YOXComponents/effects/PreviewQueue.h"
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectScripts.h"
 
 #include <QImage>
@@ -22,7 +20,6 @@ public:
     void SetEffectID(long id);
     void SetParam(long param);
     void UpdateProgress() override;
-    void UpdateImage() override;
 
 private:
     long effectID_ = -1;
@@ -53,24 +50,15 @@ public:
     long GetEffectID(long category, long index) const { return table_.GetEffectID(category, index); }
     void Fill(long category);
 
-    // Renders every preview still waiting (tests, benchmarks).
-    void FlushPreviews();
-    int PendingPreviews() const { return pending_.Count(); }
-
     IImageTransforms* Engine() const { return engine_.Get(); }
     IUnknown* SampleFrame() const { return sample_.Get(); }
-
-    void Clear() override;
 
 protected:
     std::unique_ptr<TStaticListItem> CreateListItem() override;
     void LargeImagesChange() override;
+    bool RenderPreview(TDynamicListItem* row) override;
 
 private:
-    friend class TVideoEffectListItem;
-    // Renders the item's preview for its progress (false: it has none).
-    bool RenderPreview(TVideoEffectListItem* item);
-    void QueuePreview(TVideoEffectListItem* item);
     bool UpdateVideoDataImage();
 
     QImage image_;
@@ -81,5 +69,4 @@ private:
     ComPtr<IUnknown> sample_;
     bool paintSettingsSent_ = false;
     TColor drawEffectsColor_ = 0x804000;
-    PreviewQueue pending_;
 };
