@@ -20,14 +20,19 @@ HRESULT RegisterImageStudioClasses()
     HRESULT hr = RegisterMediaCoreClasses();
     std::lock_guard lock(g_lock);
     if (!g_cookies.empty()) return hr;
+    HRESULT own = S_OK;
     for (HRESULT r : {RegisterInProcessClass<CImageTransforms>(g_cookies), RegisterInProcessClass<CImageCompose3>(g_cookies)})
-        if (FAILED(r)) hr = r;
+        if (FAILED(r)) own = r;
+    if (FAILED(own)) {
+        // All or none: a later call tries again instead of taking half a registration for whole.
+        RevokeInProcessClasses(g_cookies);
+        return own;
+    }
     return hr;
 }
 
 void RevokeImageStudioClasses()
 {
     std::lock_guard lock(g_lock);
-    for (DWORD cookie : g_cookies) CoRevokeClassObject(cookie);
-    g_cookies.clear();
+    RevokeInProcessClasses(g_cookies);
 }

@@ -18,3 +18,10 @@ HRESULT RegisterInProcessClass(std::vector<DWORD>& cookies)
     if (SUCCEEDED(hr)) cookies.push_back(cookie);
     return hr;
 }
+
+// Revokes every class of the list and empties it.
+inline void RevokeInProcessClasses(std::vector<DWORD>& cookies)
+{
+    for (DWORD cookie : cookies) CoRevokeClassObject(cookie);
+    cookies.clear();
+}

@@ -21,15 +21,18 @@ HRESULT RegisterMediaCoreClasses()
     std::lock_guard lock(g_lock);
     if (!g_cookies.empty()) return S_OK;
     HRESULT hr = S_OK;
-    for (HRESULT r : {RegisterInProcessClass<CQELUncompressedVideoFrame>(g_cookies), RegisterInProcessClass<CQELAudioData>(g_cookies), RegisterInProcessClass<CQELVideoFormat>(g_cookies),
-                      RegisterInProcessClass<CQELVideoFrameTransform>(g_cookies)})
+    for (HRESULT r : {RegisterInProcessClass<CQELUncompressedVideoFrame>(g_cookies), RegisterInProcessClass<CQELAudioData>(g_cookies),
+                      RegisterInProcessClass<CQELVideoFormat>(g_cookies), RegisterInProcessClass<CQELVideoFrameTransform>(g_cookies)})
         if (FAILED(r)) hr = r;
+    if (FAILED(hr)) {
+        // All or none: a later call tries again instead of taking half a registration for whole.
+        RevokeInProcessClasses(g_cookies);
+    }
     return hr;
 }
 
 void RevokeMediaCoreClasses()
 {
     std::lock_guard lock(g_lock);
-    for (DWORD cookie : g_cookies) CoRevokeClassObject(cookie);
-    g_cookies.clear();
+    RevokeInProcessClasses(g_cookies);
 }
