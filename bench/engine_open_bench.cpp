@@ -6,6 +6,7 @@
 //
 // usage: engine_open_bench [processes]   (default 2 LibreOffice processes)
 //        engine_open_bench long          (the long PDF only)
+#include "bench/proc_status.h"
 #include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/backends/MuPdfBackend.h"
@@ -14,6 +15,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -46,9 +48,7 @@ long PeakOfProcessesNaming(const std::string& marker)
         std::stringstream text;
         text << cmd.rdbuf();
         if (text.str().find(marker) == std::string::npos) continue;
-        std::ifstream status(base + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) total += std::atol(line.c_str() + 6);
+        total += std::max(0L, bench::ProcStatusKb("VmHWM", entry->d_name));
     }
     ::closedir(proc);
     return total;

@@ -35,14 +35,12 @@
 
 #include <unistd.h>
 
+#include "bench/proc_status.h"
+
 namespace {
 long ResidentKb(const std::string& process = "self")
 {
-    std::ifstream status("/proc/" + process + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
+    return std::max(0L, bench::ProcStatusKb("VmRSS", process));
 }
 
 // Resident memory of every process below ours (the office workers and their office processes).

@@ -2,6 +2,7 @@
 // time to the first page on screen, the time to scroll through every page with each screen
 // drawn, the most memory the page cache held against its budget, and the process's peak
 // memory. Run by hand: viewer_scroll_bench [pages] [cache budget in MB]
+#include "bench/proc_status.h"
 #include "engine/OfficeDocument.h"
 #include "engine/com/CQELOfficeFile.h"
 #include "engine/com/CQELOfficeFilesCache.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -44,15 +44,6 @@ void WriteBook(const QString& path, int pages)
             painter.drawText(40, 130 + line * 15,
                              QString("Line %1 of page %2: the quick brown fox jumps over the lazy dog.").arg(line + 1).arg(page + 1));
     }
-}
-
-long PeakResidentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
 }
 
 }  // namespace
@@ -134,7 +125,7 @@ int main(int argc, char** argv)
     std::printf("scrolled %d pages at fit-to-width in %d screens: %.2f s (%.1f ms a screen)\n", view->PageCount(),
                 screens, seconds, seconds * 1000 / screens);
     std::printf("page cache: peak %.1f MB of a %.1f MB budget\n", peakCache / 1048576.0, budget / 1048576.0);
-    std::printf("peak resident memory: %.1f MB\n", PeakResidentKb() / 1024.0);
+    std::printf("peak resident memory: %.1f MB\n", bench::PeakResidentKb() / 1024.0);
     viewer->CloseFile();
     source->Close();
     return peakCache <= budget ? 0 : 1;
