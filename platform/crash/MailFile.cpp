@@ -1,9 +1,10 @@
 #include "platform/crash/MailFile.h"
 
+#include "platform/win/TempFolder.h"
+
 #include <gmime/gmime.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -53,8 +54,7 @@ bool WriteMailFile(const std::string& path, const std::string& recipients, const
     g_object_unref(mixed);
 
     bool written = false;
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = win::CreateFreshFile(path);
     if (fd >= 0) {
         GMimeStream* out = g_mime_stream_fs_new(fd);  // owns the descriptor
         written = g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, out) >= 0 &&
