@@ -1,9 +1,11 @@
 #include "platform/crash/MailFile.h"
 
+#include "platform/crash/SendMail.h"
+#include "platform/win/TempFolder.h"
+
 #include <gmime/gmime.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -16,16 +18,8 @@ bool WriteMailFile(const std::string& path, const std::string& recipients, const
     static std::once_flag initialised;
     std::call_once(initialised, [] { g_mime_init(); });
     GMimeMessage* message = g_mime_message_new(TRUE);
-    std::string entry;
-    auto addRecipient = [&] {
-        if (!entry.empty()) g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_TO, nullptr, entry.c_str());
-        entry.clear();
-    };
-    for (const char c : recipients) {
-        if (c == ',' || c == ';') addRecipient();
-        else entry += c;
-    }
-    addRecipient();
+    for (const std::string& recipient : SplitRecipients(recipients))
+        g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_TO, nullptr, recipient.c_str());
     g_mime_message_set_subject(message, subject.c_str(), "utf-8");
 
     GMimeMultipart* mixed = g_mime_multipart_new_with_subtype("mixed");
@@ -53,8 +47,7 @@ bool WriteMailFile(const std::string& path, const std::string& recipients, const
     g_object_unref(mixed);
 
     bool written = false;
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = win::CreateFreshFile(path);
     if (fd >= 0) {
         GMimeStream* out = g_mime_stream_fs_new(fd);  // owns the descriptor
         written = g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, out) >= 0 &&

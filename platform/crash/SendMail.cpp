@@ -4,7 +4,25 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace crash {
+
+std::vector<std::string> SplitRecipients(const std::string& recipients)
+{
+    std::vector<std::string> list;
+    std::string entry;
+    auto flush = [&] {
+        if (!entry.empty()) list.push_back(entry);
+        entry.clear();
+    };
+    for (const char c : recipients) {
+        if (c == ',' || c == ';') flush();
+        else entry += c;
+    }
+    flush();
+    return list;
+}
 
 std::vector<std::string> MailCommand(const std::string& recipients, const std::string& subject,
                                      const std::string& body, const std::vector<std::string>& files)
@@ -27,16 +45,7 @@ std::vector<std::string> MailCommand(const std::string& recipients, const std::s
         argv.push_back("--attach");
         argv.push_back(file);
     }
-    std::string entry;
-    auto flush = [&] {
-        if (!entry.empty()) argv.push_back(entry);
-        entry.clear();
-    };
-    for (const char c : recipients) {
-        if (c == ',' || c == ';') flush();
-        else entry += c;
-    }
-    flush();
+    for (std::string& recipient : SplitRecipients(recipients)) argv.push_back(std::move(recipient));
     return argv;
 }
 

@@ -7,6 +7,8 @@
 
 namespace crash {
 
+// The entries of a recipient list separated by "," or ";", empty entries dropped.
+std::vector<std::string> SplitRecipients(const std::string& recipients);
 // The argument list for the composer: recipients separated by "," or ";" (empty entries
 // dropped), runs of control characters in the subject made one blank, and each file that
 // exists attached by its full path. Files are a list, so no character of a name can split it.

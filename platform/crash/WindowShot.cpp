@@ -1,9 +1,10 @@
 #include "platform/crash/WindowShot.h"
 
+#include "platform/win/TempFolder.h"
+
 #include <png.h>
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,8 +75,7 @@ std::vector<Rect> WindowsOf(xcb_connection_t* c, xcb_window_t root, long pid, xc
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
 {
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = win::CreateFreshFile(path);
     if (fd < 0) return false;
     FILE* file = ::fdopen(fd, "wb");
     if (!file) {

@@ -162,16 +162,11 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* bitmap)
         r = skin->ActiveSkinRect.IsEmpty() ? r : skin->ActiveSkinRect;
         font = skin->ActiveFontColor;
     }
-    // Rounded corners let the parent show through.
-    DrawParentBackground(bitmap);
-    TBitmap face(bitmap->Width(), bitmap->Height(), pf32bit);
-    face.Image().fill(Qt::transparent);
-    if (!ComposeSkinImage(&face, skin, r)) {
+    if (!DrawSkinFace(bitmap, skin, r)) {
         CreateControlDefaultImage(bitmap);
         return;
     }
     TCanvas* c = bitmap->Canvas();
-    c->DrawImage(0, 0, face.Image());
     c->Font()->Assign(*DefaultFont());
     if (UseSkinFont()) {
         c->Font()->SetName(skin->FontName);

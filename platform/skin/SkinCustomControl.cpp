@@ -101,13 +101,19 @@ void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* bitmap)
 
 void TspSkinCustomControl::CreateControlSkinImage(TBitmap* bitmap)
 {
-    if (!DrawSkinRect(bitmap, SkinObject()->SkinRect)) CreateControlDefaultImage(bitmap);
+    const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(SkinObject());
+    if (!ComposeSkinImage(bitmap, custom, SkinObject()->SkinRect)) CreateControlDefaultImage(bitmap);
 }
 
-bool TspSkinCustomControl::DrawSkinRect(TBitmap* bitmap, const TRect& r)
+bool TspSkinCustomControl::DrawSkinFace(TBitmap* bitmap, const TspDataSkinCustomControl* object, const TRect& r) const
 {
-    const auto* custom = dynamic_cast<const TspDataSkinCustomControl*>(SkinObject());
-    return custom && ComposeSkinImage(bitmap, custom, r);
+    // Rounded corners let the parent show through.
+    DrawParentBackground(bitmap);
+    TBitmap face(bitmap->Width(), bitmap->Height(), pf32bit);
+    face.Image().fill(Qt::transparent);
+    if (!ComposeSkinImage(&face, object, r)) return false;
+    bitmap->Canvas()->DrawImage(0, 0, face.Image());
+    return true;
 }
 
 bool TspSkinCustomControl::ComposeSkinImage(TBitmap* bitmap, const TspDataSkinCustomControl* custom, const TRect& r) const

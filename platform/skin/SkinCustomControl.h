@@ -51,12 +51,13 @@ protected:
     // The skinned look: the skin object's rect of its picture, nine-part scaled when it is a
     // custom skin object.
     virtual void CreateControlSkinImage(TBitmap* bitmap);
-    // Draws a rect of the skin object's picture over the whole bitmap, nine-part scaled by the
-    // object's corner points; false (nothing drawn) without a picture or a custom skin object.
-    bool DrawSkinRect(TBitmap* bitmap, const TRect& rect);
     // Composes rect r of the skin object's picture into the bitmap at the bitmap's size, keeping
     // the object's corner pieces; false (bitmap untouched) without a picture or an empty rect.
     bool ComposeSkinImage(TBitmap* bitmap, const TspDataSkinCustomControl* object, const TRect& r) const;
+    // What the parent shows behind the control, and rect r of the skin object's picture composed
+    // over it at the bitmap's size; false without a picture or an empty rect (the bitmap then
+    // holds the parent's background only).
+    bool DrawSkinFace(TBitmap* bitmap, const TspDataSkinCustomControl* object, const TRect& r) const;
     // Copies what the parent shows behind the control (for transparent parts).
     void DrawParentBackground(TBitmap* bitmap) const;
     void SkinDataRemoved(TspSkinData* skinData) override;

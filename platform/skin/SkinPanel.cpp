@@ -3,8 +3,6 @@
 #include "platform/skin/SkinDataControls.h"
 #include "platform/vcl/Bitmap.h"
 
-#include <QImage>
-
 TspSkinPanel::TspSkinPanel(TComponent* owner, QWidget* parent) : TspSkinCustomControl(owner, parent)
 {
     SetSkinDataName("panel");
@@ -31,15 +29,10 @@ void TspSkinPanel::CreateControlDefaultImage(TBitmap* bitmap)
 void TspSkinPanel::CreateControlSkinImage(TBitmap* bitmap)
 {
     const auto* skin = dynamic_cast<const TspDataSkinPanelControl*>(SkinObject());
-    // Rounded corners let the parent show through.
-    DrawParentBackground(bitmap);
-    TBitmap face(bitmap->Width(), bitmap->Height(), pf32bit);
-    face.Image().fill(Qt::transparent);
-    if (!ComposeSkinImage(&face, skin, skin ? skin->SkinRect : TRect())) {
+    if (!DrawSkinFace(bitmap, skin, skin ? skin->SkinRect : TRect())) {
         CreateControlDefaultImage(bitmap);
         return;
     }
-    bitmap->Canvas()->DrawImage(0, 0, face.Image());
     TCanvas* c = bitmap->Canvas();
     c->Font()->Assign(*DefaultFont());
     if (skin && UseSkinFont()) {

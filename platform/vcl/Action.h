@@ -1,5 +1,7 @@
-// TBasicAction and TAction: a command that controls share. Executing runs OnExecute; a control
-// bound to an action shows its caption, image and checked state, and executes it when clicked.
+// TBasicAction and TAction: a named command that menus, buttons and keys share. An action
+// carries its caption, category, hint, shortcut, image and state; a control bound to it shows
+// them and executes it when clicked. Execute runs OnExecute only while the action is enabled,
+// so every control bound to a disabled action does nothing.
 #pragma once
 
 #include "platform/vcl/Component.h"
@@ -8,29 +10,32 @@
 
 class TBasicAction : public TComponent {
 public:
-    explicit TBasicAction(TComponent* owner) : TComponent(owner) {}
+    explicit TBasicAction(TComponent* owner);
+    ~TBasicAction() override;
 
-    // Runs OnExecute; false when there is none.
-    virtual bool Execute()
-    {
-        if (!OnExecute) return false;
-        OnExecute(this);
-        return true;
-    }
+    // Runs OnExecute with this action as the sender; false when there is none.
+    virtual bool Execute();
 
     TNotifyEvent OnExecute;
 };
 
 class TAction : public TBasicAction {
 public:
-    explicit TAction(TComponent* owner) : TBasicAction(owner) {}
+    explicit TAction(TComponent* owner);
+    ~TAction() override;
 
     std::string Caption;
+    std::string Category;
     std::string Hint;
+    // In the portable key-sequence text ("Ctrl+O", "Ctrl+Shift+F12"); empty: none.
+    std::string ShortCut;
     int ImageIndex = -1;
-    bool Checked = false;
     bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;
+    // Actions of one group index above 0 form a radio group.
+    int GroupIndex = 0;
 
-    // A disabled action does not run.
-    bool Execute() override { return Enabled && TBasicAction::Execute(); }
+    // False, and nothing run, while disabled.
+    bool Execute() override;
 };

@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-TAction::TAction(TComponent* owner) : TComponent(owner) {}
-
-TAction::~TAction() = default;
-
-bool TAction::Execute()
-{
-    if (!Enabled || !OnExecute) return false;
-    OnExecute(this);
-    return true;
-}
-
 TActionList::TActionList(TComponent* owner) : TComponent(owner) {}
 
 TActionList::~TActionList()

@@ -1,33 +1,10 @@
-// TAction and TActionList: named commands that menus, buttons and keys are bound to. An action
-// carries its caption, category, shortcut and state; Execute runs its handler only while the
-// action is enabled, so every control bound to a disabled action does nothing.
+// TActionList: the named actions of a form or data module, owned by the list.
 #pragma once
 
-#include "platform/vcl/Component.h"
+#include "platform/vcl/Action.h"
 
 #include <string>
 #include <vector>
-
-class TAction : public TComponent {
-public:
-    explicit TAction(TComponent* owner);
-    ~TAction() override;
-
-    std::string Caption;
-    std::string Category;
-    // In the portable key-sequence text ("Ctrl+O", "Ctrl+Shift+F12"); empty: none.
-    std::string ShortCut;
-    bool Enabled = true;
-    bool Visible = true;
-    bool Checked = false;
-    // Actions of one group index above 0 form a radio group.
-    int GroupIndex = 0;
-
-    TNotifyEvent OnExecute;
-
-    // Runs OnExecute with this action as the sender; false when disabled or without a handler.
-    bool Execute();
-};
 
 class TActionList : public TComponent {
 public:

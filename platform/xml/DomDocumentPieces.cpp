@@ -46,17 +46,6 @@ bool DeclaresEntities(xmlDocPtr tree)
            xmlHashSize(static_cast<xmlHashTablePtr>(tree->intSubset->entities)) > 0;
 }
 
-bool IsBlankText(xmlNodePtr node)
-{
-    if (node->type != XML_TEXT_NODE)
-        return false;
-    for (const xmlChar* c = node->content; c && *c; ++c) {
-        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r')
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // Hands the complete pieces of the parser's tree over. A piece is complete when it is not
@@ -157,7 +146,7 @@ private:
     void HandOverPiece(xmlDocPtr tree, xmlNodePtr node, xmlNodePtr shell)
     {
         xmlUnlinkNode(node);
-        if ((!data_.preserveWhiteSpace && IsBlankText(node)) ||
+        if ((!data_.preserveWhiteSpace && detail::IsBlankText(node)) ||
             xmlDOMWrapAdoptNode(nullptr, tree, node, data_.doc, shell, 0) != 0) {
             xmlFreeNode(node);
             return;

@@ -16,18 +16,18 @@ constexpr size_t kMaxEntityExpansion = 16 * 1024 * 1024;
 constexpr int kMaxEntityNesting = 40;
 
 void IgnoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+}  // namespace
 
-bool IsBlank(const xmlChar* text)
+bool IsBlankText(xmlNodePtr node)
 {
-    if (text == nullptr)
-        return true;
-    for (; *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+    if (node->type != XML_TEXT_NODE)
+        return false;
+    for (const xmlChar* c = node->content; c && *c; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r')
             return false;
     }
     return true;
 }
-}  // namespace
 
 ParseGuard::ParseGuard(xmlParserCtxtPtr ctxt)
     : ctxt_(ctxt), defaultEntityDecl_(ctxt->sax->entityDecl), defaultGetEntity_(ctxt->sax->getEntity)
@@ -149,7 +149,7 @@ void DropBlankText(xmlNodePtr node)
         xmlNodePtr current = stack.back();
         stack.pop_back();
         if (current->type == XML_TEXT_NODE) {
-            if (IsBlank(current->content) &&
+            if (IsBlankText(current) &&
                 (current->parent == nullptr || xmlNodeGetSpacePreserve(current->parent) != 1))
                 blanks.push_back(current);
         } else if (current->type == XML_ELEMENT_NODE || current->type == XML_DOCUMENT_NODE) {

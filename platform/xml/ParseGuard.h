@@ -42,6 +42,8 @@ private:
     size_t expanded_ = 0;
 };
 
+// Whether a node is a text node of blanks, tabs and line breaks only (or of no text).
+bool IsBlankText(xmlNodePtr node);
 // Removes the whitespace-only text nodes below a node (a document or an element) outside
 // xml:space="preserve".
 void DropBlankText(xmlNodePtr node);

@@ -40,13 +40,7 @@ protected:
 
 TEST(ReportArchiveName, HasTwoBlanksBeforeTheStamp)
 {
-    std::tm t {};
-    t.tm_year = 124;
-    t.tm_mon = 0;
-    t.tm_mday = 31;
-    t.tm_hour = 3;
-    t.tm_min = 4;
-    t.tm_sec = 5;
+    const std::tm t = reporttest::OnJanuary31st2024(3, 4, 5);
     EXPECT_EQ(ReportArchiveName("/t/", "P 1", t), "/t/BugReport (P 1)  240131-030405.zip");
     EXPECT_EQ(ReportArchiveName("/t/", "", t), "/t/BugReport ()  240131-030405.zip");
 }

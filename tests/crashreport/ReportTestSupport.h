@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,19 @@ protected:
     std::string temp_, folder_;
 };
 
+// A local time on 2024-01-31.
+inline std::tm OnJanuary31st2024(int hour, int minute, int second)
+{
+    std::tm t {};
+    t.tm_year = 124;
+    t.tm_mon = 0;
+    t.tm_mday = 31;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
 // Services that record the mail and the opened page, with a fixed clock.
 struct RecordingServices {
     struct Mail {
@@ -64,16 +78,7 @@ struct RecordingServices {
     ReportServices Services()
     {
         ReportServices s;
-        s.now = [] {
-            std::tm t {};
-            t.tm_year = 124;
-            t.tm_mon = 0;
-            t.tm_mday = 31;
-            t.tm_hour = 23;
-            t.tm_min = 59;
-            t.tm_sec = 59;
-            return t;
-        };
+        s.now = [] { return OnJanuary31st2024(23, 59, 59); };
         s.sendMail = [this](const std::string& r, const std::string& s, const std::string& b,
                             const std::vector<std::string>& f) {
             mails.push_back({r, s, b, f});
