@@ -22,6 +22,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Messages.h"
+#include "platform/win/TempFolder.h"
 #include "utils/QELUtilsFiles.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 TfrmMain* frmMain = nullptr;
@@ -439,12 +441,11 @@ void TfrmMain::Form_Close()
 
 void TfrmMain::CreateTempFolder()
 {
-    // Private to the user: under the user's runtime folder when there is one, with a name
-    // nobody can guess, and owner-only rights.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = runtime && *runtime ? runtime : tmp && *tmp ? tmp : "/tmp";
-    std::string pattern = IncludeTrailingPathDelimiter(base) + "QELTemp-XXXXXX";
+    // Private to the user: in the user's temporary folder, with a name nobody can guess, and
+    // owner-only rights.
+    const std::optional<std::string> base = win::TempPath();
+    if (!base) return;
+    std::string pattern = *base + "QELTemp-XXXXXX";
     if (mkdtemp(pattern.data())) tempFolder_ = pattern + "/";
 }
 
