@@ -157,10 +157,8 @@ void TfrmMain::StartConversion(int selector)
 bool TfrmMain::StartConverterTask(const std::u16string& task)
 {
     ConnectConverterEvents();
-    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
-    const HRESULT started = m_Converter->Start(text);
-    SysFreeString(text);
-    if (started == S_OK) return true;
+    const vpcom::BString text(reinterpret_cast<const OLECHAR*>(task.c_str()));
+    if (m_Converter->Start(text.Get()) == S_OK) return true;
     m_ConverterEvents->ClearCallbacks();
     return false;
 }
