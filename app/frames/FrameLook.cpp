@@ -111,6 +111,16 @@ void ApplySkinPalette(QWidget* window)
     window->setPalette(palette);
 }
 
+void OnEvent(QObject* target, std::function<bool(QEvent* event)> handler) { new EventHook(target, std::move(handler)); }
+
+void OnResize(QWidget* control, std::function<void()> handler)
+{
+    new EventHook(control, [handler = std::move(handler)](QEvent* event) {
+        if (event->type() == QEvent::Resize) handler();
+        return false;
+    });
+}
+
 void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler)
 {
     new EventHook(control, [handler = std::move(handler)](QEvent* event) {

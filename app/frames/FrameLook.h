@@ -6,8 +6,9 @@
 #include <initializer_list>
 #include <utility>
 
-class QObject;
 class QComboBox;
+class QEvent;
+class QObject;
 class QLayout;
 class QSlider;
 class QSpinBox;
@@ -36,6 +37,11 @@ void TranslateCaptions(const TsiLang* lang, QWidget* root);
 // The default skin's colours and font on a top-level window and everything inside it.
 void ApplySkinPalette(QWidget* window);
 
+// Runs the handler on each event of the object before the object gets it; a handler that
+// returns true swallows the event. The hook lives as the object's child.
+void OnEvent(QObject* target, std::function<bool(QEvent* event)> handler);
+// The control was resized.
+void OnResize(QWidget* control, std::function<void()> handler);
 // A typed character before the control takes it; the handler swallows it by setting it to 0.
 void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler);
 // The control lost the keyboard focus.
