@@ -470,9 +470,9 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
     using namespace MainWindowRules;
     int code = -1;
     if (key >= '0' && key <= '1') code = key - '0';
-    else if (key >= 0x60 && key <= 0x61) code = key - 0x60;
-    else if (key == 0x09) code = kKeyTab;
-    else if (key >= 0x70 && key <= 0x7B) code = KeyF(key - 0x6F);
+    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 1) code = key - VK_NUMPAD0;
+    else if (key == VK_TAB) code = kKeyTab;
+    else if (key >= VK_F1 && key <= VK_F1 + 11) code = KeyF(key - VK_F1 + 1);
     const std::string action =
         code < 0 ? std::string()
                  : KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});
