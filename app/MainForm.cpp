@@ -89,8 +89,7 @@ constexpr TargetButton kTargetButtons[] = {
     {"btnToImage", "actToImage", "Image"}, {"btnToHTML", "actToHTML", "HTML"}, {"btnToODT", "actToODT", "ODT"},
     {"btnToRTF", "actToRTF", "RTF"},     {"btnToTXT", "actToTXT", "TXT"},   {"btnToEBook", "actToEBook", "eBook"},
 };
-// The group each button selects, in the order above.
-constexpr int kButtonGroups[] = {513, 66, 65, 1024, 70, 67, 68, 69, 2304};
+static_assert(std::size(kTargetButtons) == std::size(MainWindowRules::kTargetButtonGroups));
 
 std::string DocumentsFolder()
 {
@@ -243,7 +242,7 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
         button->setAutoExclusive(true);
         button->setMinimumHeight(34);
         const std::string action = t.action;
-        const int group = kButtonGroups[i];
+        const int group = MainWindowRules::kTargetButtonGroups[i];
         QObject::connect(button, &QPushButton::clicked, [this, action, group] {
             TAction* a = AppDataModule ? AppDataModule->Action(action) : nullptr;
             if (!a || !a->Execute()) SelectOutputFormat(group, 0);

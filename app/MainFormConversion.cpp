@@ -22,10 +22,6 @@
 
 using namespace MainWindowRules;
 
-namespace {
-constexpr int kButtonGroupOrder[] = {513, 66, 65, 1024, 70, 67, 68, 69, 2304};
-}  // namespace
-
 void TfrmMain::SelectOutputFormat(int code, int subCode)
 {
     const std::vector<FileType> types = GroupFileTypes(code);
@@ -39,7 +35,7 @@ void TfrmMain::SelectOutputFormat(int code, int subCode)
     }
     PanelFileType->setVisible(types.size() > 1);
     for (size_t i = 0; i < formatButtons_.size(); ++i)
-        if (kButtonGroupOrder[i] == code) formatButtons_[i]->setChecked(true);
+        if (kTargetButtonGroups[i] == code) formatButtons_[i]->setChecked(true);
     cmbPresetFormat_Change();
 }
 
