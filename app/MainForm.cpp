@@ -286,10 +286,7 @@ QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
     SetTranslatedText(btnAddFiles, "btnAddFiles", "Add File(s)...");
     btnAddFiles->setObjectName("btnAddFiles");
     btnAddFiles->setMinimumHeight(30);
-    QObject::connect(btnAddFiles, &QPushButton::clicked, [this] {
-        TAction* a = AppDataModule ? AppDataModule->Action("actAddFiles") : nullptr;
-        if (!a || !a->Execute()) OpenFilesDialog();
-    });
+    QObject::connect(btnAddFiles, &QPushButton::clicked, [this] { AddFiles(); });
     controls->addWidget(btnAddFiles);
     btnCreateArchive = new QPushButton(column);
     SetTranslatedText(btnCreateArchive, "btnCreateArchive", "Create Archive");
