@@ -7,6 +7,7 @@
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/MessageDlg.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
+#include "platform/com/ComPtr.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/ActionList.h"
@@ -21,8 +22,6 @@
 #include <functional>
 
 namespace {
-// Office-file permission: printing allowed.
-constexpr LONG permPrint = 4;
 constexpr int printModeFit = 0;
 constexpr int printModeAsIs = 2;
 
@@ -209,20 +208,16 @@ void TAppDataModule::Print()
         ShowMessageDlg(Text("errPrint4"), mtInformation, mbOK);
         return;
     }
-    IQELOfficeFile* file = mainWindow_->OfficeFile(*document);
+    // The office file comes with a reference of its own, released on every way out.
+    ComPtr<IQELOfficeFile> file = ComPtr<IQELOfficeFile>::Attach(mainWindow_->OfficeFile(*document));
     if (!file) return;
-    // The office file is released on every way out.
-    struct Release {
-        IQELOfficeFile*& file;
-        ~Release() { if (file) file->Release(); }
-    } release{file};
 
     if (document->HasState(dsPreparing)) {
         ShowMessageDlg(QELUTILS::FormatString(Text("errPrint2"), ExtractFileName(document->FileName)), mtInformation, mbOK);
         return;
     }
     LONG permissions = 0;
-    if (FAILED(file->get_Permissions(&permissions)) || (permissions & permPrint) == 0) {
+    if (FAILED(file->get_Permissions(&permissions)) || (permissions & QELOF_PERMISSION_PRINT) == 0) {
         ShowMessageDlg(Text("errPrint3"), mtError, mbOK);
         return;
     }
@@ -231,8 +226,7 @@ void TAppDataModule::Print()
     printDialog_->MinPage = 1;
     printDialog_->MaxPage = pages;
     printDialog_->ToPage = pages;
-    file->Release();
-    file = nullptr;
+    file.Reset();
     if (!printDialog_->Execute()) return;
 
     std::unique_ptr<IDocumentPrintJob> job = CreatePrintJob ? CreatePrintJob(*document) : nullptr;

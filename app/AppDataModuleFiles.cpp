@@ -4,6 +4,7 @@
 
 #include "app/dialogs/MessageDlg.h"
 #include "platform/vcl/ActionList.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/xml/DomDocument.h"
 #include "platform/xml/DomNamedNodeMap.h"
 #include "platform/xml/DomNode.h"
@@ -43,10 +44,7 @@ const std::set<std::string>& SupportedExtensions()
 // The lower-cased extension with its dot; empty when the name has none.
 std::string LowerExtension(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return QString::fromStdString(path.substr(dot)).toLower().toStdString();
+    return QString::fromStdString(ExtractFileExt(path)).toLower().toStdString();
 }
 
 bool PathExists(const std::string& path)

@@ -22,6 +22,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Messages.h"
+#include "platform/win/TempFolder.h"
 #include "utils/QELUtilsFiles.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 TfrmMain* frmMain = nullptr;
@@ -87,8 +89,7 @@ constexpr TargetButton kTargetButtons[] = {
     {"btnToImage", "actToImage", "Image"}, {"btnToHTML", "actToHTML", "HTML"}, {"btnToODT", "actToODT", "ODT"},
     {"btnToRTF", "actToRTF", "RTF"},     {"btnToTXT", "actToTXT", "TXT"},   {"btnToEBook", "actToEBook", "eBook"},
 };
-// The group each button selects, in the order above.
-constexpr int kButtonGroups[] = {513, 66, 65, 1024, 70, 67, 68, 69, 2304};
+static_assert(std::size(kTargetButtons) == std::size(MainWindowRules::kTargetButtonGroups));
 
 std::string DocumentsFolder()
 {
@@ -241,7 +242,7 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
         button->setAutoExclusive(true);
         button->setMinimumHeight(34);
         const std::string action = t.action;
-        const int group = kButtonGroups[i];
+        const int group = MainWindowRules::kTargetButtonGroups[i];
         QObject::connect(button, &QPushButton::clicked, [this, action, group] {
             TAction* a = AppDataModule ? AppDataModule->Action(action) : nullptr;
             if (!a || !a->Execute()) SelectOutputFormat(group, 0);
@@ -285,10 +286,7 @@ QWidget* TfrmMain::BuildRightColumn(QWidget* parent)
     SetTranslatedText(btnAddFiles, "btnAddFiles", "Add File(s)...");
     btnAddFiles->setObjectName("btnAddFiles");
     btnAddFiles->setMinimumHeight(30);
-    QObject::connect(btnAddFiles, &QPushButton::clicked, [this] {
-        TAction* a = AppDataModule ? AppDataModule->Action("actAddFiles") : nullptr;
-        if (!a || !a->Execute()) OpenFilesDialog();
-    });
+    QObject::connect(btnAddFiles, &QPushButton::clicked, [this] { AddFiles(); });
     controls->addWidget(btnAddFiles);
     btnCreateArchive = new QPushButton(column);
     SetTranslatedText(btnCreateArchive, "btnCreateArchive", "Create Archive");
@@ -439,12 +437,11 @@ void TfrmMain::Form_Close()
 
 void TfrmMain::CreateTempFolder()
 {
-    // Private to the user: under the user's runtime folder when there is one, with a name
-    // nobody can guess, and owner-only rights.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = runtime && *runtime ? runtime : tmp && *tmp ? tmp : "/tmp";
-    std::string pattern = IncludeTrailingPathDelimiter(base) + "QELTemp-XXXXXX";
+    // Private to the user: in the user's temporary folder, with a name nobody can guess, and
+    // owner-only rights.
+    const std::optional<std::string> base = win::TempPath();
+    if (!base) return;
+    std::string pattern = *base + "QELTemp-XXXXXX";
     if (mkdtemp(pattern.data())) tempFolder_ = pattern + "/";
 }
 
@@ -469,9 +466,9 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
     using namespace MainWindowRules;
     int code = -1;
     if (key >= '0' && key <= '1') code = key - '0';
-    else if (key >= 0x60 && key <= 0x61) code = key - 0x60;
-    else if (key == 0x09) code = kKeyTab;
-    else if (key >= 0x70 && key <= 0x7B) code = KeyF(key - 0x6F);
+    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 1) code = key - VK_NUMPAD0;
+    else if (key == VK_TAB) code = kKeyTab;
+    else if (key >= VK_F1 && key <= VK_F1 + 11) code = KeyF(key - VK_F1 + 1);
     const std::string action =
         code < 0 ? std::string()
                  : KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});

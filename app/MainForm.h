@@ -238,6 +238,9 @@ private:
     void tabDocuments_TabCloseQuery(int index, bool& accept);
     void tabDocuments_TabClose(int index);
     void RefreshTabs();
+    // Brings the tab strip, the document menu, the preview and the status line up to date
+    // after documents came or went.
+    void DocumentsChanged();
     void RemoveDocument(int index);
     // Asks about a document that is busy; false keeps it. yesToAll answers for the rest.
     bool ConfirmClose(TDocumentInfo& document, bool askAll, bool* yesToAll, bool* stopAll);

@@ -22,10 +22,6 @@
 
 using namespace MainWindowRules;
 
-namespace {
-constexpr int kButtonGroupOrder[] = {513, 66, 65, 1024, 70, 67, 68, 69, 2304};
-}  // namespace
-
 void TfrmMain::SelectOutputFormat(int code, int subCode)
 {
     const std::vector<FileType> types = GroupFileTypes(code);
@@ -39,7 +35,7 @@ void TfrmMain::SelectOutputFormat(int code, int subCode)
     }
     PanelFileType->setVisible(types.size() > 1);
     for (size_t i = 0; i < formatButtons_.size(); ++i)
-        if (kButtonGroupOrder[i] == code) formatButtons_[i]->setChecked(true);
+        if (kTargetButtonGroups[i] == code) formatButtons_[i]->setChecked(true);
     cmbPresetFormat_Change();
 }
 
@@ -157,10 +153,8 @@ void TfrmMain::StartConversion(int selector)
 bool TfrmMain::StartConverterTask(const std::u16string& task)
 {
     ConnectConverterEvents();
-    BSTR text = SysAllocString(reinterpret_cast<const OLECHAR*>(task.c_str()));
-    const HRESULT started = m_Converter->Start(text);
-    SysFreeString(text);
-    if (started == S_OK) return true;
+    const vpcom::BString text(reinterpret_cast<const OLECHAR*>(task.c_str()));
+    if (m_Converter->Start(text.Get()) == S_OK) return true;
     m_ConverterEvents->ClearCallbacks();
     return false;
 }

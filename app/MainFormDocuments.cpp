@@ -146,10 +146,7 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
         tabDocuments->ChangeSelectedTab(selectLast);
         tabDocuments->MakeVisible(selectLast);
     }
-    UpdateTabsLayout();
-    CheckCurrentMenuItem();
-    SyncPreview();
-    UpdateStatus();
+    DocumentsChanged();
 }
 
 TDocumentInfo* TfrmMain::AddDocument(const std::string& path, int16_t format)
@@ -163,6 +160,14 @@ TDocumentInfo* TfrmMain::AddDocument(const std::string& path, int16_t format)
     UpdateTabsLayout();
     CheckCurrentMenuItem();
     return document;
+}
+
+void TfrmMain::DocumentsChanged()
+{
+    UpdateTabsLayout();
+    CheckCurrentMenuItem();
+    SyncPreview();
+    UpdateStatus();
 }
 
 TDocumentInfo* TfrmMain::CurrentDocument() const
@@ -244,10 +249,7 @@ void TfrmMain::tabDocuments_TabCloseQuery(int index, bool& accept)
 void TfrmMain::tabDocuments_TabClose(int index)
 {
     RemoveDocument(index);
-    UpdateTabsLayout();
-    CheckCurrentMenuItem();
-    SyncPreview();
-    UpdateStatus();
+    DocumentsChanged();
 }
 
 void TfrmMain::RemoveDocument(int index)
@@ -282,10 +284,7 @@ void TfrmMain::DeleteDocuments(int selector)
     }
     if (tabDocuments->TabIndex() >= tabDocuments->Tabs()->Count())
         tabDocuments->SetTabIndex(tabDocuments->Tabs()->Count() - 1);
-    UpdateTabsLayout();
-    CheckCurrentMenuItem();
-    SyncPreview();
-    UpdateStatus();
+    DocumentsChanged();
 }
 
 void TfrmMain::SelectDocument(int selector)

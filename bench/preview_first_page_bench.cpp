@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -99,9 +98,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir work;
-    const QString bin = QCoreApplication::applicationDirPath();
-    if (!work.isValid() ||
-        QProcess::execute(bin + "/regsvr", {bin + "/../lib/QELOfficeComponents.so"}) != 0) {
+    const std::string bin = QCoreApplication::applicationDirPath().toStdString();
+    if (!work.isValid() || fixtures::Run({bin + "/regsvr", bin + "/../lib/QELOfficeComponents.so"}) != 0) {
         std::fprintf(stderr, "preview_first_page_bench: cannot register the components\n");
         return 1;
     }
@@ -144,10 +142,7 @@ int main(int argc, char** argv)
         selected.push_back(WaitShown(viewer, kFirst, clock));
 
         clock.restart();
-        QProcess mutoolRun;
-        mutoolRun.setStandardErrorFile(QProcess::nullDevice());
-        mutoolRun.start("mutool", {"draw", "-q", "-o", work.filePath("page1.png"), QString::fromStdString(first), "1"});
-        mutoolRun.waitForFinished(60000);
+        fixtures::Run({"mutool", "draw", "-q", "-o", work.filePath("page1.png").toStdString(), first, "1"});
         mutool.push_back(clock.nsecsElapsed() / 1e6);
 
         frame.CloseDocument();

@@ -8,14 +8,13 @@
 #include "app/demo/DemoPages.h"
 #include "app/frames/FramePreview.h"
 #include "platform/com/BString.h"
+#include "platform/process/ChildProcess.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,8 +81,8 @@ bool WriteDemoPdf(const QString& path, int pages)
 bool RegisterComponents()
 {
     static const bool registered = [] {
-        const QString bin = QCoreApplication::applicationDirPath();
-        return QProcess::execute(bin + "/regsvr", {QDir(bin).filePath("../lib/QELOfficeComponents.so")}) == 0;
+        const std::string bin = QCoreApplication::applicationDirPath().toStdString();
+        return proc::Run({bin + "/regsvr", bin + "/../lib/QELOfficeComponents.so"}, {}, std::chrono::minutes(1)).ok();
     }();
     return registered;
 }

@@ -42,10 +42,11 @@ QImage CreditsBackground(const QColor& face, const QColor& accent)
     return picture;
 }
 
-// Turns of the wheel anywhere over the window go to the view.
+// Turns of the wheel anywhere over the window go to the view. Lives as the watched object's
+// child.
 class WheelFilter : public QObject {
 public:
-    explicit WheelFilter(TFormAbout* form) : form_(form) {}
+    WheelFilter(QObject* watched, TFormAbout* form) : QObject(watched), form_(form) { watched->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Wheel) form_->FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
@@ -109,8 +110,8 @@ TFormAbout::TFormAbout(TComponent* owner) : TForm(owner), programPath_(win::Prog
     btnCredits->OnClick = [this](TComponent* sender) { btnCreditsClick(sender); };
     btnClose->OnClick = [this](TComponent* sender) { btnCloseClick(sender); };
 
-    w->installEventFilter(new WheelFilter(this));
-    YOXDocumentView->Widget()->installEventFilter(new WheelFilter(this));
+    new WheelFilter(w, this);
+    new WheelFilter(YOXDocumentView->Widget(), this);
     OnShow = [this](TComponent* sender) { FormShow(sender); };
     OnClose = [this](TComponent* sender, TCloseAction& action) { FormClose(sender, action); };
     Lang->OnChangeLanguage = [this](TComponent* sender) { LangChangeLanguage(sender); };

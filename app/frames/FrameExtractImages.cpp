@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kMaxFolders = 8;
 
-// The file name of a path without its last extension.
-std::string PictureFolderName(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
-}
-
 }  // namespace
 
 TFrameExtract::TFrameExtract(TComponent* owner, QWidget* parent) : TFrame(owner, parent), siLang_(new TsiLang(this))
@@ -98,7 +88,9 @@ std::u16string TFrameExtract::BuildExtractImagesXml(const CDocumentList& documen
     for (int32_t i = 0; i < documents.Count(); ++i) {
         const TDocumentInfo* doc = documents.Get(i);
         if (doc->ImageCount.load() == 0) continue;
-        const std::string destination = folder + (pictureFolders ? PictureFolderName(doc->FileName) + "/" : "");
+        // A picture folder is named after the document without its extension.
+        const std::string destination =
+            folder + (pictureFolders ? ChangeFileExt(ExtractFileName(doc->FileName), "") + "/" : "");
         body += "<Document><Source filename=\"" + EscapeXmlText(doc->FileName) + "\" id=\"" + std::to_string(doc->Id) +
                 "\" filetype=\"" + std::to_string(doc->Format()) + "\"/><Destinations><Destination filename=\"" +
                 EscapeXmlText(destination) + "\" filetype=\"2049\"/></Destinations></Document>";

@@ -86,22 +86,9 @@ void TFrameAdditional::BuildControls()
     caption_ = new QWidget(PanelSettings);
     caption_->setObjectName(QStringLiteral("PanelSettingsCaption"));
     caption_->setFixedHeight(kCaptionHeight);
-    caption_->setAutoFillBackground(true);
-    QPalette captionPalette = caption_->palette();
-    captionPalette.setColor(QPalette::Window, QColor(0xDE, 0xE3, 0xEB));
-    caption_->setPalette(captionPalette);
-    auto* bar = new QHBoxLayout(caption_);
-    bar->setContentsMargins(FrameLook::kMargin, 0, 2, 0);
-    auto* title = new QLabel(QStringLiteral("Additional"), caption_);
-    FrameLook::SetBold(title);
-    title->setObjectName(QStringLiteral("PanelSettings"));
-    bar->addWidget(title, 1);
-    RollButton = new QToolButton(caption_);
-    RollButton->setAutoRaise(true);
-    RollButton->setArrowType(Qt::UpArrow);
-    RollButton->setFixedSize(20, 20);
-    RollButton->setToolTip(QStringLiteral("Roll up"));
-    bar->addWidget(RollButton);
+    const FrameLook::RollCaption bar = FrameLook::BuildRollCaption(caption_, QStringLiteral("Additional"));
+    bar.label->setObjectName(QStringLiteral("PanelSettings"));
+    RollButton = bar.button;
     column->addWidget(caption_);
 
     FrameJPEGAdditional = new TFrameJPEGAdditional(this, PanelSettings);

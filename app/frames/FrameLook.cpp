@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPalette>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyleFactory>
+#include <QToolButton>
 #include <QWidget>
 
 namespace FrameLook {
@@ -109,6 +111,36 @@ void ApplySkinPalette(QWidget* window)
     palette.setColor(QPalette::Highlight, SkinQColor("cHighLight", clHighlight));
     palette.setColor(QPalette::HighlightedText, SkinQColor("cHighLightText", clHighlightText));
     window->setPalette(palette);
+}
+
+RollCaption BuildRollCaption(QWidget* strip, const QString& caption)
+{
+    strip->setAutoFillBackground(true);
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, QColor(0xDE, 0xE3, 0xEB));
+    strip->setPalette(palette);
+    auto* bar = new QHBoxLayout(strip);
+    bar->setContentsMargins(kMargin, 0, 2, 0);
+    auto* label = new QLabel(caption, strip);
+    SetBold(label);
+    bar->addWidget(label, 1);
+    auto* button = new QToolButton(strip);
+    button->setAutoRaise(true);
+    button->setArrowType(Qt::UpArrow);
+    button->setFixedSize(20, 20);
+    button->setToolTip(QStringLiteral("Roll up"));
+    bar->addWidget(button);
+    return {label, button};
+}
+
+void OnEvent(QObject* target, std::function<bool(QEvent* event)> handler) { new EventHook(target, std::move(handler)); }
+
+void OnResize(QWidget* control, std::function<void()> handler)
+{
+    new EventHook(control, [handler = std::move(handler)](QEvent* event) {
+        if (event->type() == QEvent::Resize) handler();
+        return false;
+    });
 }
 
 void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler)

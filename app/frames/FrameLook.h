@@ -6,11 +6,15 @@
 #include <initializer_list>
 #include <utility>
 
-class QObject;
 class QComboBox;
+class QEvent;
+class QLabel;
+class QObject;
 class QLayout;
 class QSlider;
 class QSpinBox;
+class QString;
+class QToolButton;
 class QWidget;
 class TsiLang;
 
@@ -36,6 +40,19 @@ void TranslateCaptions(const TsiLang* lang, QWidget* root);
 // The default skin's colours and font on a top-level window and everything inside it.
 void ApplySkinPalette(QWidget* window);
 
+// The caption strip of a panel that rolls up: the strip in the caption colour, the caption in
+// bold at its left and the roll button (an up arrow) at its right.
+struct RollCaption {
+    QLabel* label;
+    QToolButton* button;
+};
+RollCaption BuildRollCaption(QWidget* strip, const QString& caption);
+
+// Runs the handler on each event of the object before the object gets it; a handler that
+// returns true swallows the event. The hook lives as the object's child.
+void OnEvent(QObject* target, std::function<bool(QEvent* event)> handler);
+// The control was resized.
+void OnResize(QWidget* control, std::function<void()> handler);
 // A typed character before the control takes it; the handler swallows it by setting it to 0.
 void OnKeyPress(QWidget* control, std::function<void(char16_t& key)> handler);
 // The control lost the keyboard focus.

@@ -9,6 +9,7 @@
 #include "app/com/ViewerEvents.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/window/AdditionalEvents.h"
+#include "app/frames/FrameLook.h"
 #include "app/frames/FrameStartPage.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "app/frames/PreviewStates.h"
@@ -43,47 +44,6 @@ namespace {
 
 constexpr int kBottomHeight = 34;
 constexpr int kStartPageOffset = 23;  // the start page's place on its drop shadow
-
-// Runs `f` whenever `watched` is resized.
-class ResizeWatch : public QObject {
-public:
-    ResizeWatch(QWidget* watched, std::function<void()> f) : QObject(watched), f_(std::move(f))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-
-// Hands the mouse presses and double clicks on the viewers to the frame.
-class ViewerMouseWatch : public QObject {
-public:
-    ViewerMouseWatch(QWidget* watched, TFrameDocumentPreview* frame) : QObject(watched), frame_(frame)
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* target = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            frame_->FocusViewerOnClick(target, mouse->buttons(), mouse->modifiers());
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            frame_->ThumbnailDoubleClick(target, mouse->buttons(), mouse->modifiers(), mouse->position().toPoint());
-        }
-        return false;
-    }
-
-private:
-    TFrameDocumentPreview* frame_;
-};
 
 // A darkening picture laid over the frozen view.
 QImage ShadePicture()
@@ -176,7 +136,7 @@ TFrameDocumentPreview::TFrameDocumentPreview(TComponent* owner, QWidget* parent,
     FrameStartPage->OnOpenUrl = [this](const std::string& name) { host_->OpenUrl(name); };
     if (SkinData) FrameStartPage->SetSkinData(SkinData->GlobalSkinData);
 
-    new ResizeWatch(w, [this] { Frame_Resize(); });
+    FrameLook::OnResize(w, [this] { Frame_Resize(); });
     siLang->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
     siLang_ChangeLanguage();
 }
@@ -311,9 +271,23 @@ void TFrameDocumentPreview::BuildMenu()
                              const QPoint global = pages->mapToGlobal(at);
                              PopupMenuPreview->Popup(global.x(), global.y());
                          });
-        new ViewerMouseWatch(pages, this);
+        WatchViewerMouse(pages);
     }
-    if (QWidget* thumbs = ThumbnailsViewerWidget()) new ViewerMouseWatch(thumbs, this);
+    if (QWidget* thumbs = ThumbnailsViewerWidget()) WatchViewerMouse(thumbs);
+}
+
+void TFrameDocumentPreview::WatchViewerMouse(QWidget* viewer)
+{
+    FrameLook::OnEvent(viewer, [this, viewer](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            FocusViewerOnClick(viewer, mouse->buttons(), mouse->modifiers());
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            ThumbnailDoubleClick(viewer, mouse->buttons(), mouse->modifiers(), mouse->position().toPoint());
+        }
+        return false;
+    });
 }
 
 void TFrameDocumentPreview::BuildView()
@@ -359,7 +333,7 @@ void TFrameDocumentPreview::BuildView()
         t->setParent(PanelHideBorder);
         t->hide();
     }
-    new ResizeWatch(PanelImageViewBackground, [this] { LayoutViewers(); });
+    FrameLook::OnResize(PanelImageViewBackground, [this] { LayoutViewers(); });
     stack->addWidget(PanelImageView, 0, 0);
     stack->addWidget(PanelNoFiles, 0, 0);
     PanelImageView->hide();
@@ -397,21 +371,13 @@ void TFrameDocumentPreview::InitViewers(IUnknown* filesCache)
     ComPtr<IQELOfficeFilesCache> cache;
     if (source_ && filesCache && SUCCEEDED(filesCache->QueryInterface(__uuidof(IQELOfficeFilesCache), cache.AsVoidOut())))
         source_->set_OfficeFilesCache(cache.Get());
-    struct ClickWatch : QObject {
-        explicit ClickWatch(TFrameDocumentPreview* f) : QObject(f->PanelNoFiles), frame(f) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::MouseButtonRelease && !frame->host_->IsClosing() && !frame->document_)
-                frame->host_->AddFiles();
-            return false;
-        }
-        TFrameDocumentPreview* frame;
-    };
-    auto* clicks = new ClickWatch(this);
     // A click anywhere on the empty view opens the add-files dialog.
     for (QWidget* click : std::initializer_list<QWidget*>{PanelNoFiles, LabelClickHere, LabelDragnDrop}) {
         click->setCursor(Qt::PointingHandCursor);
-        click->installEventFilter(clicks);
+        FrameLook::OnEvent(click, [this](QEvent* event) {
+            if (event->type() == QEvent::MouseButtonRelease && !host_->IsClosing() && !document_) host_->AddFiles();
+            return false;
+        });
     }
     if (DocumentViewer) {
         DocumentViewer->Init();

@@ -178,6 +178,9 @@ private:
     void SetBar(QScrollBar* bar, const preview::BarSetting& setting, int largeChange);
     void BarChanged(QScrollBar* bar);
     void ThumbsBarChanged();
+    // Hands the viewer's mouse presses and double clicks to FocusViewerOnClick and
+    // ThumbnailDoubleClick.
+    void WatchViewerMouse(QWidget* viewer);
     // Shows the current page again when the page box loses the focus.
     std::unique_ptr<AppCtrlEvents::CAdditionalEvents> pageNumberHook_;
     void StopAutoScroll();

@@ -8,6 +8,7 @@
 #include "app/frames/PreviewScreenshot.h"
 #include "app/frames/PreviewStates.h"
 #include "platform/com/BString.h"
+#include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Timer.h"
 
 #include <QComboBox>
@@ -21,13 +22,7 @@
 using namespace preview;
 
 namespace {
-
-// Virtual-key codes the preview reads.
-enum : WPARAM {
-    vkPrior = 33, vkNext = 34, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40,
-    vk0 = 48, vk1 = 49, vk9 = 57, vkT = 84, vkNumpad0 = 96, vkNumpad1 = 97, vkNumpad9 = 105,
-};
-
+constexpr WPARAM vkNumpad9 = VK_NUMPAD0 + 9;
 }  // namespace
 
 // ---- navigation
@@ -410,24 +405,24 @@ void TFrameDocumentPreview::HandleKey(WPARAM key, bool& handled)
 {
     if (host_->IsClosing()) return;
     if (AutoScrollRunning()) {
-        if (key == vkUp) AutoScroll(pcAutoScrollSlower, false);
-        else if (key == vkDown) AutoScroll(pcAutoScrollFaster, false);
-        else if (key >= vk1 && key <= vk9) AutoScroll(static_cast<int>(key - vk1), false);
-        else if (key >= vkNumpad1 && key <= vkNumpad9) AutoScroll(static_cast<int>(key - vkNumpad1), false);
-        else if (key == vk0 || key == vkNumpad0) AutoScroll(-234, false);
+        if (key == VK_UP) AutoScroll(pcAutoScrollSlower, false);
+        else if (key == VK_DOWN) AutoScroll(pcAutoScrollFaster, false);
+        else if (key >= '1' && key <= '9') AutoScroll(static_cast<int>(key - '1'), false);
+        else if (key > VK_NUMPAD0 && key <= vkNumpad9) AutoScroll(static_cast<int>(key - VK_NUMPAD0 - 1), false);
+        else if (key == '0' || key == VK_NUMPAD0) AutoScroll(-234, false);
         return;
     }
     QWidget* pages = DocumentViewerWidget();
     QWidget* thumbs = ThumbnailsViewerWidget();
     const bool viewerFocused = pages && pages->hasFocus();
     const bool viewShown = PanelImageView->isVisibleTo(Widget());
-    if (key == vkPrior || key == vkNext || key == vkEnd || key == vkHome || key == vkUp || key == vkDown) {
+    if (key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_UP || key == VK_DOWN) {
         if (viewerFocused && viewShown && !startPageShown_) handled = ScrollVertical(key);
-    } else if (key == vkLeft || key == vkRight) {
+    } else if (key == VK_LEFT || key == VK_RIGHT) {
         if (viewerFocused && viewShown && !startPageShown_) handled = ScrollHorizontal(key);
-    } else if (key >= vkNumpad0 && key <= vkNumpad9) {
-        if (document_) TypePageDigit(static_cast<int>(key - vkNumpad0));
-    } else if (key == vkT && ControlHeld() && viewShown) {
+    } else if (key >= VK_NUMPAD0 && key <= vkNumpad9) {
+        if (document_) TypePageDigit(static_cast<int>(key - VK_NUMPAD0));
+    } else if (key == 'T' && ControlHeld() && viewShown) {
         if ((viewerFocused || (thumbs && thumbs->hasFocus())) && !startPageShown_) sbtnPreviewMode_Click();
         handled = true;
     }
@@ -463,12 +458,12 @@ bool TFrameDocumentPreview::ScrollVertical(WPARAM key)
     const int end = sbarPreviewV->maximum();
     int move = 0;
     switch (key) {
-        case vkPrior: move = position < 1 ? 0 : -step; break;
-        case vkNext: move = position >= end ? 0 : step; break;
-        case vkUp: move = position < 1 ? 0 : -20; break;
-        case vkDown: move = position >= end ? 0 : 20; break;
-        case vkHome: sbarPreviewV->setValue(0); return false;
-        case vkEnd: sbarPreviewV->setValue(end); return false;
+        case VK_PRIOR: move = position < 1 ? 0 : -step; break;
+        case VK_NEXT: move = position >= end ? 0 : step; break;
+        case VK_UP: move = position < 1 ? 0 : -20; break;
+        case VK_DOWN: move = position >= end ? 0 : 20; break;
+        case VK_HOME: sbarPreviewV->setValue(0); return false;
+        case VK_END: sbarPreviewV->setValue(end); return false;
         default: return false;
     }
     if (move == 0) return false;
@@ -481,8 +476,8 @@ bool TFrameDocumentPreview::ScrollHorizontal(WPARAM key)
     if (!sbarPreviewH->isVisibleTo(Widget()) || ControlHeld()) return false;
     const int step = 2 * sbarPreviewH->singleStep();
     const int position = sbarPreviewH->value();
-    if (key == vkLeft && position >= 1) sbarPreviewH->setValue(position - step);
-    else if (key == vkRight && position < sbarPreviewH->maximum()) sbarPreviewH->setValue(position + step);
+    if (key == VK_LEFT && position >= 1) sbarPreviewH->setValue(position - step);
+    else if (key == VK_RIGHT && position < sbarPreviewH->maximum()) sbarPreviewH->setValue(position + step);
     else return false;
     return true;
 }

@@ -81,10 +81,7 @@ TFrameRename::TFrameRename(TComponent* owner, QWidget* parent)
 
     siLang = DialogLook::MakeLanguage(this, "siLang");
 
-    auto* grid = new QGridLayout(w);
-    grid->setContentsMargins(FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin, FrameLook::kMargin);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
+    auto* grid = FrameLook::Padded(new QGridLayout(w), 8);
 
     spSkinStdLabel2 = RightLabel("Preset:", w);
     cmbPresetName = new QComboBox(w);

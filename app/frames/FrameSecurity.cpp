@@ -3,8 +3,8 @@
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameLook.h"
-#include "app/frames/FrameWatermark.h"
 #include "platform/lang/TranslationComponent.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -95,9 +95,9 @@ std::u16string TFrameSecurity::BuildPdfSecurityXml() const
     };
     std::string xml = "<PDFOptions>";
     xml += "<Encryption>" + std::string(36, ' ') + "<OwnerPassword value=\"";
-    xml += TFrameWatermark::EscapeAttributeText(owner);
+    xml += xml::EscapeText(owner);
     xml += "\"/>" + std::string(36, ' ') + "<UserPassword value=\"";
-    xml += TFrameWatermark::EscapeAttributeText(user);
+    xml += xml::EscapeText(user);
     xml += "\"" + std::string(41, ' ') + "print=\" ";
     xml += permission(chAllowPrint);
     xml += std::string("\" modify=\"") + permission(chAllowEdit);

@@ -31,8 +31,6 @@ public:
     // Empties the placement table: nothing is built after the main window closed.
     void FreeResources();
 
-    // The text with the five XML characters as entities, ampersands first.
-    static std::string EscapeAttributeText(const std::string& text);
     // floor(v / max * c + 0.5) when max and c are both non-zero, else v.
     static int OpacityToAlpha(int value, int maximum, int c);
     // The decimal integer of the text (0 when it is none), limited to 8..500.

@@ -3,7 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
 #include "platform/com/BString.h"
-#include "platform/com/Variant.h"
+#include "platform/com/VariantValue.h"
 #include "platform/win/Messages.h"
 
 #include <QThread>
@@ -78,6 +78,7 @@ void TDocumentPrepare::Run()
     if (FAILED(file_->StartParse())) {
         error = -1;
     } else {
+        const vpcom::BString lastError("LastError");
         while (!Stopping()) {
             VARIANT_BOOL done = VARIANT_FALSE;
             file_->get_IsParseFileComplete(&done);
@@ -86,16 +87,12 @@ void TDocumentPrepare::Run()
                 break;
             }
             // A failed parse never completes; the file tells why.
-            VARIANT why;
-            VariantInit(&why);
-            vpcom::BString name("LastError");
-            if (file_->GetAdditionalParam(name.Get(), &why) == S_OK && why.vt == VT_BSTR &&
-                !vpcom::BStrToUtf8(why.bstrVal).empty()) {
-                VariantClear(&why);
+            vpcom::VariantValue why;
+            if (file_->GetAdditionalParam(lastError.Get(), why.Out()) == S_OK && why.Type() == VT_BSTR &&
+                !vpcom::BStrToUtf8(why.Get().bstrVal).empty()) {
                 error = -1;
                 break;
             }
-            VariantClear(&why);
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         }
         if (Stopping()) file_->StopParse();
@@ -104,12 +101,10 @@ void TDocumentPrepare::Run()
         if (complete) {
             LONG pages = 0;
             file_->GetPageCount(&pages);
-            VARIANT images;
-            VariantInit(&images);
-            vpcom::BString name("ImagesCount");
-            if (file_->GetAdditionalParam(name.Get(), &images) == S_OK && images.vt == VT_I4)
-                document_->ImageCount = images.lVal;
-            VariantClear(&images);
+            vpcom::VariantValue images;
+            const vpcom::BString name("ImagesCount");
+            if (file_->GetAdditionalParam(name.Get(), images.Out()) == S_OK && images.Type() == VT_I4)
+                document_->ImageCount = images.Get().lVal;
             document_->ExcludeState(dsPreparing);
             document_->IncludeState(dsParsed);
             document_->Progress = 1000000;

@@ -28,6 +28,8 @@ struct FileType {
     std::string text;
     int code;
 };
+// The groups the window's nine target buttons select, in the buttons' order.
+constexpr int kTargetButtonGroups[] = {513, 66, 65, 1024, 70, 67, 68, 69, 2304};
 // The file types of a group (empty for an unknown group).
 std::vector<FileType> GroupFileTypes(int group);
 // Which entry a group selects, given the requested sub-format and the group memories.

@@ -3,7 +3,6 @@
 #include "app/frames/FrameLook.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -12,22 +11,10 @@ TRollPanel::TRollPanel(const QString& caption, QWidget* parent) : TSizedPanel(pa
 {
     auto* strip = strip_ = new QWidget(this);
     strip->setObjectName(QStringLiteral("CaptionStrip"));
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, QColor(0xDE, 0xE3, 0xEB));
-    strip->setPalette(palette);
     strip->setGeometry(0, 0, width(), kCaptionHeight);
-    auto* bar = new QHBoxLayout(strip);
-    bar->setContentsMargins(FrameLook::kMargin, 0, 2, 0);
-    CaptionLabel = new QLabel(caption, strip);
-    FrameLook::SetBold(CaptionLabel);
-    bar->addWidget(CaptionLabel, 1);
-    RollButton = new QToolButton(strip);
-    RollButton->setAutoRaise(true);
-    RollButton->setArrowType(Qt::UpArrow);
-    RollButton->setFixedSize(20, 20);
-    RollButton->setToolTip(QStringLiteral("Roll up"));
-    bar->addWidget(RollButton);
+    const FrameLook::RollCaption bar = FrameLook::BuildRollCaption(strip, caption);
+    CaptionLabel = bar.label;
+    RollButton = bar.button;
     QObject::connect(RollButton, &QToolButton::clicked, this, [this] { SetRolled(!rolled_); });
     SetTopStrip(kCaptionHeight);
     SetConstraints(kCaptionHeight, 0);

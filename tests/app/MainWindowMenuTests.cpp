@@ -7,6 +7,7 @@
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timer.h"
+#include "tests/app/DataModuleTestSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 
 #include <QMenu>
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -26,9 +26,6 @@ class MainWindowMenus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = fs::path(tmp && *tmp ? tmp : "/tmp") / ("menus-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         module = std::make_unique<TAppDataModule>(nullptr, std::vector<std::string>{});
         module->EventTimer()->SetEnabled(false);
         form = std::make_unique<TfrmMain>(nullptr);
@@ -37,7 +34,6 @@ protected:
     {
         form.reset();
         module.reset();
-        fs::remove_all(folder);
     }
     TDocumentInfo* Add(const std::string& name)
     {
@@ -76,7 +72,8 @@ protected:
         return item->Checked() && static_cast<bool>(item->OnDrawItem);
     }
 
-    fs::path folder;
+    datamoduletest::ScratchFolder scratch;
+    fs::path folder{scratch.Path()};
     std::unique_ptr<TAppDataModule> module;
     std::unique_ptr<TfrmMain> form;
 };

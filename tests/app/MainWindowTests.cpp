@@ -3,11 +3,11 @@
 #include "app/MainForm.h"
 #include "app/frames/FramePreview.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
+#include "tests/app/DataModuleTestSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,16 +18,9 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = fs::path(tmp && *tmp ? tmp : "/tmp") / ("mainwindow-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         form = std::make_unique<TfrmMain>(nullptr);
     }
-    void TearDown() override
-    {
-        form.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { form.reset(); }
     // A document of the list with its tab.
     TDocumentInfo* Add(const std::string& name)
     {
@@ -36,7 +29,8 @@ protected:
         return form->AddDocument(path.string(), 69);
     }
 
-    fs::path folder;
+    datamoduletest::ScratchFolder scratch;
+    fs::path folder{scratch.Path()};
     std::unique_ptr<TfrmMain> form;
 };
 }  // namespace
