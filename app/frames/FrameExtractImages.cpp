@@ -6,6 +6,7 @@
 #include "app/frames/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/xml/XmlEscape.h"
 #include "platform/shell/ShellTypes.h"
 #include "utils/QELUtilsFiles.h"
 #include "utils/ShellUtils.h"
@@ -91,9 +92,10 @@ std::u16string TFrameExtract::BuildExtractImagesXml(const CDocumentList& documen
         // A picture folder is named after the document without its extension.
         const std::string destination =
             folder + (pictureFolders ? ChangeFileExt(ExtractFileName(doc->FileName), "") + "/" : "");
-        body += "<Document><Source filename=\"" + EscapeXmlText(doc->FileName) + "\" id=\"" + std::to_string(doc->Id) +
+        // File names come back byte for byte, line breaks and tabs included.
+        body += "<Document><Source filename=\"" + xml::EscapeAttribute(doc->FileName) + "\" id=\"" + std::to_string(doc->Id) +
                 "\" filetype=\"" + std::to_string(doc->Format()) + "\"/><Destinations><Destination filename=\"" +
-                EscapeXmlText(destination) + "\" filetype=\"2049\"/></Destinations></Document>";
+                xml::EscapeAttribute(destination) + "\" filetype=\"2049\"/></Destinations></Document>";
     }
     if (body.empty()) return {};
     // Made only for a job that will write into it.

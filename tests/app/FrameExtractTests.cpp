@@ -174,6 +174,17 @@ TEST_F(ExtractFrameTest, JobListsDocumentsWithImagesAndEscapesEveryXmlCharacter)
               std::string::npos);
 }
 
+TEST_F(ExtractFrameTest, FileNamesWithLineBreaksComeBackWhole)
+{
+    AnswerBrowse(Folder("out"));
+    Combo()->setCurrentIndex(0);
+    frame_.chExtractMakeFolder->setChecked(true);
+    AddDocument("a\nb\tc.pdf", 513, 1);
+    const std::string job = Utf8(frame_.BuildExtractImagesXml(list_));
+    EXPECT_NE(job.find("/a&#10;b&#9;c.pdf\""), std::string::npos) << job;
+    EXPECT_NE(job.find("out/a&#10;b&#9;c/\""), std::string::npos) << job;
+}
+
 TEST_F(ExtractFrameTest, NoJobWithoutImagesOrFolder)
 {
     EXPECT_TRUE(frame_.BuildExtractImagesXml(list_).empty());
