@@ -14,10 +14,6 @@
 
 namespace AppCtrlEvents {
 
-// The messages a focus change arrives as.
-constexpr UINT WM_SETFOCUS = 0x0007;
-constexpr UINT WM_KILLFOCUS = 0x0008;
-
 class CAdditionalEvents : public QObject {
 public:
     // Nothing is watched when the holder holds no control.

@@ -14,6 +14,14 @@
 
 #include <functional>
 
+// The system's window messages that the controls report under their usual numbers.
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_USER = 0x0400;
 
 // The message record; Result is what the handler answers to SendMessage.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/vcl/Component.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
 #include <QPointer>
@@ -16,13 +17,6 @@
 class QEvent;
 class QWidget;
 class TWinControl;
-
-constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_MOVE = 0x0003;
-constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_ACTIVATE = 0x0006;
-constexpr UINT WM_KILLFOCUS = 0x0008;
-constexpr UINT WM_SHOWWINDOW = 0x0018;
 
 // One message of a watched window: the window, the message number its event stands for (0 for
 // events without one) and the event itself (null for WM_DESTROY).
