@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,6 +131,23 @@ bool IsTemporaryOf(const std::string& name, const std::string& fileName)
     return true;
 }
 
+// What MoveAside found, until the program asks for it.
+std::mutex& ReportsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::vector<std::string>& Reports()
+{
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+void AddReport(std::string report)
+{
+    std::lock_guard guard(ReportsLock());
+    Reports().push_back(std::move(report));
+}
 }  // namespace
 
 void HiveFile::RemoveStaleTemporaries(const std::string& folder) const
@@ -184,10 +203,12 @@ bool HiveFile::MoveAside(const std::string& path, const Stamp& parsed, const std
     for (int i = 1; access(aside.c_str(), F_OK) == 0; ++i)
         aside = path + ".damaged-" + stamp + "-" + std::to_string(i);
     if (rename(path.c_str(), aside.c_str()) == 0) {
+        AddReport(path + " (" + why + "), kept as " + aside);
         std::fprintf(stderr, "Vellumport: the registry file %s is damaged (%s); it was kept as %s and the "
                      "settings in it start again from their defaults.\n",
                      path.c_str(), why.c_str(), aside.c_str());
     } else {
+        AddReport(path + " (" + why + ")");
         std::fprintf(stderr, "Vellumport: the registry file %s is damaged (%s) and could not be moved aside "
                      "(%s); its settings are read as defaults.\n",
                      path.c_str(), why.c_str(), std::strerror(errno));
@@ -304,3 +325,11 @@ void HiveFile::SetReadOnly(bool readOnly)
 }
 
 }  // namespace win::hive
+
+namespace win {
+std::vector<std::string> TakeDamagedHiveReports()
+{
+    std::lock_guard guard(hive::ReportsLock());
+    return std::exchange(hive::Reports(), {});
+}
+}  // namespace win

@@ -17,6 +17,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 struct RegKeyHandle;
 using HKEY = RegKeyHandle*;
@@ -79,4 +80,7 @@ std::string HiveFileName(HKEY root);
 // Makes every change under a root fail with ERROR_ACCESS_DENIED, as a root without write rights
 // does (opening a key for writing is refused too). Tests use it, since root ignores file modes.
 void SetHiveReadOnly(HKEY root, bool readOnly);
+// The hive files found damaged since the last call, one line each saying where the damaged
+// file was kept; their settings start again from the defaults. A program tells its user.
+std::vector<std::string> TakeDamagedHiveReports();
 }  // namespace win

@@ -363,6 +363,11 @@ TEST_F(RegistryTest, DamagedHiveIsReportedKeptAsideAndReadAsDefaults)
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("damaged"), std::string::npos) << err;
         EXPECT_EQ(err.find("damaged"), err.rfind("damaged (")) << "reported once: " << err;
+        // And once to the program, which tells its user.
+        const std::vector<std::string> reports = win::TakeDamagedHiveReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(".damaged-"), std::string::npos) << reports[0];
+        EXPECT_TRUE(win::TakeDamagedHiveReports().empty());
 
         // The damaged file is kept aside, byte for byte.
         int kept = 0;
