@@ -113,6 +113,7 @@ TFormAbout::TFormAbout(TComponent* owner) : TForm(owner), programPath_(win::Prog
     new WheelFilter(w, this);
     new WheelFilter(YOXDocumentView->Widget(), this);
     OnShow = [this](TComponent* sender) { FormShow(sender); };
+    DialogLook::CloseOnEscape(this);
     OnClose = [this](TComponent* sender, TCloseAction& action) { FormClose(sender, action); };
     Lang->OnChangeLanguage = [this](TComponent* sender) { LangChangeLanguage(sender); };
     LangChangeLanguage(Lang);
@@ -159,6 +160,7 @@ void TFormAbout::RunDocument(const std::string& path)
 
 void TFormAbout::FormShow(TComponent*)
 {
+    DialogLook::CentreOverActiveWindow(Widget());
     SetCaptions();
     btnCredits->SetEnabled(IsExistingFile(creditsPath_));
     btnLicense->SetEnabled(IsExistingFile(licencePath_));

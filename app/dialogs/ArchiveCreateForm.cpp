@@ -119,6 +119,7 @@ TfrmCreateArchive::TfrmCreateArchive(TComponent* owner)
     };
 
     OnShow = [this](TComponent* sender) { Form_OnShow(sender); };
+    DialogLook::CloseOnEscape(this);
     siLang->OnChangeLanguage = [this](TComponent* sender) { siLang_OnChangeLanguage(sender); };
     siLang_OnChangeLanguage(siLang);
 }
@@ -165,6 +166,7 @@ void TfrmCreateArchive::ShowFullPath() { txtArchiveName->setText(QString::fromSt
 
 void TfrmCreateArchive::Form_OnShow(TComponent*)
 {
+    DialogLook::CentreOverActiveWindow(Widget());
     lvFiles->clear();
     const int count = documents_ ? documents_->Count() : 0;
     for (int i = 0; i < count; ++i) {

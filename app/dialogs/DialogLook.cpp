@@ -5,7 +5,14 @@
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinData.h"
 
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+
+#include <QApplication>
 #include <QColor>
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
 #include <QPalette>
 #include <QWidget>
 
@@ -48,6 +55,25 @@ void PrepareDialogWindow(QWidget* window)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     PaintFace(window);
+}
+
+void CentreOverActiveWindow(QWidget* window)
+{
+    QWidget* front = QApplication::activeWindow();
+    if ((!front || front == window) && Application && Application->MainForm() &&
+        Application->MainForm()->Widget() != window && Application->MainForm()->Visible())
+        front = Application->MainForm()->Widget();
+    QRect area;
+    if (front && front != window) area = front->frameGeometry();
+    else if (QScreen* screen = window->screen()) area = screen->availableGeometry();
+    if (area.isValid()) window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void CloseOnEscape(TForm* form)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form->Widget());
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, form->Widget(), [form] { form->Close(); });
 }
 
 }  // namespace DialogLook

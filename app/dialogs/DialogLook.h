@@ -9,6 +9,7 @@
 class QColor;
 class QWidget;
 class TComponent;
+class TForm;
 class TLanguageDispatcher;
 class TsiLang;
 class TspSkinData;
@@ -28,4 +29,9 @@ TsiLang* MakeLanguage(TComponent* form, const std::string& name);
 void PaintFace(QWidget* window);
 // A dialog's window: a title bar without system menu or caption buttons, on the face colour.
 void PrepareDialogWindow(QWidget* window);
+// Puts a dialog in the middle of the window in front of it (the main window), or of its screen
+// when no other window is in front.
+void CentreOverActiveWindow(QWidget* window);
+// Escape closes the form as its Cancel or Close button would.
+void CloseOnEscape(TForm* form);
 }  // namespace DialogLook

@@ -35,7 +35,6 @@ constexpr int IconLeft = 7;
 constexpr int MessageLeft = 64;
 constexpr int MessageRight = 8;
 constexpr int CheckBoxHeight = 18;
-constexpr int ButtonStep = TFormMessageDlg::ButtonWidth + TFormMessageDlg::Spacing;
 
 struct ButtonDef {
     int bit;
@@ -234,7 +233,7 @@ int TFormMessageDlg::ClientHeight() const { return Widget()->height(); }
 
 void TFormMessageDlg::SetClientSize(int width, int height)
 {
-    width = std::clamp(width, MinWidth, MaxWidth);
+    width = std::clamp(width, std::min(std::max(MinWidth, NeededWidth()), MaxWidth), MaxWidth);
     height = std::clamp(height, MinHeight, MaxHeight);
     Widget()->setFixedSize(width, height);
     LayoutForm();
@@ -265,12 +264,37 @@ void TFormMessageDlg::pnlMainResize(TComponent*)
     RequestResize();
 }
 
+int TFormMessageDlg::ButtonWidthFor(const TspSkinButton& button) const
+{
+    // A longer caption ("Create E-mail") widens its button rather than being cut.
+    const QFontMetrics metrics(button.Widget()->font());
+    return std::max<int>(ButtonWidth, metrics.horizontalAdvance(QString::fromStdString(button.Caption())) + 2 * Spacing);
+}
+
+int TFormMessageDlg::ButtonsWidth() const
+{
+    int width = Spacing;
+    for (const TspSkinButton* button : buttons_) width += ButtonWidthFor(*button) + Spacing;
+    return width;
+}
+
+int TFormMessageDlg::NeededWidth() const
+{
+    // Every button, and the title with room for the window manager's icon and buttons.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int title = metrics.horizontalAdvance(Widget()->windowTitle()) + 120;
+    return std::max(ButtonsWidth(), title);
+}
+
 void TFormMessageDlg::pnlBtnsResize(TComponent*)
 {
-    const int count = ButtonCount();
-    const int start = (pnlBtns->Width() - (Spacing + ButtonStep * count)) / 2;
+    int left = (pnlBtns->Width() - ButtonsWidth()) / 2 + Spacing;
     const int top = (pnlBtns->Height() - ButtonHeight) / 2;
-    for (int i = 0; i < count; ++i) buttons_[i]->SetBounds(start + ButtonStep * i + Spacing, top, ButtonWidth, ButtonHeight);
+    for (TspSkinButton* button : buttons_) {
+        const int width = ButtonWidthFor(*button);
+        button->SetBounds(left, top, width, ButtonHeight);
+        left += width + Spacing;
+    }
 }
 
 void TFormMessageDlg::SetMessage(const std::string& text)
@@ -344,6 +368,7 @@ void TFormMessageDlg::UpdateCaption()
                                                   : (Application ? Application->Title() : std::string());
     if (remaining_ > 0) caption += " (" + std::to_string(remaining_) + ")";
     SetCaption(caption);
+    if (ClientWidth() < NeededWidth()) SetClientSize(NeededWidth(), ClientHeight());
 }
 
 void TFormMessageDlg::SetButtons(uint32_t mask, bool extended, const std::vector<std::string>& extra)
@@ -371,8 +396,7 @@ void TFormMessageDlg::SetButtons(uint32_t mask, bool extended, const std::vector
         button->SetBounds(0, 0, ButtonWidth, ButtonHeight);
         buttons_.push_back(button);
     }
-    const int needed = Spacing + ButtonStep * ButtonCount();
-    if (ClientWidth() < needed) SetClientSize(needed, ClientHeight());
+    if (ClientWidth() < NeededWidth()) SetClientSize(NeededWidth(), ClientHeight());
     pnlBtnsResize(pnlBtns);
     SetDefaultButton(0);
 }
@@ -408,12 +432,7 @@ void TFormMessageDlg::SetCountDown(int seconds)
 
 void TFormMessageDlg::PlaceOverOwner()
 {
-    QWidget* window = Widget();
-    QWidget* owner = QApplication::activeWindow();
-    QRect area;
-    if (owner && owner != window) area = owner->frameGeometry();
-    else if (QScreen* screen = window->screen()) area = screen->availableGeometry();
-    if (area.isValid()) window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    DialogLook::CentreOverActiveWindow(Widget());
 }
 
 void TFormMessageDlg::FormShow(TComponent*)

@@ -132,6 +132,10 @@ public:
     void FormShortCut(TComponent* sender, WORD key, TShiftState shift, bool& handled);
     void TimerTimer(TComponent* sender);
     void pnlMainResize(TComponent* sender);
+    // A button's width for its caption, all buttons' row, and the least width of the window.
+    int ButtonWidthFor(const TspSkinButton& button) const;
+    int ButtonsWidth() const;
+    int NeededWidth() const;
     void pnlBtnsResize(TComponent* sender);
     // The message asks for the height its text needs.
     void edMsgResizeRequest(int requestedHeight);

@@ -12,6 +12,7 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,6 +21,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 // A padlock: the picture of the dialog.
@@ -104,9 +107,7 @@ TfrmCheckSecurity::TfrmCheckSecurity(TComponent* owner) : TForm(owner)
         SetModalResult(mrCancel);
     };
     OnShow = [this](TComponent*) {
-        QWidget* window = Widget();
-        if (QScreen* screen = window->screen())
-            window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+        DialogLook::CentreOverActiveWindow(Widget());
         if (EditPassword->isVisible()) {
             EditPassword->setFocus();
             EditPassword->selectAll();
@@ -169,12 +170,33 @@ void TfrmCheckSecurity::ShowDescription()
 
 std::u16string TfrmCheckSecurity::GetPassword() const { return EditPassword->text().toStdU16String(); }
 
-bool OpenProtectedDocument(IUnknown* unknown, const std::string& path)
+namespace {
+// OpenFile on a worker thread; the caller's thread waits in an event loop that leaves the
+// user's input for later, so that nothing the user does runs in the middle of the open.
+HRESULT OpenOnWorker(IQELOfficeFile* file, BSTR path)
 {
+    if (!QCoreApplication::instance()) return file->OpenFile(path, 0);
+    std::atomic<HRESULT> result{E_FAIL};
+    QEventLoop loop;
+    std::thread worker([&] {
+        result = file->OpenFile(path, 0);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (qGuiApp) QGuiApplication::restoreOverrideCursor();
+    worker.join();
+    return result;
+}
+}  // namespace
+
+bool OpenProtectedDocument(IUnknown* unknown, const std::string& path, bool* cancelled)
+{
+    if (cancelled) *cancelled = false;
     ComPtr<IQELOfficeFile> file;
     if (!unknown || FAILED(unknown->QueryInterface(__uuidof(IQELOfficeFile), file.AsVoidOut())) || !file) return false;
     const vpcom::BString bpath(path);
-    HRESULT hr = file->OpenFile(bpath.Get(), 0);
+    HRESULT hr = OpenOnWorker(file.Get(), bpath.Get());
     if (hr == S_OK) return true;
     if (hr != E_DOCUMENT_PASSWORD_REQUIRED) return false;
 
@@ -183,7 +205,10 @@ bool OpenProtectedDocument(IUnknown* unknown, const std::string& path)
     dialog.SetMode(smRequest);
     bool outcome = false;
     for (;;) {
-        if (dialog.ShowModal() != mrOk) break;
+        if (dialog.ShowModal() != mrOk) {
+            if (cancelled) *cancelled = true;
+            break;
+        }
         if (Application && Application->MainForm()) Application->MainForm()->Widget()->repaint();
         std::u16string password = dialog.GetPassword();
         {
@@ -192,7 +217,7 @@ bool OpenProtectedDocument(IUnknown* unknown, const std::string& path)
             std::fill(secret.Get(), secret.Get() + password.size(), u'\0');
         }
         Wipe(password);
-        hr = file->OpenFile(bpath.Get(), 0);
+        hr = OpenOnWorker(file.Get(), bpath.Get());
         if (hr == E_DOCUMENT_PASSWORD_REQUIRED) {
             dialog.SetMode(smWrongPassword);
             continue;
@@ -209,6 +234,7 @@ bool OpenProtectedDocument(IUnknown* unknown, const std::string& path)
         if (!unrestricted) {
             dialog.SetMode(smRestricted);
             outcome = dialog.ShowModal() == mrOk;
+            if (!outcome && cancelled) *cancelled = true;
         }
     }
     return outcome;

@@ -48,5 +48,8 @@ private:
 };
 
 // Opens the document in the office file (given as IUnknown), asking for its password when it
-// needs one. True when the document is open and may be used.
-bool OpenProtectedDocument(IUnknown* unknown, const std::string& path);
+// needs one. True when the document is open and may be used; cancelled (when given) tells
+// whether the user said no, in which case nothing more is to be said. The office file opens
+// on a worker thread (a protected document is laid out as it opens, which may wait for the
+// office suite to start) while the window goes on drawing and handling posted events.
+bool OpenProtectedDocument(IUnknown* unknown, const std::string& path, bool* cancelled = nullptr);

@@ -7,6 +7,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchImpl.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,13 @@ public:
     std::vector<std::u16string> tried;
     int opens = 0;
     int permissionReads = 0;
+    // Runs inside each OpenFile, on the thread that opens (a slow layout, say).
+    std::function<void()> whileOpening;
 
     HRESULT OpenFile(BSTR, LONG) override
     {
         ++opens;
+        if (whileOpening) whileOpening();
         if (openFailure != S_OK) return openFailure;
         if (password.empty()) return S_OK;
         if (tried.empty() || tried.back() != password) return E_DOCUMENT_PASSWORD_REQUIRED;

@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextBrowser>
@@ -188,6 +189,24 @@ TEST(MessageDlg, ButtonRowIsCentredAndWidensTheForm)
             EXPECT_EQ(b->Top() * 2 + b->Height(), 42 - 1);  // centred in the 42-pixel panel
         }
     }
+}
+
+TEST(MessageDlg, ALongCaptionWidensItsButtonAndTheTitleFits)
+{
+    TFormMessageDlg dialog(nullptr);
+    dialog.SetMessage("OK?");
+    dialog.SetKind(mtInformation);
+    dialog.SetButtons(mbOK, true, {"Create E-mail with every converted document attached"});
+    ASSERT_EQ(dialog.ButtonCount(), 2);
+    const TspSkinButton* wide = dialog.Button(1);
+    const QFontMetrics metrics(wide->Widget()->font());
+    EXPECT_GE(wide->Width(), metrics.horizontalAdvance(QString::fromStdString(wide->Caption())) + 8);
+    EXPECT_EQ(dialog.Button(0)->Width(), 80);
+    EXPECT_GE(wide->Left(), dialog.Button(0)->Left() + 80);
+    EXPECT_LE(wide->Left() + wide->Width(), dialog.ClientWidth());
+    // The window is wide enough for its title beside the window manager's buttons.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(dialog.ClientWidth(), title.horizontalAdvance(dialog.Widget()->windowTitle()) + 100);
 }
 
 TEST(MessageDlg, SizeFollowsTheText)

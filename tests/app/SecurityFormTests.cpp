@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using dialogstest::ScriptedAnswers;
@@ -88,6 +93,51 @@ TEST(OpenProtectedDocument, CancelAndOtherFailuresOpenNothing)
         EXPECT_FALSE(OpenProtectedDocument(nullptr, "a.pdf"));
         EXPECT_TRUE(seen.empty());
     }
+}
+
+TEST(OpenProtectedDocument, TheWindowHandlesItsEventsWhileTheDocumentOpens)
+{
+    // The document lays itself out as the right password opens it; meanwhile an event posted
+    // to this thread is handled, and the open ends only after it was.
+    auto file = MakeFile(u"pw");
+    std::atomic<bool> handled{false};
+    std::atomic<bool> seenWhileOpen{false};
+    const auto uiThread = std::this_thread::get_id();
+    std::atomic<bool> offThread{true};
+    file->whileOpening = [&] {
+        offThread = offThread && std::this_thread::get_id() != uiThread;
+        if (file->tried.empty()) return;
+        QMetaObject::invokeMethod(qApp, [&] { handled = true; }, Qt::QueuedConnection);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!handled && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        seenWhileOpen = handled.load();
+    };
+    std::vector<Seen> seen;
+    bool cancelled = true;
+    {
+        auto answers = TypePasswords({"pw"}, seen);
+        EXPECT_TRUE(OpenProtectedDocument(file.Get(), "a.pdf", &cancelled));
+    }
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(offThread);
+    EXPECT_TRUE(seenWhileOpen);
+}
+
+TEST(OpenProtectedDocument, CancellingIsToldApartFromAFailure)
+{
+    auto file = MakeFile(u"pw");
+    std::vector<Seen> seen;
+    bool cancelled = false;
+    {
+        auto answers = TypePasswords({"<cancel>"}, seen);
+        EXPECT_FALSE(OpenProtectedDocument(file.Get(), "a.pdf", &cancelled));
+    }
+    EXPECT_TRUE(cancelled);
+    auto broken = MakeFile(u"");
+    broken->openFailure = E_FAIL;
+    EXPECT_FALSE(OpenProtectedDocument(broken.Get(), "a.pdf", &cancelled));
+    EXPECT_FALSE(cancelled);
 }
 
 TEST(OpenProtectedDocument, RestrictedPermissionsAreAskedAboutWithoutThePasswordField)
