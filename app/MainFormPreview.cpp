@@ -44,12 +44,15 @@ void TfrmMain::SyncPreview()
     if (!FramePreview || closed_) return;
     TDocumentInfo* current = CurrentDocument();
     TDocumentInfo* shown = FramePreview->GetCurrentDocument();
-    if (current == shown) return;
-    FramePreview->CloseDocument();
     if (!current) {
+        // The last document may have let go of the preview already (closing it does): the
+        // preview still goes back to its empty state.
+        FramePreview->CloseDocument();
         FramePreview->ClearPreview();
         return;
     }
+    if (current == shown) return;
+    FramePreview->CloseDocument();
     FramePreview->SelectDocument(current);
     FramePreview->OpenDocumentInViewers();
 }

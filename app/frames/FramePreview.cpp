@@ -197,9 +197,18 @@ void TFrameDocumentPreview::BuildBottomBar()
     for (QWidget* c : std::initializer_list<QWidget*>{LabelZoom, cmbZoomPreset, sbtnPreviewMode, sbtnPrint})
         row->addWidget(c);
     row->addStretch(1);
-    for (QWidget* c : std::initializer_list<QWidget*>{LabelPages, LabelPageNum, LabelZoom, sbtnPrevPage, sbtnNextPage,
-                                                      sbtnPreviewMode, sbtnPrint})
-        c->setStyleSheet("color: white;");
+    // White on the dark bar in every state: the style's own hover, focus and pressed faces are
+    // light, and would leave white text on white.
+    for (QWidget* c : std::initializer_list<QWidget*>{LabelPages, LabelPageNum, LabelZoom})
+        c->setStyleSheet("QLabel { color: white; } QLabel:disabled { color: rgba(255, 255, 255, 110); }");
+    for (QWidget* c : std::initializer_list<QWidget*>{sbtnPrevPage, sbtnNextPage, sbtnPreviewMode, sbtnPrint})
+        c->setStyleSheet(
+            "QToolButton { color: white; background: transparent; border: 1px solid transparent;"
+            " border-radius: 2px; padding: 1px 4px; }"
+            "QToolButton:hover { background: rgba(255, 255, 255, 40); border-color: rgba(255, 255, 255, 120); }"
+            "QToolButton:focus { border-color: rgba(255, 255, 255, 170); }"
+            "QToolButton:pressed { background: rgba(0, 0, 0, 70); }"
+            "QToolButton:disabled { color: rgba(255, 255, 255, 110); }");
 
     QObject::connect(sbtnPrevPage, &QToolButton::clicked, [this] { NavigatePage(pcPrevious); });
     QObject::connect(sbtnNextPage, &QToolButton::clicked, [this] { NavigatePage(pcNext); });
