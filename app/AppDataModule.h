@@ -167,6 +167,8 @@ public:
     void PostDeferredEvent(const TDeferredEvent& event, int interval);
     const TDeferredEvent* HeldDeferredEvent() const { return deferredEvent_.get(); }
     void ShowConversionReport(const TDeferredEvent& event);
+    // Tells the user, in the window, that a damaged settings file was put aside and reset.
+    void ReportDamagedSettings();
 
     void IncludeState(int bit);
     void ExcludeState(int bit);

@@ -3,6 +3,7 @@
 #include "app/AppDataModule.h"
 
 #include "app/dialogs/MessageDlg.h"
+#include "app/window/OpenFilter.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/xml/DomDocument.h"
@@ -21,21 +22,15 @@
 #include <set>
 
 namespace {
-// The documents the program opens, as its open dialog lists them.
-constexpr const char* SupportedFilter =
-    "(*.docx;*.doc;*.odt;*.odp;*.rtf;*.htm;*.html;*.mht;*.txt;*.ppt;*.pps;*.pptx;*.ppsx;*.pdf;*.tif;*.tiff)"
-    "(*.djvu;*.djv;*.epub;*.fb2;*.xls;*.xps;*.mobi;*.prc;*.azw)";
-
-// The extensions of the filter (".docx", ...).
+// The extensions of the documents the program opens (".docx", ...): the open dialog's list.
 const std::set<std::string>& SupportedExtensions()
 {
     static const std::set<std::string> extensions = [] {
         std::set<std::string> result;
-        const std::string filter = SupportedFilter;
-        for (size_t at = filter.find("*."); at != std::string::npos; at = filter.find("*.", at + 1)) {
-            const size_t end = filter.find_first_of(";)", at);
-            result.insert(filter.substr(at + 1, end - at - 1));
-        }
+        const auto english = [](const std::string&, const std::string& text) { return text; };
+        for (const OpenFilter::Entry& entry : OpenFilter::Entries(english))
+            for (const std::string& pattern : entry.patterns)
+                if (pattern.rfind("*.", 0) == 0) result.insert(pattern.substr(1));
         return result;
     }();
     return extensions;

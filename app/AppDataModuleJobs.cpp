@@ -6,8 +6,10 @@
 #include "app/CallerChannel.h"
 #include "app/dialogs/MessageDlg.h"
 #include "platform/lang/TranslationComponent.h"
+#include "platform/registry/Registry.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Timer.h"
+#include "utils/QELUtilsStrings.h"
 
 #include <QLocale>
 #include <QString>
@@ -28,6 +30,8 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"sExtractFinish", "The images were extracted."},
         {"sConvertFailed1", "No document could be converted."},
         {"sConvertFailed2", "Some documents could not be converted."},
+        {"warnSettingsReset", "The saved settings could not be read and were reset to their defaults:"},
+        {"sConvertCount", "%1 of %2 documents were converted. Not converted:"},
         {"warnOpenNotExist1", "Some file names are invalid."},
         {"warnOpenNotExist2", "Invalid file(s) path or file name(s)"},
         {"warnOpenFormat1", "Some file formats are not supported."},
@@ -104,6 +108,7 @@ void TAppDataModule::EventTimer_OnTimer(TComponent*)
             eventTimer_->SetEnabled(true);
             return;
         }
+        ReportDamagedSettings();
         if (PendingFiles && !PendingFiles->empty()) {
             std::vector<std::string> files = std::move(*PendingFiles);
             PendingFiles.reset();
@@ -118,6 +123,15 @@ void TAppDataModule::EventTimer_OnTimer(TComponent*)
         break;
     }
     eventTimer_->SetInterval(10);
+}
+
+void TAppDataModule::ReportDamagedSettings()
+{
+    const std::vector<std::string> reports = win::TakeDamagedHiveReports();
+    if (reports.empty()) return;
+    std::string text = Text("warnSettingsReset");
+    for (const std::string& report : reports) text += "\n" + report;
+    ShowMessageDlg(text, mtWarning, mbOK);
 }
 
 void TAppDataModule::PostDeferredEvent(const TDeferredEvent& event, int interval)
@@ -138,8 +152,10 @@ void TAppDataModule::ShowConversionReport(const TDeferredEvent& event)
         folder = mainWindow_->JobFolder(pcExtractionFolder);
         message = Text("sExtractFinish");
     } else {
+        // C: the documents the job left out at its start (they could not be read, say).
         const int32_t total = event.A;
         const int32_t failed = event.B;
+        const int32_t leftOut = event.C;
         if (HasState(asStopped)) {
             message = Text("sConvertSkip");
             folder = mainWindow_->JobFolder(pcOutputFolder);
@@ -147,7 +163,14 @@ void TAppDataModule::ShowConversionReport(const TDeferredEvent& event)
             message = Text("sConvertFailed1");
         } else {
             folder = mainWindow_->JobFolder(pcOutputFolder);
-            message = Text(failed != 0 ? "sConvertFailed2" : "sConvertFinish");
+            message = Text(failed != 0 || leftOut != 0 ? "sConvertFailed2" : "sConvertFinish");
+        }
+        // Short of success, the report says how many were converted and names the others.
+        if (!HasState(asStopped) && (failed != 0 || leftOut != 0)) {
+            message += "\n\n" + QELUTILS::FormatString(Text("sConvertCount"), std::to_string(total - failed),
+                                                       std::to_string(total + leftOut));
+            const std::string names = mainWindow_->NotConvertedText();
+            if (!names.empty()) message += "\n" + names;
         }
     }
     ExcludeState(asCompleted);

@@ -97,6 +97,9 @@ public:
     std::atomic<int32_t> Progress{0};
     int32_t Id = 0;
     std::atomic<int32_t> ImageCount{0};
+    // Why the document could not be opened; written by the preparation thread before it sets
+    // dsPrepareError, read after that state is seen.
+    std::string PrepareErrorText;
 
 private:
     int16_t format_ = 0;

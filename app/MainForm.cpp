@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QWindow>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -146,6 +147,12 @@ TfrmMain::~TfrmMain()
     m_FilesCache.Reset();
     m_FormatChecker.Reset();
     if (frmMain == this) frmMain = nullptr;
+}
+
+bool TfrmMain::IsWindowVisible() const
+{
+    const QWindow* window = Widget() ? Widget()->windowHandle() : nullptr;
+    return Visible() && window && window->isExposed();
 }
 
 std::string TfrmMain::Tx(const std::string& key, const std::string& english) const

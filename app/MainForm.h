@@ -76,7 +76,8 @@ public:
     AppCOMEvents::CDocConverterEvents* ConverterEvents() const { return m_ConverterEvents.Get(); }
 
     // --- IAppMainWindow ----------------------------------------------------------------------
-    bool IsWindowVisible() const override { return Visible(); }
+    // Shown and mapped on the screen, so that messages raised now come over the window.
+    bool IsWindowVisible() const override;
     bool IsClosing() const override { return closing_; }
     void SelectOutputFormat(int code, int subCode) override;
     void RememberSubFormat(int code) override;
@@ -90,6 +91,7 @@ public:
     IQELOfficeFile* OfficeFile(const TDocumentInfo& document) const override;
     std::string JobFolder(int selector) const override;
     void ResetAfterJob() override;
+    std::string NotConvertedText() const override;
     std::string MainText(const std::string& key) const override;
     HWND Handle() const override;
     void NavigatePage(int command) override;
@@ -246,6 +248,13 @@ private:
     bool ConfirmClose(TDocumentInfo& document, bool askAll, bool* yesToAll, bool* stopAll);
     void OnDocumentParsed(int32_t id, int32_t lastPage);
     void OnPrepareError(int32_t id, int32_t code);
+    // Names the documents that could not be opened, with why, once none is being opened.
+    void ReportUnreadable();
+    // "name: why" for a document that a job to the current target would leave out.
+    std::string WhyLeftOut(const TDocumentInfo& document) const;
+    std::string UnreadableLine(const std::string& name, const std::string& why) const;
+    // Why an office file failed, as it tells it; empty when it does not.
+    static std::string LastErrorOf(IQELOfficeFile* file);
     void ReapPreparations();
     void UpdateButtons();
     bool HandleKey(WORD key, TShiftState shift);
@@ -283,11 +292,18 @@ private:
     bool targetHasSettings_ = false;
     _tagConvertionParams params_;
     MainWindowRules::JobCounters counters_;
+    // The documents of the running or last job that were left out or failed, "name: why".
+    std::vector<std::string> jobNotConverted_;
+    int32_t jobLeftOut_ = 0;
+    // Documents that could not be opened and the user has not been told of yet, "name: why".
+    std::vector<std::string> unreadable_;
+    bool reportingUnreadable_ = false;
     int target_ = 0;
     int htmlMemory_ = 0;
     int imageMemory_ = 0;
     int ebookMemory_ = 0;
     int openPdfCount_ = 0;
+    int openFilterIndex_ = 0;
     bool closing_ = false;
     bool closed_ = false;
     bool shown_ = false;

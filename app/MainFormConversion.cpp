@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "utils/QELUtilsStrings.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -100,16 +102,43 @@ bool TfrmMain::CheckBeforeConversion(int selector)
             AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/Conversion/table.htm");
         return false;
     }
+    std::vector<std::string> leftOut;
+    for (int32_t i = 0; i < documents_.Count(); ++i) {
+        const TDocumentInfo* document = documents_.Get(i);
+        if ((selector == pcAllDocuments || selector == i) &&
+            !CDocumentList::IsConvertible(*document, params_.AcceptedInputs))
+            leftOut.push_back(WhyLeftOut(*document));
+    }
     if (convertible < count) {
-        const int answer = ShowMessageDlgEx(
-            Tx("warnSomeFiles", "Some documents cannot be converted to the chosen format. Convert the others?"),
-            mtConfirmation, mbOK | mbCancel, &dialog);
+        const std::string question =
+            QELUTILS::FormatString(Tx("warnSomeFilesNamed", "%1 of the documents will not be converted:"),
+                                   std::to_string(leftOut.size())) +
+            "\n\n" + ListedLines(leftOut, kListedNames, Tx("sMoreFiles", "... and %1 more")) + "\n\n" +
+            Tx("warnConvertOthers", "Convert the others?");
+        const int answer = ShowMessageDlgEx(question, mtConfirmation, mbOK | mbCancel, &dialog);
         if (answer == mrDlgExtra && AppDataModule)
             AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/Conversion/table.htm");
         if (answer != mrDlgOk) return false;
     }
     counters_ = {convertible, 0, 0};
+    jobLeftOut_ = static_cast<int32_t>(leftOut.size());
+    jobNotConverted_ = std::move(leftOut);
     return true;
+}
+
+std::string TfrmMain::WhyLeftOut(const TDocumentInfo& document) const
+{
+    const std::string name = ExtractFileName(document.FileName);
+    if (document.HasState(dsPrepareError)) return UnreadableLine(name, document.PrepareErrorText);
+    if (document.HasState(dsPreparing) || !document.HasState(dsParsed))
+        return name + ": " + Tx("sStillOpening", "is still being opened");
+    if (!IsConvertible(document)) return name + ": " + Tx("sNotThisFormat", "cannot be converted to the chosen format");
+    return name + ": " + Tx("sConvertFailedOne", "the conversion failed");
+}
+
+std::string TfrmMain::NotConvertedText() const
+{
+    return ListedLines(jobNotConverted_, kListedNames, Tx("sMoreFiles", "... and %1 more"));
 }
 
 void TfrmMain::btnStartConvert_Click()
@@ -189,6 +218,8 @@ void TfrmMain::FrameExtractImages_btnExtract_Click()
     if (task.empty()) return;
     if (!StartConverterTask(task)) return;
     counters_ = {extractable, 0, 0};
+    jobNotConverted_.clear();
+    jobLeftOut_ = 0;
     if (AppDataModule) AppDataModule->IncludeState(asExtracting);
     documents_.MarkJob(ExtractableFormats);
     if (TDocumentInfo* shown = CurrentDocument(); shown && ExtractableFormats.Contains(shown->Format()))
@@ -237,7 +268,7 @@ void TfrmMain::StopConversion()
     // The converter's stop ends its job; the report follows as for a finished one.
     if (AppDataModule) {
         AppDataModule->IncludeState(asCompleted);
-        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, 0}, 500);
+        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, jobLeftOut_}, 500);
     }
 }
 
@@ -289,7 +320,11 @@ void TfrmMain::OnConverterError(LONG code, LONG id)
     TDocumentInfo* document = documents_.FindById(id);
     if (!document) return;
     // A document fails once, however many errors it reports.
-    if (!document->HasState(dsConvertFailed)) ++counters_.failed;
+    if (!document->HasState(dsConvertFailed)) {
+        ++counters_.failed;
+        jobNotConverted_.push_back(ExtractFileName(document->FileName) + ": " +
+                                   Tx("sConvertFailedOne", "the conversion failed"));
+    }
     document->IncludeState(dsError);
     document->IncludeState(dsConvertFailed);
     document->Progress = code;
@@ -321,7 +356,7 @@ void TfrmMain::OnConverterComplete()
     }
     btnConvert->setEnabled(false);
     if (AppDataModule)
-        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, 0}, 500);
+        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, jobLeftOut_}, 500);
     UpdateStatus();
 }
 

@@ -8,8 +8,10 @@
 #include "app/frames/FramePreview.h"
 #include "app/window/DocumentPrepare.h"
 #include "app/window/MenuImages.h"
+#include "app/window/OpenFilter.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
+#include "platform/com/VariantValue.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
@@ -18,21 +20,15 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 using namespace MainWindowRules;
 
 namespace {
-// The open dialog's filter; the first entry is every openable document.
-const char* const kOpenFilter =
-    "All supported documents (*.pdf *.xps *.oxps *.doc *.docx *.odt *.rtf *.txt *.htm *.html *.mht *.epub *.fb2 "
-    "*.mobi *.djvu *.tif *.tiff);;"
-    "PDF documents (*.pdf);;XPS documents (*.xps *.oxps);;Word documents (*.doc *.docx);;"
-    "OpenDocument texts (*.odt);;Rich text (*.rtf);;Plain text (*.txt);;Web pages (*.htm *.html *.mht);;"
-    "E-books (*.epub *.fb2 *.mobi);;DjVu documents (*.djvu);;TIFF pictures (*.tif *.tiff);;All files (*)";
-
 // A small page with a coloured band: the documents' pictures by family.
 QImage PagePicture(QColor band, const QString& mark = QString())
 {
@@ -96,10 +92,20 @@ void TfrmMain::BuildTabImages()
 
 void TfrmMain::OpenFilesDialog()
 {
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        Widget(), QString::fromStdString(Tx("OpenDialog", "Open")), QString(), QString::fromUtf8(kOpenFilter));
+    const std::vector<OpenFilter::Entry> entries =
+        OpenFilter::Entries([this](const std::string& key, const std::string& english) { return Tx(key, english); });
+    const QStringList filters =
+        QString::fromStdString(OpenFilter::DialogFilter(entries)).split(QStringLiteral(";;"));
+    QFileDialog dialog(Widget(), QString::fromStdString(Tx("OpenDialog", "Open")));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(filters);
+    // The dialog starts with the filter the user last chose.
+    if (openFilterIndex_ >= 0 && openFilterIndex_ < filters.size()) dialog.selectNameFilter(filters[openFilterIndex_]);
+    if (dialog.exec() != QDialog::Accepted) return;
+    openFilterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     std::vector<std::string> files;
-    for (const QString& path : chosen) files.push_back(path.toStdString());
+    for (const QString& path : dialog.selectedFiles()) files.push_back(path.toStdString());
     if (!files.empty()) AddFilesToList(files, true);
 }
 
@@ -129,8 +135,14 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
             vpcom::BString folder(tempFolder_);
             file->set_TempDirectory(folder.Get());
         }
-        if (!OpenProtectedDocument(file.Get(), path)) {
-            ShowMessageDlg(path + "\n\n" + Tx("errOpenFile", "The document cannot be opened"), mtError, mbOK);
+        // The document opens off this thread; the status line says which one meanwhile.
+        if (LabelAppStatus)
+            LabelAppStatus->setText(QString::fromStdString(
+                QELUTILS::FormatString(Tx("sStatusOpening", "Opening %1 ..."), ExtractFileName(path))));
+        bool cancelled = false;
+        if (!OpenProtectedDocument(file.Get(), path, &cancelled)) {
+            // Told with the others that could not be opened, once the list is through.
+            if (!cancelled) unreadable_.push_back(UnreadableLine(ExtractFileName(path), LastErrorOf(file.Get())));
             continue;
         }
         TDocumentInfo* document = AddDocument(path, static_cast<int16_t>(format));
@@ -147,6 +159,7 @@ void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
         tabDocuments->MakeVisible(selectLast);
     }
     DocumentsChanged();
+    ReportUnreadable();
 }
 
 TDocumentInfo* TfrmMain::AddDocument(const std::string& path, int16_t format)
@@ -318,6 +331,7 @@ void TfrmMain::OnDocumentParsed(int32_t id, int32_t lastPage)
     if (target_ == 65 && FrameAdditional) cmbPresetFormat_Change();
     RefreshTabs();
     UpdateStatus();
+    ReportUnreadable();
 }
 
 void TfrmMain::OnPrepareError(int32_t id, int32_t code)
@@ -326,8 +340,39 @@ void TfrmMain::OnPrepareError(int32_t id, int32_t code)
     TDocumentInfo* document = documents_.FindById(id);
     if (!document) return;
     if (AppDataModule) AppDataModule->PostToCaller(UM_PREPARE_FAILED, static_cast<WPARAM>(id), code);
+    unreadable_.push_back(WhyLeftOut(*document));
     RefreshTabs();
     UpdateStatus();
+    ReportUnreadable();
+}
+
+std::string TfrmMain::UnreadableLine(const std::string& name, const std::string& why) const
+{
+    return name + ": " + Tx("sNotOpened", "could not be opened") + (why.empty() ? "" : " (" + why + ")");
+}
+
+std::string TfrmMain::LastErrorOf(IQELOfficeFile* file)
+{
+    const vpcom::BString key("LastError");
+    vpcom::VariantValue why;
+    if (!file || file->GetAdditionalParam(key.Get(), why.Out()) != S_OK || why.Type() != VT_BSTR) return {};
+    return vpcom::BStrToUtf8(why.Get().bstrVal);
+}
+
+void TfrmMain::ReportUnreadable()
+{
+    // One message for a whole batch, once nothing is being opened any more: a failed document
+    // is otherwise only a red cross among many tabs. Failures that come in while the message
+    // shows are told in the next one.
+    if (reportingUnreadable_ || closing_) return;
+    reportingUnreadable_ = true;
+    while (!unreadable_.empty() && PreparingCount() == 0) {
+        const std::vector<std::string> lines = std::exchange(unreadable_, {});
+        ShowMessageDlg(Tx("errOpenSome", "These documents could not be opened:") + "\n\n" +
+                           ListedLines(lines, kListedNames, Tx("sMoreFiles", "... and %1 more")),
+                       mtError, mbOK);
+    }
+    reportingUnreadable_ = false;
 }
 
 void TfrmMain::ReapPreparations()

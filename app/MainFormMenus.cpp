@@ -192,7 +192,9 @@ std::string TfrmMain::TabHint(const TDocumentInfo& document) const
                        Tx("cType", "Type") + ": " + document.TypeName + "\n" + Tx("cDateModified", "Date Modified") +
                        ": " + QLocale::system().toString(modified, QLocale::ShortFormat).toStdString() + "\n" +
                        Tx("cPath", "Path") + ": " + folder;
-    if (target_ != 0 && !IsConvertible(document))
+    if (document.HasState(dsPrepareError))
+        hint += "\n" + WhyLeftOut(document);
+    else if (target_ != 0 && !IsConvertible(document))
         hint += "\n" + Tx("hintDocNotAvailable", "The document cannot be converted to the chosen format.");
     return hint;
 }

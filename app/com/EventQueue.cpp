@@ -2,6 +2,8 @@
 
 #include "platform/win/Timers.h"
 
+#include <chrono>
+
 namespace AppCOMEvents {
 
 _tagEventParams::_tagEventParams(DISPID id, int count) : Dispid(id), Count(count < 0 ? 0 : (count > 4 ? 4 : count)) {
@@ -51,17 +53,24 @@ bool CEventQueue::TimerEnabled() const { return timer_->Enabled(); }
 
 void CEventQueue::Tick() {
     timer_->SetEnabled(false);
-    std::unique_ptr<_tagEventParams> record;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        record.reset(queue_.TakeFirst());
-    }
-    if (record) {
+    // Every record already waiting goes out in this tick, oldest first, so that the window keeps
+    // up with a busy job; records that arrive meanwhile wait for the next tick, and a tick that
+    // runs out of its budget leaves the rest for the next one so that the window stays responsive.
+    const auto start = std::chrono::steady_clock::now();
+    int waiting = Count();
+    std::shared_ptr<bool> alive = alive_;
+    Deliver deliver = deliver_;
+    while (waiting-- > 0) {
+        std::unique_ptr<_tagEventParams> record;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            record.reset(queue_.TakeFirst());
+        }
+        if (!record) break;
         // The callback may destroy the sink and this queue with it.
-        std::shared_ptr<bool> alive = alive_;
-        Deliver deliver = deliver_;
         deliver(*record);
         if (!*alive) return;
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(kBudgetMs)) break;
     }
     if (Count() > 0) timer_->SetEnabled(true);
 }

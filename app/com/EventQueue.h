@@ -1,6 +1,7 @@
 // The queue of events that a sink hands to the user-interface thread: records appended under
-// the sink class's lock from any thread, delivered one per 10 ms tick, oldest first, by a
-// timer that runs on the thread that created the queue and only while records wait.
+// the sink class's lock from any thread, delivered oldest first by a 10 ms timer that runs on the
+// thread that created the queue and only while records wait. Each tick delivers the records
+// already waiting when it starts, within a budget of a few milliseconds.
 #pragma once
 
 #include "app/VectorList.h"
@@ -34,6 +35,7 @@ using TEventQueueList = CVectorList<_tagEventParams>;
 class CEventQueue {
 public:
     static constexpr int kIntervalMs = 10;
+    static constexpr int kBudgetMs = 4;
     using Deliver = std::function<void(const _tagEventParams&)>;
 
     // classLock: the lock shared by every sink of one class; it must outlive the queue.

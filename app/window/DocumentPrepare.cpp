@@ -75,6 +75,7 @@ void TDocumentPrepare::Run()
     file_->set_ResizeMode(1);
     LONG error = 0;
     bool complete = false;
+    std::string reason;
     if (FAILED(file_->StartParse())) {
         error = -1;
     } else {
@@ -90,6 +91,7 @@ void TDocumentPrepare::Run()
             vpcom::VariantValue why;
             if (file_->GetAdditionalParam(lastError.Get(), why.Out()) == S_OK && why.Type() == VT_BSTR &&
                 !vpcom::BStrToUtf8(why.Get().bstrVal).empty()) {
+                reason = vpcom::BStrToUtf8(why.Get().bstrVal);
                 error = -1;
                 break;
             }
@@ -111,6 +113,7 @@ void TDocumentPrepare::Run()
             PostMessage(window_, WM_DOC_PARSED, static_cast<WPARAM>(id_), pages - 1);
         } else {
             document_->Progress = error;
+            document_->PrepareErrorText = reason;
             document_->ExcludeState(dsPreparing);
             document_->IncludeState(dsError);
             document_->IncludeState(dsPrepareError);

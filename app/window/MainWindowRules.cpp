@@ -15,7 +15,7 @@ TFormatSet Range(std::initializer_list<int> extra)
 
 const TFormatSet DocTargetInputs = Range({1026});
 const TFormatSet DocxHtmlTargetInputs = Range({513, 1026});
-const TFormatSet ImageTargetInputs = Range({129, 130, 131, 513, 515, 516});
+const TFormatSet ImageTargetInputs = Range({129, 130, 131, 513, 515, 516, 1026});
 const TFormatSet PdfTargetInputs = Range({129, 130, 131, 513, 515, 516, 1026});
 const TFormatSet TxtTargetInputs = Range({});
 const TFormatSet EbookTargetInputs = Range({129, 130, 131, 513, 1026});
@@ -146,6 +146,19 @@ std::string KeyAction(const KeyChord& k)
     if (k.ctrl && k.key == kKeyTab) return "actNextFile";
     if (k.key == KeyF(1)) return k.ctrl ? "actAbout" : "actHelp";
     return "";
+}
+
+}  // namespace MainWindowRules
+
+namespace MainWindowRules {
+
+std::string ListedLines(const std::vector<std::string>& lines, size_t shown, const std::string& moreFormat)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < shown; ++i) text += (i ? "\n" : "") + lines[i];
+    if (lines.size() > shown)
+        text += "\n" + QELUTILS::FormatString(moreFormat, std::to_string(lines.size() - shown));
+    return text;
 }
 
 }  // namespace MainWindowRules

@@ -59,6 +59,11 @@ std::string ConvertingStatus(const std::string& pattern, const JobCounters& coun
 std::string IdleStatus(const std::string& pattern, const std::string& patternPreparing, int32_t opened,
                        int32_t preparing, int32_t available);
 
+// Lines naming documents in a message: the first `shown` ones, then one line saying how many
+// more there are (moreFormat takes the number as %1).
+constexpr size_t kListedNames = 12;
+std::string ListedLines(const std::vector<std::string>& lines, size_t shown, const std::string& moreFormat);
+
 // The tab a selection command leads to from the current one among count tabs; -1 when nothing
 // changes. Previous and next wrap around; first selects tab 0.
 int SelectionTarget(int selector, int current, int count);

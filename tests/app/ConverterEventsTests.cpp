@@ -1,6 +1,6 @@
 // The converter's events end to end: a test double of the converter, registered by class
 // identifier, raises a job's events from its own threads; the sink hands them to this
-// (user-interface) thread one per tick, in the order they were raised.
+// (user-interface) thread, in the order they were raised, and keeps up with them.
 #include "app/DocumentList.h"
 #include "app/com/DocConverterEvents.h"
 #include "platform/com/Runtime.h"
@@ -30,7 +30,7 @@ struct Delivery {
     LONG value;
 };
 
-TEST(ConverterEventsTest, EventsFromTheConvertersThreadsArriveInOrderOnePerTick) {
+TEST(ConverterEventsTest, EventsFromTheConvertersThreadsArriveInOrder) {
     sinktest::EnsureApp();
     const std::string server = BinaryDir() + "/lib/vp_fake_converter.so";
     ASSERT_EQ(Regsvr({"-s", server}), 0);
@@ -79,13 +79,10 @@ TEST(ConverterEventsTest, EventsFromTheConvertersThreadsArriveInOrderOnePerTick)
     params.Selector = pcAllDocuments;
     const std::u16string task = list.GetConversionXml(&params);
     BSTR text = SysAllocStringLen(task.data(), static_cast<UINT>(task.size()));
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_EQ(converter->Start(text), S_OK);
     SysFreeString(text);
 
     ASSERT_TRUE(sinktest::PumpUntil([&] { return !got.empty() && got.back().kind == 'c'; }, 60000));
-    const qint64 elapsed = clock.elapsed();
     EXPECT_FALSE(wrong) << "a callback ran off the user-interface thread or with the wrong sender";
 
     // Nothing but progress is dropped, and progress only because the queue filled up.
@@ -114,9 +111,7 @@ TEST(ConverterEventsTest, EventsFromTheConvertersThreadsArriveInOrderOnePerTick)
     }
     EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const Delivery& d) { return d.kind == 'c'; }), 1);
     EXPECT_GT(progress, 0);
-    EXPECT_LT(progress, 3 * (150 + 3));  // raised far faster than delivered: some were dropped
-    // One delivery per 10 ms tick.
-    EXPECT_GE(elapsed, static_cast<qint64>(got.size() - 1) * 9);
+    EXPECT_LE(progress, 3 * (150 + 3));
 
     sink->ClearCallbacks();
     sink->Unadvise();

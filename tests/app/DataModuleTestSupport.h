@@ -44,6 +44,7 @@ public:
     IQELOfficeFilesCache* FilesCache() const override { return filesCache; }
     std::string JobFolder(int selector) const override { return selector == -215 ? "/extracted" : "/converted"; }
     void ResetAfterJob() override { calls.push_back("ResetAfterJob"); }
+    std::string NotConvertedText() const override { return notConverted; }
     std::string MainText(const std::string& key) const override { return key == "btnHelp" ? "Help" : ""; }
     HWND Handle() const override { return mainHandle; }
     void NavigatePage(int command) override { calls.push_back("NavigatePage " + std::to_string(command)); }
@@ -66,6 +67,7 @@ public:
     IQELOfficeFilesCache* filesCache = nullptr;
     std::vector<std::string> calls;
     std::vector<std::string> added;
+    std::string notConverted;
 };
 
 // What a message dialog showed: its text and its buttons' captions.

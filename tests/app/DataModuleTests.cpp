@@ -13,12 +13,15 @@
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/PrintDialog.h"
 #include "platform/vcl/Timer.h"
+#include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -498,7 +501,7 @@ TEST(DataModuleJobs, ConversionReportChoosesTextAndButtons)
     struct Case {
         const char* title;
         std::vector<int> states;
-        int total, failed;
+        int total, failed, leftOut;
         std::string text;
         std::vector<std::string> buttons;
         std::string folder;  // opened by "Open folder"
@@ -506,15 +509,22 @@ TEST(DataModuleJobs, ConversionReportChoosesTextAndButtons)
     const std::vector<std::string> withFolder = {"Open folder", "Cancel"};
     const std::vector<std::string> withHelp = {"OK", "Help"};
     const Case cases[] = {
-        {"all failed", {}, 5, 5, "No document could be converted.", withHelp, ""},
-        {"some failed", {}, 5, 2, "Some documents could not be converted.", withFolder, "/converted"},
-        {"none failed", {}, 5, 0, "Convertion complete succesfully!", withFolder, "/converted"},
-        {"stopped", {asStopped}, 5, 5, "The conversion was stopped.", withFolder, "/converted"},
-        {"extraction", {asExtracting, asStopped}, 1, 0, "The images were extracted.", withFolder, "/extracted"},
+        {"all failed", {}, 5, 5, 0,
+         "No document could be converted.\n\n0 of 5 documents were converted. Not converted:\nnames", withHelp, ""},
+        {"some failed", {}, 5, 2, 0,
+         "Some documents could not be converted.\n\n3 of 5 documents were converted. Not converted:\nnames",
+         withFolder, "/converted"},
+        {"none failed, some left out", {}, 5, 0, 3,
+         "Some documents could not be converted.\n\n5 of 8 documents were converted. Not converted:\nnames",
+         withFolder, "/converted"},
+        {"none failed", {}, 5, 0, 0, "Convertion complete succesfully!", withFolder, "/converted"},
+        {"stopped", {asStopped}, 5, 5, 0, "The conversion was stopped.", withFolder, "/converted"},
+        {"extraction", {asExtracting, asStopped}, 1, 0, 0, "The images were extracted.", withFolder, "/extracted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         RecordingMainWindow window;
+        window.notConverted = "names";
         auto module = MakeModule(window);
         std::vector<std::string> opened;
         module->ShowInFileManager = [&](const std::string& path) { opened.push_back(path); };
@@ -522,7 +532,7 @@ TEST(DataModuleJobs, ConversionReportChoosesTextAndButtons)
         module->IncludeState(asCompleted);
         std::vector<Shown> shown;
         auto script = RecordMessages(shown, c.folder.empty() ? mrDlgOk : mrDlgOpenFolder);
-        module->PostDeferredEvent({evConversionFinished, c.total, c.failed, 0}, 500);
+        module->PostDeferredEvent({evConversionFinished, c.total, c.failed, c.leftOut}, 500);
         EXPECT_EQ(module->EventTimer()->Interval(), 500);
         module->EventTimer_OnTimer(module->EventTimer());
         ASSERT_EQ(shown.size(), 1u);
@@ -532,6 +542,30 @@ TEST(DataModuleJobs, ConversionReportChoosesTextAndButtons)
         for (int bit : {asExtracting, asStopped, asCompleted}) EXPECT_FALSE(module->HasState(bit)) << bit;
         EXPECT_EQ(window.calls, std::vector<std::string>{"ResetAfterJob"});
     }
+}
+
+TEST(DataModuleJobs, ADamagedSettingsFileIsToldInTheWindowOnceItShows)
+{
+    const std::string folder = win::HivePath(HKEY_CURRENT_USER);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + win::HiveFileName(HKEY_CURRENT_USER), std::ios::trunc) << "garbage\x01 not settings\n";
+    HKEY key = nullptr;
+    RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key);  // the read finds it damaged
+    if (key) RegCloseKey(key);
+
+    RecordingMainWindow window;
+    window.visible = false;
+    auto module = MakeModule(window);
+    std::vector<Shown> shown;
+    auto script = RecordMessages(shown);
+    module->StartJob(jobStartup);
+    module->EventTimer_OnTimer(module->EventTimer());
+    EXPECT_TRUE(shown.empty());  // not before the window shows
+    window.visible = true;
+    module->EventTimer_OnTimer(module->EventTimer());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("reset to their defaults"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find(".damaged-"), std::string::npos) << shown[0].text;
 }
 
 TEST(DataModuleJobs, ReportHelpButtonAndNoReportWhileClosing)

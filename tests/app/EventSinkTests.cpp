@@ -96,9 +96,8 @@ TEST_F(SinkTest, ConverterEventsReachTheirCallbacksOldestFirstWithTheirArguments
     EXPECT_EQ(sink->QueuedCount(), 6);
     EXPECT_TRUE(log.empty());  // nothing is delivered on the raising call
 
-    sink->DeliverNext();
-    EXPECT_EQ(log.size(), 1u);  // one per tick
-    for (int i = 0; i < 6; ++i) sink->DeliverNext();
+    sink->DeliverNext();  // one tick delivers everything that waits
+    EXPECT_EQ(sink->QueuedCount(), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"start 7", "file 7 250000", "error -2147220733 7", "process 500000",
                                              "done 7", "complete"}));
 }
@@ -272,7 +271,7 @@ TEST_F(SinkTest, ThumbnailsViewerDropsLayoutEventsBeyondAHundredWaiting) {
     EXPECT_EQ(counts, 1);
 }
 
-TEST_F(SinkTest, TheTimerDeliversOnePerTickOnTheUserInterfaceThread) {
+TEST_F(SinkTest, TheTimerDeliversWhatWaitsOnTheUserInterfaceThreadInOrder) {
     Held<CViewerEvents> sink(nullptr);
     const auto uiThread = std::this_thread::get_id();
     std::vector<LONG> pages;
@@ -280,17 +279,31 @@ TEST_F(SinkTest, TheTimerDeliversOnePerTickOnTheUserInterfaceThread) {
     sink->OnDocumentPageChanged = [&](TEventSender, LONG p) {
         offThread |= std::this_thread::get_id() != uiThread;
         pages.push_back(p);
+        if (p == 0) Fire(sink.sink, 12, Args().Long(99));  // raised during a tick: the next tick's
     };
     std::thread raiser([&] {
         for (int i = 0; i < 5; ++i) Fire(sink.sink, 12, Args().Long(i));
     });
     raiser.join();
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(sinktest::PumpUntil([&] { return pages.size() == 5; }));
-    EXPECT_GE(clock.elapsed(), 4 * 9);  // five deliveries take four further ticks at least
-    EXPECT_FALSE(offThread);
+    sink->DeliverNext();
     EXPECT_EQ(pages, (std::vector<LONG>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sink->QueuedCount(), 1);
+    ASSERT_TRUE(sinktest::PumpUntil([&] { return pages.size() == 6; }));
+    EXPECT_FALSE(offThread);
+    EXPECT_EQ(pages.back(), 99);
+}
+
+TEST_F(SinkTest, ATickStopsAtItsBudgetAndLeavesTheRestForTheNextTick) {
+    Held<CViewerEvents> sink(nullptr);
+    int delivered = 0;
+    sink->OnDocumentPageChanged = [&](TEventSender, LONG) {
+        ++delivered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(CEventQueue::kBudgetMs));
+    };
+    for (int i = 0; i < 3; ++i) Fire(sink.sink, 12, Args().Long(i));
+    sink->DeliverNext();
+    EXPECT_EQ(delivered, 1);
+    ASSERT_TRUE(sinktest::PumpUntil([&] { return delivered == 3; }));
 }
 
 TEST_F(SinkTest, ASinkMayDieOnTheRaisingThreadWhileTheInterfaceThreadDelivers) {

@@ -38,7 +38,7 @@ TEST(MainWindowRules, FormatSetsHoldTheirSourcesAndNothingOutOfRange)
     const Row rows[] = {
         {DocTargetInputs, Span(65, 74, {1026})},
         {DocxHtmlTargetInputs, Span(65, 74, {513, 1026})},
-        {ImageTargetInputs, Span(65, 74, {129, 130, 131, 513, 515, 516})},
+        {ImageTargetInputs, Span(65, 74, {129, 130, 131, 513, 515, 516, 1026})},  // a TIFF's pages are pictures
         {PdfTargetInputs, Span(65, 74, {129, 130, 131, 513, 515, 516, 1026})},
         {TxtTargetInputs, Span(65, 74, {})},
         {EbookTargetInputs, Span(65, 74, {129, 130, 131, 513, 1026})},
