@@ -13,6 +13,9 @@ namespace engine {
 std::shared_ptr<DocumentBackend> WaitForPages(const ConversionContext& context)
 {
     OfficeDocument& document = *context.document;
+    // A laid-out document nobody parsed yet (converted without being shown first) is parsed
+    // now; StartParse refuses when a parse already ran, and that one is waited for.
+    if (document.IsOpen() && !document.Backend() && !document.ParseStarted()) document.StartParse({});
     // A document whose parse never starts (its preparation was cancelled) is not waited for forever.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     for (;;) {

@@ -8,7 +8,14 @@
 #include "engine/convert/OutputFile.h"
 #include "platform/process/ChildProcess.h"
 
+#include "platform/win/FileContents.h"
+#include "platform/xml/XmlEscape.h"
+
+#include <QByteArray>
+#include <QUrl>
+
 #include <filesystem>
+#include <regex>
 #include <memory>
 #include <vector>
 
@@ -40,6 +47,64 @@ bool OfficeTargetConverter::ExportFilterFor(int target, const ConversionOptions&
         return false;
     }
 }
+
+namespace {
+// The PDF as HTML by poppler's pdftohtml: text as positioned text, each page's drawings and
+// pictures as one picture beside the page.
+ConversionStatus WritePdfAsHtml(const ConversionContext& context, const std::string& source, const std::string& page)
+{
+    const std::string tool = proc::FindProgram("pdftohtml");
+    if (tool.empty()) return Failure(kConversionEngineMissing, "pdftohtml is not installed");
+    ConversionStatus status = RunTool({tool, "-s", "-noframes", "-enc", "UTF-8", "-fmt", "png", "-q",
+                                       fs::absolute(source).string(), fs::absolute(page).string()},
+                                      context.workFolder + "pdftohtml.log", context.cancel);
+    if (!status.ok()) return status;
+    std::string html;
+    if (!win::ReadFileContents(page, html)) return Failure(kConversionEngineFailed, "pdftohtml wrote no page");
+    // Its title is the path it wrote to: the document's name instead.
+    static const std::regex title("<title>[^<]*</title>");
+    html = std::regex_replace(html, title, "<title>" + xml::EscapeHtmlText(BaseNameOf(context.document->Path())) +
+                                               "</title>", std::regex_constants::format_first_only);
+    return win::WriteFileContents(page, html.data(), html.size())
+               ? ConversionStatus::Ok()
+               : Failure(kConversionWriteFailed, "the page cannot be written");
+}
+
+// Copies every local picture the page links outside its own folder into that folder, under a
+// name of its own, and links the copy instead.
+ConversionStatus GatherLinkedPictures(const std::string& page)
+{
+    std::string html;
+    if (!win::ReadFileContents(page, html)) return Failure(kConversionEngineFailed, "the page cannot be read");
+    const fs::path folder = fs::path(page).parent_path();
+    static const std::regex link(R"re((\bsrc\s*=\s*)"([^"]*)")re", std::regex::icase);
+    std::string result;
+    size_t done = 0;
+    int copied = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        std::string target = match[2].str();
+        if (target.empty() || target.find(':') != std::string::npos || target[0] == '#') continue;  // data:, http:
+        const std::string decoded = QUrl::fromPercentEncoding(QByteArray::fromStdString(target)).toStdString();
+        const fs::path file = fs::path(decoded).is_absolute() ? fs::path(decoded) : folder / decoded;
+        std::error_code error;
+        const fs::path canonical = fs::weakly_canonical(file, error);
+        if (error || !fs::is_regular_file(canonical, error) || canonical.parent_path() == fs::weakly_canonical(folder))
+            continue;
+        const std::string name = BaseNameOf(fs::path(page).filename().string()) + "_picture" +
+                                 std::to_string(++copied) + canonical.extension().string();
+        fs::copy_file(canonical, folder / name, fs::copy_options::overwrite_existing, error);
+        if (error) return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + error.message());
+        result += html.substr(done, match.position(2) - done) + name;
+        done = match.position(2) + match.length(2);
+    }
+    if (copied == 0) return ConversionStatus::Ok();
+    result += html.substr(done);
+    return win::WriteFileContents(page, result.data(), result.size())
+               ? ConversionStatus::Ok()
+               : Failure(kConversionWriteFailed, "the page cannot be written");
+}
+}  // namespace
 
 ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context)
 {
@@ -81,7 +146,15 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     fs::create_directories(folder, error);
     if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + error.message());
     const std::string name = context.job.destination.substr(FolderOf(context.job.destination).size());
-    status = RunOffice(context, input.path, input.format, folder + name, filter, filterOptions);
+    if (input.format == FormatPdf) {
+        // A PDF's text stays text (it can be searched and copied), placed as on the page, over a
+        // picture of the rest of the page (drawings and pictures).
+        status = WritePdfAsHtml(context, input.path, folder + name);
+    } else {
+        status = RunOffice(context, input.path, input.format, folder + name, filter, filterOptions);
+        // Pictures the page links outside its folder (those of a book, say) join it.
+        if (status.ok()) status = GatherLinkedPictures(folder + name);
+    }
     if (!status.ok()) return status;
     std::vector<std::unique_ptr<OutputFile>> pictures;
     for (const auto& entry : fs::directory_iterator(folder, error)) {

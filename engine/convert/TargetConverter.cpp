@@ -35,7 +35,7 @@ bool TargetAccepts(int target, int input)
     case FormatDocx: case FormatHtml: case FormatMht: case kTargetRichHtml:
         return IsWordInput(input) || input == FormatPdf || input == FormatTiff;
     case FormatJpeg: case FormatTiff: case FormatGif: case FormatPng:
-        return IsWordInput(input) || IsSlideInput(input) || In(input, {FormatPdf, FormatDjvu, FormatXps});
+        return IsWordInput(input) || IsSlideInput(input) || In(input, {FormatPdf, FormatDjvu, FormatXps, FormatTiff});
     case FormatPdf:
         return IsWordInput(input) || IsSlideInput(input) || In(input, {FormatPdf, FormatDjvu, FormatXps, FormatTiff});
     case FormatTxt:

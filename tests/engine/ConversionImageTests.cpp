@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <tiffio.h>
@@ -134,6 +135,26 @@ TEST_F(ConversionImageTest, TiffHoldsEveryPageWithTheAskedCompression)
         TIFFClose(tif);
     }
     EXPECT_LT(std::filesystem::file_size(out + "lzw.tiff"), std::filesystem::file_size(out + "plain.tiff"));
+}
+
+TEST_F(ConversionImageTest, AMultipageTiffBecomesOneJpegPerPage)
+{
+    const std::string out = MakeFolder("images-from-tiff");
+    const std::string source = fixtures::WriteTiff("scan.tiff", {Qt::red, Qt::green, Qt::blue}, 120, 80);
+    documents_.Add(1, source);
+    RunJob({{1, source, engine::FormatTiff, out + "scan.jpg", engine::FormatJpeg, Jpeg(90)}});
+    EXPECT_THAT(ListFolder(out), ElementsAre("scan-2.jpg", "scan-3.jpg", "scan.jpg"));
+    // Each page keeps its own colour.
+    const std::pair<const char*, QColor> pages[] = {{"scan.jpg", Qt::red}, {"scan-2.jpg", Qt::green}, {"scan-3.jpg", Qt::blue}};
+    for (const auto& [name, colour] : pages) {
+        const QImage page(QString::fromStdString(out + name));
+        ASSERT_FALSE(page.isNull()) << name;
+        const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
+        EXPECT_LT(std::abs(middle.red() - colour.red()) + std::abs(middle.green() - colour.green()) +
+                      std::abs(middle.blue() - colour.blue()),
+                  60)
+            << name;
+    }
 }
 
 // Two documents of the same name extract into one folder that does not exist yet: every

@@ -5,6 +5,14 @@
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
 
+#include <QImage>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -133,6 +141,94 @@ TEST_F(ConversionOfficeTest, BookAndWebTargets)
     EXPECT_THAT(mht, HasSubstr("Once upon a harbour"));
     // A PDF's pages go into the book as pictures.
     EXPECT_THAT(Capture({"unzip", "-l", out + "pages.epub"}), HasSubstr("EPUB/media/file0.png"));
+}
+
+// The words of a text, lower-cased, without punctuation.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// Every local picture a page links, as paths; empty when one is missing.
+std::vector<std::string> LinkedPictures(const std::string& page, std::string* missing)
+{
+    std::vector<std::string> pictures;
+    const std::string html = ReadFile(page);
+    static const std::regex link(R"re(<img[^>]*\bsrc="([^"]*)")re", std::regex::icase);
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+        const std::string target = (*it)[1].str();
+        if (target.rfind("data:", 0) == 0) continue;
+        const std::string path = std::filesystem::path(page).parent_path().string() + "/" + target;
+        if (target.find('/') != std::string::npos || !std::filesystem::is_regular_file(path)) *missing += target + " ";
+        pictures.push_back(path);
+    }
+    return pictures;
+}
+
+// What a user opens and looks at: the text of a PDF stays text in HTML, the pictures of a book
+// and of a DOCX are written beside the page, and a presentation goes to ePub although it was
+// never shown (parsed) first.
+TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
+{
+    const std::string out = MakeFolder("office-by-eye");
+    const std::string work = MakeFolder("office-by-eye-sources");
+    const std::string pdf = WriteTextPdf(
+        "table.pdf", {"Quarter Revenue Costs Margin\nFirst 1200 800 400\nSecond 1350 900 450\nThird 1100 700 400",
+                      "Notes on the harbour accounts\nfor the year, by the treasurer."});
+    // A picture, and a book and a DOCX that show it.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(QString::fromStdString(work + "lighthouse.png")));
+    std::ofstream(work + "book.md") << "# The lighthouse\n\nA tale of the coast.\n\n![The lamp](lighthouse.png)\n";
+    std::ofstream(work + "slides.md") << "# First slide\n\nHarbour lights\n\n# Second slide\n\nTide tables\n";
+    for (const char* made : {"book.epub", "book.docx", "slides.pptx"})
+        ASSERT_EQ(fixtures::Run({"pandoc", "--resource-path", work, "-o", work + made,
+                                 work + (std::string(made) == "slides.pptx" ? "slides.md" : "book.md")}),
+                  0)
+            << made;
+    documents_.Add(1, pdf);
+    documents_.Add(2, work + "book.epub");
+    documents_.Add(3, work + "book.docx");
+    documents_.Add(4, work + "slides.pptx", {}, false);
+    RunJob({{1, pdf, engine::FormatPdf, out + "table.html", engine::FormatHtml},
+            {2, work + "book.epub", engine::FormatEpub, out + "book.html", engine::FormatHtml},
+            {3, work + "book.docx", engine::FormatDocx, out + "letter.html", engine::FormatHtml},
+            {4, work + "slides.pptx", engine::FormatPptx, out + "slides.epub", engine::FormatEpub}});
+
+    // At least 95 % of the PDF's words are text in the page.
+    const std::vector<std::string> expected = Words(Capture({"pdftotext", pdf, "-"}));
+    std::vector<std::string> written = Words(PandocText("html", out + "table.html"));
+    std::multiset<std::string> available(written.begin(), written.end());
+    size_t found = 0;
+    for (const std::string& word : expected)
+        if (auto at = available.find(word); at != available.end()) {
+            available.erase(at);
+            ++found;
+        }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_GE(found * 100, expected.size() * 95) << found << " of " << expected.size() << " words";
+    EXPECT_THAT(ReadFile(out + "table.html"), HasSubstr("<title>table</title>"));
+
+    for (const char* page : {"table.html", "book.html", "letter.html"}) {
+        std::string missing;
+        const std::vector<std::string> pictures = LinkedPictures(out + page, &missing);
+        EXPECT_EQ(missing, "") << page << " links pictures that are not beside it";
+        if (std::string(page) != "table.html") {
+            EXPECT_FALSE(pictures.empty()) << page;
+        }
+    }
+    // The slides go into the book as pictures.
+    EXPECT_THAT(Capture({"unzip", "-l", out + "slides.epub"}), HasSubstr("EPUB/media/file1.png"));
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)

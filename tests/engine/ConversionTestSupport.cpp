@@ -110,7 +110,8 @@ void RecordingEvents::Clear()
     reasons_.clear();
 }
 
-std::shared_ptr<engine::OfficeDocument> Documents::Add(int id, const std::string& path, const std::string& password)
+std::shared_ptr<engine::OfficeDocument> Documents::Add(int id, const std::string& path, const std::string& password,
+                                                       bool parse)
 {
     // One pool for the whole executable: two pools would share a LibreOffice profile.
     auto document = std::make_shared<engine::OfficeDocument>(&fixtures::TestOfficePool());
@@ -118,7 +119,7 @@ std::shared_ptr<engine::OfficeDocument> Documents::Add(int id, const std::string
     if (!password.empty()) document->SetPassword(password);
     const int32_t opened = document->Open(path);
     EXPECT_EQ(opened, 0) << path << ": " << document->LastError();
-    document->StartParse({});
+    if (parse) document->StartParse({});
     std::lock_guard guard(lock_);
     documents_[id] = document;
     return document;

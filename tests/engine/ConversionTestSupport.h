@@ -52,7 +52,9 @@ private:
 class Documents {
 public:
     // Opens `path` (with `password`); the parse runs in the background. Fails the test on error.
-    std::shared_ptr<engine::OfficeDocument> Add(int id, const std::string& path, const std::string& password = {});
+    // Opened and, unless parse is false, parsed as a shown document is.
+    std::shared_ptr<engine::OfficeDocument> Add(int id, const std::string& path, const std::string& password = {},
+                                                bool parse = true);
     void Remove(int id);
     engine::ConversionRunner::DocumentLookup Lookup();
 
