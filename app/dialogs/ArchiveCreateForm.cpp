@@ -24,6 +24,8 @@
 #include <QLocale>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 TfrmCreateArchive* frmCreateArchive = nullptr;
 
 namespace {
@@ -180,6 +182,11 @@ void TfrmCreateArchive::Form_OnShow(TComponent*)
         item->setToolTip(0, QString::fromStdString(document->FileName));
     }
     if (!lvFiles->currentItem() && lvFiles->topLevelItemCount() > 0) lvFiles->setCurrentItem(lvFiles->topLevelItem(0));
+    // Size and date show whole; the name takes the room left and is cut when it must be.
+    lvFiles->resizeColumnToContents(1);
+    lvFiles->resizeColumnToContents(2);
+    const int rest = lvFiles->viewport()->width() - lvFiles->columnWidth(1) - lvFiles->columnWidth(2);
+    lvFiles->setColumnWidth(0, std::max(rest, 80));
 }
 
 void TfrmCreateArchive::btnCreate_OnClick(TComponent*)

@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QKeySequence>
 #include <QScreen>
-#include <QShortcut>
 #include <QPalette>
 #include <QWidget>
 
@@ -71,9 +69,14 @@ void CentreOverActiveWindow(QWidget* window)
 
 void CloseOnEscape(TForm* form)
 {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form->Widget());
-    escape->setContext(Qt::WindowShortcut);
-    QObject::connect(escape, &QShortcut::activated, form->Widget(), [form] { form->Close(); });
+    // Through the form's own key hook, after whatever the form does with keys itself.
+    TShortCutEvent previous = form->OnShortCut;
+    form->OnShortCut = [form, previous](TComponent* sender, WORD key, TShiftState shift, bool& handled) {
+        if (previous) previous(sender, key, shift, handled);
+        if (handled || key != VK_ESCAPE) return;
+        handled = true;
+        form->Close();
+    };
 }
 
 }  // namespace DialogLook

@@ -19,6 +19,7 @@
 #include "platform/vcl/Timer.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -294,6 +295,9 @@ void TFrameDocumentPreview::WatchViewerMouse(QWidget* viewer)
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             ThumbnailDoubleClick(viewer, mouse->buttons(), mouse->modifiers(), mouse->position().toPoint());
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            ViewerFocusFrame->setVisible(event->type() == QEvent::FocusIn);
+            ViewerFocusFrame->raise();
         }
         return false;
     });
@@ -342,6 +346,14 @@ void TFrameDocumentPreview::BuildView()
         t->setParent(PanelHideBorder);
         t->hide();
     }
+    // A frame over the viewers while one of them has the keyboard focus: the page itself
+    // shows no focus of its own.
+    ViewerFocusFrame = new QFrame(PanelImageViewBackground);
+    ViewerFocusFrame->setObjectName("ViewerFocusFrame");
+    ViewerFocusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ViewerFocusFrame->setStyleSheet(
+        "QFrame#ViewerFocusFrame { border: 2px solid palette(highlight); background: transparent; }");
+    ViewerFocusFrame->hide();
     FrameLook::OnResize(PanelImageViewBackground, [this] { LayoutViewers(); });
     stack->addWidget(PanelImageView, 0, 0);
     stack->addWidget(PanelNoFiles, 0, 0);
@@ -372,6 +384,7 @@ void TFrameDocumentPreview::LayoutViewers()
     PanelHideBorder->setGeometry(-1, -1, size.width() + 2, size.height() + 2);
     if (QWidget* v = DocumentViewerWidget()) v->setGeometry(1, 1, size.width(), size.height());
     if (QWidget* t = ThumbnailsViewerWidget()) t->setGeometry(1, 1, size.width(), size.height());
+    ViewerFocusFrame->setGeometry(0, 0, size.width(), size.height());
 }
 
 void TFrameDocumentPreview::InitViewers(IUnknown* filesCache)

@@ -28,6 +28,7 @@ class QComboBox;
 class QAction;
 class TMenuItem;
 class TPopupMenu;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -148,6 +149,7 @@ public:
     QScrollBar* sbarPreviewV = nullptr;
     QWidget* PanelImageViewBackground = nullptr;
     QWidget* PanelHideBorder = nullptr;
+    QFrame* ViewerFocusFrame = nullptr;
     QLabel* imgStartPageShadow = nullptr;
     TFrameStartPage2* FrameStartPage = nullptr;
     CPreviewScreenshot* Overlay = nullptr;

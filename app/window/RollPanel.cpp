@@ -28,6 +28,8 @@ void TRollPanel::SetRolled(bool rolled)
     rolled_ = rolled;
     RollButton->setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
     RollButton->setToolTip(rolled ? QStringLiteral("Roll down") : QStringLiteral("Roll up"));
+    // Rolled up, the content leaves the Tab order: its controls cannot be seen to have focus.
+    if (QWidget* content = Content()) content->setVisible(!rolled);
     SetHeight(rolled ? kCaptionHeight : FullHeight());
     if (OnChangeRollState) OnChangeRollState(this);
 }
