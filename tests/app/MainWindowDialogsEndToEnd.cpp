@@ -13,6 +13,8 @@
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Application.h"
+#include "platform/skin/SkinHint.h"
+#include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -153,6 +156,19 @@ int main(int argc, char** argv)
         preview->sbtnPreviewMode->click();
         QCoreApplication::processEvents();
         Check(Readable(preview->sbtnPreviewMode), "the view-switch button cannot be read back in the page view");
+
+        // A tab shows its document's whole name as its hint, however narrow the tab.
+        {
+            QWidget* strip = frmMain->tabDocuments->Widget();
+            const TRect tab = frmMain->tabDocuments->GetTabRect(0);
+            const QPointF at((tab.Left + tab.Right) / 2.0, (tab.Top + tab.Bottom) / 2.0);
+            QMouseEvent move(QEvent::MouseMove, at, strip->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(strip, &move);
+            QCoreApplication::processEvents();
+            Check(frmMain->SkinHint->Visible(), "no hint over a tab");
+            frmMain->SkinHint->Window()->grab().save(shots + "/tab-hint.png");
+            frmMain->SkinHint->HideHint();
+        }
 
         // The open dialog's first filter lists presentations and e-books, not other files.
         std::set<std::string> listed;
