@@ -100,6 +100,8 @@ void TfrmMain::OpenFilesDialog()
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
+    // Wide enough for the long "All supported" entry and whole names, sizes and dates.
+    dialog.resize(std::max(dialog.sizeHint().width(), 820), std::max(dialog.sizeHint().height(), 500));
     // The dialog starts with the filter the user last chose.
     if (openFilterIndex_ >= 0 && openFilterIndex_ < filters.size()) dialog.selectNameFilter(filters[openFilterIndex_]);
     if (dialog.exec() != QDialog::Accepted) return;
