@@ -12,6 +12,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/zip/ZipWriter.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -265,4 +267,24 @@ void TfrmCreateArchive::siLang_OnChangeLanguage(TComponent*)
     btnOutputPath->SetCaption(siLang->GetTextOrDefault("btnOutputPath.Caption", "Browse..."));
     btnCreate->SetCaption(siLang->GetTextOrDefault("btnCreate.Caption", "Create"));
     btnCancel->SetCaption(siLang->GetTextOrDefault("btnCancel.Caption", "Close"));
+    lvFiles->setHeaderLabels({QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column0", "Name")),
+                              QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column1", "Size")),
+                              QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column2", "Modifyed"))});
+    LayoutParameters();
+}
+
+void TfrmCreateArchive::LayoutParameters()
+{
+    // The labels' column and the browse button grow to their captions in every language; the
+    // name and password boxes take the width that remains.
+    const int labels = std::max({64, LabelArchiveName->sizeHint().width(), LabelPassword->sizeHint().width()});
+    const int browse =
+        std::max(80, QFontMetrics(btnOutputPath->DefaultFont()->ToQFont())
+                             .horizontalAdvance(QString::fromStdString(btnOutputPath->Caption())) + 16);
+    const int right = PanelArchiveParams->width();
+    LabelArchiveName->setGeometry(0, 32, labels, LabelArchiveName->height());
+    LabelPassword->setGeometry(0, 66, labels, LabelPassword->height());
+    btnOutputPath->SetBounds(right - browse, 29, browse, 23);
+    txtArchiveName->setGeometry(labels + 6, 30, right - browse - 14 - labels - 6, 22);
+    txtPassword->setGeometry(labels + 6, 64, right - browse - 14 - labels - 6, 22);
 }
