@@ -12,8 +12,6 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/zip/ZipWriter.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -25,6 +23,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 TfrmCreateArchive* frmCreateArchive = nullptr;
 
@@ -278,9 +278,7 @@ void TfrmCreateArchive::LayoutParameters()
     // The labels' column and the browse button grow to their captions in every language; the
     // name and password boxes take the width that remains.
     const int labels = std::max({64, LabelArchiveName->sizeHint().width(), LabelPassword->sizeHint().width()});
-    const int browse =
-        std::max(80, QFontMetrics(btnOutputPath->DefaultFont()->ToQFont())
-                             .horizontalAdvance(QString::fromStdString(btnOutputPath->Caption())) + 16);
+    const int browse = std::max(80, btnOutputPath->FaceContentWidth() + 16);
     const int right = PanelArchiveParams->width();
     LabelArchiveName->setGeometry(0, 32, labels, LabelArchiveName->height());
     LabelPassword->setGeometry(0, 66, labels, LabelPassword->height());

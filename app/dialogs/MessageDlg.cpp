@@ -35,7 +35,6 @@ constexpr int IconLeft = 7;
 constexpr int MessageLeft = 64;
 constexpr int MessageRight = 8;
 constexpr int CheckBoxHeight = 18;
-constexpr int ButtonStep = TFormMessageDlg::ButtonWidth + TFormMessageDlg::Spacing;
 
 struct ButtonDef {
     int bit;
@@ -267,10 +266,19 @@ void TFormMessageDlg::pnlMainResize(TComponent*)
 
 void TFormMessageDlg::pnlBtnsResize(TComponent*)
 {
-    const int count = ButtonCount();
-    const int start = (pnlBtns->Width() - (Spacing + ButtonStep * count)) / 2;
     const int top = (pnlBtns->Height() - ButtonHeight) / 2;
-    for (int i = 0; i < count; ++i) buttons_[i]->SetBounds(start + ButtonStep * i + Spacing, top, ButtonWidth, ButtonHeight);
+    int left = (pnlBtns->Width() - ButtonsWidth()) / 2 + Spacing;
+    for (TspSkinButton* button : buttons_) {
+        button->SetBounds(left, top, button->Width(), ButtonHeight);
+        left += button->Width() + Spacing;
+    }
+}
+
+int TFormMessageDlg::ButtonsWidth() const
+{
+    int width = Spacing;
+    for (TspSkinButton* button : buttons_) width += button->Width() + Spacing;
+    return width;
 }
 
 void TFormMessageDlg::SetMessage(const std::string& text)
@@ -368,10 +376,11 @@ void TFormMessageDlg::SetButtons(uint32_t mask, bool extended, const std::vector
         button->SetSkinData(DialogLook::Skin());
         button->SetCaption(m.caption);
         button->SetModalResult(m.result);
-        button->SetBounds(0, 0, ButtonWidth, ButtonHeight);
+        // A caption longer than the button's width (in another language) widens the button.
+        button->SetBounds(0, 0, std::max(ButtonWidth, button->FaceContentWidth() + 16), ButtonHeight);
         buttons_.push_back(button);
     }
-    const int needed = Spacing + ButtonStep * ButtonCount();
+    const int needed = ButtonsWidth();
     if (ClientWidth() < needed) SetClientSize(needed, ClientHeight());
     pnlBtnsResize(pnlBtns);
     SetDefaultButton(0);

@@ -90,6 +90,7 @@ int ShowMessageDlgEx(const std::string& text, uint8_t kind, uint32_t buttons, ta
 class TFormMessageDlg : public TForm {
 public:
     // Design sizes.
+    // The least width of a button; a longer caption widens it.
     static constexpr int ButtonWidth = 80;
     static constexpr int ButtonHeight = 23;
     static constexpr int Spacing = 7;
@@ -133,6 +134,8 @@ public:
     void TimerTimer(TComponent* sender);
     void pnlMainResize(TComponent* sender);
     void pnlBtnsResize(TComponent* sender);
+    // The buttons side by side with the spacing around and between them.
+    int ButtonsWidth() const;
     // The message asks for the height its text needs.
     void edMsgResizeRequest(int requestedHeight);
     // A link of the message was clicked: web and mail addresses are opened, nothing else.
