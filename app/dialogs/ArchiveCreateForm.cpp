@@ -270,6 +270,12 @@ void TfrmCreateArchive::siLang_OnChangeLanguage(TComponent*)
     lvFiles->setHeaderLabels({QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column0", "Name")),
                               QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column1", "Size")),
                               QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column2", "Modifyed"))});
+    // The size and date columns are at least as wide as their headings; the name takes the rest.
+    const int size = std::max(70, lvFiles->header()->sectionSizeHint(1));
+    const int date = std::max(120, lvFiles->header()->sectionSizeHint(2));
+    lvFiles->setColumnWidth(1, size);
+    lvFiles->setColumnWidth(2, date);
+    lvFiles->setColumnWidth(0, std::max(100, 390 - size - date));
     LayoutParameters();
 }
 
