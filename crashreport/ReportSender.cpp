@@ -128,7 +128,11 @@ void ShowReportDialog(ReportParams& params, const ReportServices& services)
         dialog.CheckBoxText = Text("chbAttachScreenshot", "Attach screenshot to bug report");
         dialog.CheckBoxChecked = true;
     }
-    const int result = ShowMessageDlgEx(params.exceptionmessage, mtError, 0, &dialog);
+    // The program's own words, when the failed program gave none of its own, in the user's language.
+    const std::string builtIn = ReportParams().exceptionmessage;
+    const std::string message =
+        params.exceptionmessage == builtIn ? Text("sExceptionMessage", builtIn) : params.exceptionmessage;
+    const int result = ShowMessageDlgEx(message, mtError, 0, &dialog);
     params.hasscreenshot = dialog.CheckBoxChecked;
     std::string savedMail;
     if (result == mrDlgExtra && !SendBugReport(params, services, &savedMail)) {
