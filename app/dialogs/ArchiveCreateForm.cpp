@@ -4,9 +4,11 @@
 #include "app/AppMessages.h"
 #include "app/DesktopLauncher.h"
 #include "app/DocumentList.h"
+#include "app/LanguageDataModule.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/MessageDlg.h"
 #include "app/window/AdditionalEvents.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/SysUtils.h"
@@ -32,8 +34,11 @@ namespace {
 std::string SaveDialog(const std::string& proposed)
 {
     const QFileInfo info(QString::fromStdString(proposed));
-    QFileDialog dialog(QApplication::activeWindow(), QString(), info.absolutePath(),
-                       QStringLiteral("Zip Archive (*.zip)"));
+    const std::string filter = LanguageData && LanguageData->LangDispatcher
+                                   ? LanguageData->LangDispatcher->GetTextOrDefault("frmCreateArchive", "sZipFilter",
+                                                                                    "Zip Archive (*.zip)")
+                                   : std::string("Zip Archive (*.zip)");
+    QFileDialog dialog(QApplication::activeWindow(), QString(), info.absolutePath(), QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("zip"));
     dialog.selectFile(info.fileName());
