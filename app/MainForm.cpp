@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AppDataModule.h"
+#include "app/window/RollPanel.h"
 #include "app/AppFonts.h"
 #include "app/WinMain.h"
 #include "app/com/CreateComponent.h"
@@ -181,6 +182,10 @@ void TfrmMain::siLang_ChangeLanguage()
     for (const auto& [item, english] : menuCaptions_) item->SetCaption(Tx(item->Name() + ".Caption", english));
     if (ppiWelcomePage) ppiWelcomePage->SetCaption(Tx("ppiWelcomePage.Caption", "Welcome Page"));
     if (cmbPresetFormat) TranslateFileTypes();
+    for (TRollPanel* panel : {PanelRename, PanelExtractImages})
+        if (panel)
+            panel->SetRollHints(QString::fromStdString(Tx("sRollDown", "Roll down")),
+                                QString::fromStdString(Tx("sRollUp", "Roll up")));
     UpdateExtractButton();
     if (btnConvert)
         btnConvert->setText(QString::fromStdString(
