@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -253,6 +254,9 @@ protected:
 TEST_F(LanguageScreens, EveryLanguageTranslatesEveryScreenAndEveryCaptionFits)
 {
     ASSERT_EQ(dispatcher->Languages(), TLanguageDispatcher::DesignedLanguages());
+    // Japanese and Korean texts need fonts with their glyphs, or they show as boxes.
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty());
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Korean).isEmpty());
     const std::vector<std::set<QString>> columns = LanguageColumns(dispatcher->FileName());
     const fs::path shots = fs::path(BinaryDir()) / "screenshots" / "languages";
 
