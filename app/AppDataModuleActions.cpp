@@ -245,7 +245,7 @@ void TAppDataModule::Print()
     int mode = printModeAsIs;
     HRESULT result = job->TestPrint(printModeAsIs);
     if (result == E_PRINT_OUT_OF_AREA) {
-        switch (ShowMessageDlg("Print out of Area. Fit to area?", mtConfirmation, mbYes | mbNo | mbCancel)) {
+        switch (ShowMessageDlg(Text("warnPrintOutOfArea"), mtConfirmation, mbYes | mbNo | mbCancel)) {
         case mrDlgYes: mode = printModeFit; result = S_OK; break;
         case mrDlgNo: result = S_OK; break;
         default: break;

@@ -98,9 +98,11 @@ void TAppDataModule::LoadFileListXml(const std::string& path)
     vpxml::DomDocument document;
     if (!document.load(path)) {
         const vpxml::ParseError& error = document.parseError();
-        ShowMessageDlg("The file list \"" + path + "\" cannot be read: " + error.reason + " (line " +
-                           std::to_string(error.line) + ").",
-                       mtWarning, mbOK);
+        // The path and the parser's reason are filled in last: they may hold "%" signs of their own.
+        std::string text = QELUTILS::FormatString(Text("warnFileListUnreadable"), "\x01", "\x02", std::to_string(error.line));
+        if (const size_t at = text.find('\x02'); at != std::string::npos) text.replace(at, 1, error.reason);
+        if (const size_t at = text.find('\x01'); at != std::string::npos) text.replace(at, 1, path);
+        ShowMessageDlg(text, mtWarning, mbOK);
         return;
     }
     const vpxml::DomNode root = document.documentElement();
@@ -128,7 +130,7 @@ bool TAppDataModule::FilterSupportedFiles(std::vector<std::string>& files)
 bool TAppDataModule::ValidateOpenList(std::vector<std::string>& files, int options)
 {
     if (files.empty()) {
-        ShowMessageDlg("No files", mtInformation, mbOK);
+        ShowMessageDlg(Text("warnNoFiles"), mtInformation, mbOK);
         return false;
     }
     const bool missing = std::erase_if(files, [](const std::string& path) { return !PathExists(path); }) > 0;

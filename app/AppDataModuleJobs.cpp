@@ -39,6 +39,13 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"warnOpenMix", "The names of these files are invalid or the file formats are not supported."},
         {"warnOpenAll", "File(s) cannot be opened."},
         {"warnOpenSome", "A part of files cannot be opened."},
+        {"warnNoFiles", "No files"},
+        {"warnFileListUnreadable", "The file list \"%1\" cannot be read: %2 (line %3)."},
+        {"warnPrintOutOfArea", "Print out of Area. Fit to area?"},
+        {"sGB", "GB"},
+        {"sMB", "MB"},
+        {"sKB", "KB"},
+        {"sBytes", "Bytes"},
         {"warnOpenLimitRecom",
          "To quickly access your files, we recommend you to open only %1 files simultaneously. Minimize the "
          "number of files?"},
@@ -266,10 +273,14 @@ std::string FormatExtension(int code)
 
 std::string FormatSizeText(int64_t bytes)
 {
+    // The units in the active language.
+    auto unit = [](const char* key) {
+        return AppDataModule ? AppDataModule->Text(key) : EnglishTexts().at(key);
+    };
     // Decimal thresholds, binary divisors.
-    if (bytes > 1000000000) return FormatDecimals(static_cast<double>(bytes) / (1 << 30), 1, 1) + " GB";
-    if (bytes > 1000000) return FormatDecimals(static_cast<double>(bytes) / (1 << 20), 0, 2) + " MB";
-    if (bytes > 1000) return FormatDecimals(static_cast<double>(bytes) / (1 << 10), 0, 2) + " KB";
-    if (bytes == 0) return "0 MB";
-    return std::to_string(bytes) + "Bytes";
+    if (bytes > 1000000000) return FormatDecimals(static_cast<double>(bytes) / (1 << 30), 1, 1) + " " + unit("sGB");
+    if (bytes > 1000000) return FormatDecimals(static_cast<double>(bytes) / (1 << 20), 0, 2) + " " + unit("sMB");
+    if (bytes > 1000) return FormatDecimals(static_cast<double>(bytes) / (1 << 10), 0, 2) + " " + unit("sKB");
+    if (bytes == 0) return "0 " + unit("sMB");
+    return std::to_string(bytes) + unit("sBytes");
 }

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AppDataModule.h"
+#include "app/window/RollPanel.h"
 #include "app/AppFonts.h"
 #include "app/WinMain.h"
 #include "app/com/CreateComponent.h"
@@ -187,6 +188,11 @@ void TfrmMain::siLang_ChangeLanguage()
     for (const TranslatedText& c : captions) SetTranslatedText(c.widget, c.key, c.english);
     for (const auto& [item, english] : menuCaptions_) item->SetCaption(Tx(item->Name() + ".Caption", english));
     if (ppiWelcomePage) ppiWelcomePage->SetCaption(Tx("ppiWelcomePage.Caption", "Welcome Page"));
+    if (cmbPresetFormat) TranslateFileTypes();
+    for (TRollPanel* panel : {PanelRename, PanelExtractImages})
+        if (panel)
+            panel->SetRollHints(QString::fromStdString(Tx("sRollDown", "Roll down")),
+                                QString::fromStdString(Tx("sRollUp", "Roll up")));
     UpdateExtractButton();
     if (btnConvert)
         btnConvert->setText(QString::fromStdString(
@@ -243,8 +249,9 @@ QWidget* TfrmMain::BuildOptionsColumn(QWidget* parent)
     grid->setSpacing(4);
     for (int i = 0; i < 9; ++i) {
         const TargetButton& t = kTargetButtons[i];
-        auto* button = new QPushButton(QString::fromStdString(t.caption), buttons);
+        auto* button = new QPushButton(buttons);
         button->setObjectName(t.name);
+        SetTranslatedText(button, std::string(t.name) + ".Caption", t.caption);
         button->setCheckable(true);
         button->setAutoExclusive(true);
         button->setMinimumHeight(34);
@@ -481,6 +488,10 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
                  : KeyAction({code, shift.Contains(ssCtrl), shift.Contains(ssShift), shift.Contains(ssAlt)});
     // The shortcuts of the menus' actions, except while the user types: there the keys edit text.
     if (action.empty() && MainMenu && !TypingText() && MainMenu->IsShortCut(key, shift)) return true;
+    // Then those of the actions no menu shows (the language change's Ctrl+Shift+F12).
+    if (action.empty() && AppDataModule && AppDataModule->ActionList && !TypingText() &&
+        AppDataModule->ActionList->IsShortCut(key, shift))
+        return true;
     if (action.empty()) {
         // The page keys, page typing and the view switch belong to the preview, but not while
         // the user types into a text box: the keypad's digits there are text, not a page.

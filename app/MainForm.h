@@ -273,6 +273,8 @@ private:
     // Gives a label or button its translated text, now and at every change of language.
     void SetTranslatedText(QWidget* widget, const std::string& key, const std::string& english);
     void siLang_ChangeLanguage();
+    // The file-type list's names in the active language.
+    void TranslateFileTypes();
 
     ComPtr<IQELOfficeFormatChecker> m_FormatChecker;
     ComPtr<IQELOfficeFilesCache> m_FilesCache;

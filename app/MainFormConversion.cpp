@@ -24,6 +24,20 @@
 
 using namespace MainWindowRules;
 
+namespace {
+// The item data role of a file type's English name.
+constexpr int kEnglishRole = Qt::UserRole + 1;
+}  // namespace
+
+void TfrmMain::TranslateFileTypes()
+{
+    for (int i = 0; i < cmbPresetFormat->count(); ++i) {
+        const std::string english = cmbPresetFormat->itemData(i, kEnglishRole).toString().toStdString();
+        const int code = cmbPresetFormat->itemData(i).toInt();
+        cmbPresetFormat->setItemText(i, QString::fromStdString(Tx("sFileType" + std::to_string(code), english)));
+    }
+}
+
 void TfrmMain::SelectOutputFormat(int code, int subCode)
 {
     const std::vector<FileType> types = GroupFileTypes(code);
@@ -32,7 +46,11 @@ void TfrmMain::SelectOutputFormat(int code, int subCode)
     {
         const QSignalBlocker block(cmbPresetFormat);
         cmbPresetFormat->clear();
-        for (const FileType& type : types) cmbPresetFormat->addItem(QString::fromStdString(type.text), type.code);
+        for (const FileType& type : types) {
+            cmbPresetFormat->addItem(QString(), type.code);
+            cmbPresetFormat->setItemData(cmbPresetFormat->count() - 1, QString::fromStdString(type.text), kEnglishRole);
+        }
+        TranslateFileTypes();
         cmbPresetFormat->setCurrentIndex(selection);
     }
     PanelFileType->setVisible(types.size() > 1);

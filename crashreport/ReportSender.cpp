@@ -1,6 +1,8 @@
 #include "crashreport/ReportSender.h"
 
+#include "app/LanguageDataModule.h"
 #include "app/dialogs/MessageDlg.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/crash/MailFile.h"
 #include "platform/crash/SendMail.h"
@@ -16,6 +18,21 @@
 const char* const SupportPageUrl = "https://support.qelhome.invalid/";
 
 namespace {
+
+// The program's own texts in the language of its language file.
+std::string Text(const std::string& key, const std::string& english)
+{
+    return LanguageData && LanguageData->LangDispatcher
+               ? LanguageData->LangDispatcher->GetTextOrDefault("Faultcourier", key, english)
+               : english;
+}
+
+// The text with its "%1" replaced by a path (which may hold "%" signs of its own).
+std::string WithPath(std::string text, const std::string& path)
+{
+    const size_t at = text.find("%1");
+    return at == std::string::npos ? text + " " + path : text.replace(at, 2, path);
+}
 
 // Deletes a report file only when it is a plain file right inside the report folder.
 void DeleteReportFile(const std::string& file, const std::string& reportFolder)
@@ -88,7 +105,9 @@ bool SendBugReport(ReportParams& params, const ReportServices& services, std::st
         // The folder the fault handler made for this report, once it is empty.
         if (!params.reportFolder.empty()) ::rmdir(params.reportFolder.c_str());
     } else {
-        ShowMessageDlg("Couldn't pack the bug report. Its files were kept in " + params.reportFolder, mtError, mbOK);
+        ShowMessageDlg(WithPath(Text("errPackReport", "Couldn't pack the bug report. Its files were kept in %1"),
+                                params.reportFolder),
+                       mtError, mbOK);
     }
     if (services.sendMail(params.mailto, params.mailsubject, params.mailbody, files)) return true;
     // Without a mail client the archive still reaches the maker: as a mail file to send by hand.
@@ -103,18 +122,23 @@ bool SendBugReport(ReportParams& params, const ReportServices& services, std::st
 void ShowReportDialog(ReportParams& params, const ReportServices& services)
 {
     tagTQELMsgDlgParams dialog;
-    dialog.ExtraButtons = {"Send Report", "Close"};
+    dialog.ExtraButtons = {Text("btnSendReport", "Send Report"), Text("btnClose", "Close")};
     if (params.hasscreenshot) {
         dialog.ShowCheckBox = true;
-        dialog.CheckBoxText = "Attach screenshot to bug report";
+        dialog.CheckBoxText = Text("chbAttachScreenshot", "Attach screenshot to bug report");
         dialog.CheckBoxChecked = true;
     }
-    const int result = ShowMessageDlgEx(params.exceptionmessage, mtError, 0, &dialog);
+    // The program's own words, when the failed program gave none of its own, in the user's language.
+    const std::string builtIn = ReportParams().exceptionmessage;
+    const std::string message =
+        params.exceptionmessage == builtIn ? Text("sExceptionMessage", builtIn) : params.exceptionmessage;
+    const int result = ShowMessageDlgEx(message, mtError, 0, &dialog);
     params.hasscreenshot = dialog.CheckBoxChecked;
     std::string savedMail;
     if (result == mrDlgExtra && !SendBugReport(params, services, &savedMail)) {
-        std::string text = "Couldn't send bug report";
-        if (!savedMail.empty()) text += "\n\nThe report was saved as " + savedMail + " to be sent by hand.";
+        std::string text = Text("errSendReport", "Couldn't send bug report");
+        if (!savedMail.empty())
+            text += "\n\n" + WithPath(Text("sReportSaved", "The report was saved as %1 to be sent by hand."), savedMail);
         ShowMessageDlg(text, mtError, mbOK);
     }
     if (params.gotosupportpage) services.openUrl(SupportPageUrl);

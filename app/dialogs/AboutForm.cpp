@@ -18,6 +18,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr const char* Scope = "FormAbout";
 constexpr const char* SupportMailNoteEnglish =
@@ -204,5 +206,12 @@ void TFormAbout::LangChangeLanguage(TComponent*)
     btnLicense->SetCaption(Lang->GetTextOrDefault("btnLicense.Caption", "License"));
     btnCredits->SetCaption(Lang->GetTextOrDefault("btnCredits.Caption", "Credits"));
     btnClose->SetCaption(Lang->GetTextOrDefault("btnClose.Caption", "Close"));
+    // The buttons keep their right edge and grow to the left for a longer caption.
+    int right = 438;
+    for (TspSkinButton* button : {btnClose, btnCredits, btnLicense}) {
+        const int width = std::max(80, button->FaceContentWidth() + 16);
+        button->SetBounds(right - width, 222, width, 23);
+        right -= width + 7;
+    }
     SetCaptions();
 }

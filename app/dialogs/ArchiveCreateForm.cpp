@@ -4,9 +4,11 @@
 #include "app/AppMessages.h"
 #include "app/DesktopLauncher.h"
 #include "app/DocumentList.h"
+#include "app/LanguageDataModule.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/MessageDlg.h"
 #include "app/window/AdditionalEvents.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/SysUtils.h"
@@ -32,8 +34,11 @@ namespace {
 std::string SaveDialog(const std::string& proposed)
 {
     const QFileInfo info(QString::fromStdString(proposed));
-    QFileDialog dialog(QApplication::activeWindow(), QString(), info.absolutePath(),
-                       QStringLiteral("Zip Archive (*.zip)"));
+    const std::string filter = LanguageData && LanguageData->LangDispatcher
+                                   ? LanguageData->LangDispatcher->GetTextOrDefault("frmCreateArchive", "sZipFilter",
+                                                                                    "Zip Archive (*.zip)")
+                                   : std::string("Zip Archive (*.zip)");
+    QFileDialog dialog(QApplication::activeWindow(), QString(), info.absolutePath(), QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("zip"));
     dialog.selectFile(info.fileName());
@@ -274,4 +279,28 @@ void TfrmCreateArchive::siLang_OnChangeLanguage(TComponent*)
     btnOutputPath->SetCaption(siLang->GetTextOrDefault("btnOutputPath.Caption", "Browse..."));
     btnCreate->SetCaption(siLang->GetTextOrDefault("btnCreate.Caption", "Create"));
     btnCancel->SetCaption(siLang->GetTextOrDefault("btnCancel.Caption", "Close"));
+    lvFiles->setHeaderLabels({QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column0", "Name")),
+                              QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column1", "Size")),
+                              QString::fromStdString(siLang->GetTextOrDefault("lvFiles.Column2", "Modifyed"))});
+    // The size and date columns are at least as wide as their headings; the name takes the rest.
+    const int size = std::max(70, lvFiles->header()->sectionSizeHint(1));
+    const int date = std::max(120, lvFiles->header()->sectionSizeHint(2));
+    lvFiles->setColumnWidth(1, size);
+    lvFiles->setColumnWidth(2, date);
+    lvFiles->setColumnWidth(0, std::max(100, 390 - size - date));
+    LayoutParameters();
+}
+
+void TfrmCreateArchive::LayoutParameters()
+{
+    // The labels' column and the browse button grow to their captions in every language; the
+    // name and password boxes take the width that remains.
+    const int labels = std::max({64, LabelArchiveName->sizeHint().width(), LabelPassword->sizeHint().width()});
+    const int browse = std::max(80, btnOutputPath->FaceContentWidth() + 16);
+    const int right = PanelArchiveParams->width();
+    LabelArchiveName->setGeometry(0, 32, labels, LabelArchiveName->height());
+    LabelPassword->setGeometry(0, 66, labels, LabelPassword->height());
+    btnOutputPath->SetBounds(right - browse, 29, browse, 23);
+    txtArchiveName->setGeometry(labels + 6, 30, right - browse - 14 - labels - 6, 22);
+    txtPassword->setGeometry(labels + 6, 64, right - browse - 14 - labels - 6, 22);
 }

@@ -38,6 +38,7 @@ public:
     void btnCreate_OnClick(TComponent* sender);
     void btnOutputPath_OnClick(TComponent* sender);
     void siLang_OnChangeLanguage(TComponent* sender);
+    void LayoutParameters();
 
     // What the dialog asks of the desktop; replaceable like every outside effect.
     // A new message with the files attached.

@@ -267,8 +267,7 @@ void TFormMessageDlg::pnlMainResize(TComponent*)
 int TFormMessageDlg::ButtonWidthFor(const TspSkinButton& button) const
 {
     // A longer caption ("Create E-mail") widens its button rather than being cut.
-    const QFontMetrics metrics(button.Widget()->font());
-    return std::max<int>(ButtonWidth, metrics.horizontalAdvance(QString::fromStdString(button.Caption())) + 2 * Spacing);
+    return std::max<int>(ButtonWidth, button.FaceContentWidth() + 2 * Spacing);
 }
 
 int TFormMessageDlg::ButtonsWidth() const
@@ -393,7 +392,8 @@ void TFormMessageDlg::SetButtons(uint32_t mask, bool extended, const std::vector
         button->SetSkinData(DialogLook::Skin());
         button->SetCaption(m.caption);
         button->SetModalResult(m.result);
-        button->SetBounds(0, 0, ButtonWidth, ButtonHeight);
+        // A caption longer than the button's width (in another language) widens the button.
+        button->SetBounds(0, 0, std::max(ButtonWidth, button->FaceContentWidth() + 16), ButtonHeight);
         buttons_.push_back(button);
     }
     if (ClientWidth() < NeededWidth()) SetClientSize(NeededWidth(), ClientHeight());

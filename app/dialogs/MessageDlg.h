@@ -90,6 +90,7 @@ int ShowMessageDlgEx(const std::string& text, uint8_t kind, uint32_t buttons, ta
 class TFormMessageDlg : public TForm {
 public:
     // Design sizes.
+    // The least width of a button; a longer caption widens it.
     static constexpr int ButtonWidth = 80;
     static constexpr int ButtonHeight = 23;
     static constexpr int Spacing = 7;

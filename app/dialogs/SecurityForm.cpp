@@ -129,6 +129,11 @@ void TfrmCheckSecurity::siLang_ChangeLanguage()
 {
     SetCaption(siLang->GetTextOrDefault("frmCheckSecurity.Caption", "Security"));
     LabelPassword->setText(QString::fromStdString(siLang->GetTextOrDefault("LabelPassword.Caption", "Password:")));
+    // The label grows to the left for a longer caption; the box keeps its right edge.
+    const int labelWidth = std::max(83, LabelPassword->sizeHint().width());
+    const int labelLeft = std::max(8, 103 - labelWidth);
+    LabelPassword->setGeometry(labelLeft, 92, labelWidth, 20);
+    EditPassword->setGeometry(labelLeft + labelWidth + 6, 92, 327 - (labelLeft + labelWidth + 6), 22);
     EditPassword->setPlaceholderText(
         QString::fromStdString(siLang->GetTextOrDefault("EditPassword.TextHint", "Enter Password Here")));
     btnOK->SetCaption(siLang->GetTextOrDefault("btnOK.Caption", "OK"));

@@ -31,7 +31,12 @@ QWidget* ComboPanel(QWidget* parent, const char* labelName, const char* caption,
     label->setObjectName(QString::fromLatin1(labelName));
     row->addWidget(label);
     *combo = new QComboBox(panel);
-    for (const char* item : items) (*combo)->addItem(QString::fromLatin1(item));
+    // Named after its label ("lblX" -> "cmbX"); its fixed items are translated with the label.
+    (*combo)->setObjectName(QStringLiteral("cmb") + QString::fromLatin1(labelName).mid(3));
+    QStringList english;
+    for (const char* item : items) english << QString::fromLatin1(item);
+    (*combo)->addItems(english);
+    (*combo)->setProperty("englishItems", english);
     row->addWidget(*combo, 1);
     return panel;
 }
@@ -223,7 +228,7 @@ void TFrameAdditional::PanelSettings_ClickRollButton()
 {
     rolled_ = !rolled_;
     RollButton->setArrowType(rolled_ ? Qt::DownArrow : Qt::UpArrow);
-    RollButton->setToolTip(rolled_ ? QStringLiteral("Roll down") : QStringLiteral("Roll up"));
+    UpdateRollHint();
     if (rolled_) {
         for (QWidget* panel : PanelSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (panel != caption_) panel->hide();
@@ -280,8 +285,15 @@ std::u16string TFrameAdditional::BuildOptionsXml() const
     return xml + u"</Options>";
 }
 
+void TFrameAdditional::UpdateRollHint()
+{
+    RollButton->setToolTip(QString::fromStdString(
+        rolled_ ? siLang_->GetTextOrDefault("sRollDown", "Roll down") : siLang_->GetTextOrDefault("sRollUp", "Roll up")));
+}
+
 void TFrameAdditional::siLang_ChangeLanguage()
 {
+    UpdateRollHint();
     // The inner frames translate their own controls.
     for (QWidget* part : {caption_, PanelTIFFAdditional, PanelTXTAdditional, PanelDOCXAdditional, PanelEPUBAdditional,
                           PanelRichHTMLAdditional})

@@ -91,6 +91,7 @@ private:
     void BindChanges();
     void UpdateHeight();
     void siLang_ChangeLanguage();
+    void UpdateRollHint();
 
     TsiLang* siLang_;
     QWidget* caption_ = nullptr;

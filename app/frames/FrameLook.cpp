@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,6 +86,16 @@ void TranslateCaptions(const TsiLang* lang, QWidget* root)
             if (!button->text().isEmpty() || button->property("englishCaption").isValid())
                 button->setText(translate(control, "englishCaption", name + ".Caption", button->text()));
         }
+        // A list of fixed choices ("<name>.Item<n>") when its builder marked it so.
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            const QStringList english = combo->property("englishItems").toStringList();
+            for (int i = 0; i < english.size() && i < combo->count(); ++i)
+                combo->setItemText(i, QString::fromStdString(lang->GetTextOrDefault(
+                                          name + ".Item" + std::to_string(i), english[i].toStdString())));
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(control);
+            edit && (!edit->placeholderText().isEmpty() || edit->property("englishTextHint").isValid()))
+            edit->setPlaceholderText(translate(control, "englishTextHint", name + ".TextHint", edit->placeholderText()));
         if (!control->toolTip().isEmpty() || control->property("englishHint").isValid())
             control->setToolTip(translate(control, "englishHint", name + ".Hint", control->toolTip()));
     }

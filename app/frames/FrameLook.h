@@ -33,8 +33,10 @@ void MakePercentControls(QWidget* parent, QSlider** slider, QSpinBox** edit);
 
 // Gives controls their component names (the keys of their texts in the language file).
 void Name(std::initializer_list<std::pair<QObject*, const char*>> controls);
-// Every named label's and button's caption ("<name>.Caption") and hint ("<name>.Hint") in the
-// active language; the texts the controls were built with are the English ones.
+// Every named label's and button's caption ("<name>.Caption"), hint ("<name>.Hint") and edit
+// box's hint text ("<name>.TextHint") in the active language, and the items ("<name>.Item<n>") of
+// every combo box whose "englishItems" property lists them; the texts the controls were built
+// with are the English ones.
 void TranslateCaptions(const TsiLang* lang, QWidget* root);
 
 // The default skin's colours and font on a top-level window and everything inside it.

@@ -173,6 +173,7 @@ void TFrameDocumentPreview::BuildBottomBar()
         return b;
     };
     LabelPages = new QLabel("Page", PanelBottom);
+    LabelPages->setObjectName("LabelPages");
     sbtnPrevPage = button("sbtnPrevPage", QString::fromUtf8("\u25C0"));
     sbtnNextPage = button("sbtnNextPage", QString::fromUtf8("\u25B6"));
     txtPageNumber = new QLineEdit("0", PanelBottom);
@@ -182,6 +183,7 @@ void TFrameDocumentPreview::BuildBottomBar()
     txtPageNumber->setFixedWidth(52);
     LabelPageNum = new QLabel("/0", PanelBottom);
     LabelZoom = new QLabel("Zoom", PanelBottom);
+    LabelZoom->setObjectName("LabelZoom");
     cmbZoomPreset = new QComboBox(PanelBottom);
     cmbZoomPreset->setObjectName("cmbZoomPreset");
     for (int preset : kZoomPresets) {
@@ -729,6 +731,13 @@ void TFrameDocumentPreview::siLang_ChangeLanguage()
     for (int i = 0; i < kStateTextKeyCount; ++i)
         texts_[kStateTextKeys[i]] = siLang->GetTextOrDefault(kStateTextKeys[i], DefaultStateText(kStateTextKeys[i]));
     sbtnPreviewMode->setText(QString::fromStdString(Text(viewMode_ == kThumbnailsView ? "sPagePreview" : "sThumbsPreview")));
+    LabelPages->setText(QString::fromStdString(siLang->GetTextOrDefault("LabelPages.Caption", "Page")));
+    LabelZoom->setText(QString::fromStdString(siLang->GetTextOrDefault("LabelZoom.Caption", "Zoom")));
+    sbtnPrint->setText(QString::fromStdString(siLang->GetTextOrDefault("sbtnPrint.Caption", "Print")));
+    LabelClickHere->setText(
+        QString::fromStdString(siLang->GetTextOrDefault("LabelClickHere.Caption", "Click here to add files")));
+    LabelDragnDrop->setText(
+        QString::fromStdString(siLang->GetTextOrDefault("LabelDragnDrop.Caption", "or drag'n'drop your files here")));
     ppiZoom->SetCaption(LabelZoom->text().toStdString());
     for (int i : {0, 1}) {
         const QString caption = QString::fromStdString(

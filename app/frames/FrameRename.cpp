@@ -97,7 +97,6 @@ TFrameRename::TFrameRename(TComponent* owner, QWidget* parent)
     txtRenameCaption->Notifications.ReservedWordEnabled = false;
     txtRenameCaption->SetSkinDataName("edit");
     txtRenameCaption->SetSkinData(DialogLook::Skin());
-    txtRenameCaption->WarningMessages.ErrorDelimiter = "A file name cannot contain \\.";
     txtRenameCaption->Widget()->setMinimumHeight(22);
     grid->addWidget(lblText, 1, 0);
     grid->addWidget(txtRenameCaption->Widget(), 1, 1);
@@ -114,6 +113,7 @@ TFrameRename::TFrameRename(TComponent* owner, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
+    FrameLook::Name({{spSkinStdLabel2, "spSkinStdLabel2"}, {lblText, "lblText"}, {spSkinStdLabel1, "spSkinStdLabel1"}});
     siLang->OnChangeLanguage = [this](TComponent*) { siLang_ChangeLanguage(); };
     txtRenameCaption->OnChange = [this](TComponent*) { RenameText_Change(); };
     QObject::connect(cmbPresetName, &QComboBox::currentIndexChanged, w, [this] { cmbPresetName_Change(); });
@@ -185,6 +185,19 @@ void TFrameRename::RenameText_Change()
 
 void TFrameRename::siLang_ChangeLanguage()
 {
+    FrameLook::TranslateCaptions(siLang, Widget());
+    // The hints the name box gives for a name it refuses.
+    TYOXFileNameMessages& hints = txtRenameCaption->WarningMessages;
+    TYOXFileNameMessages english;
+    english.ErrorDelimiter = "A file name cannot contain \\.";
+    for (auto [hint, key] : {std::pair{&TYOXFileNameMessages::CheckDrive, "CheckDrive"},
+                             {&TYOXFileNameMessages::ErrorDelimiter, "ErrorDelimiter"},
+                             {&TYOXFileNameMessages::ErrorDriveName, "ErrorDriveName"},
+                             {&TYOXFileNameMessages::ErrorNetName, "ErrorNetName"},
+                             {&TYOXFileNameMessages::FollowingCharacters, "FollowingCharacters"},
+                             {&TYOXFileNameMessages::ReservedWord, "ReservedWord"},
+                             {&TYOXFileNameMessages::Spacings, "Spacings"}})
+        hints.*hint = siLang->GetTextOrDefault(std::string("txtRenameCaption.") + key, english.*hint);
     const int selected = cmbPresetName->currentIndex();
     {
         const QSignalBlocker quiet(cmbPresetName);

@@ -68,7 +68,9 @@ TFrameSecurity::TFrameSecurity(TComponent* owner, QWidget* parent) : TFrame(owne
     QObject::connect(chSecurityEnabled, &QCheckBox::toggled, [this] { chSecurityEnabled_Click(); });
     FrameLook::Name({{chSecurityEnabled, "chSecurityEnabled"}, {lblOwner, "lblOwner"}, {lblUser, "lblUser"},
                      {lblRestrict, "lblRestrict"}, {chAllowEdit, "chAllowEdit"}, {chAllowPrint, "chAllowPrint"},
-                     {chAllowCopy, "chAllowCopy"}});
+                     {chAllowCopy, "chAllowCopy"}, {txtOwnerPass, "txtOwnerPass"},
+                     {txtOwnerPassConfirm, "txtOwnerPassConfirm"}, {txtUserPass, "txtUserPass"},
+                     {txtUserPassConfirm, "txtUserPassConfirm"}});
     siLang_->OnChangeLanguage = [this](TComponent*) { FrameLook::TranslateCaptions(siLang_, Widget()); };
     FrameLook::TranslateCaptions(siLang_, Widget());
     chSecurityEnabled_Click();

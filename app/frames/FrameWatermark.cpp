@@ -187,7 +187,7 @@ void TFrameWatermark::SetPlacement(int index)
     const QList<QAction*> items = MenuAligned2->actions();
     for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == index);
     ButtonAligned->setIcon(PlacementIcon(index));
-    ButtonAligned->setToolTip(QString::fromLatin1(kPlacementNames[index]));
+    ButtonAligned->setToolTip(MenuAligned2->actions().value(index)->text());
     if (OnStyleChange) OnStyleChange(this);
 }
 
@@ -313,4 +313,10 @@ void TFrameWatermark::siLang_ChangeLanguage()
     EditText->setText(QString::fromStdString(siLang_->GetTextOrDefault("sStartText", "WATERMARK TEXT")));
     EditText->setPlaceholderText(
         QString::fromStdString(siLang_->GetTextOrDefault("sDefaultText", "<Add watermark text>")));
+    // The placements' names in the menu, and the chosen one's as the button's hint.
+    const QList<QAction*> items = MenuAligned2->actions();
+    for (int i = 0; i < items.size() && i < 4; ++i)
+        items[i]->setText(QString::fromStdString(
+            siLang_->GetTextOrDefault("sPlacement" + std::to_string(i), kPlacementNames[i])));
+    ButtonAligned->setToolTip(items.value(placement_)->text());
 }

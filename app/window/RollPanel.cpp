@@ -23,11 +23,18 @@ TRollPanel::TRollPanel(const QString& caption, QWidget* parent) : TSizedPanel(pa
 
 void TRollPanel::SetCaption(const QString& caption) { CaptionLabel->setText(caption); }
 
+void TRollPanel::SetRollHints(const QString& rollDown, const QString& rollUp)
+{
+    rollDown_ = rollDown;
+    rollUp_ = rollUp;
+    RollButton->setToolTip(rolled_ ? rollDown_ : rollUp_);
+}
+
 void TRollPanel::SetRolled(bool rolled)
 {
     rolled_ = rolled;
     RollButton->setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
-    RollButton->setToolTip(rolled ? QStringLiteral("Roll down") : QStringLiteral("Roll up"));
+    RollButton->setToolTip(rolled ? rollDown_ : rollUp_);
     // Rolled up, the content leaves the Tab order: its controls cannot be seen to have focus.
     if (QWidget* content = Content()) content->setVisible(!rolled);
     SetHeight(rolled ? kCaptionHeight : FullHeight());

@@ -22,6 +22,8 @@ public:
     // The caption strip: the panel's bounds above its client area.
     QRect CaptionRect() const { return {0, 0, width(), kCaptionHeight}; }
     void SetCaption(const QString& caption);
+    // The roll button's hints (rolled up: it rolls down) in the window's language.
+    void SetRollHints(const QString& rollDown, const QString& rollUp);
 
     std::function<void(TRollPanel* sender)> OnChangeRollState;
     std::function<void(TRollPanel* sender, QPoint point)> OnDblClick;
@@ -37,4 +39,6 @@ protected:
 private:
     QWidget* strip_ = nullptr;
     bool rolled_ = false;
+    QString rollDown_ = QStringLiteral("Roll down");
+    QString rollUp_ = QStringLiteral("Roll up");
 };

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -52,6 +53,8 @@ public:
     int active = 1;
     TextTable texts;
     std::vector<TsiLang*> translators;
+    // (language, scope, key) -> English default; asked for from the interface thread only.
+    mutable std::map<std::tuple<std::string, std::string, std::string>, std::string> missing;
 
     bool Parse(std::istream& in, std::vector<std::string>& langs, TextTable& table, std::string& error) const;
 };
@@ -161,6 +164,7 @@ bool TLanguageDispatcher::LoadAllFromFile()
     }
     d->languages = std::move(langs);
     d->texts = std::move(table);
+    d->missing.clear();
     if (d->active > LangCount()) d->active = 1;
     NotifyTranslators();
     return true;
@@ -185,8 +189,19 @@ std::string TLanguageDispatcher::GetTextOrDefault(const std::string& scope, cons
                                                   const std::string& englishDefault) const
 {
     auto it = d->texts.find({scope, key});
-    if (it == d->texts.end()) return englishDefault;
     const size_t index = static_cast<size_t>(d->active - 1);
-    if (index >= it->second.size() || it->second[index].empty()) return englishDefault;
+    if (it == d->texts.end() || index >= it->second.size() || it->second[index].empty()) {
+        if (!d->fileName.empty() && index < d->languages.size())
+            d->missing.emplace(std::make_tuple(d->languages[index], scope, key), englishDefault);
+        return englishDefault;
+    }
     return it->second[index];
+}
+
+std::vector<TLanguageDispatcher::MissingText> TLanguageDispatcher::MissingTexts() const
+{
+    std::vector<MissingText> texts;
+    for (const auto& [where, english] : d->missing)
+        texts.push_back({std::get<1>(where), std::get<2>(where), english, std::get<0>(where)});
+    return texts;
 }

@@ -53,6 +53,13 @@ public:
     std::string GetTextOrDefault(const std::string& scope, const std::string& key,
                                  const std::string& englishDefault) const;
 
+    // Every text asked for since the last load that the loaded file had no text for in the
+    // language active then, with the English default: what the language file still lacks.
+    struct MissingText {
+        std::string scope, key, english, language;
+    };
+    std::vector<MissingText> MissingTexts() const;
+
 private:
     friend class TsiLang;
     void AddTranslator(TsiLang* translator);

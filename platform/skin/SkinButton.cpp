@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 TspSkinButton::TspSkinButton(TComponent* owner, QWidget* parent) : TspSkinStateControl(owner, parent)
 {
     SetSkinDataName("button");
@@ -166,14 +168,30 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* bitmap)
         CreateControlDefaultImage(bitmap);
         return;
     }
-    TCanvas* c = bitmap->Canvas();
-    c->Font()->Assign(*DefaultFont());
-    if (UseSkinFont()) {
-        c->Font()->SetName(skin->FontName);
-        c->Font()->SetHeight(skin->FontHeight);
-        c->Font()->SetStyle(skin->FontStyle);
-    }
+    AssignFaceFont(bitmap->Canvas()->Font());
     DrawFace(bitmap, font);
+}
+
+void TspSkinButton::AssignFaceFont(TFont* font)
+{
+    font->Assign(*DefaultFont());
+    const auto* skin = dynamic_cast<const TspDataSkinButtonControl*>(SkinObject());
+    if (skin && UseSkinFont()) {
+        font->SetName(skin->FontName);
+        font->SetHeight(skin->FontHeight);
+        font->SetStyle(skin->FontStyle);
+    }
+}
+
+int TspSkinButton::FaceContentWidth()
+{
+    // Measured as the face is drawn: on a bitmap, in the face's font.
+    TBitmap bitmap(1, 1);
+    AssignFaceFont(bitmap.Canvas()->Font());
+    const bool glyph = imageList_ && imageIndex_ >= 0 && imageIndex_ < imageList_->Count();
+    const int text = caption_.empty() ? 0 : bitmap.Canvas()->TextExtent(caption_).cx;
+    if (layout_ == blGlyphTop || layout_ == blGlyphBottom) return std::max(text, glyph ? imageList_->Width() : 0);
+    return text + (glyph ? imageList_->Width() + (caption_.empty() ? 0 : 4) : 0);
 }
 
 // The glyph and the caption, placed by Layout and centred together.

@@ -56,6 +56,10 @@ public:
     // Presses the button as a click of the user does.
     void Click() override;
 
+    // The width the glyph and the caption take on the face, in the font the face is drawn with:
+    // a caption wider than the button less its borders is cut off.
+    int FaceContentWidth();
+
     // Draws the button onto a canvas at (x, y) as it is shown now (for drag pictures).
     void PaintTo(TCanvas* canvas, int x, int y);
 
@@ -69,6 +73,7 @@ protected:
 
 private:
     void DrawFace(TBitmap* bitmap, TColor fontColour);
+    void AssignFaceFont(TFont* font);
     void UpdateTooltip();
 
     std::string caption_;

@@ -17,14 +17,16 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
 
+    // The box and the gap before the caption: the caption has the width that remains.
+    static constexpr int BoxSize = 13;
+    static constexpr int CaptionGap = 6;
+
 protected:
     void CreateControlDefaultImage(TBitmap* bitmap) override;
     void CreateControlSkinImage(TBitmap* bitmap) override;
     void Click() override;
 
 private:
-    static constexpr int BoxSize = 13;
-    static constexpr int CaptionGap = 6;
     void DrawCaption(TBitmap* bitmap, const TFont& font) const;
 
     std::string caption_;

@@ -28,3 +28,13 @@ TAction* TActionList::Find(const std::string& name) const
     auto it = std::find_if(actions_.begin(), actions_.end(), [&](TAction* a) { return a->Name() == name; });
     return it == actions_.end() ? nullptr : *it;
 }
+
+bool TActionList::IsShortCut(WORD key, TShiftState shift)
+{
+    for (TAction* action : actions_) {
+        if (!ShortCutMatches(action->ShortCut, key, shift)) continue;
+        action->Execute();
+        return true;
+    }
+    return false;
+}

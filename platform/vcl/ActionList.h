@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/vcl/Action.h"
+#include "platform/vcl/Menus.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     TAction* Action(int index) const;
     // The action of that name, or null.
     TAction* Find(const std::string& name) const;
+    // Executes the first action whose shortcut is this key chord, menu or not; false when no
+    // action has it. A disabled action takes the key and does nothing.
+    bool IsShortCut(WORD key, TShiftState shift);
 
 private:
     std::vector<TAction*> actions_;

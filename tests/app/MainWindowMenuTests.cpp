@@ -1,9 +1,11 @@
 // The main window's menus: the document menu in step with the tabs, the menu items bound to
 // the data module's actions, and the toolbar's archive and e-mail buttons without documents.
 #include "app/AppDataModule.h"
+#include "app/LanguageDataModule.h"
 #include "app/MainForm.h"
 #include "app/frames/FrameExtractImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timer.h"
@@ -184,6 +186,29 @@ TEST_F(MainWindowMenus, MenuItemsAreBoundToTheirActions)
     EXPECT_TRUE(handled);
     EXPECT_EQ(form->Documents().Count(), 0);
     EXPECT_EQ(form->PopupMenuFiles->Items()->Count(), 0);
+}
+
+// The language action's own shortcut works though no menu shows the action, and so does the
+// window's Alt+F12.
+TEST(MainWindowLanguageKeys, CtrlShiftF12AndAltF12SwitchToTheNextLanguage)
+{
+    TLanguageData language(nullptr);
+    TAppDataModule module(nullptr, std::vector<std::string>{});
+    module.EventTimer()->SetEnabled(false);
+    TfrmMain form(nullptr);
+    TLanguageDispatcher* dispatcher = language.LangDispatcher;
+    ASSERT_EQ(dispatcher->ActiveLanguage(), 1);
+    bool handled = false;
+    form.OnShortCut(&form, VK_F1 + 11, {ssCtrl, ssShift}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(dispatcher->ActiveLanguage(), 2);
+    handled = false;
+    form.OnShortCut(&form, VK_F1 + 11, {ssAlt}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(dispatcher->ActiveLanguage(), 3);
+    handled = false;
+    form.OnShortCut(&form, VK_F1 + 11, {ssCtrl}, handled);  // no action has Ctrl+F12
+    EXPECT_EQ(dispatcher->ActiveLanguage(), 3);
 }
 
 TEST_F(MainWindowMenus, ArchiveAndMailWithoutDocumentsExplainAndOfferToAddFiles)

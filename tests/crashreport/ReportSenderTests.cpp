@@ -1,10 +1,14 @@
 // The report dialog, the archive, the deletion of the report files and the mail.
 #include "crashreport/ReportSender.h"
+#include "app/LanguageDataModule.h"
+#include "platform/lang/LanguageDispatcher.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinCheckBox.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/crashreport/ReportTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -71,6 +75,36 @@ TEST_F(ReportSending, SendWithoutScreenshotPacksTheRestAndDeletesEveryReportFile
     EXPECT_EQ(recorder.mails[0].recipients, "a@x.invalid;b@x.invalid");
     EXPECT_EQ(recorder.mails[0].files, std::vector<std::string>{zip});
     EXPECT_TRUE(recorder.opened.empty());
+}
+
+// With the program's language file in German, the dialog's own texts are German; a message the
+// failed program gave stays as it was given.
+TEST_F(ReportSending, TheDialogSpeaksTheLanguageOfTheLanguageFile)
+{
+    const char* binary = std::getenv("VP_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    TLanguageData language(nullptr);
+    language.LangDispatcher->SetFileName(std::string(binary) + "/bin/Faultcourier.sib");
+    ASSERT_TRUE(language.LangDispatcher->LoadAllFromFile()) << language.LangDispatcher->LastError();
+    ASSERT_TRUE(language.LangDispatcher->SetActiveLanguage(3));  // German
+
+    for (const std::string& given : {std::string(), std::string("Es ist kaputt.")}) {
+        std::string text, captions, boxCaption;
+        auto answers = ScriptedAnswers::ForMessages([&](TFormMessageDlg& d) {
+            text = d.MessageText();
+            captions = d.Button(0)->Caption() + "|" + d.Button(1)->Caption();
+            boxCaption = d.CheckBox()->Caption();
+            return mrDlgExtra + 1;
+        });
+        params.exceptionmessage = given.empty() ? ReportParams().exceptionmessage : given;
+        ShowReportDialog(params, recorder.Services());
+        EXPECT_EQ(captions, "Bericht senden|Schließen");
+        EXPECT_EQ(boxCaption, "Bildschirmfoto an den Fehlerbericht anhängen");
+        if (given.empty()) EXPECT_EQ(text.rfind("In der Anwendung ist ein Problem aufgetreten.", 0), 0u) << text;
+        else EXPECT_EQ(text, given);
+    }
+    EXPECT_TRUE(recorder.mails.empty());
+    EXPECT_TRUE(language.LangDispatcher->MissingTexts().empty());
 }
 
 TEST_F(ReportSending, CloseOrEscapeSendsAndDeletesNothingButStillOpensTheSupportPage)

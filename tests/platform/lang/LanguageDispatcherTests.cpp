@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,4 +108,33 @@ TEST(LanguageDispatcher, ActiveLanguageStaysWithinTheListAndReportsChanges)
     dispatcher.SetFileName(path.string());
     ASSERT_TRUE(dispatcher.LoadAllFromFile());
     EXPECT_EQ(dispatcher.ActiveLanguage(), 1);
+}
+
+// What a language file lacks is what the program asked for and got the English text of.
+TEST(LanguageDispatcher, RemembersTheTextsALoadedFileLacksPerLanguage)
+{
+    const auto path = WriteFile("missing.sib",
+                                "languages\tEnglish\tRussian\n"
+                                "[frmMain]\n"
+                                "both\tBoth\tОба\n"
+                                "englishOnly\tEnglish only\n");
+    TLanguageDispatcher dispatcher(nullptr);
+    EXPECT_EQ(dispatcher.GetTextOrDefault("frmMain", "nowhere", "x"), "x");
+    EXPECT_TRUE(dispatcher.MissingTexts().empty());  // no file: nothing to lack
+
+    dispatcher.SetFileName(path.string());
+    ASSERT_TRUE(dispatcher.LoadAllFromFile()) << dispatcher.LastError();
+    for (int language : {1, 2}) {
+        ASSERT_TRUE(dispatcher.SetActiveLanguage(language));
+        for (const char* key : {"both", "englishOnly", "nowhere"}) dispatcher.GetTextOrDefault("frmMain", key, "default");
+    }
+    std::vector<std::string> missing;
+    for (const auto& text : dispatcher.MissingTexts())
+        missing.push_back(text.language + " " + text.scope + " " + text.key + " " + text.english);
+    std::sort(missing.begin(), missing.end());
+    EXPECT_EQ(missing, (std::vector<std::string>{"English frmMain nowhere default", "Russian frmMain englishOnly default",
+                                                 "Russian frmMain nowhere default"}));
+
+    ASSERT_TRUE(dispatcher.LoadAllFromFile());  // a new load starts a new account
+    EXPECT_TRUE(dispatcher.MissingTexts().empty());
 }
