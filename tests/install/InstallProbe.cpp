@@ -1,10 +1,11 @@
 // A Qt plugin the install test loads into the installed program from outside
-// (QT_QPA_GENERIC_PLUGINS=vpinstallprobe): it saves a picture of the screen while the splash is
-// up; once the splash is gone it presses "Convert Now!" once a second, closing any dialog that
+// (QT_QPA_GENERIC_PLUGINS=vpinstallprobe): it saves a picture of the screen once the splash is
+// drawn; once the splash is gone it presses "Convert Now!" once a second, closing any dialog that
 // shows (after a picture of it). The test ends the program once the output is written.
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +30,17 @@ private:
         if (!shots_.isEmpty() && screen) screen->grabWindow(0).save(shots_ + "/" + name + ".png");
     }
 
+    // Saves the screen once the middle of it shows something (the splash is centred on it).
+    bool ShootDrawn(const QString& name)
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return false;
+        const QImage shot = screen->grabWindow(0).toImage();
+        if (shot.isNull() || shot.pixel(shot.width() / 2, shot.height() / 2) == qRgb(0, 0, 0)) return false;
+        if (!shots_.isEmpty()) shot.save(shots_ + "/" + name + ".png");
+        return true;
+    }
+
     void Tick()
     {
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -36,10 +48,7 @@ private:
         bool splashUp = false;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->testAttribute(Qt::WA_X11NetWmWindowTypeSplash)) splashUp = true;
-        if (splashUp && !splashShot_) {
-            splashShot_ = true;
-            Shoot("splash");
-        }
+        if (splashUp && !splashShot_) splashShot_ = ShootDrawn("splash");
         if (++ticks_ % 10 != 0 || splashUp) return;
         if (QWidget* dialog = QApplication::activeModalWidget()) {
             Shoot(QString("dialog-%1").arg(++dialogs_));
