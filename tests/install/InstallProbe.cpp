@@ -1,11 +1,12 @@
 // A Qt plugin the install test loads into the installed program from outside
 // (QT_QPA_GENERIC_PLUGINS=vpinstallprobe): it saves a picture of the screen once the splash is
-// drawn; once the splash is gone it presses "Convert Now!" once a second, closing any dialog that
+// drawn; once the splash is gone it presses F1, then "Convert Now!" once a second, closing any dialog that
 // shows (after a picture of it). The test ends the program once the output is written.
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -59,7 +60,13 @@ private:
             auto* button = qobject_cast<QPushButton*>(w);
             if (button && button->objectName() == "btnConvert" && button->isVisible() && button->isEnabled() &&
                 button->text() == "Convert Now!") {
-                if (!mainShot_) Shoot("main-window");
+                if (!mainShot_) {
+                    Shoot("main-window");
+                    // F1 first: the help opens in the browser (the test's stub).
+                    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+                    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+                    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+                }
                 mainShot_ = true;
                 // Queued, so that the dialogs it raises run outside this timer's call.
                 QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
