@@ -6,6 +6,7 @@
 #include "app/DesktopLauncher.h"
 #include "app/DocumentPrint.h"
 #include "app/HelpViewer.h"
+#include "app/dialogs/MessageDlg.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/PngImageList.h"
@@ -107,7 +108,7 @@ TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>
     user_ = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, AppSettings::ProductKey);
     machine_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::ProductKey);
     brand_ = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, AppSettings::BrandKey);
-    helpPath_ = ReadMachineValue("HelpPath", "");
+    helpPath_ = ReadMachineValue("HelpPath", DefaultHelpPath());
     helpViewer_ = std::make_unique<CHelpViewer>();
     helpViewer_->HelpFile = helpPath_;
     siLang_ChangeLanguage(siLang);
@@ -168,8 +169,15 @@ void TAppDataModule::WriteShowWelcomePage(bool show) { user_->WriteBool("ShowWel
 
 int TAppDataModule::ReadHelpType() const
 {
+    // The help installed with the program has topics; an installation may say otherwise.
     QELRegistry& store = machine_->ValueExists("HelpType") ? *machine_ : *brand_;
-    return ReadOr([&] { return store.ReadInteger("HelpType", 0); }, 0);
+    return ReadOr([&] { return store.ReadInteger("HelpType", 1); }, 1);
+}
+
+std::string TAppDataModule::DefaultHelpPath()
+{
+    const std::string program = Application ? Application->ExeName() : std::string();
+    return program.empty() ? std::string() : ExtractFilePath(program) + "help";
 }
 
 std::string TAppDataModule::ReadAppPath() const
@@ -197,7 +205,12 @@ std::string TAppDataModule::ChooseHelpTopic(const std::string& topic) const
 
 void TAppDataModule::ShowHelpTopic(const std::string& topic)
 {
-    if (helpPath_.empty() || QELUTILS::FileExists(helpPath_) == 0) return;
+    if (helpPath_.empty() || QELUTILS::FileExists(helpPath_) == 0) {
+        // A help key that does nothing looks broken: tell where the help was looked for.
+        ShowMessageDlg(QELUTILS::FormatString(Text("errHelpMissing"), helpPath_.empty() ? "help" : helpPath_),
+                       mtWarning, mbOK);
+        return;
+    }
     if (OpenHelp) OpenHelp(helpPath_, ChooseHelpTopic(topic));
 }
 

@@ -84,12 +84,15 @@ public:
     std::string ReadPathToLicence() const;
     // Read once, when the module is created.
     const std::string& HelpPath() const { return helpPath_; }
+    // Where the help is when the installation names no other place: the "help" folder beside
+    // the program.
+    static std::string DefaultHelpPath();
 
     // --- Help and web pages ----------------------------------------------------------------
     // Help at the program-interface topic.
     void ShowHelp();
-    // Help at a topic (empty: the default topic), as the help settings choose; nothing when the
-    // help file is missing.
+    // Help at a topic (empty: the default topic), as the help settings choose; a message says
+    // so when the help is missing.
     void ShowHelpTopic(const std::string& topic);
     // The topic help opens for a requested one; "" opens the help at its own start page.
     std::string ChooseHelpTopic(const std::string& topic) const;

@@ -3,6 +3,7 @@
 #include "app/AppDataModule.h"
 
 #include "app/AppMessages.h"
+#include "app/AppSettings.h"
 #include "app/CallerChannel.h"
 #include "app/dialogs/MessageDlg.h"
 #include "platform/lang/TranslationComponent.h"
@@ -25,6 +26,7 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"errPrint2", "Can not print document %1. Document is parsing."},
         {"errPrint3", "The document does not allow printing."},
         {"errPrint4", "No printer is installed."},
+        {"errHelpMissing", "The help cannot be shown: %1 is missing. Please reinstall the program."},
         {"sConvertFinish", "Convertion complete succesfully!"},
         {"sConvertSkip", "The conversion was stopped."},
         {"sExtractFinish", "The images were extracted."},
@@ -191,7 +193,7 @@ void TAppDataModule::ShowConversionReport(const TDeferredEvent& event)
     } else {
         params.ExtraButtons = {mainWindow_->MainText("btnHelp")};
         if (ShowMessageDlgEx(message, mtWarning, mbOK, &params) == mrDlgExtra)
-            ShowMessageDlg("Help is under construction!", mtInformation, mbOK);
+            ShowHelpTopic(AppSettings::ConversionTableTopic);
     }
 }
 

@@ -25,6 +25,7 @@ inline constexpr const char* QuestionMailTemplate = "mailto:QELHOME Support<%1>?
 // Help topics.
 inline constexpr const char* ProgramInterfaceTopic = "::/QEL-Vellumport/ProgramInterface/index.htm";
 inline constexpr const char* NoConnectionTopic = "::/NoConnection.htm";
+inline constexpr const char* ConversionTableTopic = "::/QEL-Vellumport/Features/Conversion/table.htm";
 
 // The user-interface language (HKEY_LOCAL_MACHINE, product key): 0 English, numbered as the
 // designed languages; the program reads it and never writes it. Missing or unreadable: 0.

@@ -7,6 +7,7 @@
 #include "app/com/CreateComponent.h"
 #include "app/com/DocConverterEvents.h"
 #include "app/dialogs/DialogLook.h"
+#include "app/dialogs/SplashForm.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewStates.h"
@@ -106,6 +107,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
     SetName("frmMain");
     SetCaption("QEL Vellumport");
     frmMain = this;
+    TfrmSplash::ShowSplash();
 
     // All three are tried, so that each missing component is the same start failure.
     const HRESULT checker = CreateComponent(CLSID_CQELOfficeFormatChecker, m_FormatChecker);
@@ -137,6 +139,8 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
 
 TfrmMain::~TfrmMain()
 {
+    // A window never shown (a failed start) leaves its splash up to here.
+    TfrmSplash::CloseSplash(false);
     Form_Close();
     if (AppDataModule && AppDataModule->MainWindow() == this) AppDataModule->SetMainWindow(nullptr);
     if (m_ConverterEvents) {
@@ -418,6 +422,7 @@ void TfrmMain::Form_Show()
         if (!a || !a->Execute()) SelectOutputFormat(513, 0);
     }
     UpdateStatus();
+    TfrmSplash::CloseSplash(true);
 }
 
 void TfrmMain::Form_CloseQuery(bool& canClose)

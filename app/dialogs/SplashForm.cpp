@@ -14,7 +14,11 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -56,7 +60,10 @@ TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner)
 {
     SetName("frmSplash");
     QWidget* w = Widget();
-    w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // A plain frameless window the window manager knows as a splash: Qt's own splash-screen
+    // type would run every pending event when shown, inside the main window's constructor.
+    w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeSplash);
     w->setFixedSize(500, 250);
     Image1 = new SplashPicture(this, w);
     Image1->setGeometry(0, 0, 500, 250);
@@ -129,7 +136,8 @@ void TfrmSplash::CloseSplash(bool wait)
     if (!g_splash) return;
     if (wait) {
         // Unsigned differences survive the tick count's wrap-around.
-        while (Clock().Now() - g_shownAt < MinimumShowTime) {
+        const DWORD minimum = MinimumShowTime();
+        while (Clock().Now() - g_shownAt < minimum) {
             Clock().Sleep(1);
             if (Application) Application->ProcessMessages();
             else QApplication::processEvents();
@@ -138,6 +146,17 @@ void TfrmSplash::CloseSplash(bool wait)
     TfrmSplash* splash = std::exchange(g_splash, nullptr);
     splash->Hide();
     delete splash;
+}
+
+DWORD TfrmSplash::MinimumShowTime()
+{
+    constexpr DWORD designed = 3000;
+    const char* setting = std::getenv("VELLUMPORT_SPLASH_MS");
+    if (!setting || !*setting) return designed;
+    DWORD value = 0;
+    const char* end = setting + std::strlen(setting);
+    const auto [stop, error] = std::from_chars(setting, end, value);
+    return error == std::errc() && stop == end ? std::min<DWORD>(value, designed) : designed;
 }
 
 TfrmSplash* TfrmSplash::Instance() { return g_splash; }

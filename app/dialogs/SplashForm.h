@@ -20,11 +20,12 @@ struct TSplashClock {
 
 class TfrmSplash : public TForm {
 public:
-    static constexpr DWORD MinimumShowTime = 3000;
+    // Three seconds; VELLUMPORT_SPLASH_MS sets another time (the tests' runs set 0).
+    static DWORD MinimumShowTime();
 
     // Shows the one splash window, unless it is shown already.
     static void ShowSplash();
-    // Closes it; with wait, only once it has been shown for three seconds, processing the
+    // Closes it; with wait, only once it has been shown for MinimumShowTime, processing the
     // application's events meanwhile.
     static void CloseSplash(bool wait);
     // The splash shown now, or null.

@@ -2,6 +2,7 @@
 #include "app/AppDataModule.h"
 #include "app/AppSettings.h"
 #include "app/dialogs/SplashForm.h"
+#include "tests/app/ScriptedDialogs.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
@@ -61,8 +62,9 @@ TEST_F(Settings, MissingValuesReadAsTheirDefaults)
     TAppDataModule module(nullptr);
     EXPECT_EQ(module.ReadOutputPath("/home/u/Documents/QELHOME/QELVellumport"), "/home/u/Documents/QELHOME/QELVellumport");
     EXPECT_TRUE(module.ReadShowWelcomePage());
-    EXPECT_EQ(module.ReadHelpType(), 0);
-    EXPECT_EQ(module.HelpPath(), "");
+    // The help installed beside the program, with its topics.
+    EXPECT_EQ(module.ReadHelpType(), 1);
+    EXPECT_EQ(module.HelpPath(), ExtractFilePath(Application->ExeName()) + "help");
     EXPECT_EQ(module.ReadPathToLicence(), "");
     ASSERT_NE(Application, nullptr);
     EXPECT_EQ(module.ReadAppPath(), ExtractFilePath(Application->ExeName()));
@@ -109,7 +111,7 @@ TEST_F(Settings, HelpOpensAtTheTopicTheSettingsChoose)
         std::string asked, opened;
     };
     const Case cases[] = {
-        {-1, true, "::/a.htm", ""},
+        {-1, true, "::/a.htm", "::/a.htm"},
         {0, true, "::/a.htm", ""},
         {1, false, "::/a.htm", "::/a.htm"},
         {1, true, "", AppSettings::ProgramInterfaceTopic},
@@ -136,13 +138,22 @@ TEST_F(Settings, HelpOpensAtTheTopicTheSettingsChoose)
         EXPECT_EQ(checks, c.helpType == 2 ? 1 : 0);
     }
 
-    // A help file that is gone disables help silently.
+    // A help folder that is gone opens nothing and says where it was looked for.
     std::filesystem::remove_all(help);
     TAppDataModule module(nullptr);
     int shown = 0;
     module.OpenHelp = [&](const std::string&, const std::string&) { ++shown; };
-    module.ShowHelp();
+    std::vector<std::string> messages;
+    {
+        auto script = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
+            messages.push_back(dialog.MessageText());
+            return mrOk;
+        });
+        module.ShowHelp();
+    }
     EXPECT_EQ(shown, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(help + " is missing"), std::string::npos) << messages[0];
 }
 
 TEST_F(Settings, OnlyWebAndMailAddressesAreOpened)
@@ -157,19 +168,26 @@ TEST_F(Settings, OnlyWebAndMailAddressesAreOpened)
 }
 
 namespace {
-// A clock that moves only when the splash sleeps (or the test says so).
+// A clock that moves only when the splash sleeps (or the test says so), with the splash's
+// minimum time as given (the test runs set 0 for every other test).
 struct FakeClock {
     DWORD now = 0xFFFFF000u;  // shortly before the tick count wraps
     int sleeps = 0;
     TSplashClock previous;
-    FakeClock()
+    explicit FakeClock(const char* minimum = nullptr)
     {
+        if (minimum) setenv("VELLUMPORT_SPLASH_MS", minimum, 1);
+        else unsetenv("VELLUMPORT_SPLASH_MS");
         previous = TfrmSplash::SetClock({[this] { return now; }, [this](DWORD ms) {
                                              ++sleeps;
                                              now += ms;
                                          }});
     }
-    ~FakeClock() { TfrmSplash::SetClock(previous); }
+    ~FakeClock()
+    {
+        TfrmSplash::SetClock(previous);
+        setenv("VELLUMPORT_SPLASH_MS", "0", 1);
+    }
 };
 }  // namespace
 
@@ -203,6 +221,18 @@ TEST(Splash, StaysThreeSecondsAndOnlyOnce)
     TfrmSplash::CloseSplash(false);
     EXPECT_EQ(clock.sleeps, 0);
     EXPECT_EQ(TfrmSplash::Instance(), nullptr);
+}
+
+TEST(Splash, TheEnvironmentShortensTheWaitButNeverLengthensIt)
+{
+    const std::pair<const char*, DWORD> cases[] = {{"0", 0}, {"500", 500}, {"9000", 3000}, {"-1", 3000}, {"x", 3000}};
+    for (const auto& [setting, waited] : cases) {
+        FakeClock clock(setting);
+        const DWORD start = clock.now;
+        TfrmSplash::ShowSplash();
+        TfrmSplash::CloseSplash(true);
+        EXPECT_EQ(static_cast<DWORD>(clock.now - start), waited) << setting;
+    }
 }
 
 TEST_F(Settings, SplashClickOpensTheHomePage)

@@ -1,6 +1,7 @@
 // The application data module: its actions, the command line and file lists, the checks of a
 // list before it opens, the deferred jobs and the end-of-job report, printing and the helpers.
 #include "app/AppDataModule.h"
+#include "app/AppSettings.h"
 
 #include "DataModuleTestSupport.h"
 #include "FakeOfficeFile.h"
@@ -573,12 +574,16 @@ TEST(DataModuleJobs, ReportHelpButtonAndNoReportWhileClosing)
     RecordingMainWindow window;
     auto module = MakeModule(window);
     std::vector<Shown> shown;
+    std::vector<std::string> helped;
+    module->OpenHelp = [&](const std::string&, const std::string& topic) { helped.push_back(topic); };
     {
         auto script = RecordMessages(shown, mrDlgExtra);
         module->ShowConversionReport({evConversionFinished, 2, 2, 0});
     }
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, "Help is under construction!");
+    // The help button opens the conversion table of the help beside the program.
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(helped.size(), 1u);
+    EXPECT_EQ(helped[0], AppSettings::ConversionTableTopic);
 
     shown.clear();
     window.closing = true;
