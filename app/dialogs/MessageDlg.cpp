@@ -264,7 +264,7 @@ void TFormMessageDlg::pnlMainResize(TComponent*)
     RequestResize();
 }
 
-int TFormMessageDlg::ButtonWidthFor(const TspSkinButton& button) const
+int TFormMessageDlg::ButtonWidthFor(TspSkinButton& button) const
 {
     // A longer caption ("Create E-mail") widens its button rather than being cut.
     return std::max<int>(ButtonWidth, button.FaceContentWidth() + 2 * Spacing);
@@ -273,7 +273,7 @@ int TFormMessageDlg::ButtonWidthFor(const TspSkinButton& button) const
 int TFormMessageDlg::ButtonsWidth() const
 {
     int width = Spacing;
-    for (const TspSkinButton* button : buttons_) width += ButtonWidthFor(*button) + Spacing;
+    for (TspSkinButton* button : buttons_) width += ButtonWidthFor(*button) + Spacing;
     return width;
 }
 

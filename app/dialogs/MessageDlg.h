@@ -134,7 +134,7 @@ public:
     void TimerTimer(TComponent* sender);
     void pnlMainResize(TComponent* sender);
     // A button's width for its caption, all buttons' row, and the least width of the window.
-    int ButtonWidthFor(const TspSkinButton& button) const;
+    int ButtonWidthFor(TspSkinButton& button) const;
     int ButtonsWidth() const;
     int NeededWidth() const;
     void pnlBtnsResize(TComponent* sender);
