@@ -323,9 +323,10 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
                 busy_[slot] = true;
                 break;
             }
-            // Tasks wait: one more process starts for each of them, as far as the pool goes.
+            // Tasks wait: one more process starts, one at a time (starts side by side slow each
+            // other and the running ones down), as far as the pool goes.
             size_t warming = static_cast<size_t>(std::count(warming_.begin(), warming_.end(), true));
-            if (idle && warming < waiting_ && !closing_) WarmInBackground(*idle);
+            if (idle && warming == 0 && !closing_) WarmInBackground(*idle);
             freed_.wait_for(guard, std::chrono::milliseconds(50));
         }
         --waiting_;
