@@ -285,10 +285,23 @@ void OfficeProcessPool::RetireInBackground(size_t slot)
     }
 }
 
+void OfficeProcessPool::PrepareProfileOnce()
+{
+    if (profileAsked_ || settings_.profileCache.empty()) return;
+    profileAsked_ = true;
+    if (PreparedProfileReady(settings_)) return;
+    const OfficeSettings settings = settings_;
+    InBackground([settings] {
+        std::string ignored;  // without it every start makes its profile, as before
+        PrepareProfile(settings, &ignored);
+    });
+}
+
 void OfficeProcessPool::Warm()
 {
     if (Missing()) return;
     std::lock_guard guard(lock_);
+    PrepareProfileOnce();
     if (Coming() > 0) return;
     for (size_t i = 0; i < processes_.size(); ++i)
         if (!busy_[i]) {
@@ -303,6 +316,7 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
     size_t slot = 0;
     {
         std::unique_lock guard(lock_);
+        PrepareProfileOnce();
         ++waiting_;
         for (;;) {
             if (cancel && cancel->load()) {

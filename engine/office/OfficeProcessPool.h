@@ -61,6 +61,9 @@ private:
     void RetireInBackground(size_t slot);
     // Under the lock: runs `work` on a thread of its own, joined later; false when none could start.
     bool InBackground(std::function<void()> work);
+    // Under the lock: prepares the profile in the background once, when it is not ready: meanwhile
+    // processes start on profiles of their own, as a first start must.
+    void PrepareProfileOnce();
     // Ends the extra processes idle for longer than the settings allow.
     void Keep();
     // Under the lock: slots whose process runs or is being started.
@@ -82,6 +85,7 @@ private:
     size_t waiting_ = 0;         // tasks waiting for a process
     bool retiring_ = false;      // one process is replaced at a time
     bool closing_ = false;
+    bool profileAsked_ = false;
     std::vector<Background> background_;  // joined when finished or when the pool goes
     std::thread keeper_;
 };

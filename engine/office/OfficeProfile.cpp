@@ -92,32 +92,10 @@ bool Prepare(const OfficeSettings& settings, const std::string& folder, std::str
     return ready;
 }
 
-// The prepared profile for this version, made when missing; false when it cannot be had.
-// Called under the cache's lock.
-bool EnsureTemplate(const OfficeSettings& settings, const std::string& key, std::string* error)
+bool TemplateCurrent(const std::string& cache, const std::string& key)
 {
-    const std::string cache = settings.profileCache;
-    const std::string ready = cache + kTemplate;
     std::error_code ec;
-    if (!key.empty() && ReadFile(cache + kVersionFile) == key && fs::is_directory(ready + "/user", ec)) return true;
-    // A new version (or a preparation that was cut short): prepared again beside the old one,
-    // which goes only once the new one stands. No office process ever runs on these folders.
-    const std::string fresh = cache + "preparing-" + std::to_string(::getpid());
-    fs::remove_all(fresh, ec);
-    if (!Prepare(settings, fresh, error)) {
-        fs::remove_all(fresh, ec);
-        return false;
-    }
-    fs::remove(cache + kVersionFile, ec);
-    fs::remove_all(ready, ec);
-    fs::rename(fresh, ready, ec);
-    if (ec) {
-        *error = "the prepared profile cannot be kept: " + ec.message();
-        fs::remove_all(fresh, ec);
-        return false;
-    }
-    std::ofstream(cache + kVersionFile, std::ios::binary | std::ios::trunc) << key;
-    return true;
+    return !key.empty() && ReadFile(cache + kVersionFile) == key && fs::is_directory(cache + kTemplate + "/user", ec);
 }
 
 }  // namespace
@@ -148,19 +126,54 @@ std::string OfficeVersionKey(const std::string& soffice)
            "\n";
 }
 
-bool CopyPreparedProfile(const OfficeSettings& settings, const std::string& profile, std::string* error)
+bool PreparedProfileReady(const OfficeSettings& settings)
 {
-    if (settings.profileCache.empty()) return false;
+    return !settings.profileCache.empty() && TemplateCurrent(settings.profileCache, OfficeVersionKey(settings.soffice));
+}
+
+bool PrepareProfile(const OfficeSettings& settings, std::string* error)
+{
+    const std::string cache = settings.profileCache;
+    if (cache.empty()) return false;
     std::error_code ec;
-    fs::create_directories(settings.profileCache, ec);
-    if (!win::EnsurePrivateFolder(settings.profileCache, error)) return false;
-    const CacheLock lock(settings.profileCache);
+    fs::create_directories(cache, ec);
+    if (!win::EnsurePrivateFolder(cache, error)) return false;
+    const CacheLock lock(cache);
     if (!lock.Held()) {
         *error = "the profile cache cannot be locked";
         return false;
     }
-    if (!EnsureTemplate(settings, OfficeVersionKey(settings.soffice), error)) return false;
+    const std::string key = OfficeVersionKey(settings.soffice);
+    if (TemplateCurrent(cache, key)) return true;  // another program prepared it meanwhile
+    // Prepared beside the old one, which goes only once the new one stands. No office process
+    // ever runs on these folders: each works on a copy.
+    const std::string ready = cache + kTemplate;
+    const std::string fresh = cache + "preparing-" + std::to_string(::getpid());
+    fs::remove_all(fresh, ec);
+    if (!Prepare(settings, fresh, error)) {
+        fs::remove_all(fresh, ec);
+        return false;
+    }
+    fs::remove(cache + kVersionFile, ec);
+    fs::remove_all(ready, ec);
+    fs::rename(fresh, ready, ec);
+    if (ec) {
+        *error = "the prepared profile cannot be kept: " + ec.message();
+        fs::remove_all(fresh, ec);
+        return false;
+    }
+    std::ofstream(cache + kVersionFile, std::ios::binary | std::ios::trunc) << key;
+    return true;
+}
+
+bool CopyPreparedProfile(const OfficeSettings& settings, const std::string& profile, std::string* error)
+{
+    if (!PreparedProfileReady(settings)) return false;
+    // Under the lock: a new version's profile may be replacing this one.
+    const CacheLock lock(settings.profileCache);
+    std::error_code ec;
     fs::remove_all(profile, ec);
+    if (!lock.Held() || !PreparedProfileReady(settings)) return false;
     fs::copy(settings.profileCache + kTemplate, profile, fs::copy_options::recursive, ec);
     if (ec) {
         *error = "the prepared profile cannot be copied: " + ec.message();

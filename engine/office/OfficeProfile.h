@@ -17,10 +17,16 @@ std::string DefaultProfileCache();
 // installed. Empty when `soffice` is not found.
 std::string OfficeVersionKey(const std::string& soffice);
 
-// Fills the empty folder `profile` (a path) from the prepared profile in settings.profileCache,
-// preparing that first when it is missing or belongs to another version. Processes of this or
-// another program doing the same at once take turns on a lock in the cache folder. False (with
-// `error`) when no prepared profile could be had: the office then starts on an empty profile.
+// Whether the prepared profile in settings.profileCache is there and made by this LibreOffice.
+bool PreparedProfileReady(const OfficeSettings& settings);
+
+// Prepares the profile in settings.profileCache when it is missing or belongs to another version.
+// Processes of this or another program doing the same at once take turns on a lock in the cache
+// folder. False (with `error`) when it cannot be prepared.
+bool PrepareProfile(const OfficeSettings& settings, std::string* error);
+
+// Fills the folder `profile` (a path) with a copy of the prepared profile; false when there is
+// none yet (the office then makes its profile itself, as the preparation does meanwhile).
 bool CopyPreparedProfile(const OfficeSettings& settings, const std::string& profile, std::string* error);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "engine/office/OfficeProfile.h"
 #include "platform/process/ChildProcess.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
@@ -176,6 +177,48 @@ TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
         EXPECT_FALSE(ProcessWithArgumentRuns(settings.profileRoot));
     }
     EXPECT_FALSE(std::filesystem::exists(settings.profileRoot));  // the pool made it, the pool removes it
+}
+
+// The first pool of a user prepares the profile beside its first process, which makes its own;
+// later processes start from copies of it, and a new LibreOffice version prepares it again.
+TEST(OfficePoolStart, TheProfileIsPreparedOnceAndAgainForANewVersion)
+{
+    OfficeSettings settings = OfficeProcessPool::DefaultSettings();
+    settings.profileCache = fixtures::ScratchDir() + "profile-cache/";
+    std::filesystem::remove_all(settings.profileCache);
+    auto settingsOf = [](const std::string& profile) {
+        std::ifstream in(profile + "/user/registrymodifications.xcu");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string dir = fixtures::ScratchDir();
+    const std::string source = fixtures::WriteFile("prepared.txt", "words\n");
+    {
+        OfficeProcessPool pool(1, settings);
+        ASSERT_TRUE(pool.Convert(Task(source, dir + "prepared-1.pdf", "Text (encoded)", "UTF8")).ok());
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (!PreparedProfileReady(settings) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(PreparedProfileReady(settings));
+    }
+    // The headless settings are in the prepared profile, and so in a process's copy.
+    EXPECT_NE(settingsOf(settings.profileCache + "template").find("GraphicMemoryLimit"), std::string::npos);
+    {
+        OfficeSettings second = OfficeProcessPool::DefaultSettings();
+        second.profileCache = settings.profileCache;
+        OfficeProcessPool pool(1, second);
+        ASSERT_TRUE(pool.Convert(Task(source, dir + "prepared-2.pdf", "Text (encoded)", "UTF8")).ok());
+        EXPECT_NE(settingsOf(second.profileRoot + "profile-0").find("GraphicMemoryLimit"), std::string::npos);
+    }
+    // Another version: the profile is no longer taken, and is prepared anew.
+    std::ofstream(settings.profileCache + "version", std::ios::trunc) << "an older LibreOffice\n";
+    EXPECT_FALSE(PreparedProfileReady(settings));
+    EXPECT_FALSE(CopyPreparedProfile(settings, dir + "not-copied", nullptr));
+    std::string error;
+    ASSERT_TRUE(PrepareProfile(settings, &error)) << error;
+    EXPECT_TRUE(PreparedProfileReady(settings));
+    std::filesystem::remove_all(settings.profileCache);
 }
 
 TEST(OfficePoolStart, ProfilesLeftByEndedProcessesAreRemoved)
