@@ -1,6 +1,7 @@
 #include "engine/office/OfficeProfile.h"
 
 #include "platform/process/ChildProcess.h"
+#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <QJsonDocument>
@@ -150,6 +151,7 @@ bool PrepareProfile(const OfficeSettings& settings, std::string* error)
     const std::string ready = cache + kTemplate;
     const std::string fresh = cache + "preparing-" + std::to_string(::getpid());
     fs::remove_all(fresh, ec);
+    proc::RemoveLeftoverFolders(cache, "preparing-");  // of runs killed while preparing
     if (!Prepare(settings, fresh, error)) {
         fs::remove_all(fresh, ec);
         return false;
