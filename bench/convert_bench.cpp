@@ -1,9 +1,14 @@
-// Converts 20 mixed office documents to PDF and to DOCX with the converter's runner (a small
-// pool of long-lived LibreOffice processes, documents side by side) and prints the whole job's
-// time beside one "soffice --headless --convert-to" call over the same files. Then the same
-// documents previewed first (laid out for the viewer, as the application does when they are
-// added) and converted to PDF: the preview's layout serves, so LibreOffice reads each once.
-// Usage: convert_bench [documents]   (run by hand; uses $TMPDIR or /tmp)
+// The first batch of a run, as a user meets it, beside one "soffice --headless --convert-to pdf"
+// call over the same documents. Each side runs as a process of its own and is measured as a whole
+// process tree: wall time, CPU time (the tree's, children included) and the peak of the tree's
+// memory (resident set summed over its processes, and the proportional set, which counts shared
+// pages once). For a batch of about 50 mixed documents and one of 300:
+//   converter, nothing prepared   a fresh cache: the office profile is prepared first
+//   converter, profile prepared   a new run with the prepared profile (the first batch, then a warm one)
+//   soffice, fresh profile        one call on a new profile (its first start restarts)
+//   soffice, profile used before  one call on the profile of the call before
+// The converter's side opens its pool as the window does (one process warmed) and starts the job
+// at once. Usage: convert_bench [small-count] [large-count]   (run by hand; uses $TMPDIR or /tmp)
 #include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionRunner.h"
@@ -14,17 +19,25 @@
 #include <QGuiApplication>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
-#include <mutex>
+#include <set>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 class CountingEvents : public engine::ConversionEvents {
 public:
@@ -47,24 +60,26 @@ struct Source {
     int format;
 };
 
+// Twelve kinds of documents of growing length: word-processing files, rich text, web pages and
+// open documents, some with a table.
 std::vector<Source> MakeDocuments(const std::string& folder, int count)
 {
     std::vector<Source> sources;
     for (int i = 0; i < count; ++i) {
+        const int kind = i % 12;
         std::vector<std::string> paragraphs;
-        for (int p = 0; p < 40 + i * 5; ++p)
+        for (int p = 0; p < 30 + kind * 12; ++p)
             paragraphs.push_back("Paragraph " + std::to_string(p) + " of document " + std::to_string(i) +
                                  ": the harbour master counts the boats that come in with the tide.");
         const std::string base = folder + "doc" + std::to_string(i);
-        switch (i % 4) {
-        case 0:
-        case 1: {
+        switch (kind % 4) {
+        case 0: {
             const std::string made = fixtures::WriteDocx("bench-" + std::to_string(i) + ".docx", paragraphs);
-            std::filesystem::rename(made, base + ".docx");
+            fs::rename(made, base + ".docx");
             sources.push_back({base + ".docx", engine::FormatDocx});
             break;
         }
-        case 2: {
+        case 1: {
             std::ofstream out(base + ".rtf");
             out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
             for (const auto& p : paragraphs) out << p << "\\par ";
@@ -72,26 +87,58 @@ std::vector<Source> MakeDocuments(const std::string& folder, int count)
             sources.push_back({base + ".rtf", engine::FormatRtf});
             break;
         }
-        default: {
+        case 2: {
             std::ofstream out(base + ".html");
-            out << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>doc</title></head><body>";
+            out << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>doc</title></head><body><table border=1>";
+            for (int r = 0; r < 20; ++r) out << "<tr><td>" << r << "</td><td>row " << r << "</td></tr>";
+            out << "</table>";
             for (const auto& p : paragraphs) out << "<p>" << p << "</p>";
             out << "</body></html>";
             sources.push_back({base + ".html", engine::FormatHtml});
+            break;
+        }
+        default: {
+            std::string body;
+            for (const auto& p : paragraphs) body += "<text:p>" + p + "</text:p>";
+            const std::string content =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+                "<office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
+            const std::string manifest =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+                "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+                "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+                "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+                "</manifest:manifest>";
+            const std::string made = fixtures::WriteZip("bench-" + std::to_string(i) + ".odt",
+                                                        {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                                         {"content.xml", content},
+                                                         {"META-INF/manifest.xml", manifest}});
+            fs::rename(made, base + ".odt");
+            sources.push_back({base + ".odt", engine::FormatOdt});
         }
         }
     }
     return sources;
 }
 
+std::vector<Source> ReadList(const std::string& path)
+{
+    std::vector<Source> sources;
+    std::ifstream in(path);
+    for (Source s; in >> s.format >> s.path;) sources.push_back(s);
+    return sources;
+}
+
 double RunJob(engine::ConversionRunner& runner, CountingEvents& events, const std::vector<Source>& sources,
-              const std::string& out, int target, const char* ext)
+              const std::string& out)
 {
     std::string task = "<Vellumport>";
     for (size_t i = 0; i < sources.size(); ++i)
         task += "<Document><Source filename=\"" + sources[i].path + "\" id=\"" + std::to_string(i + 1) +
                 "\" filetype=\"" + std::to_string(sources[i].format) + "\"/><Destinations><Destination filename=\"" +
-                out + "out" + std::to_string(i) + ext + "\" filetype=\"" + std::to_string(target) +
+                out + "out" + std::to_string(i) + ".pdf\" filetype=\"" + std::to_string(engine::FormatPdf) +
                 "\"><Options><Watermarks></Watermarks></Options></Destination></Destinations></Document>";
     task += "</Vellumport>";
     events.completed = events.failed = 0;
@@ -102,34 +149,22 @@ double RunJob(engine::ConversionRunner& runner, CountingEvents& events, const st
         return -1;
     }
     runner.Wait();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return Since(start);
 }
 
-double RunSoffice(const std::vector<Source>& sources, const std::string& out, const char* format,
-                  const std::string& profile)
+// The converter's side, in a process of its own: the pool warmed as the window does, the job
+// started at once, then (with `warm`) the same job again. Prints "<first> <warm> <done>".
+int ConverterSide(const std::string& list, const std::string& out, bool warm)
 {
-    std::vector<std::string> args{"soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
-                                  "--convert-to", format, "--outdir", out};
-    for (const Source& s : sources) args.push_back(s.path);
-    const auto start = Clock::now();
-    const proc::RunResult run = proc::Run(args, {}, std::chrono::minutes(10));
-    if (!run.started || run.status != proc::ChildProcess::WaitStatus::Exited) return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
+    int argc = 1;
+    char name[] = "convert_bench";
+    char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 20;
-    const std::string root = fixtures::ScratchDir() + "convert-bench/";
-    std::filesystem::remove_all(root);
-    for (const char* sub : {"in", "pdf", "docx", "soffice-pdf", "soffice-docx"})
-        std::filesystem::create_directories(root + sub);
-    const std::vector<Source> sources = MakeDocuments(root + "in/", count);
-
-    engine::OfficeProcessPool pool(3, engine::OfficeProcessPool::DefaultSettings());
+    const std::vector<Source> sources = ReadList(list);
+    engine::OfficeProcessPool pool(engine::OfficeProcessPool::ConfiguredSize(),
+                                   engine::OfficeProcessPool::DefaultSettings());
+    pool.Warm();
+    // The documents as the window holds them once added: opened, not yet laid out.
     std::map<int, std::shared_ptr<engine::OfficeDocument>> documents;
     for (size_t i = 0; i < sources.size(); ++i) {
         auto document = std::make_shared<engine::OfficeDocument>(&pool);
@@ -138,53 +173,189 @@ int main(int argc, char** argv)
     }
     CountingEvents events;
     engine::ConversionRunner runner(
-        events, [&](int id) { return documents.count(id) ? documents[id] : nullptr; }, pool, 3);
+        events, [&](int id) { return documents.count(id) ? documents[id] : nullptr; }, pool, std::max(3, pool.Size()));
+    const double first = RunJob(runner, events, sources, out);
+    const int done = events.completed;
+    const double again = warm ? RunJob(runner, events, sources, out) : 0;
+    std::printf("%.3f %.3f %d\n", first, again, done);
+    std::fflush(stdout);
+    return 0;
+}
 
-    std::printf("%d documents (DOCX, RTF, HTML), converter pool of 3 LibreOffice processes\n", count);
-    const double pdfCold = RunJob(runner, events, sources, root + "pdf/", engine::FormatPdf, ".pdf");
-    std::printf("converter to PDF, processes starting:  %6.2f s  (%d done, %d failed)\n", pdfCold, events.completed,
-                events.failed);
-    const double docx = RunJob(runner, events, sources, root + "docx/", engine::FormatDocx, ".docx");
-    std::printf("converter to DOCX, processes running:  %6.2f s  (%d done, %d failed)\n", docx, events.completed,
-                events.failed);
-    const double pdfWarm = RunJob(runner, events, sources, root + "pdf/", engine::FormatPdf, ".pdf");
-    std::printf("converter to PDF, processes running:   %6.2f s  (%d done, %d failed)\n", pdfWarm, events.completed,
-                events.failed);
-
-    // Previewed: each document laid out for its preview, then the job.
-    const auto previewStart = Clock::now();
-    std::mutex lock;
-    std::condition_variable ended;
-    size_t parsed = 0;
-    for (auto& [id, document] : documents) {
-        document = std::make_shared<engine::OfficeDocument>(&pool);
-        document->Open(sources[static_cast<size_t>(id - 1)].path);
-        engine::OfficeDocument::Listener listener;
-        auto end = [&] {
-            std::lock_guard guard(lock);
-            ++parsed;
-            ended.notify_all();
-        };
-        listener.completed = end;
-        listener.failed = [end](int32_t, const std::string&) { end(); };
-        document->StartParse(listener);
+std::vector<pid_t> Descendants(pid_t root)
+{
+    std::map<pid_t, pid_t> parents;
+    if (DIR* proc = ::opendir("/proc")) {
+        while (const dirent* e = ::readdir(proc)) {
+            if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            const size_t close = text.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(text.substr(close + 2));
+            char state;
+            pid_t parent;
+            rest >> state >> parent;
+            parents[static_cast<pid_t>(std::atoi(e->d_name))] = parent;
+        }
+        ::closedir(proc);
     }
+    std::set<pid_t> tree{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [pid, parent] : parents)
+            if (tree.count(parent) && tree.insert(pid).second) grew = true;
+    }
+    return {tree.begin(), tree.end()};
+}
+
+long FieldKb(const std::string& file, const std::string& field)
+{
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+struct TreeFigures {
+    double seconds = 0;
+    double cpu = 0;
+    long peakRssMb = 0;
+    long peakPssMb = 0;
+    std::string output;
+};
+
+// Runs argv as a process tree and measures it; the environment gets `env` (NAME=value) added.
+TreeFigures MeasureTree(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    TreeFigures figures;
+    int out[2];
+    if (::pipe(out) != 0) return figures;
+    const auto start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::thread reader([&] {
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) figures.output.append(chunk, static_cast<size_t>(n));
+        ::close(out[0]);
+    });
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        long rss = 0, pss = 0;
+        for (pid_t pid : Descendants(child)) {
+            const std::string base = "/proc/" + std::to_string(pid);
+            rss += FieldKb(base + "/status", "VmRSS");
+            pss += FieldKb(base + "/smaps_rollup", "Pss");
+        }
+        figures.peakRssMb = std::max(figures.peakRssMb, rss / 1024);
+        figures.peakPssMb = std::max(figures.peakPssMb, pss / 1024);
+        if (::wait4(child, &status, WNOHANG, &usage) == child) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    figures.seconds = Since(start);
+    reader.join();
+    // The tree's CPU: every descendant is reaped by its parent, so all of it reaches the child's.
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    static double before = 0;
+    const double total = children.ru_utime.tv_sec + children.ru_stime.tv_sec +
+                         (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
+    figures.cpu = total - before;
+    before = total;
+    return figures;
+}
+
+void Print(const char* what, const TreeFigures& f, double batch, int done)
+{
+    std::printf("  %-34s batch %6.2f s  whole %6.2f s  CPU %6.1f s  peak RSS %5ld MB  PSS %5ld MB  (%d PDFs)\n", what,
+                batch, f.seconds, f.cpu, f.peakRssMb, f.peakPssMb, done);
+}
+
+int CountPdfs(const std::string& folder)
+{
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) n += e.path().extension() == ".pdf";
+    return n;
+}
+
+void Compare(const std::string& self, const std::string& root, int count)
+{
+    const std::string in = root + "in-" + std::to_string(count) + "/";
+    fs::create_directories(in);
+    // The same few dozen documents, copied over for a large batch, as a user converts a folder.
+    const std::vector<Source> sources = MakeDocuments(in, count);
+    const std::string list = root + "list-" + std::to_string(count);
     {
-        std::unique_lock guard(lock);
-        ended.wait(guard, [&] { return parsed == documents.size(); });
+        std::ofstream out(list);
+        for (const Source& s : sources) out << s.format << " " << s.path << "\n";
     }
-    const double preview = std::chrono::duration<double>(Clock::now() - previewStart).count();
-    const double pdfPreviewed = RunJob(runner, events, sources, root + "pdf/", engine::FormatPdf, ".pdf");
-    std::printf("previewed: layouts for the preview     %6.2f s\n", preview);
-    std::printf("  then to PDF from the preview's layout: %6.2f s  (%d done, %d failed; a second LibreOffice pass"
-                " costs the line above)\n",
-                pdfPreviewed, events.completed, events.failed);
-    pool.Shutdown();
+    std::printf("%d documents (DOCX, RTF, HTML, ODT) to PDF; %d office processes at most\n", count,
+                engine::OfficeProcessPool::ConfiguredSize());
+    const std::string cache = root + "cache-" + std::to_string(count) + "/";
+    auto converter = [&](const char* what, bool warm) {
+        const std::string out = root + "out-" + what + "-" + std::to_string(count) + "/";
+        fs::create_directories(out);
+        const TreeFigures f = MeasureTree({self, "--converter", list, out, warm ? "warm" : "cold"},
+                                          {"XDG_CACHE_HOME=" + cache, "QT_QPA_PLATFORM=offscreen"});
+        double first = 0, again = 0;
+        int done = 0;
+        std::istringstream(f.output) >> first >> again >> done;
+        Print(what, f, first, done);
+        if (warm) std::printf("  %-34s batch %6.2f s\n", "converter, warm (same run, again)", again);
+        fs::remove_all(out);
+        return first;
+    };
+    auto soffice = [&](const char* what, const std::string& profile) {
+        const std::string out = root + "out-soffice-" + std::to_string(count) + "/";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::vector<std::string> args{proc::FindProgram("soffice"), "-env:UserInstallation=file://" + profile,
+                                      "--headless", "--norestore", "--convert-to", "pdf", "--outdir", out};
+        for (const Source& s : sources) args.push_back(s.path);
+        const TreeFigures f = MeasureTree(args, {});
+        Print(what, f, f.seconds, CountPdfs(out));
+        return f.seconds;
+    };
+    const double cold = converter("converter, nothing prepared", false);
+    const double prepared = converter("converter, profile prepared", true);
+    const std::string profile = root + "soffice-profile-" + std::to_string(count);
+    const double sofficeFresh = soffice("soffice, fresh profile", profile);
+    const double sofficeUsed = soffice("soffice, profile used before", profile);
+    std::printf("  speed-up of the first batch: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
+                " nothing prepared %.2fx\n\n",
+                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold);
+}
 
-    const double sofficePdf = RunSoffice(sources, root + "soffice-pdf/", "pdf", root + "profile");
-    std::printf("soffice --convert-to pdf, one call:    %6.2f s\n", sofficePdf);
-    const double sofficeDocx = RunSoffice(sources, root + "soffice-docx/", "docx", root + "profile");
-    std::printf("soffice --convert-to docx, one call:   %6.2f s\n", sofficeDocx);
-    std::filesystem::remove_all(root);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string(argv[1]) == "--converter") return ConverterSide(argv[2], argv[3], std::string(argv[4]) == "warm");
+    const int small = argc > 1 ? std::atoi(argv[1]) : 48;
+    const int large = argc > 2 ? std::atoi(argv[2]) : 300;
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string root = fixtures::ScratchDir() + "convert-bench-" + std::to_string(::getpid()) + "/";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    std::printf("load average at start %.1f %.1f %.1f on %u cores\n\n", load[0], load[1], load[2],
+                std::thread::hardware_concurrency());
+    for (int count : {small, large})
+        if (count > 0) Compare(self, root, count);
+    fs::remove_all(root);
     return 0;
 }

@@ -68,7 +68,7 @@ ConversionStatus ImageConverter::Convert(const ConversionContext& context)
                 if (!outputs.back()->Status().ok()) return outputs.back()->Status();
             }
             const std::string& path = outputs.back()->TempPath();
-            if (target_ == FormatJpeg) written = WriteJpeg(picture, options.jpegQuality, path, &error);
+            if (target_ == FormatJpeg) written = WriteJpeg(picture, options.jpegQuality, kDpi, path, &error);
             else if (target_ == FormatPng) written = WritePng(picture, path, &error);
             else written = WriteGif(picture, path, &error);
         }

@@ -37,7 +37,7 @@ struct FileCloser {
 
 }  // namespace
 
-bool WriteJpeg(const QImage& image, int quality, const std::string& path, std::string* error)
+bool WriteJpeg(const QImage& image, int quality, int dpi, const std::string& path, std::string* error)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -63,6 +63,11 @@ bool WriteJpeg(const QImage& image, int quality, const std::string& path, std::s
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (dpi > 0 && dpi <= 65535) {
+        info.write_JFIF_header = TRUE;
+        info.density_unit = 1;  // dots per inch
+        info.X_density = info.Y_density = static_cast<UINT16>(dpi);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));

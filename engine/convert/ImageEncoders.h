@@ -10,7 +10,8 @@
 namespace engine {
 
 // Each false with `error` when the file cannot be written.
-bool WriteJpeg(const QImage& image, int quality, const std::string& path, std::string* error);
+// `dpi`: the resolution the picture was drawn at, written in its header.
+bool WriteJpeg(const QImage& image, int quality, int dpi, const std::string& path, std::string* error);
 bool WritePng(const QImage& image, const std::string& path, std::string* error);
 bool WriteGif(const QImage& image, const std::string& path, std::string* error);
 

@@ -136,7 +136,8 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     if (target_ != FormatHtml) {
         status = RunOffice(context, input.path, input.format, output.TempPath(), filter, filterOptions);
         if (!status.ok()) return status;
-        return output.Commit();
+        // A document of pictures only has no text: its text is empty.
+        return output.Commit(target_ == FormatTxt);
     }
     // HTML keeps its pictures in files named after the page: written in a folder of its own
     // under the final name, then put beside the destination as outputs of their own, which

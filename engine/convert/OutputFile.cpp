@@ -157,12 +157,12 @@ OutputFile::~OutputFile()
     fs::remove_all(temp_, ignored);  // does not follow links
 }
 
-ConversionStatus OutputFile::Commit()
+ConversionStatus OutputFile::Commit(bool mayBeEmpty)
 {
     if (!status_.ok()) return status_;
     std::error_code error;
     const auto size = folder_ ? 1 : fs::file_size(temp_, error);
-    if (error || size == 0) return Failure(kConversionWriteFailed, "the engine wrote no output");
+    if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
     ::chmod(temp_.c_str(), UserMode(folder_));
     if (folder_ && Exists(destination_)) {
         // A folder cannot be renamed over one that holds files: the two trade places, and the old

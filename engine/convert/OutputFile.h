@@ -23,8 +23,9 @@ public:
     const std::string& TempPath() const { return temp_; }
     const std::string& Destination() const { return destination_; }
     // Replaces the destination with the finished output; a folder that was there is removed
-    // only once the new one is in its place.
-    ConversionStatus Commit();
+    // only once the new one is in its place. An empty file is no output, unless `mayBeEmpty`
+    // (a text of a document that holds no text).
+    ConversionStatus Commit(bool mayBeEmpty = false);
 
 private:
     std::string destination_;

@@ -97,6 +97,9 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
             writer.setR6EncryptionParameters(security->userPassword.c_str(), security->ownerPassword.c_str(),
                                              true /* accessibility */, security->allowCopy, modify, modify, modify,
                                              modify, security->allowPrint ? qpdf_r3p_full : qpdf_r3p_none, true);
+        } else {
+            // A protected source opened with its password: the job named no security.
+            writer.setPreserveEncryption(false);
         }
         writer.write();
     } catch (const std::exception& error) {

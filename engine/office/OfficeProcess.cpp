@@ -1,11 +1,15 @@
 #include "engine/office/OfficeProcess.h"
 
+#include "engine/office/OfficeProfile.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +25,15 @@ QJsonObject ParseReply(const std::string& line)
 std::string FileUrl(const std::string& path)
 {
     return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+// The resident memory of a process in KB; 0 when it cannot be read.
+long ResidentKb(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 }  // namespace
@@ -40,12 +53,29 @@ void OfficeProcess::Abort()
     worker_.SignalKill();
 }
 
+bool OfficeProcess::WantsRetirement() const
+{
+    if (!worker_.Running()) return false;
+    if (settings_.tasksPerProcess > 0 && tasksDone_ >= settings_.tasksPerProcess) return true;
+    return officePid_ > 0 && settings_.retireMemoryKb > 0 && ResidentKb(officePid_) > settings_.retireMemoryKb;
+}
+
 bool OfficeProcess::EnsureStarted(std::string* error)
 {
-    if (worker_.Running() && tasksDone_ < settings_.tasksPerProcess) return true;
-    Stop();
+    if (worker_.Running()) return true;
     tasksDone_ = 0;
-    const std::string profile = FileUrl(settings_.profileRoot + "profile-" + std::to_string(slot_));
+    officePid_ = 0;
+    const std::string profileFolder = settings_.profileRoot + "profile-" + std::to_string(slot_);
+    // A restart reuses the slot's profile; a first start (or one after a failed start) takes a
+    // fresh copy of the prepared profile. Without one the office makes its profile itself.
+    if (!profileReady_) {
+        std::string why;
+        if (!CopyPreparedProfile(settings_, profileFolder, &why)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(profileFolder, ignored);
+        }
+    }
+    const std::string profile = FileUrl(profileFolder);
     // Unique in the process, whatever pool the process belongs to.
     static std::atomic<long> pipes{0};
     const std::string pipe = "vp_office_" + std::to_string(::getpid()) + "_" + std::to_string(pipes++);
@@ -70,14 +100,18 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     if (worker_.ReadLine(&line, settings_.startBound) != proc::ChildProcess::ReadStatus::Line) {
         *error = "LibreOffice did not start in time";
         worker_.Kill();
+        profileReady_ = false;
         return false;
     }
     const QJsonObject ready = ParseReply(line);
     if (!ready.value("ready").toBool()) {
         *error = "LibreOffice did not start: " + ready.value("error").toString().toStdString();
         worker_.Kill();
+        profileReady_ = false;
         return false;
     }
+    officePid_ = ready.value("office").toInt();
+    profileReady_ = true;
     return true;
 }
 

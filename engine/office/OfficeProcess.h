@@ -1,6 +1,7 @@
-// One long-lived LibreOffice process with a private profile, driven through our worker script
-// over UNO. It starts on first use, is restarted after a number of tasks, and is killed (with
-// everything it started) when a task overruns its time bound, when it dies, or on cancel. When
+// One long-lived LibreOffice process with a private profile (a copy of the prepared one), driven
+// through our worker script over UNO. It starts on first use, says when it has grown enough to be
+// retired, and is killed (with everything it started) when a task overruns its time bound, when
+// it dies, or on cancel. When
 // it dies under a task (or can no longer serve one), it is replaced at once and the task is given
 // once more to the fresh process. It ends with the process that started it.
 #pragma once
@@ -18,9 +19,15 @@ struct OfficeSettings {
     std::string workerScript;  // office_worker.py
     std::string soffice;       // the LibreOffice program
     std::string profileRoot;   // private folder; each process keeps its profile below it
+    std::string profileCache;  // where the prepared profile is kept; empty: none, each profile starts empty
     std::chrono::milliseconds startBound{120000};
     std::chrono::milliseconds taskBound{120000};
-    int tasksPerProcess = 50;
+    // A process is retired once its office holds this much memory, or after this many tasks
+    // (0: no count).
+    long retireMemoryKb = 900 * 1024;
+    int tasksPerProcess = 0;
+    // How long a process beyond the pool's first may stay idle before it ends.
+    std::chrono::milliseconds idleBound{30000};
 };
 
 struct OfficeTask {
@@ -53,6 +60,9 @@ public:
     // Abort came first). The next task tries again.
     bool Warm(std::string* error);
     bool Started() const { return worker_.Running(); }
+    // Whether it has served its share (its office's memory or its number of tasks): the pool
+    // then replaces it while the others go on working.
+    bool WantsRetirement() const;
     // Processes started so far (restarts included), for tests and figures.
     int Starts() const { return starts_; }
     void Stop();
@@ -71,6 +81,8 @@ private:
     proc::ChildProcess worker_;
     std::atomic<bool> aborted_{false};
     int tasksDone_ = 0;
+    int officePid_ = 0;        // the office program, as its worker reported it
+    bool profileReady_ = false;  // the slot's profile served a start: the next one reuses it
     int starts_ = 0;
     long nextId_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "engine/office/OfficeProcessPool.h"
 
+#include "engine/office/OfficeProfile.h"
+
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
@@ -11,7 +13,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <csignal>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +52,47 @@ std::string FindWorkerScript()
 
 constexpr const char* kProfilePrefix = "vp-office-";
 
+// Processes that name `folder` on their command line: office processes working on a profile in it.
+std::vector<pid_t> ProcessesUsing(const std::string& folder)
+{
+    std::vector<pid_t> found;
+    DIR* all = ::opendir("/proc");
+    if (!all) return found;
+    while (const dirent* entry = ::readdir(all)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::ifstream in(std::string("/proc/") + entry->d_name + "/cmdline", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find(folder) != std::string::npos) found.push_back(static_cast<pid_t>(std::atol(entry->d_name)));
+    }
+    ::closedir(all);
+    return found;
+}
+
+// Folders of our processes that ended without removing theirs ("<prefix><pid>-<pool>"). An office
+// process that outlived its program is ended first, with its group; a folder still in use by a
+// process that does not end is left alone.
+void RemoveLeftoverProfiles(const std::string& temp)
+{
+    for (const std::string& stale : proc::LeftoversOfEndedProcesses(temp, kProfilePrefix)) {
+        const std::string folder = stale + "/";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        std::vector<pid_t> users;
+        while (!(users = ProcessesUsing(folder)).empty() && std::chrono::steady_clock::now() < deadline) {
+            for (pid_t pid : users) {
+                const pid_t group = ::getpgid(pid);
+                if (group > 1 && group != ::getpgrp()) ::kill(-group, SIGKILL);
+                ::kill(pid, SIGKILL);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!users.empty()) continue;
+        std::error_code ignored;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(stale, ignored)))
+            std::filesystem::remove_all(stale, ignored);  // does not follow links below it either
+    }
+}
+
 }  // namespace
 
 OfficeSettings OfficeProcessPool::DefaultSettings()
@@ -59,13 +107,13 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
     // The UNO bridge belongs to the system's Python.
     if (!IsExecutable(settings.python)) settings.python = proc::FindProgram("python3");
     if (auto temp = win::TempPath()) {
-        // Profile folders of our processes that ended without removing theirs ("<prefix><pid>-<pool>":
-        // one folder per pool, so two pools of a process never share a profile).
-        proc::RemoveLeftoverFolders(*temp, kProfilePrefix);
+        // One folder per pool ("<prefix><pid>-<pool>"), so two pools of a process never share a profile.
+        RemoveLeftoverProfiles(*temp);
         static std::atomic<int> pools{0};
         settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
                                std::to_string(pools.fetch_add(1)) + "/";
     }
+    settings.profileCache = DefaultProfileCache();
     return settings;
 }
 
@@ -95,7 +143,8 @@ bool OfficeProcessPool::WarmAtStart()
 OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settings)
     : settings_(settings),
       busy_(static_cast<size_t>(std::max(processes, 1)), false),
-      warming_(busy_.size(), false)
+      warming_(busy_.size(), false),
+      lastUsed_(busy_.size())
 {
     if (!settings_.profileRoot.empty()) {
         struct stat st{};
@@ -104,12 +153,26 @@ OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settin
     }
     for (size_t i = 0; i < busy_.size(); ++i)
         processes_.push_back(std::make_unique<OfficeProcess>(static_cast<int>(i), settings_));
+    if (busy_.size() > 1) keeper_ = std::thread(&OfficeProcessPool::Keep, this);
 }
 
 OfficeProcessPool::~OfficeProcessPool()
 {
+    {
+        std::lock_guard guard(lock_);
+        closing_ = true;
+    }
+    freed_.notify_all();
+    if (keeper_.joinable()) keeper_.join();
     Shutdown();
-    for (std::thread& warmer : warmers_) warmer.join();
+    // Shutdown has aborted every start; what still runs in the background ends soon.
+    std::vector<Background> background;
+    {
+        std::lock_guard guard(lock_);
+        background.swap(background_);
+    }
+    for (Background& b : background) b.thread.join();
+    for (auto& process : processes_) process->Stop();
     if (ownsProfileRoot_) {
         std::error_code ignored;
         std::filesystem::remove_all(settings_.profileRoot, ignored);
@@ -124,33 +187,127 @@ const char* OfficeProcessPool::Missing() const
     return nullptr;
 }
 
+size_t OfficeProcessPool::Coming() const
+{
+    size_t n = 0;
+    for (size_t i = 0; i < processes_.size(); ++i) n += warming_[i] || processes_[i]->Started();
+    return n;
+}
+
+bool OfficeProcessPool::InBackground(std::function<void()> work)
+{
+    // Finished threads are joined here, so that they do not pile up over a long run.
+    for (auto it = background_.begin(); it != background_.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = background_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        background_.push_back({std::thread([work = std::move(work), done] {
+                                   work();
+                                   *done = true;
+                               }),
+                               done});
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void OfficeProcessPool::WarmInBackground(size_t slot)
+{
+    busy_[slot] = true;
+    warming_[slot] = true;
+    processes_[slot]->ClearAbort();
+    const bool started = InBackground([this, slot] {
+        std::string ignored;  // a process that cannot start says why to its first task
+        processes_[slot]->Warm(&ignored);
+        std::lock_guard guard(lock_);
+        busy_[slot] = false;
+        warming_[slot] = false;
+        lastUsed_[slot] = std::chrono::steady_clock::now();
+        freed_.notify_all();  // under the lock: the pool may go as soon as it is released
+    });
+    if (!started) {
+        // No thread: the process starts with its first task instead.
+        busy_[slot] = false;
+        warming_[slot] = false;
+    }
+}
+
+void OfficeProcessPool::RetireInBackground(size_t slot)
+{
+    // A replacement starts first in a slot that has no process, when there is one: the old
+    // process ends only once the new one serves. Without room it restarts in place.
+    std::optional<size_t> spare;
+    for (size_t i = 0; i < processes_.size() && !spare; ++i)
+        if (!busy_[i] && !processes_[i]->Started()) spare = i;
+    for (const std::optional<size_t>& i : {std::optional<size_t>(slot), spare}) {
+        if (!i) continue;
+        busy_[*i] = true;
+        warming_[*i] = true;
+        processes_[*i]->ClearAbort();
+    }
+    retiring_ = true;
+    const bool started = InBackground([this, slot, spare] {
+        std::string ignored;
+        if (spare) {
+            processes_[*spare]->Warm(&ignored);
+            std::lock_guard guard(lock_);
+            busy_[*spare] = false;
+            warming_[*spare] = false;
+            lastUsed_[*spare] = std::chrono::steady_clock::now();
+            freed_.notify_all();
+        }
+        processes_[slot]->Stop();
+        if (!spare) processes_[slot]->Warm(&ignored);
+        std::lock_guard guard(lock_);
+        busy_[slot] = false;
+        warming_[slot] = false;
+        retiring_ = false;
+        lastUsed_[slot] = std::chrono::steady_clock::now();
+        // One that came to its end meanwhile, and is free, goes next.
+        for (size_t i = 0; i < processes_.size() && !closing_; ++i)
+            if (!busy_[i] && processes_[i]->WantsRetirement()) {
+                RetireInBackground(i);
+                break;
+            }
+        freed_.notify_all();
+    });
+    if (!started) {
+        for (const std::optional<size_t>& i : {std::optional<size_t>(slot), spare})
+            if (i) busy_[*i] = warming_[*i] = false;
+        retiring_ = false;
+    }
+}
+
+void OfficeProcessPool::PrepareProfileOnce()
+{
+    if (profileAsked_ || settings_.profileCache.empty()) return;
+    profileAsked_ = true;
+    if (PreparedProfileReady(settings_)) return;
+    const OfficeSettings settings = settings_;
+    InBackground([settings] {
+        std::string ignored;  // without it every start makes its profile, as before
+        PrepareProfile(settings, &ignored);
+    });
+}
+
 void OfficeProcessPool::Warm()
 {
     if (Missing()) return;
     std::lock_guard guard(lock_);
-    for (size_t i = 0; i < processes_.size(); ++i) {
-        if (busy_[i] || processes_[i]->Started()) continue;
-        busy_[i] = true;
-        warming_[i] = true;
-        processes_[i]->ClearAbort();
-        try {
-            warmers_.emplace_back(&OfficeProcessPool::WarmSlot, this, i);
-        } catch (const std::system_error&) {
-            // No thread: the process starts with its first task instead.
-            busy_[i] = false;
-            warming_[i] = false;
+    PrepareProfileOnce();
+    if (Coming() > 0) return;
+    for (size_t i = 0; i < processes_.size(); ++i)
+        if (!busy_[i]) {
+            WarmInBackground(i);
+            return;
         }
-    }
-}
-
-void OfficeProcessPool::WarmSlot(size_t slot)
-{
-    std::string ignored;  // a process that cannot start says why to its first task
-    processes_[slot]->Warm(&ignored);
-    std::lock_guard guard(lock_);
-    busy_[slot] = false;
-    warming_[slot] = false;
-    freed_.notify_all();  // under the lock: the pool may go as soon as it is released
 }
 
 OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomic<bool>* cancel)
@@ -159,39 +316,79 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
     size_t slot = 0;
     {
         std::unique_lock guard(lock_);
+        PrepareProfileOnce();
+        ++waiting_;
         for (;;) {
-            if (cancel && cancel->load()) return {OfficeStatus::Cancelled, "cancelled"};
-            // A free process that already runs first; else any free one, which starts now.
-            std::optional<size_t> free;
-            for (size_t i = 0; i < busy_.size(); ++i) {
-                if (busy_[i]) continue;
-                if (!free) free = i;
-                if (processes_[i]->Started()) {
-                    free = i;
-                    break;
-                }
+            if (cancel && cancel->load()) {
+                --waiting_;
+                return {OfficeStatus::Cancelled, "cancelled"};
             }
-            if (free) {
-                slot = *free;
+            // A free process that already runs first.
+            std::optional<size_t> ready, idle;
+            for (size_t i = 0; i < busy_.size() && !ready; ++i) {
+                if (busy_[i]) continue;
+                if (processes_[i]->Started()) ready = i;
+                else if (!idle) idle = i;
+            }
+            // With nothing running or coming, the task starts a process itself.
+            if (!ready && idle && Coming() == 0) ready = idle;
+            if (ready) {
+                slot = *ready;
                 busy_[slot] = true;
                 break;
             }
+            // Tasks wait: one more process starts, one at a time (starts side by side slow each
+            // other and the running ones down), as far as the pool goes.
+            size_t warming = static_cast<size_t>(std::count(warming_.begin(), warming_.end(), true));
+            if (idle && warming == 0 && !closing_) WarmInBackground(*idle);
             freed_.wait_for(guard, std::chrono::milliseconds(50));
         }
+        --waiting_;
     }
-    OfficeResult result = processes_[slot]->Convert(task, cancel);
-    {
-        std::lock_guard guard(lock_);
-        busy_[slot] = false;
+    // However the task ends, even by an exception, the slot is free again afterwards.
+    struct Release {
+        OfficeProcessPool* pool;
+        size_t slot;
+        ~Release()
+        {
+            {
+                std::lock_guard guard(pool->lock_);
+                pool->busy_[slot] = false;
+                pool->lastUsed_[slot] = std::chrono::steady_clock::now();
+                if (!pool->retiring_ && !pool->closing_ && pool->processes_[slot]->WantsRetirement())
+                    pool->RetireInBackground(slot);
+            }
+            pool->freed_.notify_all();
+        }
+    } release{this, slot};
+    return processes_[slot]->Convert(task, cancel);
+}
+
+void OfficeProcessPool::Keep()
+{
+    std::unique_lock guard(lock_);
+    while (!closing_) {
+        freed_.wait_for(guard, std::min<std::chrono::milliseconds>(settings_.idleBound, std::chrono::seconds(1)));
+        if (closing_ || waiting_ > 0) continue;
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < processes_.size(); ++i) {
+            // The last running process stays for the next batch.
+            if (busy_[i] || !processes_[i]->Started() || now - lastUsed_[i] < settings_.idleBound || Coming() <= 1)
+                continue;
+            busy_[i] = true;
+            guard.unlock();
+            processes_[i]->Stop();
+            guard.lock();
+            busy_[i] = false;
+            freed_.notify_all();
+        }
     }
-    freed_.notify_all();
-    return result;
 }
 
 void OfficeProcessPool::Shutdown(std::chrono::milliseconds grace)
 {
     std::unique_lock guard(lock_);
-    // A warm-up has no task to finish: it ends now.
+    // A start or a retirement has no task to finish: it ends now.
     for (size_t i = 0; i < processes_.size(); ++i)
         if (warming_[i]) processes_[i]->Abort();
     auto idle = [this] { return std::find(busy_.begin(), busy_.end(), true) == busy_.end(); };
@@ -210,6 +407,14 @@ int OfficeProcessPool::Starts() const
     std::lock_guard guard(lock_);
     int total = 0;
     for (const auto& p : processes_) total += p->Starts();
+    return total;
+}
+
+int OfficeProcessPool::Running() const
+{
+    std::lock_guard guard(lock_);
+    int total = 0;
+    for (const auto& p : processes_) total += p->Started();
     return total;
 }
 

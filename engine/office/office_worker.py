@@ -16,9 +16,16 @@ and the worker ends: its caller starts a fresh one.
 Paths travel inside JSON, never on a command line or through a shell.
 
 The worker leads a process group that holds the office process. SIGTERM (sent when the program
-that started us ends) kills that whole group at once, whatever the worker is doing.
+that started us ends) kills that whole group at once, whatever the worker is doing; the office
+program itself is tied to the worker's life, so that it ends with it even when the worker is
+killed outright.
+
+With "--prepare 1" the worker readies a fresh profile instead (the office's first start, which
+restarts once, and the settings of a headless worker), closes the office and answers
+{"ready": true} once the profile is complete.
 """
 
+import ctypes
 import json
 import os
 import select
@@ -32,6 +39,24 @@ import uno
 from com.sun.star.beans import PropertyValue
 
 CONNECT_SECONDS = 90
+# The office program's exit code when it asks to be started again (its first start on a profile).
+RESTART_CODE = 81
+PR_SET_PDEATHSIG = 1
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+# Settings of a headless worker: small caches (a document is laid out once and closed), and no
+# recovery data or backups written for documents opened read-only.
+HEADLESS_SETTINGS = [
+    ("/org.openoffice.Office.Common/Cache/GraphicManager", "GraphicMemoryLimit", 60000000),
+    ("/org.openoffice.Office.Common/Cache/GraphicManager", "GraphicAllowedIdleTime", 5),
+    ("/org.openoffice.Office.Common/Cache/Writer", "OLE_Objects", 4),
+    ("/org.openoffice.Office.Common/Cache/DrawingEngine", "OLE_Objects", 4),
+    ("/org.openoffice.Office.Common/Save/Document", "CreateBackup", False),
+    ("/org.openoffice.Office.Recovery/AutoSave", "Enabled", False),
+    ("/org.openoffice.Office.Recovery/RecoveryInfo", "Enabled", False),
+    ("/org.openoffice.Office.Common/Misc", "UseOpenCL", False),
+]
 
 
 def prop(name, value):
@@ -109,38 +134,103 @@ def kill_group_on_term():
     threading.Thread(target=watch, daemon=True).start()
 
 
+def office_program(soffice):
+    """The office binary itself when it sits beside its launcher: the launcher would run it in a
+    process of its own that no longer ends with us."""
+    binary = os.path.join(os.path.dirname(os.path.realpath(soffice)), "soffice.bin")
+    return binary if os.path.basename(soffice) == "soffice" and os.access(binary, os.X_OK) else soffice
+
+
+def tie_to_parent(parent):
+    """Runs in the office's child process before its program: it gets SIGKILL when the worker
+    ends, and ends at once when the worker has already gone."""
+    LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+    if os.getppid() != parent:
+        os._exit(1)
+
+
+def start_office(soffice, profile, pipe, env):
+    parent = os.getpid()
+    return subprocess.Popen(
+        [office_program(soffice), "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+         "--nolockcheck", "--nofirststartwizard",
+         "-env:UserInstallation=" + profile,
+         "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
+        preexec_fn=lambda: tie_to_parent(parent))
+
+
+def connect(resolver, pipe, soffice, profile, env):
+    """The office's component context once it listens, starting it again when it asks to (the
+    first start on a fresh profile does); (None, error) when it does not come up."""
+    office = start_office(soffice, profile, pipe, env)
+    deadline = time.monotonic() + CONNECT_SECONDS
+    restarts = 0
+    while True:
+        try:
+            return office, resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe), None
+        except Exception as error:  # not listening yet
+            code = office.poll()
+            if code == RESTART_CODE and restarts < 3:
+                restarts += 1
+                office = start_office(soffice, profile, pipe, env)
+                continue
+            if code is not None or time.monotonic() > deadline:
+                office.kill()
+                return office, None, str(error)
+            time.sleep(0.1)
+
+
+def apply_headless_settings(context):
+    provider = context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.configuration.ConfigurationProvider", context)
+    for path, name, value in HEADLESS_SETTINGS:
+        try:  # a setting this version does not know is skipped
+            access = provider.createInstanceWithArguments(
+                "com.sun.star.configuration.ConfigurationUpdateAccess", (prop("nodepath", path),))
+            access.setPropertyValue(name, value)
+            access.commitChanges()
+        except Exception:
+            pass
+
+
+def close_office(office, desktop):
+    try:
+        desktop.terminate()
+    except Exception:
+        pass
+    try:
+        return office.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        office.kill()
+        return None
+
+
 def main():
     kill_group_on_term()
     args = dict(zip(sys.argv[1::2], sys.argv[2::2]))
     soffice, profile, pipe = args["--soffice"], args["--profile"], args["--pipe"]
     # The office's own temporary files stay in a folder of ours, removed with the profiles.
     env = dict(os.environ)
+    env["SAL_ENABLE_FILE_LOCKING"] = "1"
     if args.get("--tmp"):
         env["TMPDIR"] = args["--tmp"]
-    office = subprocess.Popen(
-        [soffice, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
-         "--nolockcheck", "--nofirststartwizard",
-         "-env:UserInstallation=" + profile,
-         "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", local)
-    context = None
-    deadline = time.monotonic() + CONNECT_SECONDS
-    while context is None:
-        try:
-            context = resolver.resolve(
-                "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-        except Exception as error:  # not listening yet
-            if office.poll() is not None or time.monotonic() > deadline:
-                reply({"ready": False, "error": str(error)})
-                office.kill()
-                return 1
-            time.sleep(0.2)
+    office, context, error = connect(resolver, pipe, soffice, profile, env)
+    if context is None:
+        reply({"ready": False, "error": error})
+        return 1
     desktop = context.ServiceManager.createInstanceWithContext(
         "com.sun.star.frame.Desktop", context)
-    reply({"ready": True})
+    if args.get("--prepare"):
+        apply_headless_settings(context)
+        # The profile is complete once the office has written it and ended.
+        code = close_office(office, desktop)
+        reply({"ready": code == 0} if code == 0 else {"ready": False, "error": "the office ended with %s" % code})
+        return 0 if code == 0 else 1
+    reply({"ready": True, "office": office.pid})
     for line in sys.stdin:
         line = line.strip()
         if not line:
@@ -158,14 +248,7 @@ def main():
                 office.kill()
                 return 1
             reply(answer)
-    try:
-        desktop.terminate()
-    except Exception:
-        pass
-    try:
-        office.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        office.kill()
+    close_office(office, desktop)
     return 0
 
 

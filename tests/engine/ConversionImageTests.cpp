@@ -1,5 +1,6 @@
 // Image targets: pages rendered, encoded with the asked options, named without overwriting.
 #include "engine/FormatCodes.h"
+#include "engine/convert/ImageConverter.h"
 #include "tests/engine/ConversionTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +117,14 @@ TEST_F(ConversionImageTest, JpegQualityChangesTheFileSize)
     const auto high = std::filesystem::file_size(out + "high.jpg");
     const auto low = std::filesystem::file_size(out + "low.jpg");
     EXPECT_GT(high, low + low / 4);
+    // The header gives the resolution the pages were drawn at, in dots per inch.
+    std::ifstream in(out + "high.jpg", std::ios::binary);
+    unsigned char header[18] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_EQ(std::string(reinterpret_cast<char*>(header) + 6, 4), "JFIF");
+    EXPECT_EQ(header[13], 1);
+    EXPECT_EQ(header[14] * 256 + header[15], engine::ImageConverter::kDpi);
+    EXPECT_EQ(header[16] * 256 + header[17], engine::ImageConverter::kDpi);
 }
 
 TEST_F(ConversionImageTest, TiffHoldsEveryPageWithTheAskedCompression)

@@ -5,6 +5,7 @@
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <cctype>
@@ -14,6 +15,8 @@
 #include <set>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace convtest;
@@ -117,6 +120,48 @@ TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
     EXPECT_THAT(utf16, StartsWith("\xFF\xFE"));
     EXPECT_THAT(utf16, HasSubstr(std::string("G\0r\0\xFC\0\xDF\0", 8)));
     EXPECT_THAT(ReadFile(out + "ansi.txt"), HasSubstr("Gr\xFC\xDF" "e \x80"));
+}
+
+// A document of one picture anchored to its page, without a paragraph of text.
+std::string WritePictureOnlyOdt(const std::string& name)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\"><office:body>"
+        "<office:text><draw:frame draw:name=\"p\" text:anchor-type=\"page\" text:anchor-page-number=\"1\" "
+        "svg:width=\"2cm\" svg:height=\"2cm\"><draw:image xlink:href=\"Pictures/p.png\" xlink:type=\"simple\"/>"
+        "</draw:frame></office:text></office:body></office:document-content>";
+    const std::string manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "<manifest:file-entry manifest:full-path=\"Pictures/p.png\" manifest:media-type=\"image/png\"/>"
+        "</manifest:manifest>";
+    return fixtures::WriteZip(name, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                     {"content.xml", content},
+                                     {"META-INF/manifest.xml", manifest},
+                                     {"Pictures/p.png", png.toStdString()}});
+}
+
+// A document of pictures only has no text: its text output is empty, not a failure.
+TEST_F(ConversionOfficeTest, PictureOnlyDocumentGivesAnEmptyText)
+{
+    const std::string out = MakeFolder("office-no-text");
+    const std::string odt = WritePictureOnlyOdt("picture-only.odt");
+    documents_.Add(1, odt);
+    RunJob({{1, odt, engine::FormatOdt, out + "picture-only.txt", engine::FormatTxt, Text(2)}});
+    ASSERT_THAT(events_.Stream(), testing::ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    EXPECT_TRUE(std::filesystem::exists(out + "picture-only.txt"));
 }
 
 TEST_F(ConversionOfficeTest, BookAndWebTargets)

@@ -94,19 +94,23 @@ TEST_F(ConversionPdfTest, WatermarkIsDrawnOnEveryPageOverTheText)
     EXPECT_THAT(PdfText(out + "three.pdf"), HasSubstr("second page"));
 }
 
+// A PDF protected with the user password "open-me".
+std::string WriteLockedPdf(const std::string& plain)
+{
+    const std::string locked = fixtures::ScratchDir() + "locked.pdf";
+    QPDF pdf;
+    pdf.processFile(plain.c_str());
+    QPDFWriter writer(pdf, locked.c_str());
+    writer.setR6EncryptionParameters("open-me", "owner0", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
+    return locked;
+}
+
 TEST_F(ConversionPdfTest, SecurityNeedsTheUserPasswordAndCarriesThePermissions)
 {
     const std::string out = MakeFolder("pdf-security");
     // The source itself is protected: the converter reads it through the opened document.
-    const std::string plain = WriteTextPdf("plain.pdf", {"protected words"});
-    const std::string locked = fixtures::ScratchDir() + "locked.pdf";
-    {
-        QPDF pdf;
-        pdf.processFile(plain.c_str());
-        QPDFWriter writer(pdf, locked.c_str());
-        writer.setR6EncryptionParameters("open-me", "owner0", true, true, true, true, true, true, qpdf_r3p_full, true);
-        writer.write();
-    }
+    const std::string locked = WriteLockedPdf(WriteTextPdf("plain.pdf", {"protected words"}));
     documents_.Add(1, locked, "open-me");
     const std::string user = "us\"er&<1>";
     RunJob({{1, locked, engine::FormatPdf, out + "locked.pdf", engine::FormatPdf,
@@ -123,6 +127,21 @@ TEST_F(ConversionPdfTest, SecurityNeedsTheUserPasswordAndCarriesThePermissions)
     EXPECT_FALSE(asUser.allowExtractAll());
     QPDF asOwner;
     EXPECT_NO_THROW(asOwner.processFile((out + "locked.pdf").c_str(), "own&er"));
+}
+
+// A protected source opened with its password, and a job that names no security: the PDF written
+// opens without a password.
+TEST_F(ConversionPdfTest, AProtectedSourceGivesAnOpenPdfWhenTheJobNamesNoSecurity)
+{
+    const std::string out = MakeFolder("pdf-unlocked");
+    const std::string locked = WriteLockedPdf(WriteTextPdf("plain.pdf", {"protected words"}));
+    documents_.Add(1, locked, "open-me");
+    RunJob({{1, locked, engine::FormatPdf, out + "open.pdf", engine::FormatPdf}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    QPDF pdf;
+    ASSERT_NO_THROW(pdf.processFile((out + "open.pdf").c_str()));
+    EXPECT_FALSE(pdf.isEncrypted());
+    EXPECT_EQ(PdfPages(out + "open.pdf"), 1);
 }
 
 TEST_F(ConversionPdfTest, BooksAndXpsKeepTheirTextThroughMuPdf)

@@ -74,12 +74,22 @@ protected:
     OfficeSettings settings_;
 };
 
+// A process that has served its share is replaced one at a time: in place in a pool of one, else
+// by a process started in a free slot before the old one ends, so that one process keeps serving.
 TEST_F(OfficePoolRestart, AProcessIsRenewedAfterItsNumberOfTasks)
 {
     settings_.tasksPerProcess = 3;
-    OfficeProcessPool pool(1, settings_);
-    for (int n = 0; n < 7; ++n) ASSERT_TRUE(pool.Convert(Task(Doc("d" + std::to_string(n), "ok"))).ok());
-    EXPECT_EQ(pool.Starts(), 3);
+    for (int size : {1, 2}) {
+        SCOPED_TRACE(size);
+        OfficeProcessPool pool(size, settings_);
+        for (int n = 0; n < 7; ++n) ASSERT_TRUE(pool.Convert(Task(Doc("d" + std::to_string(n), "ok"))).ok());
+        // Retirements run beside the tasks: the last one may still be under way.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while ((pool.Starts() != 3 || pool.Running() != 1) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(pool.Starts(), 3);
+        EXPECT_EQ(pool.Running(), 1);
+    }
 }
 
 // Whether the worker dies with the document or only answers that its office is gone, the
@@ -165,23 +175,29 @@ TEST_F(OfficePoolRestart, ShutdownEndsBusyTasksAfterItsGraceAndTheProcessesStart
     EXPECT_EQ(pool.Starts(), 3);
 }
 
-// Warming starts every process at once, ahead of the tasks, which then find them ready.
-TEST_F(OfficePoolRestart, WarmingStartsEveryProcessAheadOfTheTasks)
+// Warming starts one process ahead of the tasks; more start only while tasks wait, as far as the
+// pool goes, and the extra ones end once idle.
+TEST_F(OfficePoolRestart, OneProcessStartsAheadMoreWhileTasksWaitAndIdleOnesEnd)
 {
+    settings_.idleBound = 300ms;
     OfficeProcessPool pool(3, settings_);
     pool.Warm();
-    // A task that comes during the warm-up waits for a process that is warming: none starts twice.
+    // A task that comes during the warm-up waits for the process that is warming: none starts twice.
     ASSERT_TRUE(pool.Convert(Task(Doc("first", "ok"))).ok());
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (pool.Starts() < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(pool.Starts(), 3);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(pool.Convert(Task(Doc("one" + std::to_string(n), "ok"))).ok());
+    EXPECT_EQ(pool.Starts(), 1);
     pool.Warm();  // nothing more to start
     std::vector<std::future<OfficeResult>> results;
-    for (int n = 0; n < 6; ++n) {
-        const OfficeTask task = Task(Doc("next" + std::to_string(n), "ok"));
+    for (int n = 0; n < 9; ++n) {
+        const OfficeTask task = Task(Doc("next" + std::to_string(n), "pause 300"));
         results.push_back(std::async(std::launch::async, [&pool, task] { return pool.Convert(task); }));
     }
     for (auto& result : results) EXPECT_TRUE(result.get().ok());
+    EXPECT_EQ(pool.Starts(), 3);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (pool.Running() > 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(pool.Running(), 1);  // the first stays for the next batch
+    EXPECT_TRUE(pool.Convert(Task(Doc("later", "ok"))).ok());
     EXPECT_EQ(pool.Starts(), 3);
 }
 
@@ -199,10 +215,10 @@ TEST_F(OfficePoolRestart, APoolClosedDuringItsWarmUpEndsItsProcessesAtOnce)
             std::ifstream starts(settings_.profileRoot + "starts.log");
             workers.clear();
             for (pid_t pid; starts >> pid;) workers.push_back(pid);
-            if (workers.size() == 2) break;
+            if (workers.size() == 1) break;
             std::this_thread::sleep_for(5ms);
         }
-        ASSERT_EQ(workers.size(), 2u);
+        ASSERT_EQ(workers.size(), 1u);  // warming starts one process
         began = std::chrono::steady_clock::now();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);

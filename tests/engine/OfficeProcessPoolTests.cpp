@@ -1,6 +1,7 @@
 #include "engine/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "engine/office/OfficeProfile.h"
 #include "platform/process/ChildProcess.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <cstdio>
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -177,6 +179,48 @@ TEST(OfficePoolStart, AnOfficeThatNeverAnswersIsKilledAfterTheStartBound)
     EXPECT_FALSE(std::filesystem::exists(settings.profileRoot));  // the pool made it, the pool removes it
 }
 
+// The first pool of a user prepares the profile beside its first process, which makes its own;
+// later processes start from copies of it, and a new LibreOffice version prepares it again.
+TEST(OfficePoolStart, TheProfileIsPreparedOnceAndAgainForANewVersion)
+{
+    OfficeSettings settings = OfficeProcessPool::DefaultSettings();
+    settings.profileCache = fixtures::ScratchDir() + "profile-cache/";
+    std::filesystem::remove_all(settings.profileCache);
+    auto settingsOf = [](const std::string& profile) {
+        std::ifstream in(profile + "/user/registrymodifications.xcu");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string dir = fixtures::ScratchDir();
+    const std::string source = fixtures::WriteFile("prepared.txt", "words\n");
+    {
+        OfficeProcessPool pool(1, settings);
+        ASSERT_TRUE(pool.Convert(Task(source, dir + "prepared-1.pdf", "Text (encoded)", "UTF8")).ok());
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (!PreparedProfileReady(settings) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(PreparedProfileReady(settings));
+    }
+    // The headless settings are in the prepared profile, and so in a process's copy.
+    EXPECT_NE(settingsOf(settings.profileCache + "template").find("GraphicMemoryLimit"), std::string::npos);
+    {
+        OfficeSettings second = OfficeProcessPool::DefaultSettings();
+        second.profileCache = settings.profileCache;
+        OfficeProcessPool pool(1, second);
+        ASSERT_TRUE(pool.Convert(Task(source, dir + "prepared-2.pdf", "Text (encoded)", "UTF8")).ok());
+        EXPECT_NE(settingsOf(second.profileRoot + "profile-0").find("GraphicMemoryLimit"), std::string::npos);
+    }
+    // Another version: the profile is no longer taken, and is prepared anew.
+    std::ofstream(settings.profileCache + "version", std::ios::trunc) << "an older LibreOffice\n";
+    EXPECT_FALSE(PreparedProfileReady(settings));
+    EXPECT_FALSE(CopyPreparedProfile(settings, dir + "not-copied", nullptr));
+    std::string error;
+    ASSERT_TRUE(PrepareProfile(settings, &error)) << error;
+    EXPECT_TRUE(PreparedProfileReady(settings));
+    std::filesystem::remove_all(settings.profileCache);
+}
+
 TEST(OfficePoolStart, ProfilesLeftByEndedProcessesAreRemoved)
 {
     const std::string stale = fixtures::ScratchDir() + "vp-office-999999999/";
@@ -223,4 +267,64 @@ TEST(OfficePoolHost, TheOfficeProcessesEndWithTheirHost)
     EXPECT_FALSE(ProcessWithArgumentRuns(profileRoot));
     for (pid_t pid : ProcessesWithArgument(profileRoot)) ::kill(pid, SIGKILL);  // none, unless the test failed
     std::filesystem::remove_all(profileRoot);
+}
+
+// A host killed outright during a batch, fifty times over, each time at another moment (a second
+// office process may be starting): no office process stays behind, and no profile folder goes
+// while a process still works in it. Prints how long the offices took to end.
+TEST(OfficePoolHost, KilledDuringABatchFiftyTimesLeavesNoOfficeBehind)
+{
+    const char* helper = std::getenv("VP_OFFICE_HOST");
+    ASSERT_TRUE(helper);
+    std::chrono::milliseconds longest{0};
+    std::string last;
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        SCOPED_TRACE(cycle);
+        proc::ChildProcess host;
+        proc::ChildOptions options;
+        options.channel = true;
+        std::string error;
+        ASSERT_TRUE(host.Start({helper, "batch"}, options, &error)) << error;
+        std::string profileRoot;
+        // Its first document is done: the office runs, and the batch goes on.
+        ASSERT_EQ(host.ReadLine(&profileRoot, 180s), proc::ChildProcess::ReadStatus::Line);
+        ASSERT_EQ(profileRoot.rfind(fixtures::ScratchDir(), 0), 0u) << profileRoot;
+        // A spread of moments in the batch, for variety rather than order.
+        std::this_thread::sleep_for(std::chrono::milliseconds(cycle * 37 % 900));
+        ::kill(host.Pid(), SIGKILL);
+        const auto killed = std::chrono::steady_clock::now();
+        host.Kill();  // reaps it
+        const auto deadline = killed + 20s;
+        bool left = true;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const bool folderGone = !std::filesystem::exists(profileRoot);
+            left = ProcessWithArgumentRuns(profileRoot);
+            EXPECT_FALSE(left && folderGone) << "a profile went while its office lived";
+            if (!left) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed));
+        ASSERT_FALSE(left) << "an office outlived its host";
+        last = profileRoot;
+    }
+    std::printf("longest time for the offices to end after their host: %lld ms\n", static_cast<long long>(longest.count()));
+    RecordProperty("LongestEndMs", static_cast<int>(longest.count()));
+    std::filesystem::remove_all(last);
+}
+
+// A profile folder of an ended run that an office process still uses: that process is ended
+// (with its group) before the folder goes.
+TEST(OfficePoolStart, ALeftoverProfileGoesOnlyAfterTheOfficeInItEnded)
+{
+    const std::string stale = fixtures::ScratchDir() + "vp-office-999999997-0/";
+    std::filesystem::create_directories(stale + "profile-0");
+    proc::ChildProcess orphan;
+    std::string error;
+    ASSERT_TRUE(orphan.Start({"/bin/sh", "-c", "sleep 600", "-env:UserInstallation=file://" + stale + "profile-0"},
+                             {}, &error))
+        << error;
+    ASSERT_TRUE(ProcessWithArgumentRuns(stale));
+    OfficeProcessPool::DefaultSettings();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(ProcessWithArgumentRuns(stale));
 }
