@@ -93,6 +93,10 @@ TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>
     eventTimer_->SetEnabled(false);
     eventTimer_->SetInterval(10);
     eventTimer_->OnTimer = [this](TComponent* sender) { EventTimer_OnTimer(sender); };
+    startupTimer_ = new TTimer(this);
+    startupTimer_->SetEnabled(false);
+    startupTimer_->SetInterval(100);
+    startupTimer_->OnTimer = [this](TComponent*) { RunStartupWhenShown(); };
     CreateActions();
     ilShadow = new TspPngImageList(this);
     ilShadow->SetName("ilShadow");

@@ -166,6 +166,9 @@ public:
     // --- Deferred jobs, report and relays ------------------------------------------------------
     void StartJob(int job);
     void EventTimer_OnTimer(TComponent* sender);
+    // The start-up job waits for the main window on a timer of its own, so that a job started
+    // meanwhile (a click on an empty window) does not drop the files named on the command line.
+    void RunStartupWhenShown();
     TTimer* EventTimer() const { return eventTimer_; }
     void PostDeferredEvent(const TDeferredEvent& event, int interval);
     const TDeferredEvent* HeldDeferredEvent() const { return deferredEvent_.get(); }
@@ -211,6 +214,8 @@ private:
     IAppMainWindow* mainWindow_ = nullptr;
     TPrintDialog* printDialog_ = nullptr;
     TTimer* eventTimer_ = nullptr;
+    TTimer* startupTimer_ = nullptr;
+    bool startupPending_ = false;
     std::unique_ptr<TDeferredEvent> deferredEvent_;
     uint8_t appState_ = 0;
     uint32_t callerWindow_ = 0;

@@ -111,19 +111,8 @@ void TAppDataModule::EventTimer_OnTimer(TComponent*)
         if (deferredEvent_->Kind == evConversionFinished) ShowConversionReport(*deferredEvent_);
         break;
     case jobStartup:
-        if (!mainWindow_ || !mainWindow_->IsWindowVisible()) {
-            // Poll until the main window shows.
-            eventTimer_->SetInterval(500);
-            eventTimer_->SetEnabled(true);
-            return;
-        }
-        ReportDamagedSettings();
-        if (PendingFiles && !PendingFiles->empty()) {
-            std::vector<std::string> files = std::move(*PendingFiles);
-            PendingFiles.reset();
-            mainWindow_->AddFilesToList(files, true);
-        }
-        ApplyCommandLineFormat();
+        startupPending_ = true;
+        RunStartupWhenShown();
         break;
     case jobAddFiles:
         if (TAction* action = Action("actAddFiles")) action->Execute();
@@ -132,6 +121,24 @@ void TAppDataModule::EventTimer_OnTimer(TComponent*)
         break;
     }
     eventTimer_->SetInterval(10);
+}
+
+void TAppDataModule::RunStartupWhenShown()
+{
+    if (!startupPending_) return;
+    if (!mainWindow_ || !mainWindow_->IsWindowVisible()) {
+        startupTimer_->SetEnabled(true);  // polled until the main window shows
+        return;
+    }
+    startupTimer_->SetEnabled(false);
+    startupPending_ = false;
+    ReportDamagedSettings();
+    if (PendingFiles && !PendingFiles->empty()) {
+        std::vector<std::string> files = std::move(*PendingFiles);
+        PendingFiles.reset();
+        mainWindow_->AddFilesToList(files, true);
+    }
+    ApplyCommandLineFormat();
 }
 
 void TAppDataModule::ReportDamagedSettings()

@@ -466,14 +466,17 @@ TEST(DataModuleJobs, StartupJobWaitsForTheMainWindowThenOpensFilesAndAppliesTheF
     EXPECT_EQ(timer->Tag(), jobStartup);
 
     module->EventTimer_OnTimer(timer);
-    EXPECT_TRUE(timer->Enabled());
-    EXPECT_EQ(timer->Interval(), 500);
+    EXPECT_TRUE(window.calls.empty());
+
+    // Another job started before the window shows runs, and does not drop the start-up job.
+    module->StartJob(jobDeferredEvent);
+    module->EventTimer_OnTimer(timer);
+    module->RunStartupWhenShown();
     EXPECT_TRUE(window.calls.empty());
 
     window.visible = true;
-    module->EventTimer_OnTimer(timer);
+    module->RunStartupWhenShown();
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(timer->Interval(), 10);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"AddFilesToList announce", "RememberSubFormat 69",
                                                       "SelectOutputFormat 69 0"}));
     EXPECT_EQ(window.added, std::vector<std::string>{pdf});

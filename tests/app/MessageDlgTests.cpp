@@ -199,8 +199,8 @@ TEST(MessageDlg, ALongCaptionWidensItsButtonAndTheTitleFits)
     dialog.SetButtons(mbOK, true, {"Create E-mail with every converted document attached"});
     ASSERT_EQ(dialog.ButtonCount(), 2);
     const TspSkinButton* wide = dialog.Button(1);
-    const QFontMetrics metrics(wide->Widget()->font());
-    EXPECT_GE(wide->Width(), metrics.horizontalAdvance(QString::fromStdString(wide->Caption())) + 8);
+    // Measured in the font the face is drawn with.
+    EXPECT_GE(wide->Width(), const_cast<TspSkinButton*>(wide)->FaceContentWidth() + 8);
     EXPECT_EQ(dialog.Button(0)->Width(), 80);
     EXPECT_GE(wide->Left(), dialog.Button(0)->Left() + 80);
     EXPECT_LE(wide->Left() + wide->Width(), dialog.ClientWidth());
