@@ -23,6 +23,7 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"errPrint2", "Can not print document %1. Document is parsing."},
         {"errPrint3", "The document does not allow printing."},
         {"errPrint4", "No printer is installed."},
+        {"errPrint5", "Document %1 could not be printed: %2 of its %3 pages were printed."},
         {"sConvertFinish", "Convertion complete succesfully!"},
         {"sConvertSkip", "The conversion was stopped."},
         {"sExtractFinish", "The images were extracted."},
