@@ -7,6 +7,7 @@
 #include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameRename.h"
+#include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameExtractImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
@@ -108,6 +109,10 @@ bool TfrmMain::CheckBeforeConversion(int selector)
             AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/Conversion/table.htm");
         if (answer != mrDlgOk) return false;
     }
+    // Protected PDF output needs its owner password: the security frame says why it refuses.
+    if (target_ == 513 && FrameAdditional && FrameAdditional->FrameSecurity &&
+        !FrameAdditional->FrameSecurity->ValidatePasswords())
+        return false;
     counters_ = {convertible, 0, 0};
     return true;
 }
