@@ -44,6 +44,7 @@ std::string FindWorkerScript()
 }
 
 constexpr const char* kProfilePrefix = "vp-office-";
+constexpr const char* kOfficePipeFolder = "/tmp/";
 
 }  // namespace
 
@@ -62,6 +63,9 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
         // Profile folders of our processes that ended without removing theirs ("<prefix><pid>-<pool>":
         // one folder per pool, so two pools of a process never share a profile).
         proc::RemoveLeftoverFolders(*temp, kProfilePrefix);
+        // LibreOffice names the pipe of a worker /tmp/OSL_PIPE_<uid>_<pipe name>, whatever the
+        // temporary folder, and one that was killed leaves it behind.
+        proc::RemoveLeftoverSockets(kOfficePipeFolder, "OSL_PIPE_" + std::to_string(::getuid()) + "_" + kOfficePipePrefix);
         static std::atomic<int> pools{0};
         settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
                                std::to_string(pools.fetch_add(1)) + "/";
