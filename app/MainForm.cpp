@@ -413,7 +413,11 @@ void TfrmMain::Form_Show()
 
 void TfrmMain::Form_CloseQuery(bool& canClose)
 {
-    // Closing is always allowed: every document is cancelled and the cache let go.
+    if (!StopJobBeforeClosing()) {
+        canClose = false;
+        return;
+    }
+    // Every document is cancelled and the cache let go.
     StopOptionPanels();
     for (int i = 0; i < documents_.Count(); ++i) documents_.Get(i)->SetState({dsCancel});
     if (m_FilesCache) m_FilesCache->RemoveAll();

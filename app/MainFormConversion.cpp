@@ -14,6 +14,7 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -244,6 +245,38 @@ void TfrmMain::StopConversion()
         AppDataModule->IncludeState(asCompleted);
         AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, 0}, 500);
     }
+}
+
+bool TfrmMain::StopJobBeforeClosing()
+{
+    if (stoppingToClose_) return false;  // a second close while the job stops
+    if (!AppDataModule || !m_Converter) return true;
+    if (!AppDataModule->HasState(asConverting) && !AppDataModule->HasState(asExtracting)) return true;
+    if (ShowMessageDlg(Tx("askStopJobToClose", "A job is running. Stop it and close the program?"), mtConfirmation,
+                       mbYes | mbNo) != mrDlgYes)
+        return false;
+    // The window stays as it is while the job stops, and says so; the converter's last events
+    // (each document's end, then the job's) arrive through the event timer meanwhile.
+    // Closing is decided: the job's report stays away.
+    closing_ = true;
+    stoppingToClose_ = true;
+    btnConvert->setEnabled(false);
+    if (FrameExtractImages) FrameExtractImages->btnExtract->setEnabled(false);
+    LabelAppStatus->setText(QString::fromStdString(Tx("capStoppingJob", "Stopping...")));
+    m_Converter->Stop();
+    while (!AppDataModule->HasState(asCompleted) && m_ConverterEvents)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    stoppingToClose_ = false;
+    // What the job left undone: documents it did not reach, stopped in or failed.
+    std::string names;
+    for (int i = 0; i < documents_.Count(); ++i) {
+        TDocumentInfo* document = documents_.Get(i);
+        if (document->HasState(dsQueued) || document->HasState(dsOutputStarted) || document->HasState(dsConvertFailed))
+            names += "\n" + ExtractFileName(document->FileName);
+    }
+    if (!names.empty())
+        ShowMessageDlg(Tx("warnNotConverted", "These documents were not converted:") + names, mtWarning, mbOK);
+    return true;
 }
 
 void TfrmMain::ResetAfterJob()

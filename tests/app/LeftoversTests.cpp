@@ -193,3 +193,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, Leftovers, ::testing::Values(SIGKILL, SIGSEGV)
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGKILL ? "Killed" : "Crashed");
                          });
+
+// Closing the window while a conversion runs asks first, stops the job in view and names every
+// document it did not convert; the run then leaves nothing behind.
+TEST(ClosingDuringAConversion, StopsTheJobAndNamesTheDocumentsNotConverted)
+{
+    const std::string bin = std::getenv("VP_BINARY_DIR");
+    std::vector<std::string> argv = {bin + "/bin/leftovers-program", bin, fixtures::ScratchDir() + "converting",
+                                     bin + "/screenshots/leftovers/closing.png", "close"};
+    for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo"})
+        argv.push_back(fixtures::WriteDocx(std::string(name) + ".docx", {std::string("The ") + name + " memo."}));
+    const pid_t run = Spawn(argv);
+    ASSERT_GT(run, 0);
+    const int status = WaitFor(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the program's output above";
+    EXPECT_EQ(Named("QELTemp-"), std::vector<std::string>());
+    EXPECT_EQ(Named("outputs-"), std::vector<std::string>());
+}
