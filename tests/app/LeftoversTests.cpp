@@ -1,8 +1,8 @@
-// A run of the program that is killed (SIGKILL) or crashes (SIGSEGV) with a password-protected
-// document open leaves its private folder with the document's laid-out, unprotected copy; the
-// next start removes it, and nothing of the dead run stays: no folder, no unprotected copy, no
-// office pipe, no office process. The next run converts a document and ends normally: it leaves
-// nothing either (no folder, no journal of its outputs).
+// A run of the program that is killed (SIGKILL, SIGTERM) or crashes (SIGSEGV) with a
+// password-protected document open leaves its private folder with the document's laid-out,
+// unprotected copy; the next start removes it, and nothing of the dead run stays: no folder, no
+// unprotected copy, no office pipe, no office process. The next run converts a document and ends
+// normally: it leaves nothing either (no folder, no journal of its outputs).
 #include "engine/office/OfficeProcess.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/TestOfficePool.h"
@@ -189,9 +189,11 @@ TEST_P(Leftovers, TheNextStartRemovesWhatAKilledRunLeft)
     EXPECT_EQ(OfficeTracesOf(run), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Leftovers, ::testing::Values(SIGKILL, SIGSEGV),
+INSTANTIATE_TEST_SUITE_P(Signals, Leftovers, ::testing::Values(SIGKILL, SIGSEGV, SIGTERM),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGKILL ? "Killed" : "Crashed");
+                             return std::string(info.param == SIGKILL   ? "Killed"
+                                                : info.param == SIGSEGV ? "Crashed"
+                                                                        : "Terminated");
                          });
 
 // Closing the window while a conversion runs asks first, stops the job in view and names every
