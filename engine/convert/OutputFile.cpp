@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -91,7 +92,7 @@ private:
     ~PartialOutputJournal()
     {
         if (fd_ < 0) return;
-        ::close(fd_);
+        ::close(std::exchange(fd_, -1));
         ::unlink(path_.c_str());
     }
     std::string path_;
