@@ -150,6 +150,9 @@ void TfrmMain::StartConversion(int selector)
         AppDataModule->IncludeState(3);
     }
     documents_.MarkQueued(params_);
+    jobDocuments_.clear();
+    for (int i = 0; i < documents_.Count(); ++i)
+        if (documents_.Get(i)->HasState(dsQueued)) jobDocuments_.push_back(documents_.Get(i)->Id);
     if (TDocumentInfo* shown = CurrentDocument(); shown && shown->HasState(dsQueued))
         NotifyDocState(shown->Id, dskQueued, 1);
     btnConvert->setText(QString::fromStdString(MainText("btnStopConvert")));
@@ -255,9 +258,9 @@ bool TfrmMain::StopJobBeforeClosing()
     if (ShowMessageDlg(Tx("askStopJobToClose", "A job is running. Stop it and close the program?"), mtConfirmation,
                        mbYes | mbNo) != mrDlgYes)
         return false;
-    // The window stays as it is while the job stops, and says so; the converter's last events
-    // (each document's end, then the job's) arrive through the event timer meanwhile.
-    // Closing is decided: the job's report stays away.
+    // Closing is decided: the job's report stays away. The window stays as it is while the job
+    // stops, and says so; the converter's last events (each document's end, then the job's)
+    // arrive through the event timer meanwhile.
     closing_ = true;
     stoppingToClose_ = true;
     btnConvert->setEnabled(false);
@@ -267,11 +270,12 @@ bool TfrmMain::StopJobBeforeClosing()
     while (!AppDataModule->HasState(asCompleted) && m_ConverterEvents)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     stoppingToClose_ = false;
-    // What the job left undone: documents it did not reach, stopped in or failed.
+    // What the job left undone: its documents that it did not reach, stopped in or failed.
     std::string names;
-    for (int i = 0; i < documents_.Count(); ++i) {
-        TDocumentInfo* document = documents_.Get(i);
-        if (document->HasState(dsQueued) || document->HasState(dsOutputStarted) || document->HasState(dsConvertFailed))
+    for (const int32_t id : jobDocuments_) {
+        const TDocumentInfo* document = documents_.FindById(id);
+        if (document && (document->HasState(dsQueued) || document->HasState(dsOutputStarted) ||
+                         document->HasState(dsConvertFailed)))
             names += "\n" + ExtractFileName(document->FileName);
     }
     if (!names.empty())

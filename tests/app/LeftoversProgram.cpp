@@ -114,18 +114,22 @@ int main(int argc, char** argv)
     WinMain();
     if (!close) return ready ? 0 : 1;
 
-    // The question, then the list of what was not converted, both while the window showed.
-    if (messages.size() != 2 || !shownDuringClose) {
-        std::fprintf(stderr, "leftovers-program: expected the question and the list while the window shows\n");
-        return 1;
-    }
+    // The question, then the list of what was not converted (when something was not), both
+    // while the window showed; every document is either converted or on the list.
+    const std::string list = messages.size() > 1 ? messages[1] : std::string();
     int wrong = 0;
+    size_t missing = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string name = QFileInfo(QString::fromStdString(arguments[i])).completeBaseName().toStdString();
         const bool converted = QFileInfo::exists(QString::fromStdString(output + "/" + name + ".doc"));
-        const bool named = messages[1].find(name + ".docx") != std::string::npos;
+        const bool named = list.find(name + ".docx") != std::string::npos;
         std::printf("leftovers-program: %s: %s\n", name.c_str(), converted ? "converted" : named ? "named" : "lost");
         if (converted == named) ++wrong;
+        if (!converted) ++missing;
+    }
+    if (messages.empty() || messages.size() != (missing ? 2u : 1u) || !shownDuringClose) {
+        std::fprintf(stderr, "leftovers-program: expected the question and the list while the window shows\n");
+        return 1;
     }
     return wrong == 0 ? 0 : 1;
 }

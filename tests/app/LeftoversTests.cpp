@@ -89,21 +89,42 @@ std::vector<std::string> UnprotectedCopies()
     return found;
 }
 
-// Office pipes and office processes named after a run.
-std::vector<std::string> OfficeTracesOf(pid_t run)
+std::string OfficePipeOf(pid_t run) { return engine::kOfficePipePrefix + std::to_string(run) + "_"; }
+
+// The office processes (and their workers) a run started.
+std::vector<std::string> OfficeProcessesOf(pid_t run)
 {
-    const std::string pipe = engine::kOfficePipePrefix + std::to_string(run) + "_";
     std::vector<std::string> found;
     std::error_code error;
-    const std::string socketStart = "OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe;
-    for (const auto& entry : fs::directory_iterator("/tmp", error))
-        if (entry.path().filename().string().rfind(socketStart, 0) == 0) found.push_back(entry.path().string());
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         std::ifstream in(entry.path() / "cmdline", std::ios::binary);
         const std::string command((std::istreambuf_iterator<char>(in)), {});
-        if (command.find(pipe) != std::string::npos) found.push_back("process " + entry.path().filename().string());
+        if (command.find(OfficePipeOf(run)) != std::string::npos)
+            found.push_back("process " + entry.path().filename().string());
     }
     return found;
+}
+
+// Office pipes and office processes named after a run.
+std::vector<std::string> OfficeTracesOf(pid_t run)
+{
+    std::vector<std::string> found = OfficeProcessesOf(run);
+    std::error_code error;
+    const std::string socketStart = "OSL_PIPE_" + std::to_string(::getuid()) + "_" + OfficePipeOf(run);
+    for (const auto& entry : fs::directory_iterator("/tmp", error))
+        if (entry.path().filename().string().rfind(socketStart, 0) == 0) found.push_back(entry.path().string());
+    return found;
+}
+
+// The office processes of a dead run end with it, though not at the same instant.
+bool OfficeProcessesEnd(pid_t run)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);  // ends a hang only
+    while (!OfficeProcessesOf(run).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }
 
 class Leftovers : public ::testing::TestWithParam<int> {
@@ -176,6 +197,7 @@ TEST_P(Leftovers, TheNextStartRemovesWhatAKilledRunLeft)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_TRUE(fs::exists(folders.front())) << "the killed run took its folder with it: nothing to test";
+    EXPECT_TRUE(OfficeProcessesEnd(run)) << "the office processes outlive the run that started them";
 
     const std::string next = fixtures::ScratchDir() + "ready-next";
     const pid_t again = Start(next, shots_ + "next-" + std::to_string(signal) + ".png", false);
@@ -203,7 +225,7 @@ TEST(ClosingDuringAConversion, StopsTheJobAndNamesTheDocumentsNotConverted)
     const std::string bin = std::getenv("VP_BINARY_DIR");
     std::vector<std::string> argv = {bin + "/bin/leftovers-program", bin, fixtures::ScratchDir() + "converting",
                                      bin + "/screenshots/leftovers/closing.png", "close"};
-    for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo"})
+    for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel"})
         argv.push_back(fixtures::WriteDocx(std::string(name) + ".docx", {std::string("The ") + name + " memo."}));
     const pid_t run = Spawn(argv);
     ASSERT_GT(run, 0);
