@@ -27,6 +27,7 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"errPrint3", "The document does not allow printing."},
         {"errPrint4", "No printer is installed."},
         {"errHelpMissing", "The help cannot be shown: %1 is missing. Please reinstall the program."},
+        {"errPrint5", "Document %1 could not be printed: %2 of its %3 pages were printed."},
         {"sConvertFinish", "Convertion complete succesfully!"},
         {"sConvertSkip", "The conversion was stopped."},
         {"sExtractFinish", "The images were extracted."},

@@ -4,10 +4,12 @@
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
 #include "app/com/CreateComponent.h"
+#include "app/dialogs/MessageDlg.h"
 #include "platform/com/BString.h"
 #include "platform/com/Runtime.h"
 #include "platform/vcl/PrintDialog.h"
 #include "platform/vcl/SysUtils.h"
+#include "utils/QELUtilsStrings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,6 +98,9 @@ bool TDocumentPrint::Printable() const
 HRESULT TDocumentPrint::TestPrint(int mode)
 {
     if (!Printable() || !source_) return S_FALSE;
+    // Opened now, so that the test knows the document's pages and not the printer alone.
+    const vpcom::BString xml(SourceXml(document_->Id));
+    source_->Open(xml.Get());
     // The printer's page at its resolution, without starting a printer document.
     const QRect page = dialogPrinter_.pageLayout().paintRectPixels(dialogPrinter_.resolution());
     QImage surface(page.size().expandedTo(QSize(1, 1)), QImage::Format_Mono);
@@ -151,8 +156,14 @@ void TDocumentPrint::PrintPages()
     HandOver(document_->Id, PrintStarted);
     const vpcom::BString settings(PrintSettings(mode_, fragment_));
     HANDLE dc = &painter;
+    bool failed = false;
+    int printed = 0;
     for (int page = first - 1;;) {
-        if (source_->PrintPage(page, &dc, settings.Get()) != S_OK) break;
+        if (source_->PrintPage(page, &dc, settings.Get()) != S_OK) {
+            failed = true;
+            break;
+        }
+        ++printed;
         if (++page >= last) break;
         std::this_thread::yield();
         ProcessThreadMessages();
@@ -163,6 +174,19 @@ void TDocumentPrint::PrintPages()
     painter.end();
     document_->ExcludeState(dsPrinting);
     HandOver(document_->Id, PrintEnded);
+    if (failed) ReportFailure(printed, last - first + 1);
+}
+
+void TDocumentPrint::ReportFailure(int printed, int pages)
+{
+    // The sheets so far came out; the user learns that the rest did not.
+    const std::string name = ExtractFileName(document_->FileName);
+    Synchronize([name, printed, pages] {
+        if (!AppDataModule) return;
+        ShowMessageDlg(QELUTILS::FormatString(AppDataModule->Text("errPrint5"), name, std::to_string(printed),
+                                              std::to_string(pages)),
+                       mtError, mbOK);
+    });
 }
 
 void TDocumentPrint::HandOver(WPARAM id, LPARAM state)

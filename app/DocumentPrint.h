@@ -59,6 +59,8 @@ private:
     bool Printable() const;
     void PrintPages();
     void HandOver(WPARAM id, LPARAM state);
+    // Tells the user that the job ended before the last page.
+    void ReportFailure(int printed, int pages);
 
     QPrinter& dialogPrinter_;
     std::unique_ptr<QPrinter> printer_;

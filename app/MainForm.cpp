@@ -18,6 +18,7 @@
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/lang/TranslationComponent.h"
+#include "platform/process/Leftovers.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Frame.h"
@@ -52,10 +53,14 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 
 TfrmMain* frmMain = nullptr;
 
 namespace {
+// The run's private temporary folder: the prefix, this process's id, a random part.
+constexpr const char* kTempFolderPrefix = "QELTemp-";
+
 // Files dropped from the desktop's file manager (a list of file addresses) open like files of
 // the command line: on the next turn of the message loop.
 class DropFilter : public QObject {
@@ -427,7 +432,11 @@ void TfrmMain::Form_Show()
 
 void TfrmMain::Form_CloseQuery(bool& canClose)
 {
-    // Closing is always allowed: every document is cancelled and the cache let go.
+    if (!StopJobBeforeClosing()) {
+        canClose = false;
+        return;
+    }
+    // Every document is cancelled and the cache let go.
     StopOptionPanels();
     for (int i = 0; i < documents_.Count(); ++i) documents_.Get(i)->SetState({dsCancel});
     if (m_FilesCache) m_FilesCache->RemoveAll();
@@ -457,10 +466,12 @@ void TfrmMain::Form_Close()
 void TfrmMain::CreateTempFolder()
 {
     // Private to the user: in the user's temporary folder, with a name nobody can guess, and
-    // owner-only rights.
+    // owner-only rights. Named after this process: the folders of runs that crashed or were
+    // killed (laid-out copies of protected documents among them) go at the next start.
     const std::optional<std::string> base = win::TempPath();
     if (!base) return;
-    std::string pattern = *base + "QELTemp-XXXXXX";
+    proc::RemoveLeftoverFolders(*base, kTempFolderPrefix);
+    std::string pattern = *base + kTempFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (mkdtemp(pattern.data())) tempFolder_ = pattern + "/";
 }
 

@@ -267,6 +267,9 @@ private:
     void NotifyPreview(UINT message, WPARAM wParam, LPARAM lParam);
     void NotifyDocState(int32_t id, WORD kind, SHORT value);
     void ConnectConverterEvents();
+    // Asks whether to stop a running job when the window closes, stops it in view and names
+    // the documents it left unconverted; false when the window stays open.
+    bool StopJobBeforeClosing();
     void CreateTempFolder();
     void RemoveTempFolder();
     std::string Tx(const std::string& key, const std::string& english) const;
@@ -308,6 +311,8 @@ private:
     int openFilterIndex_ = 0;
     bool closing_ = false;
     bool closed_ = false;
+    bool stoppingToClose_ = false;
+    std::vector<int32_t> jobDocuments_;  // ids of the documents of the conversion that runs
     bool shown_ = false;
     std::string tempFolder_;
     struct TranslatedText {

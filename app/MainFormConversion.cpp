@@ -7,12 +7,14 @@
 #include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameRename.h"
+#include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameExtractImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -138,6 +140,10 @@ bool TfrmMain::CheckBeforeConversion(int selector)
             AppDataModule->ShowHelpTopic("::/QEL-Vellumport/Features/Conversion/table.htm");
         if (answer != mrDlgOk) return false;
     }
+    // Protected PDF output needs its owner password: the security frame says why it refuses.
+    if (target_ == 513 && FrameAdditional && FrameAdditional->FrameSecurity &&
+        !FrameAdditional->FrameSecurity->ValidatePasswords())
+        return false;
     counters_ = {convertible, 0, 0};
     jobLeftOut_ = static_cast<int32_t>(leftOut.size());
     jobNotConverted_ = std::move(leftOut);
@@ -191,6 +197,9 @@ void TfrmMain::StartConversion(int selector)
         AppDataModule->IncludeState(3);
     }
     documents_.MarkQueued(params_);
+    jobDocuments_.clear();
+    for (int i = 0; i < documents_.Count(); ++i)
+        if (documents_.Get(i)->HasState(dsQueued)) jobDocuments_.push_back(documents_.Get(i)->Id);
     if (TDocumentInfo* shown = CurrentDocument(); shown && shown->HasState(dsQueued))
         NotifyDocState(shown->Id, dskQueued, 1);
     btnConvert->setText(QString::fromStdString(MainText("btnStopConvert")));
@@ -288,6 +297,39 @@ void TfrmMain::StopConversion()
         AppDataModule->IncludeState(asCompleted);
         AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, jobLeftOut_}, 500);
     }
+}
+
+bool TfrmMain::StopJobBeforeClosing()
+{
+    if (stoppingToClose_) return false;  // a second close while the job stops
+    if (!AppDataModule || !m_Converter) return true;
+    if (!AppDataModule->HasState(asConverting) && !AppDataModule->HasState(asExtracting)) return true;
+    if (ShowMessageDlg(Tx("askStopJobToClose", "A job is running. Stop it and close the program?"), mtConfirmation,
+                       mbYes | mbNo) != mrDlgYes)
+        return false;
+    // Closing is decided: the job's report stays away. The window stays as it is while the job
+    // stops, and says so; the converter's last events (each document's end, then the job's)
+    // arrive through the event timer meanwhile.
+    closing_ = true;
+    stoppingToClose_ = true;
+    btnConvert->setEnabled(false);
+    if (FrameExtractImages) FrameExtractImages->btnExtract->setEnabled(false);
+    LabelAppStatus->setText(QString::fromStdString(Tx("capStoppingJob", "Stopping...")));
+    m_Converter->Stop();
+    while (!AppDataModule->HasState(asCompleted) && m_ConverterEvents)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    stoppingToClose_ = false;
+    // What the job left undone: its documents that it did not reach, stopped in or failed.
+    std::string names;
+    for (const int32_t id : jobDocuments_) {
+        const TDocumentInfo* document = documents_.FindById(id);
+        if (document && (document->HasState(dsQueued) || document->HasState(dsOutputStarted) ||
+                         document->HasState(dsConvertFailed)))
+            names += "\n" + ExtractFileName(document->FileName);
+    }
+    if (!names.empty())
+        ShowMessageDlg(Tx("warnNotConverted", "These documents were not converted:") + names, mtWarning, mbOK);
+    return true;
 }
 
 void TfrmMain::ResetAfterJob()

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -45,6 +46,19 @@ void RemoveLeftoversOnce(const std::string& base)
     static auto* swept = new std::set<std::string>;  // never destroyed: documents may still open at exit
     std::lock_guard guard(lock);
     if (swept->insert(base).second) proc::RemoveLeftoverFolders(base, kWorkPrefix);
+}
+
+// What LibreOffice wrote into a work folder (the laid-out copy of a protected document is its
+// text, unprotected) is the user's alone, whatever the office process's file modes.
+void KeepToOwner(const std::string& folder)
+{
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        const auto status = it->symlink_status(kind);
+        if (std::filesystem::is_regular_file(status)) ::chmod(it->path().c_str(), 0600);
+        else if (std::filesystem::is_directory(status)) ::chmod(it->path().c_str(), 0700);
+    }
 }
 
 }  // namespace
@@ -343,6 +357,7 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
     task.password = password;
     OfficeProcessPool& pool = pool_ ? *pool_ : OfficeProcessPool::Shared();
     const OfficeResult result = pool.Convert(task, &cancel_);
+    KeepToOwner(folder);
     std::fill(task.password.begin(), task.password.end(), '\0');
     if (!result.ok()) {
         *error = result.error;

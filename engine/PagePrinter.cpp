@@ -5,9 +5,11 @@
 #include "platform/xml/XmlEscape.h"
 
 #include <QPagedPaintDevice>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -23,6 +25,27 @@ QSizeF AreaPixels(QPainter& painter)
 
 double DpiX(QPainter& painter) { return painter.device() ? painter.device()->logicalDpiX() : 72.0; }
 double DpiY(QPainter& painter) { return painter.device() ? painter.device()->logicalDpiY() : 72.0; }
+
+// The page's text over its picture, where it stands on the page and invisible: a printer to a
+// file keeps the text of what it prints, to search and copy, as the document had it.
+void DrawTextLayer(QPainter& painter, QPointF origin, double sx, double sy, const std::vector<TextLine>& lines)
+{
+    QFont font(QStringLiteral("Sans"));
+    for (const TextLine& line : lines) {
+        const QString text = QString::fromStdString(line.text);
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(line.size * sy))));
+        const double natural = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        if (natural <= 0) continue;
+        painter.save();
+        painter.setPen(QColor(0, 0, 0, 0));
+        painter.setFont(font);
+        // Stretched to the line's width on the page.
+        painter.translate(origin.x() + line.x * sx, origin.y() + line.baseline * sy);
+        painter.scale(line.width * sx / natural, 1);
+        painter.drawText(QPointF(0, 0), text);
+        painter.restore();
+    }
+}
 
 }  // namespace
 
@@ -86,6 +109,7 @@ PrintResult PrintDocumentPage(QPainter& painter, DocumentBackend& document, int 
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
+    DrawTextLayer(painter, target.topLeft(), sx, sy, document.PageText(page));
     for (const Watermark& mark : settings.watermarks) DrawWatermark(painter, target, std::min(sx, sy), mark);
     painter.restore();
     return PrintResult::Printed;

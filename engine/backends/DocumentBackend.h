@@ -7,12 +7,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 struct PageSize {
     double width = 0;   // points (1/72 inch)
     double height = 0;
+};
+
+// One line of text on a page, in points from the page's top-left corner.
+struct TextLine {
+    double x = 0;
+    double width = 0;
+    double baseline = 0;  // from the top
+    double size = 0;      // the font's size
+    std::string text;     // UTF-8
 };
 
 enum class OpenStatus { Opened, PasswordRequired, Failed };
@@ -37,6 +47,8 @@ public:
     // Images drawn on the page; -1 when the page cannot be read.
     virtual int CountImages(int page) = 0;
     virtual uint32_t Permissions() { return kAllPermissions; }
+    // The text of the page by lines; empty when the engine knows none (a scanned page).
+    virtual std::vector<TextLine> PageText(int /*page*/) { return {}; }
 };
 
 }  // namespace engine

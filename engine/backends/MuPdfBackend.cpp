@@ -265,6 +265,46 @@ QImage MuPdfBackend::RenderPage(int page, double requestedScale)
     return image;
 }
 
+std::vector<TextLine> MuPdfBackend::PageText(int page)
+{
+    std::vector<TextLine> lines;
+    if (page < 0 || page >= pageCount_) return lines;
+    ForegroundLock::Foreground guard(lock_);
+    fz_page* p = nullptr;
+    fz_stext_page* text = nullptr;
+    fz_var(p);
+    fz_var(text);
+    fz_try(ctx_)
+    {
+        p = fz_load_page(ctx_, doc_, page);
+        const fz_rect bounds = fz_bound_page(ctx_, p);
+        text = fz_new_stext_page_from_page(ctx_, p, nullptr);
+        for (fz_stext_block* block = text->first_block; block; block = block->next) {
+            if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+            for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+                if (!line->first_char) continue;
+                TextLine out;
+                out.x = line->bbox.x0 - bounds.x0;
+                out.width = line->bbox.x1 - line->bbox.x0;
+                out.baseline = line->first_char->origin.y - bounds.y0;
+                out.size = line->first_char->size;
+                for (fz_stext_char* c = line->first_char; c; c = c->next) {
+                    char utf8[FZ_UTFMAX];
+                    out.text.append(utf8, static_cast<size_t>(fz_runetochar(utf8, c->c)));
+                }
+                if (out.width > 0 && out.size > 0) lines.push_back(std::move(out));
+            }
+        }
+    }
+    fz_always(ctx_)
+    {
+        fz_drop_stext_page(ctx_, text);
+        fz_drop_page(ctx_, p);
+    }
+    fz_catch(ctx_) { lines.clear(); }
+    return lines;
+}
+
 int MuPdfBackend::CountImages(int page)
 {
     if (page < 0 || page >= pageCount_) return -1;

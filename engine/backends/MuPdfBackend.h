@@ -43,6 +43,7 @@ public:
     QImage RenderPage(int page, double scale) override;
     int CountImages(int page) override;
     uint32_t Permissions() override;
+    std::vector<TextLine> PageText(int page) override;
 
     // Every page drawn into a new PDF at `target`, text and vectors kept.
     WalkStatus WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error);

@@ -100,9 +100,14 @@ HRESULT CQELXMLSingleOfficeSource::PrintPage(LONG page, HANDLE* deviceContext, B
         const auto backend = doc ? doc->Backend() : nullptr;
         if (page == -1) {
             if (!backend || doc->PagesReady() == 0) return answer(TestPrintFit(painter, nullptr, settings.mode));
-            const PageSize size = backend->PageSizeAt(0);
-            const QSizeF points(size.width, size.height);
-            return answer(TestPrintFit(painter, &points, settings.mode));
+            // Every page must fit: one that does not would end the job half-way.
+            for (int n = 0; n < doc->PagesReady(); ++n) {
+                const PageSize size = backend->PageSizeAt(n);
+                const QSizeF points(size.width, size.height);
+                const PrintResult fit = TestPrintFit(painter, &points, settings.mode);
+                if (fit != PrintResult::Printed) return answer(fit);
+            }
+            return S_OK;
         }
         if (!backend) return E_UNEXPECTED;
         if (page < 0 || page >= doc->PagesReady()) return E_INVALIDARG;

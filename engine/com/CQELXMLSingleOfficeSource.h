@@ -2,8 +2,8 @@
 // printing. PrintPage's device context is a QPainter* (given through the HANDLE* argument) that
 // draws on the printer; its device is the printable area.
 //
-// A fit test (page -1) may come before Open, as the print action does it: it is then decided
-// by the printer alone (at actual size, a printer with hard margins may cut the page).
+// A fit test (page -1) checks every page of the open document; one that comes before Open is
+// decided by the printer alone (at actual size, a printer with hard margins may cut the page).
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELXMLOfficeSource.h"

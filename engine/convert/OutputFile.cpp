@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -84,9 +85,17 @@ private:
         const auto temp = win::TempPath();
         if (!temp) return;
         ClearPartialOutputsOfEndedRuns(*temp);
-        const std::string path = *temp + kJournalPrefix + std::to_string(::getpid()) + ".journal";
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        path_ = *temp + kJournalPrefix + std::to_string(::getpid()) + ".journal";
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
+    // A run that ends normally has committed or removed every output it began.
+    ~PartialOutputJournal()
+    {
+        if (fd_ < 0) return;
+        ::close(std::exchange(fd_, -1));
+        ::unlink(path_.c_str());
+    }
+    std::string path_;
     int fd_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/convert/PdfFinisher.h"
 
+#include "platform/win/TempFolder.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +12,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -110,6 +113,10 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
 
 ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::string& password, const std::string& target)
 {
+    // The copy is the document's content in the clear: the user's alone from its first byte.
+    const int fd = win::CreateFreshFile(target, 0600);
+    if (fd < 0) return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+    ::close(fd);
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);

@@ -78,7 +78,7 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     const std::string profile = FileUrl(profileFolder);
     // Unique in the process, whatever pool the process belongs to.
     static std::atomic<long> pipes{0};
-    const std::string pipe = "vp_office_" + std::to_string(::getpid()) + "_" + std::to_string(pipes++);
+    const std::string pipe = kOfficePipePrefix + std::to_string(::getpid()) + "_" + std::to_string(pipes++);
     ++starts_;
     const std::string temp = settings_.profileRoot + "tmp-" + std::to_string(slot_);
     ::mkdir(temp.c_str(), 0700);

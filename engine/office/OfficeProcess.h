@@ -14,6 +14,9 @@
 
 namespace engine {
 
+// The start of the names of our workers' office pipes; this process's id follows.
+constexpr const char* kOfficePipePrefix = "vp_office_";
+
 struct OfficeSettings {
     std::string python = "/usr/bin/python3";
     std::string workerScript;  // office_worker.py

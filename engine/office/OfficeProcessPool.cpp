@@ -51,6 +51,7 @@ std::string FindWorkerScript()
 }
 
 constexpr const char* kProfilePrefix = "vp-office-";
+constexpr const char* kOfficePipeFolder = "/tmp/";
 
 // Processes that name `folder` on their command line: office processes working on a profile in it.
 std::vector<pid_t> ProcessesUsing(const std::string& folder)
@@ -109,6 +110,9 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
     if (auto temp = win::TempPath()) {
         // One folder per pool ("<prefix><pid>-<pool>"), so two pools of a process never share a profile.
         RemoveLeftoverProfiles(*temp);
+        // LibreOffice names the pipe of a worker /tmp/OSL_PIPE_<uid>_<pipe name>, whatever the
+        // temporary folder, and one that was killed leaves it behind.
+        proc::RemoveLeftoverSockets(kOfficePipeFolder, "OSL_PIPE_" + std::to_string(::getuid()) + "_" + kOfficePipePrefix);
         static std::atomic<int> pools{0};
         settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
                                std::to_string(pools.fetch_add(1)) + "/";

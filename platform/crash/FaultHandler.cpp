@@ -46,6 +46,8 @@ std::terminate_handler previousTerminate = nullptr;
 char faultMessage[1024];
 char altStack[64 * 1024];
 struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+// The signal that holds the program's other threads while a fault is reported (0: none).
+int freezeSignal = 0;
 
 // Async-signal-safe output into a fixed buffer, flushed to a descriptor.
 class Out {
@@ -208,6 +210,42 @@ void WriteDump(int sig, const siginfo_t* info, const ucontext_t* context, void* 
     ::close(fd);
 }
 
+// Holds a thread for good: the program must not go on (a conversion writing outputs, a print
+// job) while its fault is reported.
+void OnFreeze(int)
+{
+    for (;;) ::pause();
+}
+
+// Holds every other thread of the process, read from /proc/self/task without allocating.
+void FreezeOtherThreads(long self)
+{
+    if (freezeSignal == 0) return;
+    const int dir = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    const pid_t pid = ::getpid();
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, dir, entries, sizeof entries);
+        if (got <= 0) break;
+        for (long at = 0; at < got;) {
+            // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+            unsigned short length = 0;
+            std::memcpy(&length, entries + at + 16, sizeof length);
+            const char* name = entries + at + 19;
+            long tid = 0;
+            bool number = *name != '\0';
+            for (const char* c = name; *c; ++c) {
+                if (*c < '0' || *c > '9') number = false;
+                else tid = tid * 10 + (*c - '0');
+            }
+            if (number && tid != self) ::syscall(SYS_tgkill, pid, tid, freezeSignal);
+            at += length;
+        }
+    }
+    ::close(dir);
+}
+
 // fork without the process's fork handlers (they are not safe here), then execve.
 pid_t Spawn(char* const* argv)
 {
@@ -286,6 +324,7 @@ void HandleFault(int sig, const siginfo_t* info, const ucontext_t* context)
         for (;;) ::pause();
     }
     handlingThread = self;
+    FreezeOtherThreads(self);
     void* frames[kMaxFrames];
     const size_t frameCount = boost::stacktrace::safe_dump_to(0, frames, sizeof frames) ;
     const HandOff& h = armed->handOff;
@@ -401,6 +440,11 @@ void Install(const HandOff& handOff)
             ::sigaction(kFatalSignals[i], &action, &previousActions[i]);
         }
         previousTerminate = std::set_terminate(OnTerminate);
+        struct sigaction freeze {};
+        freeze.sa_handler = OnFreeze;
+        sigfillset(&freeze.sa_mask);
+        freezeSignal = SIGRTMAX - 1;
+        if (::sigaction(freezeSignal, &freeze, nullptr) != 0) freezeSignal = 0;
     }
     enabled = true;
 }

@@ -1,5 +1,5 @@
 // Files and folders named after the process that made them ("<prefix><pid>", optionally
-// followed by "-..." or "..."), so that a later run can find what an ended process left behind.
+// followed by "-...", "_..." or "..."), so that a later run can find what an ended process left behind.
 #pragma once
 
 #include <string>
@@ -12,5 +12,7 @@ namespace proc {
 std::vector<std::string> LeftoversOfEndedProcesses(const std::string& folder, const std::string& prefix);
 // Removes those of them that are folders, with everything below them.
 void RemoveLeftoverFolders(const std::string& folder, const std::string& prefix);
+// Removes those of them that are sockets nobody listens on any more.
+void RemoveLeftoverSockets(const std::string& folder, const std::string& prefix);
 
 }  // namespace proc

@@ -4,6 +4,7 @@
 #include "app/AppDataModule.h"
 
 #include "DataModuleTestSupport.h"
+#include "ScriptedDialogs.h"
 #include "app/DocumentPrint.h"
 #include "app/com/CreateComponent.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
@@ -348,12 +349,25 @@ TEST_F(PrintThread, FailuresAndRefusals)
         source = ComPtr<CFakeSource>(new CFakeSource);
         document->SetState({dsReady});
         received.clear();
+        std::vector<std::string> told;
+        dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
+            told.push_back(dialog.MessageText());
+            return mrDlgOk;
+        });
         TDocumentPrint* job = Job();
         c.arrange(*this, *job);
         Run(job);
         EXPECT_EQ(source->pages, c.pages);
         EXPECT_EQ(received.empty(), !c.messages);
         EXPECT_TRUE(source->closed);
+        // A job that ends before its last page tells the user; one that prints nothing by rule does not.
+        if (c.pages.empty()) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told.front().find("five.pdf"), std::string::npos) << told.front();
+            EXPECT_NE(told.front().find("2 of its 5"), std::string::npos) << told.front();
+        }
     }
 }
 

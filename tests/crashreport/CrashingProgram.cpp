@@ -1,5 +1,7 @@
 // A small program with the application's fault handler that fails on purpose:
-//   crashing-program <null|abort|qfatal|thread> <report program> <marker file> [run folder]
+//   crashing-program <null|abort|qfatal|thread|busy> <report program> <marker file> [run folder]
+// ("busy": another thread keeps appending to <marker file>.busy, as a conversion writes outputs,
+// when the fault comes)
 // It arms the handler with the given report program (and the run's own folder), notes the moment just before the fault in
 // the marker file (monotonic nanoseconds) and then fails the way it was asked to.
 #include "app/ExceptionModule.h"
@@ -11,7 +13,9 @@
 #include <QWindow>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -67,6 +71,20 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         window.repaint();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    if (std::strcmp(argv[1], "busy") == 0) {
+        const std::string busy = std::string(argv[3]) + ".busy";
+        std::atomic<bool> writing{false};
+        std::thread([busy, &writing] {
+            std::ofstream out(busy);
+            for (long n = 0;; ++n) {
+                out << n << "\n" << std::flush;
+                writing = true;
+            }
+        }).detach();
+        while (!writing) std::this_thread::yield();
+        NoteMoment(argv[3]);
+        CrashByNullPointer();
     }
     NoteMoment(argv[3]);
     if (std::strcmp(argv[1], "null") == 0) CrashByNullPointer();

@@ -286,7 +286,9 @@ TEST_F(Components, XmlSourceReadsTheCachedDocumentAndPrintsIt)
     EXPECT_NE(cache->GetFile(7, gone.ReleaseAndGetAddressOf()), S_OK);
     EXPECT_FALSE(gone);
 
-    EXPECT_EQ(source->PrintPage(-1, &dc, actual), S_OK);
+    // The second page is too wide for the sheet at actual size: the test says so for the document.
+    EXPECT_EQ(source->PrintPage(-1, &dc, actual), E_PRINT_OUT_OF_AREA);
+    EXPECT_EQ(source->PrintPage(-1, &dc, fitted), S_OK);
     EXPECT_EQ(source->PrintPage(0, &dc, actual), S_OK);
     EXPECT_EQ(source->PrintPage(1, &dc, actual), E_PRINT_OUT_OF_AREA);
     EXPECT_EQ(source->PrintPage(5, &dc, actual), E_INVALIDARG);

@@ -1,6 +1,7 @@
 // The PDF target through real engines, and the event stream of whole jobs.
 #include "engine/FormatCodes.h"
 #include "engine/ConversionErrors.h"
+#include "engine/convert/PdfFinisher.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/ConversionTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"
@@ -14,6 +15,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cctype>
+#include <filesystem>
 #include <chrono>
 #include <thread>
 
@@ -292,3 +294,22 @@ TEST_F(ConversionPdfTest, StoppedJobEndsOnceAndLeavesNoPartialOutput)
 }
 
 }  // namespace
+
+// The unprotected copy that other engines read a protected PDF through is its owner's alone.
+TEST(UnprotectedCopy, IsReadableByItsOwnerOnly)
+{
+    const std::string plain = WriteTextPdf("copy-plain.pdf", {"words in the clear"});
+    const std::string locked = fixtures::ScratchDir() + "copy-locked.pdf";
+    {
+        QPDF pdf;
+        pdf.processFile(plain.c_str());
+        QPDFWriter writer(pdf, locked.c_str());
+        writer.setR6EncryptionParameters("open-me", "owner0", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.write();
+    }
+    const std::string copy = fixtures::ScratchDir() + "copy-unprotected.pdf";
+    ASSERT_TRUE(engine::WriteUnprotectedPdf(locked, "open-me", copy).ok());
+    EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_THAT(Capture({"pdftotext", copy, "-"}), HasSubstr("words in the clear"));
+}
