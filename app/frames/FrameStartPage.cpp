@@ -224,7 +224,8 @@ void TFrameStartPage2::siLang_ChangeLanguage()
     if (onPanel) {
         ItemAt(itDescription)->SetCaption(description);
     } else {
-        RichEdit->SetText(description);
+        // White on the page's dark background, as the panel's own captions are drawn.
+        RichEdit->SetText("<c=$FFFFFF>" + description);
         RichEdit->Widget()->update();
     }
 }

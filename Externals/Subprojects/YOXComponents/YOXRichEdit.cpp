@@ -17,7 +17,6 @@
 
 namespace {
 constexpr TColor kTextColor = 0x000000, kLinkColor = 0xFF0000, kHotLinkColor = 0x0000FF;
-constexpr TColor kKeyColor = 0xFFFFFF;
 
 struct LabelFont {
     TFontStyles style;
@@ -481,13 +480,13 @@ void TYOXRichEdit::DrawOneString(TCanvas* canvas, const OneString& line, int top
 void TYOXRichEdit::GenerateBitmap()
 {
     const int width = std::max(1, Widget()->width()), height = std::max(1, Widget()->height());
-    e->textBitmap = std::make_unique<TBitmap>(width, height, pf24bit);
+    // Smoothed text on a see-through picture: a colour key would leave the smoothed edges, blended
+    // with the key colour, as a halo around every letter.
+    e->textBitmap = std::make_unique<TBitmap>(width, height, pf32bit);
+    e->textBitmap->SetAlphaFormat(afDefined);
+    e->textBitmap->Image().fill(Qt::transparent);
     TCanvas* canvas = e->textBitmap->Canvas();
-    canvas->Brush()->Color = kKeyColor;
-    canvas->FillRect(TRect(0, 0, width, height));
     canvas->Brush()->Style = bsClear;
-    e->textBitmap->SetTransparentColor(kKeyColor);
-    e->textBitmap->SetTransparent(true);
     LoadSkin();
     ApplyFont(canvas, e->textFont, e->height);
     e->links.clear();

@@ -4,6 +4,7 @@
 #include "platform/vcl/Bitmap.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,33 @@ TEST(RichEdit, ColoursPersistBetweenPaintsUntilTheTextChanges)
     EXPECT_TRUE(red);
     label.SetText("other");
     EXPECT_EQ(label.TextColor(), 0);
+}
+
+TEST(RichEdit, SmoothedTextLeavesNoHaloWhereItIsSeeThrough)
+{
+    // White text over a dark page: every pixel the picture covers is the text's own colour, at
+    // some opacity; a colour key would leave its blended edges as a light halo.
+    TYOXRichEdit label(nullptr);
+    label.SetTransparent(true);
+    label.SetBounds(0, 0, 200, 20);
+    label.SetText("<c=$FFFFFF>Smoothed text");
+    QImage page(200, 20, QImage::Format_RGB32);
+    page.fill(QColor(40, 40, 40));
+    {
+        QPainter painter(&page);
+        painter.drawImage(0, 0, label.TextBitmap()->DrawableImage());
+    }
+    int lit = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            // Grey from dark to white only: no coloured or lighter-than-text fringe.
+            EXPECT_LE(std::abs(qRed(p) - qGreen(p)) + std::abs(qGreen(p) - qBlue(p)), 6) << x << "," << y;
+            lit += qRed(p) > 40;
+        }
+    EXPECT_GT(lit, 20);
+    const QImage picture = label.TextBitmap()->DrawableImage();
+    EXPECT_EQ(qAlpha(picture.pixel(199, 19)), 0);  // beyond the text, the page shows
 }
 
 TEST(RichEdit, AutoSizeAndRightAlignedWideWords)
