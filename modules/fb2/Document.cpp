@@ -530,9 +530,8 @@ void Document::FinishBlock(const DomNode& block, DomNode target, const std::stri
 {
     const std::string name = block.nodeName();
     if (name == "image") {
-        std::string media;
-        DomNode paragraph = BuildDrawing(block, true, &media);
-        if (paragraph && CopyMedia(media, destinationFolder))
+        DomNode paragraph = BuildDrawing(block, true, destinationFolder);
+        if (paragraph)
             target.appendChild(paragraph);
         return;
     }
@@ -555,9 +554,8 @@ void Document::FinishBlock(const DomNode& block, DomNode target, const std::stri
     for (const DomNode& child : block.childNodes()) {
         if (child.nodeName() != "image")
             continue;
-        std::string media;
-        DomNode run = BuildDrawing(child, false, &media);
-        if (run && CopyMedia(media, destinationFolder))
+        DomNode run = BuildDrawing(child, false, destinationFolder);
+        if (run)
             paragraph.replaceChild(run, child);
         else
             paragraph.removeChild(child);  // no raw FB2 markup in the output
