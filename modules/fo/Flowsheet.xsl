@@ -2279,7 +2279,9 @@
           <xsl:call-template name="Source"><xsl:with-param name="id" select="v:imagedata/@r:id"/></xsl:call-template>
         </imageData>
       </xsl:if>
-      <xsl:copy-of select="v:stroke | o:lock | w10:wrap | w10:anchorlock | v:shadow | v:textbox | o:extrusion"/>
+      <xsl:copy-of select="v:stroke | o:lock | w10:wrap | w10:anchorlock | v:shadow | o:extrusion"/>
+      <!-- The text box's own settings; its WordprocessingML content is converted in textBox. -->
+      <xsl:for-each select="v:textbox"><xsl:copy><xsl:copy-of select="@*"/></xsl:copy></xsl:for-each>
       <xsl:if test="v:textbox">
         <textBox>
           <xsl:attribute name="mustFit">
