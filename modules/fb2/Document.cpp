@@ -16,6 +16,11 @@ namespace {
 // recursively but flattened into this level, so that the stack stays bounded and no text
 // is lost.
 constexpr int kMaxDepth = 400;
+// Each table inside a cell nests the document three elements deeper (table, row, cell).
+// Readers refuse documents deeper than 256 elements (libxml2's default limit, which many
+// share), so tables nested deeper than this are flattened into the cell that holds them:
+// 2 + 3 * 64 levels plus the deepest content of a cell (a picture, about 12) stay below it.
+constexpr int kMaxTableNesting = 64;
 
 bool IsBlankText(const std::string& text)
 {
@@ -215,7 +220,18 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         AddEmptyLine(container);
     } else if (name == "table") {
         nothingWritten_ = afterTitle_ = false;
-        ConvertTable(node, container, depth);
+        if (tableNesting_ >= kMaxTableNesting) {
+            ConvertFlattened(node, context, container);
+            return;
+        }
+        ++tableNesting_;
+        try {
+            ConvertTable(node, container, depth);
+        } catch (...) {
+            --tableNesting_;
+            throw;
+        }
+        --tableNesting_;
     } else if (name == "poem") {
         nothingWritten_ = afterTitle_ = false;
         ConvertPoem(node, container, depth);

@@ -115,6 +115,7 @@ private:
     bool titleBookmarkPending_ = true;
     bool generateContent_;
     int drawingCounter_ = 0;
+    int tableNesting_ = 0;  // tables being converted, one inside the other
     std::vector<std::string> writtenMedia_;
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include <libxml/parser.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,25 @@ TEST(Import, LargePicturesAndDeepNestingNeitherCrashNorFailTheBook)
     ASSERT_EQ(c.result.result, S_OK) << c.result.error;
     EXPECT_EQ(c.document().selectNodes("//w:drawing").length(), 1);
     EXPECT_EQ(fs::file_size(c.folder / "word/media/big.gif"), bytes.size());
+}
+
+TEST(Import, NestedTablesStayWithinTheDepthReadersLoad)
+{
+    std::string nested = "<p>core<image l:href=\"#p.gif\"/></p>";
+    for (int i = 0; i < 150; ++i)
+        nested = "<table><tr><td>" + std::to_string(i) + "</td><td>" + nested + "</td></tr></table>";
+    Converted c = Convert("nested-tables", Book("", "<body><section>" + nested + "</section></body>",
+                                                "<binary id=\"p.gif\">" + GifBase64(2, 2) + "</binary>"));
+    ASSERT_EQ(c.result.result, S_OK) << c.result.error;
+    // A reader with libxml2's default limits (256 levels) loads it, and no text is lost.
+    const std::string path = (c.folder / "word/document.xml").string();
+    xmlDocPtr plain = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(plain, nullptr) << "deeper than a default reader loads";
+    xmlFreeDoc(plain);
+    const std::string text = RunText(c.document().documentElement());
+    for (const char* piece : {"core", "0", "149", "75"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(c.document().selectNodes("//w:drawing").length(), 1);
 }
 
 TEST(Import, InternalEntityDeclarationsAreAccepted)
