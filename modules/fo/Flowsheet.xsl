@@ -2115,7 +2115,8 @@
     <xsl:variable name="xfrm" select="$pic/pic:spPr/a:xfrm"/>
     <xsl:if test="$xfrm">
       <transform>
-        <xsl:attribute name="rotate"><xsl:value-of select="$xfrm/@rot div 60000"/></xsl:attribute>
+        <!-- A missing rotation or inset is 0, as the format defines it (sum() of nothing is 0). -->
+        <xsl:attribute name="rotate"><xsl:value-of select="sum($xfrm/@rot) div 60000"/></xsl:attribute>
         <xsl:attribute name="hFlip"><xsl:value-of select="$xfrm/@flipH = 'true' or $xfrm/@flipH = '1'"/></xsl:attribute>
         <xsl:attribute name="vFlip"><xsl:value-of select="$xfrm/@flipV = 'true' or $xfrm/@flipV = '1'"/></xsl:attribute>
       </transform>
@@ -2126,7 +2127,7 @@
     <xsl:param name="pic"/>
     <xsl:variable name="rect" select="$pic/pic:blipFill/a:stretch/a:fillRect"/>
     <xsl:if test="$rect">
-      <stretch top="{$rect/@t div 1000}" bottom="{$rect/@b div 1000}" left="{$rect/@l div 1000}" right="{$rect/@r div 1000}"/>
+      <stretch top="{sum($rect/@t) div 1000}" bottom="{sum($rect/@b) div 1000}" left="{sum($rect/@l) div 1000}" right="{sum($rect/@r) div 1000}"/>
     </xsl:if>
   </xsl:template>
 
