@@ -146,9 +146,9 @@ public:
     void SetFormatForCurrent();
 
     // --- Command line and file lists ---------------------------------------------------------
+    // Reads the command line (app/CommandLine) into PendingFiles, CommandLineFormat and the
+    // switches; a file list that cannot be read is reported.
     void ParseCommandLine(const std::vector<std::string>& arguments);
-    // Reads a file list into PendingFiles and CommandLineFormat.
-    void LoadFileListXml(const std::string& path);
     // Keeps the existing entries with a supported extension.
     static bool FilterSupportedFiles(std::vector<std::string>& files);
     // Checks and reduces a list before it is opened; options bit 16 asks the more-than-ten

@@ -2,14 +2,12 @@
 // passes before it is opened.
 #include "app/AppDataModule.h"
 
+#include "app/CommandLine.h"
+
 #include "app/dialogs/MessageDlg.h"
 #include "app/window/OpenFilter.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/xml/DomDocument.h"
-#include "platform/xml/DomNamedNodeMap.h"
-#include "platform/xml/DomNode.h"
-#include "platform/xml/DomNodeList.h"
 #include "utils/QELUtilsStrings.h"
 
 #include <QString>
@@ -18,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace {
@@ -55,68 +52,26 @@ bool IsReadableFile(const std::string& path)
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
-// A whole decimal integer, else the default.
-template <typename T>
-T ToIntDef(const std::string& text, T fallback)
-{
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && !text.empty() ? value : fallback;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 }  // namespace
 
 void TAppDataModule::ParseCommandLine(const std::vector<std::string>& arguments)
 {
     PendingFiles.reset();
     if (arguments.empty()) return;
-    PendingFiles.emplace();
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (StartsWith(argument, "-cfmt:")) {
-            CommandLineFormat = static_cast<int16_t>(ToIntDef<int>(argument.substr(6, 5), 0));
-        } else if (StartsWith(argument, "-f")) {
-            const std::string list = i + 1 < arguments.size() ? arguments[++i] : std::string();
-            if (IsReadableFile(list)) LoadFileListXml(list);
-        } else if (StartsWith(argument, "-twnd:")) {
-            SetCallerWindow(static_cast<uint32_t>(ToIntDef<int32_t>(argument.substr(6, 10), 0)));
-        } else if (StartsWith(argument, "-nover")) {
-            NoVersionInTitle = true;
-        } else if (StartsWith(argument, "-netdest")) {
-            AllowNetworkDestinations = true;
-        } else if (IsReadableFile(argument)) {
-            PendingFiles->push_back(argument);
-        }
-    }
-    if (!PendingFiles->empty()) FilterSupportedFiles(*PendingFiles);
-}
-
-void TAppDataModule::LoadFileListXml(const std::string& path)
-{
-    vpxml::DomDocument document;
-    if (!document.load(path)) {
-        const vpxml::ParseError& error = document.parseError();
+    const CommandLineRequest request = ParseCommandLineArguments(arguments, IsReadableFile);
+    for (const FileListProblem& problem : request.problems) {
         // The path and the parser's reason are filled in last: they may hold "%" signs of their own.
-        std::string text = QELUTILS::FormatString(Text("warnFileListUnreadable"), "\x01", "\x02", std::to_string(error.line));
-        if (const size_t at = text.find('\x02'); at != std::string::npos) text.replace(at, 1, error.reason);
-        if (const size_t at = text.find('\x01'); at != std::string::npos) text.replace(at, 1, path);
+        std::string text = QELUTILS::FormatString(Text("warnFileListUnreadable"), "\x01", "\x02", std::to_string(problem.line));
+        if (const size_t at = text.find('\x02'); at != std::string::npos) text.replace(at, 1, problem.reason);
+        if (const size_t at = text.find('\x01'); at != std::string::npos) text.replace(at, 1, problem.path);
         ShowMessageDlg(text, mtWarning, mbOK);
-        return;
     }
-    const vpxml::DomNode root = document.documentElement();
-    if (!root) return;
-    const vpxml::DomNodeList files = root.selectNodes("file");
-    if (files.length() == 0 || root.attributes().length() == 0) return;
-    CommandLineFormat = static_cast<int16_t>(ToIntDef<int>(root.getAttribute("GUID"), 0));
-    if (!PendingFiles) PendingFiles.emplace();
-    for (int i = 0; i < files.length(); ++i) {
-        const vpxml::DomNode file = files.item(i);
-        if (!file.hasAttribute("name")) continue;
-        const std::string name = file.getAttribute("name");
-        if (IsReadableFile(name)) PendingFiles->push_back(name);
-    }
+    if (request.format) CommandLineFormat = *request.format;
+    if (request.callerWindow) SetCallerWindow(*request.callerWindow);
+    if (request.noVersionInTitle) NoVersionInTitle = true;
+    if (request.networkDestinations) AllowNetworkDestinations = true;
+    PendingFiles.emplace(request.files);
+    if (!PendingFiles->empty()) FilterSupportedFiles(*PendingFiles);
 }
 
 bool TAppDataModule::FilterSupportedFiles(std::vector<std::string>& files)

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -27,6 +28,9 @@ std::optional<T> Number(const vpxml::DomNode& element, const char* name)
     T value{};
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (failure != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    // "nan" and "inf" read as numbers, yet no size or colour is made of them.
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

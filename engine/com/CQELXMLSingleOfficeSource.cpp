@@ -2,7 +2,7 @@
 
 #include "engine/OfficeDocument.h"
 #include "engine/PagePrinter.h"
-#include "platform/xml/DomDocument.h"
+#include "engine/com/SourceRequest.h"
 
 #include <QPainter>
 
@@ -30,11 +30,9 @@ HRESULT CQELXMLSingleOfficeSource::set_OfficeFilesCache(IQELOfficeFilesCache* ca
 HRESULT CQELXMLSingleOfficeSource::Open(BSTR xml)
 {
     try {
-        vpxml::DomDocument doc;
-        if (!doc.loadXML(QString::fromStdU16String(vpcom::BStrToU16(xml)).toStdString())) return E_INVALIDARG;
-        bool ok = false;
-        const LONG id = QString::fromStdString(doc.selectSingleNode("//Source/@id").nodeValue()).trimmed().toInt(&ok);
-        if (!ok) return E_INVALIDARG;
+        const std::optional<LONG> request = SourceIdOfRequest(QString::fromStdU16String(vpcom::BStrToU16(xml)).toStdString());
+        if (!request) return E_INVALIDARG;
+        const LONG id = *request;
         ComPtr<IQELOfficeFilesCache> cache;
         {
             std::lock_guard guard(lock_);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -14,17 +15,67 @@ namespace {
 // Control characters other than tab, line feed and carriage return cannot stand in XML 1.0,
 // not even as references, yet file names may hold them. The application writes them as
 // references; before parsing they (and raw ones) become the noncharacters U+FDD0 + code, which
-// Unicode sets aside for such internal use, and names read from the job turn them back.
+// Unicode sets aside for such internal use, and names read from the job turn them back. The
+// three codes no control takes mark what else must pass the reader unchanged, so that every
+// name comes back byte for byte: U+FDD9 before a noncharacter of the range that stood in the
+// job itself, U+FDDA before U+FDD0 or U+FDD1 for U+FFFE or U+FFFF (which XML refuses), and
+// U+FDDD for a byte that is no UTF-8 (a name holding one fails alone).
 constexpr unsigned kControlBase = 0xFDD0;
+constexpr unsigned kLiteralMark = kControlBase + '\t';
+constexpr unsigned kSpecialMark = kControlBase + '\n';
+constexpr unsigned kNotUtf8Mark = kControlBase + '\r';
 
 bool IsBarredControl(long code) { return code >= 0 && code < 0x20 && code != '\t' && code != '\n' && code != '\r'; }
 
-void AppendControl(std::string& out, unsigned code)
+void AppendPoint(std::string& out, unsigned point)
 {
-    const unsigned point = kControlBase + code;  // three bytes of UTF-8: EF B7 90..AF
+    // U+FDD0..U+FFFF: three bytes of UTF-8, EF B7 90..AF for the range of the marks.
     out += static_cast<char>(0xE0 | (point >> 12));
     out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (point & 0x3F));
+}
+
+void AppendControl(std::string& out, unsigned code) { AppendPoint(out, kControlBase + code); }
+
+// A character the reader would not give back as it stood, written as its marks; false for
+// any other.
+bool AppendMarked(std::string& out, long code)
+{
+    if (IsBarredControl(code)) {
+        AppendControl(out, static_cast<unsigned>(code));
+    } else if (code >= kControlBase && code <= kControlBase + 0x1F) {
+        AppendPoint(out, kLiteralMark);
+        AppendPoint(out, static_cast<unsigned>(code));
+    } else if (code == 0xFFFE || code == 0xFFFF) {
+        AppendPoint(out, kSpecialMark);
+        AppendPoint(out, kControlBase + static_cast<unsigned>(code - 0xFFFE));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when it is none.
+size_t Utf8At(const std::string& text, size_t i, long* code)
+{
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+        *code = b0;
+        return 1;
+    }
+    const size_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    long value = b0 & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and points past Unicode are no UTF-8.
+    static const long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kLeast[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0;
+    *code = value;
+    return length;
 }
 
 // The code of a character reference starting at text[at] ('&'), with *end its ';'; -1 for
@@ -52,44 +103,68 @@ long CharacterReferenceAt(const std::string& text, size_t at, size_t* end)
 }
 
 // The job text made ready for the XML reader. The application leaves the watermark's font name
-// unescaped: a bare '&' is taken as itself. Control characters become noncharacters (above).
+// unescaped: a bare '&' is taken as itself. Characters the reader would not give back as they
+// stood are marked (above).
 std::string PrepareJobText(const std::string& job)
 {
     const std::string text = xml::EscapeBareAmpersands(job);
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; i < text.size();) {
         size_t end = 0;
         long code = -1;
-        if (byte == '&' && IsBarredControl(code = CharacterReferenceAt(text, i, &end))) {
-            AppendControl(out, static_cast<unsigned>(code));
-            i = end;
-        } else if (IsBarredControl(byte)) {
-            AppendControl(out, byte);
-        } else {
-            out += text[i];
+        if (text[i] == '&' && AppendMarked(out, code = CharacterReferenceAt(text, i, &end))) {
+            i = end + 1;
+            continue;
         }
+        const size_t length = Utf8At(text, i, &code);
+        if (length == 0) {
+            AppendPoint(out, kNotUtf8Mark);
+            ++i;
+            continue;
+        }
+        if (!AppendMarked(out, code)) out.append(text, i, length);
+        i += length;
     }
     return out;
 }
 
-// A file name from the job, with its control characters back in place.
-std::string FileName(const std::string& text)
+// The mark at text[i] (a point of U+FDD0..U+FDEF), as an offset from U+FDD0; -1 for none.
+int MarkAt(const std::string& text, size_t i)
+{
+    if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xEF ||
+        static_cast<unsigned char>(text[i + 1]) != 0xB7)
+        return -1;
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    return b2 >= 0x90 && b2 <= 0xAF ? b2 - 0x90 : -1;
+}
+
+// A file name from the job, with every marked character back as it stood; nothing when the
+// name held bytes that are no UTF-8.
+std::optional<std::string> FileName(const std::string& text)
 {
     std::string name;
     name.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        if (b0 == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB7) {
-            const auto b2 = static_cast<unsigned char>(text[i + 2]);
-            if (b2 >= 0x90 && b2 <= 0xAF && IsBarredControl(b2 - 0x90)) {
-                name += static_cast<char>(b2 - 0x90);
-                i += 2;
-                continue;
-            }
+        const int mark = MarkAt(text, i);
+        if (mark < 0) {
+            name += text[i];
+            continue;
         }
-        name += text[i];
+        i += 2;
+        if (IsBarredControl(mark)) {
+            name += static_cast<char>(mark);
+        } else if (mark == static_cast<int>(kNotUtf8Mark - kControlBase)) {
+            return std::nullopt;
+        } else if (const int next = MarkAt(text, i + 1); next >= 0) {
+            if (mark == static_cast<int>(kLiteralMark - kControlBase))
+                AppendPoint(name, kControlBase + static_cast<unsigned>(next));
+            else
+                AppendPoint(name, 0xFFFE + static_cast<unsigned>(next & 1));
+            i += 3;
+        } else {
+            AppendPoint(name, kControlBase + static_cast<unsigned>(mark));  // a lone mark stays itself
+        }
     }
     return name;
 }
@@ -111,7 +186,9 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
     };
     for (const vpxml::DomNode& child : vpxml::ElementChildren(element)) {
         if (child.baseName() == "Source") {
-            document->source = FileName(child.getAttribute("filename"));
+            const std::optional<std::string> source = FileName(child.getAttribute("filename"));
+            document->source = source.value_or(std::string());
+            if (!source) fault("the Source file name is not UTF-8");
             *haveId = ToInt(child.getAttribute("id"), &document->id);
             if (!*haveId || !ToInt(child.getAttribute("filetype"), &document->sourceFormat) || document->source.empty())
                 fault("the Source lacks its file name, id or file type");
@@ -120,7 +197,9 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
             for (const vpxml::DomNode& destination : vpxml::ElementChildren(child)) {
                 // One destination per document is written.
                 if (destination.baseName() != "Destination" || haveDestination) continue;
-                document->destination = FileName(destination.getAttribute("filename"));
+                const std::optional<std::string> name = FileName(destination.getAttribute("filename"));
+                document->destination = name.value_or(std::string());
+                if (!name) fault("the Destination file name is not UTF-8");
                 if (!ToInt(destination.getAttribute("filetype"), &document->targetFormat) || document->destination.empty())
                     fault("the Destination lacks its file name or file type");
                 for (const vpxml::DomNode& options : vpxml::ElementChildren(destination))

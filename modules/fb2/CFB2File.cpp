@@ -107,7 +107,7 @@ HRESULT CFB2File::LoadFromFile(BSTR sSrcFileName, BSTR sDstPath, BSTR sXMLOption
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
-        return S_FALSE;
+        return E_UNEXPECTED;
     }
 }
 

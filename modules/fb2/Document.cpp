@@ -16,6 +16,11 @@ namespace {
 // recursively but flattened into this level, so that the stack stays bounded and no text
 // is lost.
 constexpr int kMaxDepth = 400;
+// Each table inside a cell nests the document three elements deeper (table, row, cell).
+// Readers refuse documents deeper than 256 elements (libxml2's default limit, which many
+// share), so tables nested deeper than this are flattened into the cell that holds them:
+// 2 + 3 * 64 levels plus the deepest content of a cell (a picture, about 12) stay below it.
+constexpr int kMaxTableNesting = 64;
 
 bool IsBlankText(const std::string& text)
 {
@@ -215,7 +220,18 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         AddEmptyLine(container);
     } else if (name == "table") {
         nothingWritten_ = afterTitle_ = false;
-        ConvertTable(node, container, depth);
+        if (tableNesting_ >= kMaxTableNesting) {
+            ConvertFlattened(node, context, container);
+            return;
+        }
+        ++tableNesting_;
+        try {
+            ConvertTable(node, container, depth);
+        } catch (...) {
+            --tableNesting_;
+            throw;
+        }
+        --tableNesting_;
     } else if (name == "poem") {
         nothingWritten_ = afterTitle_ = false;
         ConvertPoem(node, container, depth);
@@ -530,9 +546,8 @@ void Document::FinishBlock(const DomNode& block, DomNode target, const std::stri
 {
     const std::string name = block.nodeName();
     if (name == "image") {
-        std::string media;
-        DomNode paragraph = BuildDrawing(block, true, &media);
-        if (paragraph && CopyMedia(media, destinationFolder))
+        DomNode paragraph = BuildDrawing(block, true, destinationFolder);
+        if (paragraph)
             target.appendChild(paragraph);
         return;
     }
@@ -555,9 +570,8 @@ void Document::FinishBlock(const DomNode& block, DomNode target, const std::stri
     for (const DomNode& child : block.childNodes()) {
         if (child.nodeName() != "image")
             continue;
-        std::string media;
-        DomNode run = BuildDrawing(child, false, &media);
-        if (run && CopyMedia(media, destinationFolder))
+        DomNode run = BuildDrawing(child, false, destinationFolder);
+        if (run)
             paragraph.replaceChild(run, child);
         else
             paragraph.removeChild(child);  // no raw FB2 markup in the output

@@ -79,7 +79,9 @@ private:
                            const char* attribute = nullptr, const std::string& value = {});
 
     // Pictures.
-    vpxml::DomNode BuildDrawing(const vpxml::DomNode& placeholder, bool asBlock, std::string* mediaName);
+    // The drawing of a stored picture, copied into the destination's media folder; a null
+    // node when the picture is missing or unreadable. A failed copy raises ComError.
+    vpxml::DomNode BuildDrawing(const vpxml::DomNode& placeholder, bool asBlock, const std::string& destinationFolder);
     bool CopyMedia(const std::string& name, const std::string& destinationFolder);
 
     // Table of contents.
@@ -113,6 +115,7 @@ private:
     bool titleBookmarkPending_ = true;
     bool generateContent_;
     int drawingCounter_ = 0;
+    int tableNesting_ = 0;  // tables being converted, one inside the other
     std::vector<std::string> writtenMedia_;
 };
 

@@ -2,6 +2,7 @@
 #include "modules/fb2/Document.h"
 
 #include "modules/fb2/Base64.h"
+#include "modules/fb2/ComError.h"
 #include "modules/fb2/ImageSize.h"
 #include "modules/fb2/MediaName.h"
 #include "modules/fb2/XmlUtils.h"
@@ -46,12 +47,13 @@ bool Document::StoreBinary(const DomNode& binary, const std::string& id)
     const std::string folder = mediaFolder();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    {
-        const std::string bytes = DecodeBase64(binary.text());
-        std::ofstream out(folder + id, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    documentRels_.AddImageRelationship(id);
+    const std::string bytes = DecodeBase64(binary.text());
+    std::ofstream out(folder + id, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    // A short or missing picture (a full disk) must not pass as a finished book.
+    if (!out)
+        throw ComError(E_FAIL, "cannot store the picture " + id);
     return true;
 }
 
@@ -63,30 +65,29 @@ bool Document::CopyMedia(const std::string& name, const std::string& destination
     std::filesystem::copy_file(mediaFolder() + name, folder + name, std::filesystem::copy_options::overwrite_existing,
                                error);
     if (error)
-        return false;
+        throw ComError(E_FAIL, "cannot write the picture " + name + ": " + error.message());
     if (std::find(writtenMedia_.begin(), writtenMedia_.end(), name) == writtenMedia_.end())
         writtenMedia_.push_back(name);
     return true;
 }
 
-DomNode Document::BuildDrawing(const DomNode& placeholder, bool asBlock, std::string* mediaName)
+DomNode Document::BuildDrawing(const DomNode& placeholder, bool asBlock, const std::string& destinationFolder)
 {
     const bool cover = placeholder.getAttribute("QELCover") == "true";
     const std::string href = GetAttributeByLocalName(placeholder, "href");
-    // A picture without a reference is dropped, not the book.
-    if (href.size() < 2)
-        return DomNode();
-    const std::string name = href.substr(1);
+    // A local reference names a binary by "#id"; a link written without the "#" is taken
+    // as the id itself. A picture without a reference is dropped, not the book.
+    const std::string name = !href.empty() && href[0] == '#' ? href.substr(1) : href;
     if (!IsSafeMediaName(name))
         return DomNode();
-    const std::string rId = documentRels_.FindRelationshipId(name);
-    if (rId.empty())
-        return DomNode();
+    // Only a stored picture whose size can be read is shown; the relationship is made once
+    // the picture is in the destination, so that none points at a missing file.
     std::optional<PixelSize> size = ReadImageSize(mediaFolder() + name);
     if (!size)
         return DomNode();
+    CopyMedia(name, destinationFolder);
+    const std::string rId = documentRels_.ImageRelationshipId(name);
     const auto [cx, cy] = cover ? FitImageToPage(791, 1123) : FitImageToPage(size->width, size->height);
-    *mediaName = name;
 
     DomNode paragraph;
     if (asBlock) {

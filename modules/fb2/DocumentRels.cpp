@@ -22,14 +22,23 @@ vpxml::DomNode DocumentRels::AddRelationship(const char* type, const std::string
     vpxml::DomNode rel = doc_.createElementNS(kRelationshipsNs, "Relationship");
     if (rel.isNull())
         throw ComError(E_FAIL, "cannot create a relationship");
-    rel.setAttribute("Id", "rId" + std::to_string(10 + holder_.childCount()));
+    rel.setAttribute("Id", "rId" + std::to_string(10 + added_));
     rel.setAttribute("Type", type);
     rel.setAttribute("Target", target);
     holder_.appendChild(rel);
+    ++added_;
     return rel;
 }
 
-void DocumentRels::AddImageRelationship(const std::string& imageName) { AddRelationship(kImageType, "media/" + imageName); }
+std::string DocumentRels::ImageRelationshipId(const std::string& imageName)
+{
+    auto found = imageIds_.find(imageName);
+    if (found != imageIds_.end())
+        return found->second;
+    std::string id = AddRelationship(kImageType, "media/" + imageName).getAttribute("Id");
+    imageIds_.emplace(imageName, id);
+    return id;
+}
 
 std::string DocumentRels::AddHyperlinkRelationship(const std::string& link)
 {
@@ -40,13 +49,8 @@ std::string DocumentRels::AddHyperlinkRelationship(const std::string& link)
 
 std::string DocumentRels::FindRelationshipId(const std::string& imageName) const
 {
-    const std::string target = "media/" + imageName;
-    for (const vpxml::DomNode& rel : holder_.childNodes()) {
-        if (rel.nodeName() == "Relationship" && rel.getAttribute("Type") == kImageType &&
-            GetAttributeByLocalName(rel, "Target") == target)
-            return rel.getAttribute("Id");
-    }
-    return std::string();
+    auto found = imageIds_.find(imageName);
+    return found == imageIds_.end() ? std::string() : found->second;
 }
 
 bool DocumentRels::Write(const std::string& destinationFolder)

@@ -5,6 +5,7 @@
 #include "modules/fb2/File.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace FB2Converter {
 
@@ -13,18 +14,21 @@ public:
     explicit DocumentRels(const std::string& templateFolder);
     bool Write(const std::string& destinationFolder) override;
 
-    // An image relationship to word/media/<imageName>.
-    void AddImageRelationship(const std::string& imageName);
+    // The Id of the image relationship to word/media/<imageName>, added on first use.
+    std::string ImageRelationshipId(const std::string& imageName);
     // An external hyperlink relationship; returns its Id.
     std::string AddHyperlinkRelationship(const std::string& link);
-    // The Id of the first image relationship added for exactly this image name; "" when
-    // there is none. (An image name is never matched against a part of another target.)
+    // The Id of the image relationship for exactly this image name; "" when there is none.
+    // (An image name is never matched against a part of another target.)
     std::string FindRelationshipId(const std::string& imageName) const;
 
 private:
     vpxml::DomNode AddRelationship(const char* type, const std::string& target);
 
     vpxml::DomNode holder_;
+    // Counted and indexed as they are added: a book may carry tens of thousands of links.
+    int added_ = 0;
+    std::unordered_map<std::string, std::string> imageIds_;
 };
 
 }  // namespace FB2Converter

@@ -11,8 +11,9 @@
 namespace FB2Converter {
 
 struct ImportResult {
-    // S_OK; S_FALSE when the conversion raised an error; a failure code when the source
-    // cannot be read or is no FB2 book, or the destination cannot be made.
+    // S_OK, or a failure code: the source cannot be read or is no FB2 book, the destination
+    // cannot be made, or a conversion or writing step failed. Never S_FALSE: callers test
+    // the result with SUCCEEDED().
     HRESULT result = S_OK;
     // The metadata text, when the import got as far as reading the book.
     std::optional<std::string> metadata;

@@ -1,5 +1,6 @@
 #include "modules/fb2/ImageSize.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
@@ -90,7 +91,10 @@ std::optional<PixelSize> ReadImageSize(const std::string& path)
     else if (got >= 10 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0))
         size = PixelSize{static_cast<int>(Le16(head + 6)), static_cast<int>(Le16(head + 8))};
     else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
+        // A negative height marks a top-down picture; the most negative one has no size.
         int32_t height = Le32(head + 22);
+        if (height == INT32_MIN)
+            return std::nullopt;
         size = PixelSize{Le32(head + 18), height < 0 ? -height : height};
     }
     if (size && (size->width <= 0 || size->height <= 0))

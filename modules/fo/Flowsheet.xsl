@@ -2115,7 +2115,8 @@
     <xsl:variable name="xfrm" select="$pic/pic:spPr/a:xfrm"/>
     <xsl:if test="$xfrm">
       <transform>
-        <xsl:attribute name="rotate"><xsl:value-of select="$xfrm/@rot div 60000"/></xsl:attribute>
+        <!-- A missing rotation or inset is 0, as the format defines it (sum() of nothing is 0). -->
+        <xsl:attribute name="rotate"><xsl:value-of select="sum($xfrm/@rot) div 60000"/></xsl:attribute>
         <xsl:attribute name="hFlip"><xsl:value-of select="$xfrm/@flipH = 'true' or $xfrm/@flipH = '1'"/></xsl:attribute>
         <xsl:attribute name="vFlip"><xsl:value-of select="$xfrm/@flipV = 'true' or $xfrm/@flipV = '1'"/></xsl:attribute>
       </transform>
@@ -2126,7 +2127,7 @@
     <xsl:param name="pic"/>
     <xsl:variable name="rect" select="$pic/pic:blipFill/a:stretch/a:fillRect"/>
     <xsl:if test="$rect">
-      <stretch top="{$rect/@t div 1000}" bottom="{$rect/@b div 1000}" left="{$rect/@l div 1000}" right="{$rect/@r div 1000}"/>
+      <stretch top="{sum($rect/@t) div 1000}" bottom="{sum($rect/@b) div 1000}" left="{sum($rect/@l) div 1000}" right="{sum($rect/@r) div 1000}"/>
     </xsl:if>
   </xsl:template>
 
@@ -2279,7 +2280,9 @@
           <xsl:call-template name="Source"><xsl:with-param name="id" select="v:imagedata/@r:id"/></xsl:call-template>
         </imageData>
       </xsl:if>
-      <xsl:copy-of select="v:stroke | o:lock | w10:wrap | w10:anchorlock | v:shadow | v:textbox | o:extrusion"/>
+      <xsl:copy-of select="v:stroke | o:lock | w10:wrap | w10:anchorlock | v:shadow | o:extrusion"/>
+      <!-- The text box's own settings; its WordprocessingML content is converted in textBox. -->
+      <xsl:for-each select="v:textbox"><xsl:copy><xsl:copy-of select="@*"/></xsl:copy></xsl:for-each>
       <xsl:if test="v:textbox">
         <textBox>
           <xsl:attribute name="mustFit">

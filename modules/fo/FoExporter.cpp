@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +32,38 @@ HRESULT FromErrno(int error) {
     case ENOTDIR: return kPathNotFound;
     case ENOMEM: return E_OUTOFMEMORY;
     default: return E_FAIL;
+    }
+}
+
+// Whether an attribute value holds the number "NaN" (as "NaN", "-NaN" or "NaNpt"): what XPath
+// arithmetic gives for a length that is missing or not a number.
+bool HoldsNotANumber(const xmlChar* value) {
+    const char* text = reinterpret_cast<const char*>(value);
+    for (const char* at = text ? std::strstr(text, "NaN") : nullptr; at; at = std::strstr(at + 1, "NaN")) {
+        const char before = at == text ? ' ' : at[-1];
+        if (before == ' ' || before == '-' || before == ',' || before == '(') return true;
+    }
+    return false;
+}
+
+// A conversion that met no number writes no attribute: the renderer keeps its default
+// rather than reading "NaN".
+void DropNotANumberAttributes(xmlDoc* result) {
+    std::vector<xmlNode*> pending{xmlDocGetRootElement(result)};
+    while (!pending.empty()) {
+        xmlNode* node = pending.back();
+        pending.pop_back();
+        for (; node; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE) continue;
+            for (xmlAttr* attr = node->properties; attr;) {
+                xmlAttr* next = attr->next;
+                xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
+                if (HoldsNotANumber(value)) xmlRemoveProp(attr);
+                xmlFree(value);
+                attr = next;
+            }
+            if (node->children) pending.push_back(node->children);
+        }
     }
 }
 
@@ -76,15 +110,26 @@ HRESULT FoExporter::LoadPackage(const std::string& sourceFolder, const std::stri
         if (error) *error = "source folder not found: " + sourceFolder;
         return kPathNotFound;
     }
-    // Without the main document there is nothing to export.
-    auto mainPart = PartFilePath(sourceFolder, "word/document.xml");
-    if (!mainPart || !std::filesystem::is_regular_file(*mainPart, ec)) {
-        if (error) *error = "word/document.xml is missing";
+    // The main document is the part the package relationships name. Without it there is
+    // nothing to export, and an empty one is no document either.
+    const std::string mainName = FindMainPart(sourceFolder);
+    const bool xmlName = mainName.size() > 9 && mainName.compare(mainName.size() - 4, 4, ".xml") == 0;
+    if (mainName.rfind("word/", 0) != 0 || mainName.find('/', 5) != std::string::npos || !xmlName) {
+        if (error) *error = "the main document " + mainName + " is no .xml part of the word folder";
         return E_FAIL;
     }
-    const auto related = CollectRelatedParts(sourceFolder, "document");
-    flowsheet::PackageText built = BuildPackageXml(sourceFolder, outputName, related);
-    if (FAILED(built.hr)) built = BuildPackageTextFallback(sourceFolder, outputName, related);
+    auto mainPart = PartFilePath(sourceFolder, mainName);
+    if (!mainPart || !std::filesystem::is_regular_file(*mainPart, ec)) {
+        if (error) *error = mainName + " is missing";
+        return E_FAIL;
+    }
+    if (std::filesystem::file_size(*mainPart, ec) == 0) {
+        if (error) *error = mainName + " is empty";
+        return E_FAIL;
+    }
+    const auto related = CollectRelatedParts(sourceFolder, mainName.substr(5, mainName.size() - 5 - 4));
+    flowsheet::PackageText built = BuildPackageXml(sourceFolder, outputName, related, mainName);
+    if (FAILED(built.hr)) built = BuildPackageTextFallback(sourceFolder, outputName, related, mainName);
     if (FAILED(built.hr)) {
         if (error) *error = built.error;
         return built.hr;
@@ -93,6 +138,11 @@ HRESULT FoExporter::LoadPackage(const std::string& sourceFolder, const std::stri
     xmlDoc* doc = vpxml::ParseXmlText(built.text, &parseError);
     if (!doc) {
         if (error) *error = parseError;
+        return E_FAIL;
+    }
+    if (!HasMainDocument(doc)) {
+        xmlFreeDoc(doc);
+        if (error) *error = mainName + " holds no document";
         return E_FAIL;
     }
     DropTargetsOutsideFolder(doc, sourceFolder);
@@ -111,7 +161,7 @@ FoResult FoExporter::TransformFolder(const std::string& sourceFolder, const std:
         }
         result.hr = LoadPackage(sourceFolder, LastPathElement(destinationFile), &result.error);
         if (FAILED(result.hr)) return result;
-        if (!d->stylesheet.Apply(d->package, result.text, &result.error)) {
+        if (!d->stylesheet.Apply(d->package, result.text, &result.error, DropNotANumberAttributes)) {
             result.hr = E_FAIL;
             result.text.clear();
         }

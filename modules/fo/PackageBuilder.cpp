@@ -14,6 +14,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace flowsheet {
 namespace {
 
@@ -36,7 +38,57 @@ std::optional<std::string> ReadablePart(const std::string& folder, const std::st
     return path;
 }
 
+// The file a package name is read from: the main part and its relationships may be named
+// otherwise in the folder.
+std::string SourceOf(const std::string& name, const std::string& mainPart) {
+    if (mainPart == kMainPartName) return name;
+    if (name == kMainPartName) return mainPart;
+    if (name == "word/_rels/document.xml.rels") {
+        const size_t slash = mainPart.rfind('/');
+        return mainPart.substr(0, slash + 1) + "_rels/" + mainPart.substr(slash + 1) + ".rels";
+    }
+    return name;
+}
+
+// Whether a part file parses on its own; an empty file does not.
+bool IsWellFormed(const std::string& path) {
+    vpxml::XslTransform::InitLibraries();
+    xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+    if (!doc) return false;
+    xmlFreeDoc(doc);
+    return true;
+}
+
+const char* const kOfficeDocumentTypes[] = {
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument",
+};
+
 }  // namespace
+
+std::string FindMainPart(const std::string& folder) {
+    auto relsPath = ReadablePart(folder, "_rels/.rels");
+    if (!relsPath) return kMainPartName;
+    vpxml::XslTransform::InitLibraries();
+    xmlDoc* doc = xmlReadFile(relsPath->c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return kMainPartName;
+    std::string target;
+    xmlNode* root = xmlDocGetRootElement(doc);
+    for (xmlNode* rel = root ? root->children : nullptr; rel && target.empty(); rel = rel->next) {
+        if (rel->type != XML_ELEMENT_NODE || !xmlStrEqual(rel->name, BAD_CAST "Relationship")) continue;
+        xmlChar* type = xmlGetNoNsProp(rel, BAD_CAST "Type");
+        xmlChar* value = xmlGetNoNsProp(rel, BAD_CAST "Target");
+        for (const char* known : kOfficeDocumentTypes) {
+            if (type && value && xmlStrEqual(type, BAD_CAST known)) target = reinterpret_cast<const char*>(value);
+        }
+        xmlFree(type);
+        xmlFree(value);
+    }
+    xmlFreeDoc(doc);
+    // Package targets are relative to the package root; a leading "/" says so explicitly.
+    while (!target.empty() && target.front() == '/') target.erase(0, 1);
+    return target.empty() ? std::string(kMainPartName) : target;
+}
 
 const std::vector<std::string>& FixedPartNames() {
     static const std::vector<std::string> names = {
@@ -81,14 +133,15 @@ std::vector<std::string> PackagePartNames(const std::vector<std::string>& relate
 }
 
 PackageText BuildPackageXml(const std::string& folder, const std::string& outputName,
-                            const std::vector<std::string>& related) {
+                            const std::vector<std::string>& related, const std::string& mainPart) {
     PackageText result;
     vpxml::XmlStreamWriter writer;
     writer.StartDocument(true);
     writer.StartElement("oox:package", kPackageNs);
     for (const std::string& name : PackagePartNames(related)) {
-        auto path = ReadablePart(folder, name);
+        auto path = ReadablePart(folder, SourceOf(name, mainPart));
         if (!path) continue;
+        if (name != kMainPartName && !IsWellFormed(*path)) continue;
         vpxml::XmlStreamReader reader;
         if (!reader.Open(*path)) continue;
         writer.StartElement("oox:part");
@@ -122,7 +175,7 @@ PackageText BuildPackageXml(const std::string& folder, const std::string& output
 }
 
 PackageText BuildPackageTextFallback(const std::string& folder, const std::string& outputName,
-                                     const std::vector<std::string>& related) {
+                                     const std::vector<std::string>& related, const std::string& mainPart) {
     PackageText result;
     if (folder.empty()) {
         result.hr = E_INVALIDARG;
@@ -131,8 +184,9 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
     std::string& out = result.text;
     out = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><oox:package xmlns:oox=\"urn:oox\">";
     for (const std::string& name : PackagePartNames(related)) {
-        auto path = ReadablePart(folder, name);
+        auto path = ReadablePart(folder, SourceOf(name, mainPart));
         if (!path) continue;
+        if (name != kMainPartName && !IsWellFormed(*path)) continue;
         // Read-only: the user's parts are only read, and a read-only part is still packed.
         std::ifstream in(*path, std::ios::binary);
         if (!in) continue;
@@ -169,7 +223,27 @@ bool IsElement(xmlNode* node, const char* localName) {
     return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST localName);
 }
 
+// A target inside the folder that is missing (nothing to read) or a regular file.
+bool TargetIsReadable(const std::string& folder, const std::string& target) {
+    if (!TargetStaysInside(folder, target)) return false;
+    if (target.empty()) return true;
+    struct stat st {};
+    if (::stat((folder + "/word/" + target).c_str(), &st) != 0) return true;
+    return S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+bool HasMainDocument(xmlDoc* package) {
+    xmlNode* root = package ? xmlDocGetRootElement(package) : nullptr;
+    for (xmlNode* part = root ? root->children : nullptr; part; part = part->next) {
+        if (!IsElement(part, "part") || Attribute(part, "name", kPackageNs) != kMainPartName) continue;
+        for (xmlNode* child = part->children; child; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE) return true;
+        }
+    }
+    return false;
+}
 
 void DropTargetsOutsideFolder(xmlDoc* package, const std::string& folder) {
     xmlNode* root = package ? xmlDocGetRootElement(package) : nullptr;
@@ -180,7 +254,7 @@ void DropTargetsOutsideFolder(xmlDoc* package, const std::string& folder) {
             for (xmlNode* rel = list->children; rel;) {
                 xmlNode* next = rel->next;
                 if (IsElement(rel, "Relationship") && Attribute(rel, "TargetMode") != "External" &&
-                    !TargetStaysInside(folder, Attribute(rel, "Target"))) {
+                    !TargetIsReadable(folder, Attribute(rel, "Target"))) {
                     xmlUnlinkNode(rel);
                     xmlFreeNode(rel);
                 }

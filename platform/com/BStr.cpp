@@ -145,6 +145,9 @@ std::string Utf16ToUtf8(std::u16string_view text)
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
+    // A surrogate or a point past Unicode has no UTF-8 form: it becomes the replacement character.
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

@@ -244,7 +244,10 @@ void TCustomIniFile::SetText(const std::string& text)
     while (std::getline(in, line)) {
         if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         first = false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end
+        // Any other CR becomes a blank, as it does when written, so that what is read is
+        // written back alike and every name read can be written to again.
+        line = OneLine(std::move(line));
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == ';') continue;
         const size_t end = line.find_last_not_of(" \t");

@@ -240,7 +240,10 @@ bool DomDocument::save(const std::string& path) const
         return false;
     xmlChar* memory = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(data_->doc, &memory, &size, "UTF-8");
+    {
+        detail::EscapedNamespaceUris escaped(reinterpret_cast<xmlNodePtr>(data_->doc));
+        xmlDocDumpMemoryEnc(data_->doc, &memory, &size, "UTF-8");
+    }
     if (memory == nullptr)
         return false;
 

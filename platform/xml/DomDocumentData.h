@@ -46,4 +46,18 @@ struct DocumentData {
 
 using DocumentDataPtr = std::shared_ptr<DocumentData>;
 
+// While it lives, the namespace URIs declared in a subtree stand escaped ('&' and '<' as
+// references): the serialiser writes them as they are, and a URI read from "&amp;" would
+// otherwise come out as a bare '&' that no reader loads.
+class EscapedNamespaceUris {
+public:
+    explicit EscapedNamespaceUris(xmlNodePtr root);
+    ~EscapedNamespaceUris();
+    EscapedNamespaceUris(const EscapedNamespaceUris&) = delete;
+    EscapedNamespaceUris& operator=(const EscapedNamespaceUris&) = delete;
+
+private:
+    std::vector<std::pair<xmlNsPtr, const xmlChar*>> originals_;
+};
+
 }  // namespace vpxml::detail

@@ -262,6 +262,42 @@ bool DomNode::setText(std::string_view text)
     return true;
 }
 
+namespace detail {
+
+EscapedNamespaceUris::EscapedNamespaceUris(xmlNodePtr root)
+{
+    std::vector<xmlNodePtr> pending{root};
+    while (!pending.empty()) {
+        xmlNodePtr node = pending.back();
+        pending.pop_back();
+        for (; node; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE && node->type != XML_DOCUMENT_NODE)
+                continue;
+            for (xmlNsPtr ns = node->type == XML_ELEMENT_NODE ? node->nsDef : nullptr; ns; ns = ns->next) {
+                if (!ns->href || (!xmlStrchr(ns->href, '&') && !xmlStrchr(ns->href, '<')))
+                    continue;
+                std::string escaped;
+                for (const xmlChar* c = ns->href; *c; ++c)
+                    escaped += *c == '&' ? "&amp;" : *c == '<' ? "&lt;" : std::string(1, static_cast<char>(*c));
+                originals_.emplace_back(ns, ns->href);
+                ns->href = xmlStrdup(BAD_CAST escaped.c_str());
+            }
+            if (node->children)
+                pending.push_back(node->children);
+        }
+    }
+}
+
+EscapedNamespaceUris::~EscapedNamespaceUris()
+{
+    for (auto& [ns, href] : originals_) {
+        xmlFree(const_cast<xmlChar*>(ns->href));
+        ns->href = href;
+    }
+}
+
+}  // namespace detail
+
 std::string DomNode::xml() const
 {
     if (nsDecl_)
@@ -285,7 +321,14 @@ std::string DomNode::xml() const
     const bool named = doc == nullptr || doc->encoding != nullptr;
     if (!named)
         doc->encoding = BAD_CAST "UTF-8";
-    xmlNodeDump(buffer, doc, node_, 0, 0);
+    {
+        // Only this node's own subtree: its siblings are not written.
+        const xmlNodePtr next = node_->next;
+        node_->next = nullptr;
+        detail::EscapedNamespaceUris escaped(node_);
+        node_->next = next;
+        xmlNodeDump(buffer, doc, node_, 0, 0);
+    }
     if (!named)
         doc->encoding = nullptr;
     std::string result(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));

@@ -128,7 +128,8 @@ bool XslTransform::Load(std::string_view stylesheetText, std::string* error) {
 
 bool XslTransform::IsLoaded() const { return d->sheet != nullptr; }
 
-bool XslTransform::Apply(xmlDoc* source, std::string& output, std::string* error) const {
+bool XslTransform::Apply(xmlDoc* source, std::string& output, std::string* error,
+                         const std::function<void(xmlDoc*)>& finish) const {
     if (!d->sheet) {
         if (error) *error = "no stylesheet loaded";
         return false;
@@ -154,6 +155,7 @@ bool XslTransform::Apply(xmlDoc* source, std::string& output, std::string* error
         SetError(error, "transform failed", sink);
         return false;
     }
+    if (finish) finish(result);
     xmlChar* bytes = nullptr;
     int length = 0;
     const int rc = xsltSaveResultToString(&bytes, &length, result, d->sheet);

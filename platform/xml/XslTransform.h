@@ -4,6 +4,7 @@
 // network nor write files.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ public:
 
     // Applies the stylesheet to a document and serialises the result as the stylesheet's
     // xsl:output says (so disable-output-escaping takes effect). False on a transform error.
-    bool Apply(xmlDoc* source, std::string& output, std::string* error = nullptr) const;
+    // finish, when given, may mend the result document before it is serialised.
+    bool Apply(xmlDoc* source, std::string& output, std::string* error = nullptr,
+               const std::function<void(xmlDoc*)>& finish = {}) const;
     // The same over an XML text, parsed with ParseXmlText.
     bool ApplyToText(std::string_view sourceText, std::string& output, std::string* error = nullptr) const;
 

@@ -135,6 +135,43 @@ TEST(ConversionJob, FileNamesKeepEveryControlCharacter)
     EXPECT_TRUE(job.documents[0].problem.empty());
 }
 
+TEST(ConversionJob, FileNamesComeBackByteForByteOrFailAlone)
+{
+    auto job = [](const std::string& source) {
+        return "<Vellumport><Document><Source filename=\"" + source + "\" id=\"1\" filetype=\"65\"/><Destinations>"
+               "<Destination filename=\"/out/a.pdf\" filetype=\"513\"/></Destinations></Document>"
+               "<Document><Source filename=\"/in/b.pdf\" id=\"2\" filetype=\"65\"/><Destinations>"
+               "<Destination filename=\"/out/b.pdf\" filetype=\"513\"/></Destinations></Document></Vellumport>";
+    };
+    // Noncharacters of the range the control characters borrow, the two XML refuses, and the
+    // marks themselves next to controls: raw and as references.
+    const struct {
+        std::string written;
+        std::string read;
+    } cases[] = {
+        {"/in/\xEF\xB7\x90\xEF\xB7\xAF.pdf", "/in/\xEF\xB7\x90\xEF\xB7\xAF.pdf"},
+        {"/in/&#xFDD1;&#64993;.pdf", "/in/\xEF\xB7\x91\xEF\xB7\xA1.pdf"},
+        {"/in/\xEF\xB7\x99\xEF\xB7\x91&#1;\xEF\xB7\x9A.pdf", "/in/\xEF\xB7\x99\xEF\xB7\x91\x01\xEF\xB7\x9A.pdf"},
+        {"/in/\xEF\xBF\xBE\xEF\xBF\xBF.pdf", "/in/\xEF\xBF\xBE\xEF\xBF\xBF.pdf"},
+        {"/in/&#xFFFE;&#xffff;x.pdf", "/in/\xEF\xBF\xBE\xEF\xBF\xBFx.pdf"},
+        {"/in/\xEF\xB7\x9D.pdf", "/in/\xEF\xB7\x9D.pdf"},
+    };
+    for (const auto& c : cases) {
+        const ConversionJob read = Parse(job(c.written));
+        ASSERT_EQ(read.documents.size(), 2u) << c.written;
+        EXPECT_EQ(read.documents[0].source, c.read) << c.written;
+        EXPECT_TRUE(read.documents[0].problem.empty()) << c.written;
+        EXPECT_EQ(read.documents[1].source, "/in/b.pdf");
+    }
+    // A name that is no UTF-8 fails its own document, clearly, and no other.
+    for (const std::string bad : {"/in/caf\xE9.pdf", "/in/\xC0\xAF.pdf", "/in/\xED\xA0\x80.pdf"}) {
+        const ConversionJob read = Parse(job(bad));
+        ASSERT_EQ(read.documents.size(), 2u);
+        EXPECT_THAT(read.documents[0].problem, ::testing::HasSubstr("UTF-8"));
+        EXPECT_TRUE(read.documents[1].problem.empty());
+    }
+}
+
 TEST(ConversionJob, ABadDocumentFailsOnlyItself)
 {
     const std::string good = "<Document><Source filename=\"/in/a.pdf\" id=\"1\" filetype=\"65\"/><Destinations>"

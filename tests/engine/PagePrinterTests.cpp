@@ -72,6 +72,12 @@ TEST(Watermark, ReadsTheApplicationsWatermarkXml)
     EXPECT_EQ(both[1].direction, Watermark::Vertical);
     EXPECT_TRUE(ParseWatermarks("").empty());
     EXPECT_TRUE(ParseWatermarks("<Watermark mode=\"7\" text=\"broken").empty());
+    // A size that is no number counts as missing: the smallest, never NaN or infinite.
+    for (const char* size : {"nan", "-nan", "inf", "-inf", "NAN"}) {
+        const auto marks = ParseWatermarks(std::string("<Watermark text=\"x\"><Attributes font-size=\"") + size + "\"/></Watermark>");
+        ASSERT_EQ(marks.size(), 1u) << size;
+        EXPECT_EQ(marks[0].fontSize, 8) << size;
+    }
 }
 
 TEST(PagePrinter, PrintsAtActualSizeOrFitsThePageToTheArea)

@@ -152,6 +152,11 @@ TEST(RtfReader, CodePagesAndUnicodeEscapes)
     // and surrogate pairs are read as the format writes them.
     Parse("{\\rtf1 \\u1046?\\u8364?{\\uc2\\u1046**}\\u-10179?\\u-8704?x\\par}", unicode);
     EXPECT_EQ(unicode.words, (std::vector<std::string>{"\xD0\x96\xE2\x82\xAC\xD0\x96\xF0\x9F\x98\x80x"}));
+
+    // Values outside Unicode, either way, give the replacement character, never bad UTF-8.
+    Recorder outside;
+    Parse("{\\rtf1 a\\u2000000?\\u-2000000?\\u1114112?b\\par}", outside);
+    EXPECT_EQ(outside.words, (std::vector<std::string>{"a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b"}));
 }
 
 TEST(RtfReader, BinaryRunsPassTheirBytes)

@@ -36,7 +36,10 @@ bool TFileNameRules::CorrectingName(std::string& text) const
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (IsForbidden(c) && !(c == ':' && i == 1)) continue;
+        // The one colon that can be typed is a drive's, right after the first character of the
+        // result, so that cleaning the result again changes nothing.
+        const bool driveColon = c == ':' && type != fntFileNameOnly && out.size() == 1;
+        if (IsForbidden(c) && !driveColon) continue;
         if (c == '\\' && !out.empty() && out.back() == '\\') continue;  // runs of backslashes become one
         out += c;
     }

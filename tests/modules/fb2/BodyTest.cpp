@@ -205,8 +205,8 @@ TEST(Body, PicturesByReferenceAndTheirFailures)
 {
     const std::string p = "<p>x<image l:href=\"#a.gif\"/>y<image l:href=\"#nothing.gif\"/><image/></p>";
     const std::string blocks = "<image l:href=\"#a.gif\"/><image l:href=\"#broken.jpg\"/><image l:href=\"\"/>"
-                               "<image l:href=\"#../../escape.gif\"/>";
-    const std::string binaries = "<binary id=\"aa.gif\">" + GifBase64(10, 10) + "</binary><binary id=\"a.gif\">" +
+                               "<image l:href=\"#../../escape.gif\"/><image l:href=\"ok.gif\"/>";
+    const std::string binaries = "<binary id=\"k.gif\">" + GifBase64(6, 6) + "</binary>" + "<binary id=\"aa.gif\">" + GifBase64(10, 10) + "</binary><binary id=\"a.gif\">" +
                                  GifBase64(20, 20) + "</binary><binary id=\"broken.jpg\">bm90IGEgcGljdHVyZQ==</binary>"
                                  "<binary id=\"unused.gif\">" + GifBase64(5, 5) + "</binary>"
                                  "<binary id=\"../../escape.gif\">" + GifBase64(5, 5) + "</binary>";
@@ -221,12 +221,17 @@ TEST(Body, PicturesByReferenceAndTheirFailures)
     EXPECT_EQ(doc.selectNodes("//*[local-name()='image']").length(), 0);
     EXPECT_EQ(doc.selectNodes("/w:document/w:body/w:p[.//w:drawing]").length(), 2);
     for (const vpxml::DomNode& blip : doc.selectNodes("//a:blip"))
-        EXPECT_EQ(blip.getAttribute("r:embed"), "rId11") << "a.gif gets its own relationship, not aa.gif's";
+        EXPECT_EQ(blip.getAttribute("r:embed"), "rId10") << "a.gif gets its own relationship, not aa.gif's";
     EXPECT_EQ(doc.selectSingleNode("//wp:extent/@cx").text(), "190500");
     std::vector<std::string> media;
     for (const auto& entry : fs::directory_iterator(c.folder / "word/media"))
         media.push_back(entry.path().filename().string());
-    EXPECT_EQ(media, (std::vector<std::string>{"a.gif"})) << "unused binaries are not copied";
+    EXPECT_EQ(media, (std::vector<std::string>{"a.gif"}))
+        << "unused binaries are not copied; a link without '#' names a whole id, never k.gif for ok.gif";
+    vpxml::DomDocument rels = c.part("word/_rels/document.xml.rels");
+    EXPECT_EQ(rels.selectNodes("//rel:Relationship[contains(@Type,'/image')]").length(), 1);
+    for (const vpxml::DomNode& rel : rels.selectNodes("//rel:Relationship[contains(@Type,'/image')]"))
+        EXPECT_TRUE(fs::is_regular_file(c.folder / "word" / rel.getAttribute("Target"))) << "no link to a missing picture";
     EXPECT_FALSE(fs::exists(c.folder.parent_path().parent_path() / "escape.gif"));
     EXPECT_EQ(c.part("word/_rels/document.xml.rels").selectNodes("//rel:Relationship[contains(@Target,'escape')]").length(), 0);
 }

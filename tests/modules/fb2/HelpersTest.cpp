@@ -88,6 +88,22 @@ TEST(Helpers, ImageSizeReadsJpegAndGifHeadersAndRejectsOthers)
     EXPECT_FALSE(ReadImageSize((dir / "text.jpg").string()));
     EXPECT_FALSE(ReadImageSize((dir / "cut.jpg").string()));
     EXPECT_FALSE(ReadImageSize((dir / "missing.png").string()));
+
+    // A BMP header: width at 18, height at 22 (negative for a top-down picture).
+    auto bmp = [](uint32_t height) {
+        std::string head = "BM" + std::string(24, '\0');
+        head[18] = 7;
+        for (int i = 0; i < 4; ++i)
+            head[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+        return head;
+    };
+    WriteFile(dir / "down.bmp", bmp(static_cast<uint32_t>(-5)));
+    WriteFile(dir / "min.bmp", bmp(0x80000000u));
+    auto down = ReadImageSize((dir / "down.bmp").string());
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->width, 7);
+    EXPECT_EQ(down->height, 5);
+    EXPECT_FALSE(ReadImageSize((dir / "min.bmp").string())) << "the most negative height is refused";
 }
 
 TEST(Helpers, GenerateContentOption)

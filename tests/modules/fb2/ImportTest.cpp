@@ -1,12 +1,18 @@
 // The import frame: folders, results, clean-up and bad input.
 #include "Fb2TestSupport.h"
 
+#include "modules/fb2/ComError.h"
+#include "modules/fb2/Document.h"
 #include "modules/fb2/Skeleton.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+
+#include <libxml/parser.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace fb2test;
 
@@ -69,7 +75,7 @@ TEST(Import, DestinationThatCannotBeMadeFails)
     EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
-TEST(Import, MissingSkeletonEndsWithFalseAndKeepsTheCallersFiles)
+TEST(Import, MissingSkeletonFailsAndKeepsTheCallersFiles)
 {
     fs::path dir = ScratchDir("no-skeleton");
     WriteFile(dir / "b.fb2", Book("", "<body><p>x</p></body>"));
@@ -77,7 +83,7 @@ TEST(Import, MissingSkeletonEndsWithFalseAndKeepsTheCallersFiles)
     WriteFile(dir / "out/Origin/keep.txt", "mine too");
     FB2Converter::ImportResult r =
         FB2Converter::ImportFictionBook((dir / "b.fb2").string(), (dir / "out").string(), "", {});
-    EXPECT_EQ(r.result, S_FALSE);
+    EXPECT_TRUE(FAILED(r.result)) << "a failed import is no success code: " << r.result;
     EXPECT_EQ(ReadFile(dir / "out/FB2/keep.txt"), "mine");
     EXPECT_EQ(ReadFile(dir / "out/Origin/keep.txt"), "mine too");
     EXPECT_FALSE(fs::exists(dir / "out/word")) << "nothing half-written";
@@ -141,6 +147,25 @@ TEST(Import, LargePicturesAndDeepNestingNeitherCrashNorFailTheBook)
     ASSERT_EQ(c.result.result, S_OK) << c.result.error;
     EXPECT_EQ(c.document().selectNodes("//w:drawing").length(), 1);
     EXPECT_EQ(fs::file_size(c.folder / "word/media/big.gif"), bytes.size());
+}
+
+TEST(Import, NestedTablesStayWithinTheDepthReadersLoad)
+{
+    std::string nested = "<p>core<image l:href=\"#p.gif\"/></p>";
+    for (int i = 0; i < 150; ++i)
+        nested = "<table><tr><td>" + std::to_string(i) + "</td><td>" + nested + "</td></tr></table>";
+    Converted c = Convert("nested-tables", Book("", "<body><section>" + nested + "</section></body>",
+                                                "<binary id=\"p.gif\">" + GifBase64(2, 2) + "</binary>"));
+    ASSERT_EQ(c.result.result, S_OK) << c.result.error;
+    // A reader with libxml2's default limits (256 levels) loads it, and no text is lost.
+    const std::string path = (c.folder / "word/document.xml").string();
+    xmlDocPtr plain = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(plain, nullptr) << "deeper than a default reader loads";
+    xmlFreeDoc(plain);
+    const std::string text = RunText(c.document().documentElement());
+    for (const char* piece : {"core", "0", "149", "75"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(c.document().selectNodes("//w:drawing").length(), 1);
 }
 
 TEST(Import, InternalEntityDeclarationsAreAccepted)
@@ -232,4 +257,39 @@ TEST(Import, FailedFinalMoveLeavesThePreviousBook)
         WriteFile(dir / "out" / blocked, "placeholder");
         before[(dir / "out" / blocked).string()] = "placeholder";
     }
+}
+
+TEST(Import, FailedPictureWriteFailsTheBook)
+{
+    // The picture store writes into a full device: the write fails as on a full disk.
+    fs::path dir = ScratchDir("full-disk");
+    fs::create_directories(dir / "Origin/word/media");
+    fs::create_symlink("/dev/full", dir / "Origin/word/media/p.gif");
+    FB2Converter::Document document((dir / "Origin").string(), true, false);
+    vpxml::DomDocument book;
+    ASSERT_TRUE(book.loadXML("<binary id=\"p.gif\">" + GifBase64(4, 4) + "</binary>"));
+    EXPECT_THROW(document.StoreBinary(book.documentElement(), "p.gif"), FB2Converter::ComError);
+}
+
+TEST(Import, LeftoversOfKilledImportsAreRemovedAtTheNextImport)
+{
+    fs::path dir = ScratchDir("leftovers");
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = ".bookleaf-" + std::to_string(gone) + "-Ab3dEf";
+    const std::string alive = ".bookleaf-" + std::to_string(getpid()) + "-Ab3dEf";
+    WriteFile(dir / "out" / dead / "FB2/1", std::string(1000, 'x'));
+    WriteFile(dir / "out" / alive / "FB2/1", "busy");
+    WriteFile(dir / "out/.bookleaf-notes.txt", "mine");
+    fs::create_directories(dir / "kept");
+    WriteFile(dir / "kept/keep.txt", "keep");
+    fs::create_directory_symlink(dir / "kept", dir / "out" / (".bookleaf-" + std::to_string(gone) + "-Link00"));
+    ASSERT_EQ(ImportInto(dir, BookWithPicture("text", "p.gif"), dir / "out").result, S_OK);
+    EXPECT_FALSE(fs::exists(dir / "out" / dead)) << "the folder of a process that is gone";
+    EXPECT_TRUE(fs::exists(dir / "out" / alive / "FB2/1")) << "a running import's folder stays";
+    EXPECT_EQ(ReadFile(dir / "out/.bookleaf-notes.txt"), "mine");
+    EXPECT_EQ(ReadFile(dir / "kept/keep.txt"), "keep") << "a link is not followed";
 }

@@ -52,10 +52,11 @@ TEST(Parts, RelationshipsAreNumberedFromTenAndFoundByExactName)
     DocumentRels rels(origin.string());
     ASSERT_TRUE(rels.Read());
     EXPECT_EQ(rels.FindRelationshipId("a.jpg"), "");
-    rels.AddImageRelationship("aa.jpg");
+    EXPECT_EQ(rels.ImageRelationshipId("aa.jpg"), "rId10");
     EXPECT_EQ(rels.AddHyperlinkRelationship("http://e.org/x?a=1&b=<2>"), "rId11");
-    rels.AddImageRelationship("a.jpg");
-    rels.AddImageRelationship("x");
+    rels.ImageRelationshipId("a.jpg");
+    rels.ImageRelationshipId("x");
+    EXPECT_EQ(rels.ImageRelationshipId("aa.jpg"), "rId10") << "one relationship per picture";
     EXPECT_EQ(rels.FindRelationshipId("aa.jpg"), "rId10");
     EXPECT_EQ(rels.FindRelationshipId("a.jpg"), "rId12") << "no match on a part of another name";
     EXPECT_EQ(rels.FindRelationshipId("x"), "rId13") << "never the hyperlink whose target contains x";

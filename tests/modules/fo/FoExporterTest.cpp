@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -115,7 +117,7 @@ TEST(FoPackage, RelatedPartsAndNumbering) {
 TEST(FoPackage, EmptyFolderHasOnlyTheProperties) {
     const std::string root = ScratchFolder("empty");
     for (auto build : {flowsheet::BuildPackageXml, flowsheet::BuildPackageTextFallback}) {
-        const auto built = build(root, "", {});
+        const auto built = build(root, "", {}, flowsheet::kMainPartName);
         EXPECT_EQ(PartNames(built.text), std::vector<std::string>{"QelProperties"});
     }
     EXPECT_EQ(flowsheet::BuildPackageTextFallback("", "", {}).hr, E_INVALIDARG);
@@ -227,6 +229,115 @@ TEST(FoExport, ResultsForBadInput) {
     EXPECT_EQ(broken.GetFOXml(good).hr, E_FAIL);
     EXPECT_EQ(broken.SaveToFile(good + "/out.fo", good).hr, E_FAIL);
     EXPECT_FALSE(fs::exists(good + "/out.fo"));
+}
+
+TEST(FoExport, MainPartFollowsThePackageRelationshipsAndMustHoldADocument) {
+    flowsheet::FoExporter exporter;
+    // A main part of another name, with its own relationships part.
+    const std::string renamed = ScratchFolder("renamed-main");
+    auto files = ImportedFolder();
+    files["_rels/.rels"] = Rels({{"rId1", "officeDocument", "/word/document2.xml"}});
+    files["word/document2.xml"] = files["word/document.xml"];
+    files["word/_rels/document2.xml.rels"] = files["word/_rels/document.xml.rels"];
+    files.erase("word/document.xml");
+    files.erase("word/_rels/document.xml.rels");
+    WriteFiles(renamed, files);
+    const auto result = exporter.GetFOXml(renamed);
+    ASSERT_EQ(result.hr, S_OK) << result.error;
+    EXPECT_NE(result.text.find("Hello &amp; welcome"), std::string::npos);
+    EXPECT_NE(result.text.find("fo:static-content"), std::string::npos) << "its footer is found through its own relationships";
+
+    // A main part that is empty, holds no element, or stands outside word/: a clear failure.
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+    } cases[] = {
+        {"empty-main", {{"word/document.xml", ""}}},
+        {"comment-main", {{"word/document.xml", "<?xml version=\"1.0\"?>"}}},
+        {"outside-main", {{"_rels/.rels", Rels({{"rId1", "officeDocument", "other/doc.xml"}})},
+                          {"other/doc.xml", Document("<w:p/>")}, {"word/document.xml", Document("<w:p/>")}}},
+    };
+    for (const Case& c : cases) {
+        const std::string root = ScratchFolder(c.name);
+        WriteFiles(root, c.files);
+        const auto failed = exporter.GetFOXml(root);
+        EXPECT_EQ(failed.hr, E_FAIL) << c.name;
+        EXPECT_FALSE(failed.error.empty()) << c.name;
+    }
+}
+
+TEST(FoExport, BrokenOrEmptySidePartsStayOutOfTheDocument) {
+    flowsheet::FoExporter exporter;
+    const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                              Document("<w:p><w:r><w:t>caf\xE9</w:t></w:r></w:p>");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Document("<w:p><w:r><w:t>caf\xC3\xA9</w:t></w:r></w:p>")) {
+        if (c == '\0') break;
+        utf16 += c;
+        utf16 += '\0';
+    }
+    // "\xC3\xA9" widened byte by byte is no e-acute; write the UTF-16 text of it properly.
+    const size_t at = utf16.find(std::string("\xC3\0\xA9\0", 4));
+    ASSERT_NE(at, std::string::npos);
+    utf16.replace(at, 4, std::string("\xE9\0", 2));
+    for (const auto& [name, document] : std::vector<std::pair<std::string, std::string>>{{"latin1", latin}, {"utf16", utf16}}) {
+        const std::string root = ScratchFolder("side-" + name);
+        auto files = ImportedFolder();
+        files["word/document.xml"] = document;
+        files["word/settings.xml"] = "";
+        files["word/styles.xml"] = "INJECTED <w:styles";
+        WriteFiles(root, files);
+        const auto result = exporter.GetFOXml(root);
+        ASSERT_EQ(result.hr, S_OK) << name << ": " << result.error;
+        EXPECT_NE(result.text.find("caf\xC3\xA9"), std::string::npos) << name;
+        EXPECT_EQ(result.text.find("INJECTED"), std::string::npos) << name;
+    }
+    // A malformed styles part beside a well-formed document stays out of the FO.
+    const std::string root = ScratchFolder("side-styles");
+    auto files = ImportedFolder();
+    files["word/styles.xml"] = "INJECTED";
+    WriteFiles(root, files);
+    const auto result = exporter.GetFOXml(root);
+    ASSERT_EQ(result.hr, S_OK) << result.error;
+    EXPECT_EQ(result.text.find("INJECTED"), std::string::npos);
+}
+
+TEST(FoExport, PictureThatIsNoFileIsNotHandedOn) {
+    const std::string root = ScratchFolder("fifo-picture");
+    auto files = ImportedFolder();
+    files["word/_rels/document.xml.rels"] = Rels({{"rId8", "footer", "footer1.xml"}, {"rId20", "image", "media/pipe.png"},
+                                                  {"rId21", "image", "media/real.png"}});
+    const std::string drawing =
+        "<w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill><a:blip r:embed=\"ID\"/>"
+        "</pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
+    auto with = [&](const std::string& id) { return std::regex_replace(drawing, std::regex("ID"), id); };
+    files["word/document.xml"] = Document("<w:p><w:r>" + with("rId20") + "</w:r><w:r>" + with("rId21") + "</w:r></w:p>");
+    files["word/media/real.png"] = "png";
+    WriteFiles(root, files);
+    ASSERT_EQ(::mkfifo((root + "/word/media/pipe.png").c_str(), 0600), 0);
+    const auto result = flowsheet::FoExporter().GetFOXml(root);
+    ASSERT_EQ(result.hr, S_OK) << result.error;
+    EXPECT_NE(result.text.find("media/real.png"), std::string::npos);
+    EXPECT_EQ(result.text.find("pipe.png"), std::string::npos);
+}
+
+TEST(FoExport, NoRawTextBoxMarkupAndNoNaNInAttributes) {
+    const std::string root = ScratchFolder("textbox-nan");
+    auto files = ImportedFolder();
+    files["word/document.xml"] = Document(
+        "<w:p><w:r><w:pict><v:rect style=\"width:1in;height:1in\" strokeweight=\"1pt\"><v:textbox style=\"mso-fit-shape-to-text:t\">"
+        "<w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r>"
+        "<w:r><w:drawing><wp:anchor><wp:extent cx=\"952500\" cy=\"952500\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill><a:blip r:embed=\"rId8\"/>"
+        "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm rot=\"x\"/></pic:spPr></pic:pic></a:graphicData>"
+        "</a:graphic></wp:anchor></w:drawing></w:r></w:p>");
+    WriteFiles(root, files);
+    const auto result = flowsheet::FoExporter().GetFOXml(root);
+    ASSERT_EQ(result.hr, S_OK) << result.error;
+    EXPECT_EQ(result.text.find("txbxContent"), std::string::npos) << "no WordprocessingML in the FO";
+    EXPECT_NE(result.text.find("boxed"), std::string::npos) << "the text box's text is converted";
+    EXPECT_EQ(std::regex_search(result.text, std::regex("=\"[^\"]*NaN")), false) << result.text;
 }
 
 TEST(FoExport, SavedFileMatchesTheText) {

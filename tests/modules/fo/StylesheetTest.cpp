@@ -502,7 +502,7 @@ TEST(FoDrawings, PicturesAndShapes) {
         {"extent", parts(inlinePic), "concat(//fo:extent-x, ' ', //fo:extent-y)", "75pt 75pt"},
         {"picture source", parts(inlinePic), "concat(//fo:graphic/@type, ' ', //fo:source/@dir, ' ', //fo:source)", "picture /src media/image1.png"},
         {"transform", parts(inlinePic), "concat(//transform/@rotate, ' ', //transform/@hFlip, ' ', //transform/@vFlip)", "90 true false"},
-        {"stretch", parts(inlinePic), "count(//stretch)", "1"},
+        {"stretch", parts(inlinePic), "concat(count(//stretch), ' ', //stretch/@top, ' ', //stretch/@right)", "1 0 0"},
         {"anchor distances", parts(anchorPic), "concat(//fo:anchor/@distance-top, ' ', //fo:anchor/@distance-left)", "1pt 0pt"},
         {"anchor wrap", parts(anchorPic), "concat(//fo:wrap/@type, ' ', //fo:wrap/@behind-doc)", "tight 0"},
         {"anchor position", parts(anchorPic), "concat(//fo:position-x/@relative-from, ' ', //fo:position-x, ' ', //fo:position-y/@align)", "column 2pt top"},

@@ -116,6 +116,13 @@ TEST(SkinIniFiles, KeepOrderAndTextAndWriteWholeFiles)
     TMemIniFile names;
     names.WriteString("a\n[PICTURES]\ncount", "k\r\nx", "v");
     EXPECT_EQ(names.Text(), "[a [PICTURES] count]\nk  x=v\n");
+    // A CR that is no line end reads as the blank a write makes of it: the text stays the
+    // same through save and load, and the key read is the key written.
+    auto crs = TMemIniFile::FromText("[S\r]\r\nv=a\r\r\nk\ry=b\r\n");
+    EXPECT_EQ(crs->Text(), "[S ]\nv=a \nk y=b\n");
+    EXPECT_EQ(TMemIniFile::FromText(crs->Text())->Text(), crs->Text());
+    crs->WriteString("S ", "k y", crs->ReadString("S ", "k y", ""));
+    EXPECT_EQ(crs->ReadSection("S "), (std::vector<std::string>{"v", "k y"}));
     TIniFile unwritable("/proc/version/none.ini");
     unwritable.WriteString("S", "k", "v");
     EXPECT_FALSE(unwritable.UpdateFile());
@@ -194,10 +201,12 @@ TEST(SkinControlTable, ObjectsNamedAfterTheSkinsOwnSectionsLeaveThemIntact)
 
 TEST(SkinControlTable, NamesWithLineBreaksKeepTheirValuesThroughASave)
 {
-    // From a file whose control table holds a carriage return inside a name.
+    // From a file whose control table holds a carriage return inside a name: it reads as the
+    // blank a save would make of it.
     auto skin = LoadText("[SKINCONTROLS]\ncount=1\n0=a\rb:label\n");
     skin->AddCtrl(new TspDataSkinLabelControl("c\nd"));
-    skin->FindCtrl<TspDataSkinLabelControl>("a\rb")->FontHeight = 20;
+    ASSERT_NE(skin->FindCtrl<TspDataSkinLabelControl>("a b"), nullptr);
+    skin->FindCtrl<TspDataSkinLabelControl>("a b")->FontHeight = 20;
     skin->FindCtrl<TspDataSkinLabelControl>("c\nd")->FontHeight = 30;
     TMemIniFile ini;
     skin->SaveToCustomIniFile(&ini);
@@ -206,7 +215,7 @@ TEST(SkinControlTable, NamesWithLineBreaksKeepTheirValuesThroughASave)
     EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("a b")->FontHeight, 20);
     EXPECT_EQ(back->FindCtrl<TspDataSkinLabelControl>("c d")->FontHeight, 30);
 
-    // "a\rb" and "a b" meet in the file: only the first is saved, and a second save is the same.
+    // Two objects named "a b" meet in the file: only the first is saved, and a second save is the same.
     skin->AddCtrl(new TspDataSkinUpDownControl("a b"));
     TMemIniFile once;
     skin->SaveToCustomIniFile(&once);

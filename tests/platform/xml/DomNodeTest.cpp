@@ -64,6 +64,26 @@ TEST(DomNode, ElementInNamespaceReusesTheDeclaredDefault)
     EXPECT_EQ(other.xml(), "<o:x xmlns:o=\"urn:other\"/>");
 }
 
+TEST(DomNode, NamespaceUrisWithReservedCharactersAreWrittenEscaped)
+{
+    DomDocument doc;
+    ASSERT_TRUE(doc.loadXML("<a xmlns=\"urn:d?x=1&amp;y=&lt;2\"><x:b xmlns:x=\"urn:&amp;&amp;\"/></a>"));
+    const std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(doc.save(dir + "/ns-escaped.xml"));
+    for (const std::string& text : {doc.xml(), doc.documentElement().xml(), doc.documentElement().firstChild().xml()}) {
+        DomDocument again;
+        ASSERT_TRUE(again.loadXML(text)) << text;
+        EXPECT_TRUE(again.documentElement().namespaceURI() == "urn:d?x=1&y=<2" ||
+                    again.documentElement().namespaceURI() == "urn:&&")
+            << text;
+    }
+    DomDocument saved;
+    ASSERT_TRUE(saved.load(dir + "/ns-escaped.xml"));
+    EXPECT_EQ(saved.documentElement().namespaceURI(), "urn:d?x=1&y=<2");
+    EXPECT_EQ(saved.documentElement().firstChild().namespaceURI(), "urn:&&");
+    EXPECT_EQ(doc.documentElement().namespaceURI(), "urn:d?x=1&y=<2") << "the document itself is unchanged";
+}
+
 TEST(DomNode, AttributesListNamespaceDeclarations)
 {
     DomDocument doc;

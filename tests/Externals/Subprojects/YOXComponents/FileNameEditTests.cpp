@@ -99,12 +99,19 @@ TEST(FileNameCheck, TypedCharactersAndCleaning)
         {fntFullName, "C:\\\\dir\\\\\\f*i\"le?", "C:\\dir\\file"},
         {fntFullName, "\\\\server\\share", "\\server\\share"},
         {fntFullName, "plain", "plain"},
+        // Only the typeable drive colon stays, and a cleaned name stays as it is.
+        {fntFileNameOnly, "x::", "x"},
+        {fntFileNameOnly, "x:y", "xy"},
+        {fntFullName, "x::", "x:"},
+        {fntFullName, "::x:", "x:"},
     };
     cases[0].out = "name";
     for (const Case& c : cases) {
         TFileNameRules rules = Rules(c.type);
         std::string text = c.in;
         EXPECT_EQ(rules.CorrectingName(text), c.in != c.out) << c.in;
+        EXPECT_EQ(text, c.out) << c.in;
+        EXPECT_FALSE(rules.CorrectingName(text)) << c.in << ": cleaning twice changes nothing";
         EXPECT_EQ(text, c.out) << c.in;
     }
 }
