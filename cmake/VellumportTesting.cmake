@@ -27,6 +27,7 @@ function(vp_add_gtest name)
     target_link_libraries(${name} PRIVATE ${main_library})
   endforeach()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
+  vp_test_code_flags(${name})
   vp_use_test_pch(${name})
   get_property(scheduled DIRECTORY PROPERTY VP_TESTS_SCHEDULED)
   if(NOT scheduled)
@@ -43,6 +44,20 @@ function(vp_add_gtest name)
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VP_BINARY_DIR=${CMAKE_BINARY_DIR};VP_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELLUMPORT_OFFICE_WARM=0;${T_ENV}")
+endfunction()
+
+# vp_test_code_flags(<target>): a test program's own code is checks, not work: it compiles for
+# debugging (-Og, a quarter quicker to compile than -O2) where the build optimises, and links with
+# gold, which links these large programs in half the time. The libraries under test keep the
+# build's optimisation.
+function(vp_test_code_flags target)
+  if(NOT VP_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -fuse-ld=gold)
+  endif()
 endfunction()
 
 # vp_test_main_library(<out-var> <main.cpp> <libs...>): the object library of a shared test main,
