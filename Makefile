@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build run test test-asan fuzz-smoke clean
+.PHONY: deps configure build benches run test test-main test-asan fuzz-smoke clean
 
 deps:
 	@scripts/install-deps
@@ -17,13 +17,28 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The benchmarks and the programs for looking at the engine by hand; not part of `build`.
+benches: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benches
+
 run: build
 	@scripts/run-vellumport $(BUILD) $(ARGS)
 
-test: build
+# Every stage runs even when one before it failed, so that one red test hides nothing; the
+# summary names the stages that failed, and then `make test` fails.
+TEST_STAGES = test-main test-asan fuzz-smoke
+test:
+	@failed=""; \
+	for stage in $(TEST_STAGES); do \
+	  $(MAKE) --no-print-directory $$stage || failed="$$failed $$stage"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test: failed stages:$$failed" >&2; exit 1; fi; \
+	echo "make test: every stage passed ($(TEST_STAGES))"
+
+# The tree and the benchmarks (so that they keep compiling), then every test in $(BUILD).
+test-main: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target all benches
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-asan
-	@$(MAKE) --no-print-directory fuzz-smoke
 
 # Leaks, overflows, use after free and undefined behaviour end the test with an error.
 test-asan: deps

@@ -1,5 +1,9 @@
 # vp_add_gtest(<name> [LABEL unit|gui|external] [TIMEOUT s] SOURCES ... LIBS ... [ENV k=v ...])
 # One GoogleTest executable, run by CTest in scratch folders of its own (see run-test).
+#
+# Most of a test file's compile time is GoogleTest's and Qt's headers: every test program reuses
+# one precompiled header of them (vp_test_pch), and a shared main (a *TestMain.cpp among the
+# sources) is compiled once for all the programs that name it.
 function(vp_add_gtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
@@ -8,8 +12,28 @@ function(vp_add_gtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_executable(${name} ${T_SOURCES})
+  set(sources)
+  set(mains)
+  foreach(source IN LISTS T_SOURCES)
+    if(source MATCHES "TestMain\\.cpp$")
+      list(APPEND mains ${source})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  foreach(main IN LISTS mains)
+    vp_test_main_library(main_library ${main} ${T_LIBS})
+    target_link_libraries(${name} PRIVATE ${main_library})
+  endforeach()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
+  vp_test_code_flags(${name})
+  vp_use_test_pch(${name})
+  get_property(scheduled DIRECTORY PROPERTY VP_TESTS_SCHEDULED)
+  if(NOT scheduled)
+    set_property(DIRECTORY PROPERTY VP_TESTS_SCHEDULED ON)
+    cmake_language(DEFER CALL vp_schedule_tests)
+  endif()
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-test ${CMAKE_BINARY_DIR}/test-scratch/${name}
                    $<TARGET_FILE:${name}>)
@@ -22,6 +46,33 @@ function(vp_add_gtest name)
     ENVIRONMENT "VP_BINARY_DIR=${CMAKE_BINARY_DIR};VP_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELLUMPORT_OFFICE_WARM=0;${T_ENV}")
 endfunction()
 
+# vp_test_code_flags(<target>): a test program's own code is checks, not work: it compiles for
+# debugging (-Og, a quarter quicker to compile than -O2) where the build optimises, and links with
+# gold, which links these large programs in half the time. The libraries under test keep the
+# build's optimisation.
+function(vp_test_code_flags target)
+  if(NOT VP_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -fuse-ld=gold)
+  endif()
+endfunction()
+
+# vp_test_main_library(<out-var> <main.cpp> <libs...>): the object library of a shared test main,
+# made by the first program that names the file.
+function(vp_test_main_library out main)
+  get_filename_component(path ${main} ABSOLUTE)
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+  string(MAKE_C_IDENTIFIER "vp_main_${relative}" library)
+  if(NOT TARGET ${library})
+    add_library(${library} OBJECT ${path})
+    target_link_libraries(${library} PRIVATE ${ARGN} GTest::gtest)
+  endif()
+  set(${out} ${library} PARENT_SCOPE)
+endfunction()
+
 # vp_add_unit_tests_target(): `vp_unit_tests` builds the unit-test executables and what they
 # load, no more (the sanitizer build needs nothing else). Called once every test is declared.
 function(vp_add_unit_tests_target)
@@ -30,4 +81,42 @@ function(vp_add_unit_tests_target)
   if(targets)
     add_dependencies(vp_unit_tests ${targets})
   endif()
+endfunction()
+
+# vp_add_benches_target(<folder> <program>...): `benches` builds the benchmarks of <folder> (added
+# EXCLUDE_FROM_ALL) and the programs for looking at the engine by hand, which leave the default
+# build; they share the libraries' precompiled header.
+function(vp_add_benches_target folder)
+  get_property(programs DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  list(APPEND programs ${ARGN})
+  add_custom_target(benches)
+  foreach(program IN LISTS programs)
+    get_target_property(type ${program} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
+      vp_use_library_pch(${program})
+      add_dependencies(benches ${program})
+    endif()
+  endforeach()
+endfunction()
+
+# vp_schedule_tests(): CTest starts the most costly tests first, so that the programs that drive
+# LibreOffice or a whole window (labels external and e2e) run beside the many short ones instead
+# of after them. Called at the end of each folder with tests (vp_add_gtest defers it), where it
+# sees every test of the folder; a run's measured times replace these figures in the next run.
+function(vp_schedule_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} LABELS labels)
+    if("external" IN_LIST labels)
+      set(cost 60)
+    elseif("e2e" IN_LIST labels)
+      set(cost 30)
+    elseif("gui" IN_LIST labels)
+      set(cost 3)
+    else()
+      set(cost 1)
+    endif()
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endforeach()
 endfunction()
