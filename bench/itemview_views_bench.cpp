@@ -3,7 +3,8 @@
 // or a display). The project's side: its grouped collection (an item object per number, as the
 // groups hold items) under the standard group headers. Qt's side, as its engineer would write it:
 // a light two-level model over one vector of numbers (groups computed, not stored), uniform row
-// heights, every group expanded, a delegate. Both draw rows the same way and headers as a plain
+// heights, every group expanded, a delegate; and the faster way, the same groups flattened into
+// a list model (a header row before each group's numbers) in a QListView with uniform sizes. Both draw rows the same way and headers as a plain
 // band with the group's name, all 22 pixels high.
 // For each N: fill (the data and the view joined), first paint (shown and painted), scrolling
 // through every page (each page painted), select all (one call each) with its repaint, and the
@@ -17,6 +18,7 @@
 #include "itemview/widget/JuvContainerWidget.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -29,6 +31,7 @@ namespace {
 using namespace itemview_bench;
 
 constexpr int kPerGroup = 100;
+constexpr int kHeaderRole = Qt::UserRole + 1;
 
 struct Figures {
     double fill = 0, firstPaint = 0, scroll = 0, selectAll = 0;
@@ -71,9 +74,37 @@ public:
     int columnCount(const QModelIndex&) const override { return 1; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        if (!index.isValid()) return {};
+        if (role == kHeaderRole) return index.internalId() == 0;
+        if (role != Qt::DisplayRole) return {};
         if (index.internalId() == 0) return QStringLiteral("Group %1").arg(index.row() + 1);
         return numbers_[(index.internalId() - 1) * kPerGroup + index.row()];
+    }
+
+private:
+    std::vector<int> numbers_;
+};
+
+// The same groups flattened into one list, each header a row before its numbers: the other
+// way a Qt developer shows grouped rows, in a QListView with uniform item sizes.
+class FlatGroupedModel : public QAbstractListModel {
+public:
+    explicit FlatGroupedModel(int n) : numbers_(n)
+    {
+        for (int i = 0; i < n; ++i) numbers_[i] = i;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(numbers_.size() / kPerGroup * (kPerGroup + 1));
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const int group = index.row() / (kPerGroup + 1), k = index.row() % (kPerGroup + 1);
+        if (role == kHeaderRole) return k == 0;
+        if (role != Qt::DisplayRole) return {};
+        if (k == 0) return QStringLiteral("Group %1").arg(group + 1);
+        return numbers_[group * kPerGroup + k - 1];
     }
 
 private:
@@ -86,7 +117,7 @@ public:
     using RowDelegate::RowDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (index.internalId() != 0) {
+        if (!index.data(kHeaderRole).toBool()) {
             RowDelegate::paint(p, option, index);
             return;
         }
@@ -210,6 +241,43 @@ Figures BenchQt(int n)
     return f;
 }
 
+Figures BenchFlatList(int n)
+{
+    Figures f;
+    const long long heap0 = HeapInUse();
+    auto t = Clock::now();
+    auto model = std::make_unique<FlatGroupedModel>(n);
+    auto view = std::make_unique<QListView>();
+    view->setUniformItemSizes(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setItemDelegate(new GroupedRowDelegate(view.get()));
+    view->resize(kWidth, kHeight);
+    view->setModel(model.get());
+    f.fill = Ms(t);
+
+    t = Clock::now();
+    ShowExposed(view.get());
+    view->viewport()->repaint();
+    f.firstPaint = Ms(t);
+
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar* bar = view->verticalScrollBar();
+    t = Clock::now();
+    for (int pos = bar->pageStep(); pos <= bar->maximum() + bar->pageStep() - 1; pos += bar->pageStep()) {
+        bar->setValue(pos);
+        view->viewport()->repaint();
+        ++f.pages;
+    }
+    f.scroll = Ms(t);
+
+    t = Clock::now();
+    view->selectAll();
+    view->viewport()->repaint();
+    f.selectAll = Ms(t);
+    f.heap = HeapInUse() - heap0;
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,10 +289,13 @@ int main(int argc, char** argv)
     std::printf("%-10s %8s | %8s %7s | %8s %7s | %9s %7s %6s | %7s %7s | %7s %6s\n", "", "", "ms", "ns/row", "ms", "ns/row",
                 "ms", "pages", "us/pg", "ms", "ns/row", "MB", "B/row");
     BenchOurs(1000);
-    BenchQt(1000);
+    BenchFlatList(1000);
     for (int n : sizes) {
         Print("grouped", n, BenchOurs(n));
-        Print("QTreeView", n, BenchQt(n));
+        Print("QListView", n, BenchFlatList(n));
+        // Expanding a thousand groups and selecting a tree of 100,000 rows take QTreeView
+        // seconds each; beyond that it is left out rather than waited for.
+        if (n <= 100000) Print("QTreeView", n, BenchQt(n));
     }
     return 0;
 }
