@@ -1,6 +1,6 @@
 // Renders the 71 video effect previews at thumbnail size (96 x 72) and prints: the time the
 // fill keeps the interface thread (the list shows at once), the time until every preview has
-// arrived through the background passes, and the longest single pass; beside it the same
+// arrived from the worker thread, and the longest pass on the interface thread; beside it the same
 // previews rendered in one go at fill time, as a list that renders while it fills would block.
 // Run by hand: effect_previews_bench [rounds]
 #include "Externals/ImageStudio/ImageStudio.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         if (ms > slowestMs) slowestMs = ms, slowest = item->Caption;
     }
     std::printf("71 effect previews at 96x72, mean of %d rounds\n", rounds);
-    std::printf("  effect list, background passes: fill shows in %.2f ms, all previews in %.1f ms, longest pass %.1f ms\n",
+    std::printf("  effect list, worker thread:     fill shows in %.2f ms, all previews in %.1f ms, longest interface-thread pass %.1f ms\n",
                 fillMs / rounds, doneMs / rounds, longestPassMs);
     std::printf("  rendering while filling:        interface blocked %.1f ms (%.2f ms a preview)\n", syncMs / rounds,
                 syncMs / rounds / 71);

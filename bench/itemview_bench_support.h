@@ -1,5 +1,7 @@
-// What the item-view benches share: a wall clock in milliseconds, a window stand-in of 800 x 600
-// for the container, numbered items and an item view painting one line of text per row.
+// What the item-view benches share: a wall clock in milliseconds, the heap in use, a window
+// stand-in of 800 x 600 for the container, numbered items, and one way of drawing a row for both
+// sides (the selection fill, the focus frame and a line of text), done by the project's item
+// views and by a Qt delegate alike; and the light model a Qt developer would write for numbers.
 #pragma once
 
 #include "itemview/draw/JuvDrawDescriptor.h"
@@ -9,7 +11,14 @@
 #include "itemview/view/JuvViewHost.h"
 #include "platform/vcl/Bitmap.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +34,77 @@ inline double Ms(Clock::time_point since)
 }
 
 constexpr int kWidth = 800, kHeight = 600;
+// Rows touch on both sides: no spacing between them.
+constexpr int kRowHeight = 22;
+
+// Bytes in use on the heap now, large blocks the allocator maps on their own included.
+inline long long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+// Shows a top-level widget and returns once the window system lets it paint: before that a
+// repaint paints nothing.
+inline void ShowExposed(QWidget* widget)
+{
+    widget->show();
+    for (int i = 0; i < 1000 && !(widget->windowHandle() && widget->windowHandle()->isExposed()); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+}
+
+// One row as both sides draw it.
+inline void PaintRow(QPainter& p, const QRect& r, bool selected, bool focused, int number)
+{
+    if (selected) p.fillRect(r, QColor(51, 153, 255));
+    if (focused) {
+        p.setPen(Qt::black);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p.setPen(selected ? Qt::white : Qt::black);
+    p.drawText(r.adjusted(20, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Item %1").arg(number));
+}
+
+// The numbers in a vector: the light list model.
+class NumberModel : public QAbstractListModel {
+public:
+    explicit NumberModel(int n) : numbers_(n)
+    {
+        for (int i = 0; i < n; ++i) numbers_[i] = i;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(numbers_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return numbers_[index.row()];
+    }
+    // Every other row goes, in one reset: what a Qt developer does rather than a removal per row.
+    void RemoveEveryOther()
+    {
+        beginResetModel();
+        size_t kept = 0;
+        for (size_t i = 0; i < numbers_.size(); i += 2) numbers_[kept++] = numbers_[i];
+        numbers_.resize(kept);
+        endResetModel();
+    }
+
+private:
+    std::vector<int> numbers_;
+};
+
+// The Qt side's delegate: fixed-height rows drawn as PaintRow draws them.
+class RowDelegate : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        PaintRow(*p, option.rect, option.state & QStyle::State_Selected, option.state & QStyle::State_HasFocus,
+                 index.data().toInt());
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kWidth, kRowHeight}; }
+};
 
 // Collection sizes from the command line; a thousand, a hundred thousand and a million by default.
 inline std::vector<int> SizesFromArgs(int argc, char** argv)
@@ -63,26 +143,26 @@ struct NumberedItem : JuvItem {
 class TextItemView : public JuvItemView {
 public:
     using JuvItemView::JuvItemView;
-    void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags) override
+    void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags state) override
     {
         const TRect r = desc->GetDrawRect();
         QPainter p(&desc->GetBitmap()->Image());
-        p.drawText(QRect(r.Left + 20, r.Top, r.Width() - 20, r.Height()), Qt::AlignVCenter,
-                   QStringLiteral("Item %1").arg(static_cast<NumberedItem*>(item)->Number));
+        PaintRow(p, QRect(r.Left, r.Top, r.Width(), r.Height()), state & jsSelected, state & jsFocused,
+                 static_cast<NumberedItem*>(item)->Number);
     }
 };
 
-// The same line of text for a collection of plain numbers, read from the record.
+// The same row for a collection of plain numbers, read from the record.
 class RecordTextItemView : public JuvItemView {
 public:
     using JuvItemView::JuvItemView;
-    void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags) override
+    void DrawItem(JuvItem* item, JuvDrawDescriptor* desc, JuvStateFlags state) override
     {
         const int* number = static_cast<JuvRecordCollection<int>*>(item->GetCollection())->RecordOf(item);
         if (!number) return;
         const TRect r = desc->GetDrawRect();
         QPainter p(&desc->GetBitmap()->Image());
-        p.drawText(QRect(r.Left + 20, r.Top, r.Width() - 20, r.Height()), Qt::AlignVCenter, QStringLiteral("Item %1").arg(*number));
+        PaintRow(p, QRect(r.Left, r.Top, r.Width(), r.Height()), state & jsSelected, state & jsFocused, *number);
     }
 };
 

@@ -1,25 +1,30 @@
 // Loads a folder of pictures (made here: JPEG photos with some PNGs) into the thumbnail list
 // view and prints the time to the first screen of thumbnails, the time until every thumbnail
-// is decoded, and the peak memory; beside it the same folder in a QListView in icon mode over
-// QFileSystemModel with its icon provider. Each side runs in a process of its own so that its
-// peak memory is its own.
+// is decoded, and the peak memory; beside it the same folder in a QListView in icon mode, written
+// as a Qt developer would for the same job: a light list model of the files whose thumbnails a
+// thread pool of as many threads decodes (scaled while decoding, as here) and hands to the
+// model. Each side runs in a process of its own so that its peak memory is its own.
 // Run by hand: thumbnail_list_bench [pictures] [decoding threads]
 #include "Externals/Subprojects/YOXComponents/controls/ImagesStorage.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXImageListView.h"
 #include "bench/proc_status.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileSystemModel>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QListView>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 constexpr int kWidth = 800, kHeight = 600;
@@ -77,33 +82,80 @@ int RunOurs(const QString& folder, int threads)
     return 0;
 }
 
-// QListView in icon mode: first screen = the folder listed and painted; all = every row's icon
-// fetched from the icon provider (what scrolling through the list asks for).
-int RunQt(const QString& folder)
+// The files of a folder and the thumbnails decoded so far.
+class ThumbnailModel : public QAbstractListModel {
+public:
+    explicit ThumbnailModel(QStringList paths) : paths_(std::move(paths)), thumbnails_(paths_.size()) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(paths_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return QFileInfo(paths_[index.row()]).fileName();
+        if (role == Qt::DecorationRole && !thumbnails_[index.row()].isNull()) return thumbnails_[index.row()];
+        return {};
+    }
+    const QString& Path(int row) const { return paths_[row]; }
+    bool Has(int row) const { return !thumbnails_[row].isNull(); }
+    void Set(int row, QImage image)
+    {
+        thumbnails_[row] = std::move(image);
+        ++done_;
+        emit dataChanged(index(row), index(row), {Qt::DecorationRole});
+    }
+    int Done() const { return done_; }
+
+private:
+    QStringList paths_;
+    std::vector<QImage> thumbnails_;
+    int done_ = 0;
+};
+
+// QListView in icon mode: first screen = every visible cell has its thumbnail and is painted;
+// all = every thumbnail decoded.
+int RunQt(const QString& folder, int threads)
 {
     QElapsedTimer clock;
     clock.start();
-    QFileSystemModel model;
+    QStringList paths;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) paths.append(QDir(folder).filePath(name));
+    ThumbnailModel model(paths);
+    const QSize box(90, 68);
     QListView view;
     view.setViewMode(QListView::IconMode);
-    view.setIconSize(QSize(90, 68));
+    view.setIconSize(box);
     view.setGridSize(QSize(100, 100));
     view.setUniformItemSizes(true);
     view.resize(kWidth, kHeight);
     view.setModel(&model);
-    bool loaded = false;
-    QObject::connect(&model, &QFileSystemModel::directoryLoaded, [&](const QString&) { loaded = true; });
-    view.setRootIndex(model.setRootPath(folder));
     view.show();
-    while (!loaded || model.rowCount(view.rootIndex()) == 0) Settle();
-    view.repaint();
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        pool.start([&model, &box, row, path = model.Path(row)] {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            const QSize size = reader.size();
+            if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+                reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+            QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QMetaObject::invokeMethod(&model, [&model, row, image = std::move(image)]() mutable { model.Set(row, std::move(image)); },
+                                      Qt::QueuedConnection);
+        });
+    }
+    const int perRow = kWidth / 100;
+    const int onScreen = std::min<int>(model.rowCount(), perRow * (kHeight / 100 + 1));
+    auto firstScreenDone = [&] {
+        for (int i = 0; i < onScreen; ++i)
+            if (!model.Has(i)) return false;
+        return true;
+    };
+    while (!firstScreenDone()) Settle();
+    view.viewport()->repaint();
     const qint64 firstScreen = clock.elapsed();
-    const QModelIndex root = view.rootIndex();
-    const int rows = model.rowCount(root);
-    for (int i = 0; i < rows; ++i) (void)model.data(model.index(i, 0, root), Qt::DecorationRole);
+    while (model.Done() < model.rowCount()) Settle();
     const qint64 all = clock.elapsed();
-    std::printf("QListView icon mode   %5d files     first screen %6lld ms  all %7lld ms  (file-type icons, no pictures)  peak %6ld MB\n",
-                rows, static_cast<long long>(firstScreen), static_cast<long long>(all), bench::PeakResidentKb() / 1024);
+    std::printf("QListView icon mode   %5d pictures  first screen %6lld ms  all %7lld ms                 peak %6ld MB\n",
+                model.rowCount(), static_cast<long long>(firstScreen), static_cast<long long>(all), bench::PeakResidentKb() / 1024);
     return 0;
 }
 }  // namespace
@@ -116,7 +168,7 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && QByteArray(argv[1]) == "--qt") {
         QApplication app(argc, argv);
-        return RunQt(QString::fromLocal8Bit(argv[2]));
+        return RunQt(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 3);
     }
     QApplication app(argc, argv);
     const int count = argc >= 2 ? std::atoi(argv[1]) : 2000;

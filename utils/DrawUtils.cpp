@@ -2,6 +2,8 @@
 
 #include "platform/skin/SkinImage.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,6 +28,10 @@ void DrawSkinRect(const TBitmap* picture, TBitmap* dest, TRect T, TRect R, TRect
     // target area.
     if (!CreateSkinImage(LT, RT, LB, RB, C, NLT, NRT, NLB, NRB, NC, &composed, picture, R, T.Width(), T.Height()))
         return;
+    // See-through pixels of the picture (rounded corners) let what lies beneath show, rather than
+    // their colour channels, which are black.
+    if (picture->Image().hasAlphaChannel() && composed.Image().format() == QImage::Format_ARGB32)
+        composed.SetAlphaFormat(afDefined);
     dest->Canvas()->Draw(T.Left, T.Top, &composed);
 }
 

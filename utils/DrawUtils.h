@@ -13,7 +13,8 @@ using TYOXAlignStyle = int;
 
 // Paints the rectangle R of the skin picture into the target rectangle T of dest, keeping the
 // corner pieces (bounded by the inner corners LT, RT, LB, RB, relative to R) at their size and
-// stretching the edges and the client rectangle C. Draws nothing for an empty T, R or C, for
+// stretching the edges and the client rectangle C; the picture's see-through pixels stay
+// see-through. Draws nothing for an empty T, R or C, for
 // inconsistent points, or when the pieces cannot be composed.
 void DrawSkinRect(const TBitmap* picture, TBitmap* dest, TRect T, TRect R, TRect C,
                   TPoint LT, TPoint RT, TPoint LB, TPoint RB);

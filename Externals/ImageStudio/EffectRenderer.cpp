@@ -345,12 +345,9 @@ const std::map<std::string, EffectOp>& Effects()
          }},
         {"ImageTransform-EffectMedian",
          [](const Context& c) {
-             // Speckle removal is the image library's fast rank filter; the median proper is
-             // several times slower than a thumbnail may take.
-             const int passes = std::max(1, int(c.e.Number("type", 2)));
-             return WithMagick(c.src, [&](Magick::Image& m) {
-                 for (int i = 0; i < passes; ++i) m.despeckle();
-             });
+             // The type is the window's reach: 2 takes the median of each 5 x 5 square.
+             const double radius = std::clamp(int(c.e.Number("type", 2)), 1, 4);
+             return WithMagick(c.src, [&](Magick::Image& m) { m.medianFilter(radius); });
          }},
         // Special effects.
         {"ImageTransform-EffectCinema",
@@ -558,8 +555,8 @@ const std::map<std::string, EffectOp>& Effects()
              return WithMagick(c.src, [&](Magick::Image& m) {
                  const size_t w = m.columns(), h = m.rows();
                  m.resize(Magick::Geometry(std::max<size_t>(1, size_t(w / times)), std::max<size_t>(1, size_t(h / times))));
-                 m.filterType(MagickCore::TriangleFilter);
-                 m.resize(ExactSize(w, h));
+                 // Back to the old size pixel for pixel, so the lost resolution shows.
+                 m.sample(ExactSize(w, h));
              });
          }},
         {"ImageTransform-TransformZoom",

@@ -6,6 +6,7 @@
 #include "itemview/model/JuvGroup.h"
 #include "itemview/model/JuvGroupedCollection.h"
 #include "itemview/model/JuvGroups.h"
+#include "itemview/model/JuvSelectedItemsGrouped.h"
 #include "itemview/view/JuvContainer.h"
 #include "itemview/view/JuvItemView.h"
 #include "itemview/view/JuvScrollBarModel.h"
@@ -112,7 +113,9 @@ TRect JuvGroupedRowsView::GetItemRectGrouped(JuvGroupedItemInfo info)
 void JuvGroupedRowsView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool)
 {
     if (!GetContainer() || !info.IsValid()) return;
-    const TRect r = GetItemRectGrouped(info);
+    TRect r = GetItemRectGrouped(info);
+    // A group's first row brings its header along.
+    if (info.ItemIndex == 0) r.Top -= headerHeight_;
     JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
     if (r.Top < VisibleArea().Top) bar.SetPosition(bar.Position() - (VisibleArea().Top - r.Top));
     else if (r.Bottom > VisibleArea().Bottom) bar.SetPosition(bar.Position() + (r.Bottom - VisibleArea().Bottom));
@@ -192,4 +195,98 @@ void JuvGroupedRowsView::DrawItems(JuvDrawDescriptor* desc)
             ++drawn_;
         }
     }
+}
+
+int JuvGroupedRowsView::GetScrollIncrementSizeY(bool forward, int position)
+{
+    EnsureTops();
+    if (tops_.size() < 2) return 0;
+    if (forward) {
+        const int g = GroupAtContentY(position);
+        if (g < 0) return std::max(0, tops_.back() - position);
+        const int rowsTop = tops_[g] + headerHeight_;
+        const int next = position < rowsTop ? rowsTop : rowsTop + ((position - rowsTop) / rowHeight_ + 1) * rowHeight_;
+        return std::min(next, tops_[g + 1]) - position;
+    }
+    if (position <= 0) return 0;
+    const int g = GroupAtContentY(std::min(position, tops_.back()) - 1);
+    if (g < 0) return -position;
+    const int rowsTop = tops_[g] + headerHeight_;
+    const int q = std::min(position, tops_.back()) - 1;
+    const int prev = q < rowsTop ? tops_[g] : rowsTop + ((q - rowsTop) / rowHeight_) * rowHeight_;
+    return prev - position;
+}
+
+JuvGroupedItemInfo JuvGroupedRowsView::StepRows(JuvGroupedItemInfo info, int rows)
+{
+    JuvGroups* groups = GetGroupedCollection()->GetGroups();
+    while (rows > 0) {
+        const int left = RowsShown(info.GroupIndex) - 1 - info.ItemIndex;
+        if (rows <= left) return {info.ItemIndex + rows, info.GroupIndex};
+        const int g = FindNextGroupIndex(info.GroupIndex);
+        if (g < 0) return {RowsShown(info.GroupIndex) - 1, info.GroupIndex};
+        rows -= left + 1;
+        info = {0, g};
+    }
+    while (rows < 0) {
+        if (-rows <= info.ItemIndex) return {info.ItemIndex + rows, info.GroupIndex};
+        const int g = FindPrevGroupIndex(info.GroupIndex);
+        if (g < 0) return {0, info.GroupIndex};
+        rows += info.ItemIndex + 1;
+        info = {groups->GetItem(g)->GetItemsCount() - 1, g};
+    }
+    return info;
+}
+
+void JuvGroupedRowsView::KeyDown(int& key, bool& handled)
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
+    if (!GetContainer() || !c || !sel) return;
+    const TShiftState keys = CurrentKeys();
+    if (key == kKeyA) {
+        if (keys.Contains(ssCtrl)) {
+            sel->SelectAll();
+            handled = true;
+        }
+        return;
+    }
+    const bool navigation = key == kUp || key == kDown || (key >= kPageUp && key <= kHome);
+    if (!navigation) return;
+    handled = true;
+    const int first = FindNextGroupIndex(-1);
+    if (first < 0) return;
+    JuvGroups* groups = c->GetGroups();
+    JuvGroupedItemInfo focus = sel->GetFocusedItemGrouped();
+    const bool focusShown = focus.GroupIndex >= 0 && focus.GroupIndex < groups->GetCount() && focus.ItemIndex >= 0 &&
+                            focus.ItemIndex < RowsShown(focus.GroupIndex) && groups->GetItem(focus.GroupIndex)->GetVisible();
+    const int page = std::max(1, VisibleArea().Height() / rowHeight_ - 1);
+    JuvGroupedItemInfo target;
+    if (key == kHome) {
+        target = {0, first};
+    } else if (key == kEnd) {
+        const int last = FindPrevGroupIndex(groups->GetCount());
+        target = {RowsShown(last) - 1, last};
+    } else if (!focusShown) {
+        // Without a focused row the first key lands on the first one.
+        target = {0, first};
+    } else {
+        const int rows = key == kUp ? -1 : key == kDown ? 1 : key == kPageUp ? -page : page;
+        target = StepRows(focus, rows);
+    }
+    if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
+        // The anchor stays where the range began: keep it the last selected entry.
+        if (sel->GetCountGrouped() == 0 && focusShown) sel->Select(focus);
+        sel->SetFocusedItemIndexGrouped(target);
+        ItemShiftSelectionGrouped(target);
+    } else {
+        sel->SetFocusedItemIndexGrouped(target);
+        if (!keys.Contains(ssCtrl)) {
+            sel->BeginChange();
+            sel->Clear();
+            sel->Select(target);
+            sel->EndChange();
+        }
+    }
+    MakeVisibleGrouped(target, true);
 }

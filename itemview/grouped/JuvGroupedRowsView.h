@@ -26,6 +26,9 @@ public:
     TRect GetItemRect(int index) override;
     void MakeVisible(int index, bool focusChange) override;
 
+    // Wheel and arrow-button steps stop at every row start and header top.
+    int GetScrollIncrementSizeY(bool forward, int position) override;
+
     void OnCollectionChange(JuvEventDescription* desc) override;
     void OnCollectionConnected() override;
     // How many rows and headers the last paint drew.
@@ -37,8 +40,15 @@ protected:
     TRect ComputeVisibleItemsRect() override;
     TSize ComputeItemsBound() override;
     void DrawItems(JuvDrawDescriptor* desc) override;
+    // Arrows, Home/End and PgUp/PgDn move the focus over the rows shown, Shift selects the
+    // range from the anchor, Ctrl moves the focus alone; Ctrl+A selects everything.
+    void KeyDown(int& key, bool& handled) override;
 
 private:
+    // The occurrence `rows` rows after (before, when negative) info among the rows shown,
+    // stopping at the first or last one.
+    JuvGroupedItemInfo StepRows(JuvGroupedItemInfo info, int rows);
+
     void EnsureTops();
     // The group whose area holds content y, or -1.
     int GroupAtContentY(int y);

@@ -14,6 +14,9 @@ class JuvSelectedItemsGrouped;
 
 class JuvGroupedView : public JuvView {
 public:
+    static constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
+    static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kKeyA = 65;
+
     explicit JuvGroupedView(TComponent* owner);
     ~JuvGroupedView() override;
 
@@ -39,9 +42,14 @@ public:
     JuvSelectedItemsGrouped* GetSelectedItemsGrouped() const;
     // The collection's item of an occurrence, or null.
     JuvItem* ItemOf(JuvGroupedItemInfo info) const;
+    // Selects the occurrences between info and the anchor (the last selected entry), walking
+    // through every group between them and selecting the anchor last.
+    void ItemShiftSelectionGrouped(JuvGroupedItemInfo info);
 
     int GetCursorAt(int x, int y, bool& handled) override;
+    // The header view follows the view's skin.
     void SetSkinData(TspSkinData* skinData) override;
+    void SetSkinDataName(const std::string& name) override;
     void ChangeSkinData() override;
     void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void DispatchMouseMove(TShiftState shift, int x, int y) override;
@@ -59,6 +67,9 @@ protected:
     void MakeFocusedVisible(JuvEventDescription* desc) override;
     void AfterMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseClick(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    // Ctrl and Shift at the moment of a key, from the window.
+    TShiftState CurrentKeys() const;
 
 private:
     bool HeaderHasCapture() const;

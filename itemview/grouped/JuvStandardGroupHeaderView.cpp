@@ -57,20 +57,52 @@ void JuvStandardGroupHeaderView::DrawGroupHeader(JuvGroup* group, JuvDrawDescrip
 {
     if (!group || !desc) return;
     const TRect r = desc->GetDrawRect();
-    QPainter p(&desc->GetBitmap()->Image());
-    p.setPen(QColor(160, 160, 160));
-    p.drawLine(r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
     JuvScButton* button = GetExpandButton();
-    if (!button) return;
-    const TRect b = button->GetControlRect(r);
+    const bool skinned = Layouts().GetSkinData() != nullptr;
+    QPainter p(&desc->GetBitmap()->Image());
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect q(r.Left, r.Top, r.Width(), r.Height());
+    if (!skinned) {
+        // The plain look: a light band with a rule under it, like a section heading.
+        p.fillRect(q, QColor(236, 240, 245));
+    }
+    p.setPen(QColor(skinned ? 160 : 190, skinned ? 160 : 198, skinned ? 160 : 210));
+    p.drawLine(r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
     TRect caption = r;
-    caption.Left += 5;
-    if (atLeft_) caption.Left = b.Right + 3;
-    else caption.Right = b.Left - 3;
+    caption.Left += 8;
+    TRect b{};
+    if (button) {
+        b = button->GetControlRect(r);
+        if (atLeft_) caption.Left = b.Right + 4;
+        else caption.Right = b.Left - 4;
+    }
     if (auto* sg = dynamic_cast<JuvStandardGroup*>(group)) {
-        p.setPen(Qt::black);
-        p.drawText(QRect(caption.Left, caption.Top, caption.Width(), caption.Height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromStdString(sg->GetCaption()));
+        QFont font = p.font();
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(38, 50, 66));
+        const QRect cq(caption.Left, caption.Top, caption.Width(), caption.Height());
+        p.drawText(cq, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(QString::fromStdString(sg->GetCaption()), Qt::ElideRight, cq.width()));
+    }
+    if (!button) return;
+    if (!skinned) {
+        // The expand sign: a chevron pointing down while open, right while closed.
+        const QPointF c(b.Left + b.Width() / 2.0, b.Top + b.Height() / 2.0);
+        const JuvStateFlags state = button->GetState(b);
+        if (state & jsActivated) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(state & jsPressed ? 196 : 214, state & jsPressed ? 206 : 222, state & jsPressed ? 220 : 234));
+            p.drawRoundedRect(QRectF(b.Left, b.Top, b.Width(), b.Height()), 3, 3);
+        }
+        QPen pen(QColor(60, 72, 88), 1.6);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QPointF down[] = {c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)};
+        const QPointF right[] = {c + QPointF(-2, -4), c + QPointF(2, 0), c + QPointF(-2, 4)};
+        p.drawPolyline(group->GetExpanded() ? down : right, 3);
+        return;
     }
     p.end();
     button->IconName = group->GetExpanded() ? IconExpandedPrefix : IconCollapsedPrefix;

@@ -144,8 +144,33 @@ bool JuvSelectedItems::RemapPositions(JuvEventDescription* desc)
     return true;
 }
 
+void JuvSelectedItems::FollowFocus(JuvEventDescription* desc)
+{
+    const auto* change = dynamic_cast<JuvCollectionEventDesc*>(desc);
+    const int f = focusedItemIndex_;
+    if (!change || f < 0)
+        return;
+    const int o = change->OldIndex;
+    const int n = change->NewIndex;
+    // The focus stays on its item as items come, go and move around it.
+    if (o < 0 && n >= 0 && n <= f)
+        focusedItemIndex_ = f + 1;
+    else if (o >= 0 && n < 0 && o < f)
+        focusedItemIndex_ = f - 1;
+    else if (o >= 0 && n >= 0 && o != n) {
+        if (o == f)
+            focusedItemIndex_ = n;
+        else if (o < f && n >= f)
+            focusedItemIndex_ = f - 1;
+        else if (o > f && n <= f)
+            focusedItemIndex_ = f + 1;
+    }
+}
+
 void JuvSelectedItems::OnCollectionChange(JuvEventDescription* desc)
 {
+    // Each view keeps its own focus, even where the selection itself is shared.
+    FollowFocus(desc);
     if (IsForwarding())
         return;
     RemapPositions(desc);

@@ -80,6 +80,8 @@ protected:
     void Notify(int index, JuvSelectionChangeKind kind);
     // The position remap of a collection change; false for other descriptors.
     bool RemapPositions(JuvEventDescription* desc);
+    // Keeps the focused position on its item across an insertion, removal or move.
+    void FollowFocus(JuvEventDescription* desc);
 
     JuvSelectionRanges entries_;
     int focusedItemIndex_ = -1;

@@ -210,6 +210,7 @@ void JuvSelectedItemsGrouped::Clear()
 
 void JuvSelectedItemsGrouped::OnCollectionChange(JuvEventDescription* desc)
 {
+    FollowFocus(desc);
     if (IsForwarding())
         return;
     if (RemapPositions(desc))

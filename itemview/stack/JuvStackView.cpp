@@ -464,11 +464,6 @@ void JuvStackView::AreaSelectionSelectItems()
 
 // --- Keyboard --------------------------------------------------------------------------------
 
-TShiftState JuvStackView::CurrentKeys() const
-{
-    return GetContainer() ? GetContainer()->Host()->KeyShift() : TShiftState();
-}
-
 void JuvStackView::KeyDown(int& key, bool& handled)
 {
     if (key >= kPageUp && key <= kHome) ProcessNavigateKey(key, handled);
@@ -805,36 +800,6 @@ int JuvStackView::GetScrollIncrementSizeYGrouped(bool forward, int position)
         y += h + groupAfterSpacing_;
     }
     return best - position;
-}
-
-void JuvStackView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
-{
-    JuvGroupedCollection* c = GetGroupedCollection();
-    JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
-    if (!c || !sel || info.ItemIndex < 0) return;
-    const int count = sel->GetCountGrouped();
-    if (count == 1 && sel->IsSelected(info)) return;
-    if (count == 0) {
-        sel->Select(info);
-        return;
-    }
-    const JuvGroupedItemInfo anchor = sel->GetItemIndexGrouped(count - 1);
-    JuvGroups* groups = c->GetGroups();
-    sel->BeginChange();
-    sel->Clear();
-    const bool forward = info.GroupIndex < anchor.GroupIndex || (info.GroupIndex == anchor.GroupIndex && info.ItemIndex < anchor.ItemIndex);
-    JuvGroupedItemInfo cur = info;
-    // Bounded by the groups: an anchor that no longer exists ends the walk at the list's end.
-    while (cur != anchor && cur.GroupIndex >= 0 && cur.GroupIndex < groups->GetCount()) {
-        if (cur.ItemIndex >= 0 && cur.ItemIndex < groups->GetItem(cur.GroupIndex)->GetItemsCount()) sel->Select(cur);
-        if (forward) {
-            if (++cur.ItemIndex >= groups->GetItem(cur.GroupIndex)->GetItemsCount()) cur = {0, cur.GroupIndex + 1};
-        } else if (--cur.ItemIndex < 0 && --cur.GroupIndex >= 0) {
-            cur.ItemIndex = groups->GetItem(cur.GroupIndex)->GetItemsCount() - 1;
-        }
-    }
-    sel->Select(anchor);
-    sel->EndChange();
 }
 
 void JuvStackView::AreaSelectionSelectItemsGrouped(bool ctrl)

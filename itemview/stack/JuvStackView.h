@@ -15,8 +15,6 @@ class JuvColumns;
 class JuvStackView : public JuvGroupedView {
 public:
     static constexpr const char* ColumnHeaderSkinPrefix = "ColumnHeader";
-    static constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
-    static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kKeyA = 65;
 
     explicit JuvStackView(TComponent* owner);
     ~JuvStackView() override;
@@ -92,8 +90,6 @@ public:
     // Selects the range between index and the anchor (the last selected entry), walking from
     // index towards the anchor and selecting the anchor last.
     void ItemShiftSelectionSimple(int index);
-    // The same over occurrences, walking through every group between them.
-    void ItemShiftSelectionGrouped(JuvGroupedItemInfo info);
     // How many rows the last full paint drew.
     int GetDrawnCount() const { return drawn_; }
 
@@ -131,8 +127,6 @@ private:
     void ProcessArrowKeyGrouped(int key, bool& handled);
     void ProcessNavigateKeyGrouped(int key, bool& handled);
     void AreaSelectionSelectItemsGrouped(bool ctrl);
-    // Ctrl and Shift at the moment of a key, from the window.
-    TShiftState CurrentKeys() const;
     bool ColumnsHoldOrFreeCapture() const;
 
     std::unique_ptr<JuvColumns> columns_;

@@ -269,6 +269,13 @@ void JuvView::DrawBackground(JuvDrawDescriptor* desc)
     if (background_->DrawSkinRect(desc, nullptr)) return;
     const TRect r = desc->GetDrawRect();
     QPainter p(&desc->GetBitmap()->Image());
+    if (container_ && GetCollection()) {
+        // Unskinned and connected: a plain white field in a thin frame.
+        p.fillRect(r.Left, r.Top, r.Width(), r.Height(), Qt::white);
+        p.setPen(QColor(180, 186, 194));
+        p.drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+        return;
+    }
     p.fillRect(r.Left, r.Top, r.Width(), r.Height(), QColor(127, 127, 127));
     p.setPen(Qt::black);
     p.drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);

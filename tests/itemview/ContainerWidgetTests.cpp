@@ -3,12 +3,18 @@
 // from another program.
 #include "ViewFixture.h"
 
+#include "itemview/grouped/JuvGroupedRowsView.h"
+#include "itemview/grouped/JuvStandardGroupHeaderView.h"
+#include "itemview/model/JuvSelectedItemsGrouped.h"
+#include "itemview/model/JuvStandardGroupedCollection.h"
+#include "itemview/subcontrols/JuvScButton.h"
 #include "itemview/view/JuvDragControlObject.h"
 #include "itemview/widget/JuvContainerWidget.h"
 #include "platform/vcl/Bitmap.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
@@ -50,6 +56,61 @@ struct WidgetRig {
     RowView view;
     FillItemView items;
 };
+
+// Processes events until the condition holds; false after a generous deadline (a hang).
+template <class Condition> bool WaitUntil(Condition condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 20000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Real clicks through the window system: collapsing a group with its header's button, then a
+// click on a row at once, as a user does.
+TEST(ContainerWidget, FirstClickAfterCollapsingAGroupSelects)
+{
+    JuvContainerWidget widget;
+    widget.resize(200, 300);
+    JuvStandardGroupedCollection collection(nullptr);
+    collection.BeginUpdate();
+    for (int g = 0; g < 3; ++g) {
+        JuvStandardGroup* group = collection.AddGroup("Group " + std::to_string(g));
+        for (int i = 0; i < 4; ++i) {
+            auto* item = new ValueItem(g * 4 + i);
+            collection.Add(item);
+            group->Add(item);
+        }
+    }
+    collection.EndUpdate();
+    JuvGroupedRowsView view(nullptr);
+    view.Options.AllowSoftScroll = false;
+    JuvStandardGroupHeaderView header(nullptr);
+    header.SetView(&view);
+    FillItemView items;
+    Plug(widget.Container(), view, items, collection);
+    view.GetSelectedItemsGrouped()->SetMultiSelect(true);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    TRect headerRect;
+    ASSERT_NE(view.GetGroupAt(10, 15, true, headerRect), nullptr);
+    const TRect b = header.GetExpandButton()->GetControlRect(headerRect);
+    const QPoint button((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    // Under a real server the pointer's move arrives as an event of its own: wait for the hover.
+    QTest::mouseMove(&widget, button);
+    ASSERT_TRUE(WaitUntil([&] { return (header.GetExpandButton()->GetState(b) & jsActivated) != 0; }));
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, button);
+    ASSERT_FALSE(collection.GetGroups()->GetItem(0)->GetExpanded());
+    // Group 1's header now lies at 30, its first row at 60.
+    QTest::mouseMove(&widget, QPoint(40, 70));
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(40, 70));
+    ASSERT_EQ(view.GetSelectedItemsGrouped()->GetCountGrouped(), 1);
+    EXPECT_EQ(view.GetSelectedItemsGrouped()->GetItemIndexGrouped(0), JuvGroupedItemInfo(0, 1));
+    Unplug(widget.Container());
+}
 
 TEST(ContainerWidget, ShowsRowsMirrorsTheBarAndSelectsOnClick)
 {

@@ -43,6 +43,8 @@ TEST(DragDrop, DropInsideTheViewMovesTheSelectedItems)
     rig.List.OnChange = [&](TComponent*, JuvEventDescription* d) { events.push_back(DescribeChange(d)); };
     GrabRowsOneAndTwo(rig);
     EXPECT_EQ(rig.Host.Log.back(), "drag");
+    ASSERT_GE(rig.Selection().GetFocusedItemIndex(), 0);
+    const int focusedValue = Values(rig.List)[rig.Selection().GetFocusedItemIndex()];
 
     // Lower half of row 3: the items would go before row 4; the mark lies on the row boundary.
     rig.Container.MouseMove(kNone, 10, 95);
@@ -55,6 +57,8 @@ TEST(DragDrop, DropInsideTheViewMovesTheSelectedItems)
     EXPECT_FALSE(rig.Container.Dragging());
     EXPECT_EQ(Values(rig.List), (std::vector<int>{0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     EXPECT_EQ(Entries(rig.View.GetSelectedItems()), (std::vector<int>{2, 3}));
+    // The focus frame went with the row it was on.
+    EXPECT_EQ(Values(rig.List)[rig.Selection().GetFocusedItemIndex()], focusedValue);
     EXPECT_EQ(events, (std::vector<std::string>{"start", "change 1,3", "change 1,3", "end here 10,95"}));
     EXPECT_EQ(rig.View.DropTarget(), JuvDropPosition{});
     EXPECT_EQ(rig.View.CaptureOwner(), nullptr);
@@ -75,8 +79,10 @@ TEST(DragDrop, MovingDownwardsAndUpwardsKeepsTheItemsInTheirOrder)
         ViewRig rig(6);
         rig.Selection().SetMultiSelect(true);
         for (int i : c.selected) rig.Selection().Select(i);
+        rig.Selection().SetFocusedItemIndex(c.selected.back());
         rig.View.MoveSelectedItems(c.insert);
         EXPECT_EQ(Values(rig.List), c.expected) << c.insert;
+        EXPECT_EQ(Values(rig.List)[rig.Selection().GetFocusedItemIndex()], c.selected.back()) << c.insert;
         EXPECT_EQ(rig.Selection().GetCount(), static_cast<int>(c.selected.size()));
     }
 }

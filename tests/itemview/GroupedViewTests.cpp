@@ -15,6 +15,11 @@ namespace {
 
 const TShiftState kNone;
 
+struct KeyHost : FakeHost {
+    TShiftState KeyShift() const override { return Keys; }
+    TShiftState Keys;
+};
+
 // Groups of `perGroup` items each, in a 200 x 300 window; headers 30, rows 25.
 struct GroupedRig {
     GroupedRig(int groups, int perGroup)
@@ -46,8 +51,17 @@ struct GroupedRig {
         Container.MouseDown(b, kNone, x, y);
         Container.MouseUp(b, kNone, x, y);
     }
+    void Key(int key, TShiftState keys = {})
+    {
+        Host.Keys = keys;
+        View.SetFocused(&View);
+        bool handled = false;
+        View.DispatchKeyDown(key, handled);
+        EXPECT_TRUE(handled) << key;
+    }
+    JuvGroupedItemInfo Focus() { return Selection().GetFocusedItemGrouped(); }
 
-    FakeHost Host;
+    KeyHost Host;
     JuvContainer Container{&Host};
     JuvStandardGroupedCollection Collection{nullptr};
     JuvGroupedRowsView View{nullptr};
@@ -117,6 +131,79 @@ TEST(GroupedView, ExpandButtonCollapsesTheGroupAndItsRowsLeaveThePaint)
     EXPECT_EQ(rig.ItemView.States.size(), 4u);  // the rows of groups 1 and 2 only
     rig.Click(mbLeft, 200 - 5 - 10, 15);
     EXPECT_TRUE(first->GetExpanded());
+}
+
+TEST(GroupedView, FirstClickAfterCollapsingSelects)
+{
+    GroupedRig rig(3, 2);
+    rig.Click(mbLeft, 200 - 5 - 10, 15);  // collapse group 0: group 1's header at 30, its rows at 60 and 85
+    ASSERT_FALSE(rig.Collection.GetGroups()->GetItem(0)->GetExpanded());
+    // The press comes without a move first, as from a window that tracks no hover.
+    rig.Container.MouseDown(mbLeft, kNone, 10, 70);
+    rig.Container.MouseUp(mbLeft, kNone, 10, 70);
+    ASSERT_EQ(rig.Selection().GetCountGrouped(), 1);
+    EXPECT_EQ(rig.Selection().GetItemIndexGrouped(0), JuvGroupedItemInfo(0, 1));
+}
+
+TEST(GroupedView, KeysMoveTheFocusOverShownRowsAcrossGroups)
+{
+    GroupedRig rig(4, 3);  // 300 px: a page is 300 / 25 - 1 = 11 rows
+    rig.Collection.GetGroups()->GetItem(1)->SetExpanded(false);
+    using V = JuvGroupedRowsView;
+    struct Step { int key; JuvGroupedItemInfo focus; };
+    const Step steps[] = {
+        {V::kDown, {0, 0}},      // no focus yet: the first row
+        {V::kDown, {1, 0}},
+        {V::kEnd, {2, 3}},
+        {V::kUp, {1, 3}},
+        {V::kHome, {0, 0}},
+        {V::kPageDown, {2, 3}},  // 11 rows on, past the collapsed group, stops at the last row
+        {V::kPageUp, {0, 0}},
+        {V::kUp, {0, 0}},
+    };
+    for (const Step& s : steps) {
+        rig.Key(s.key);
+        EXPECT_EQ(rig.Focus(), s.focus) << s.key;
+        EXPECT_EQ(rig.Selection().GetCountGrouped(), 1);
+        EXPECT_TRUE(rig.Selection().IsSelected(s.focus));
+    }
+    rig.Key(V::kDown, {ssShift});
+    rig.Key(V::kDown, {ssShift});
+    rig.Key(V::kDown, {ssShift});  // into group 2: group 1 is collapsed
+    EXPECT_EQ(rig.Focus(), JuvGroupedItemInfo(0, 2));
+    EXPECT_EQ(rig.Selection().GetCountGrouped(), 4);
+    rig.Key(V::kUp, {ssShift});
+    EXPECT_EQ(rig.Selection().GetCountGrouped(), 3);
+    EXPECT_FALSE(rig.Selection().IsSelected(JuvGroupedItemInfo(0, 2)));
+    rig.Key(V::kDown, {ssCtrl});  // the focus alone moves
+    EXPECT_EQ(rig.Selection().GetCountGrouped(), 3);
+    rig.Key(V::kKeyA, {ssCtrl});
+    EXPECT_EQ(rig.Selection().GetCountGrouped(), 12);
+}
+
+TEST(GroupedView, FocusMovesKeepItInSightAndTheWheelStepsWholeRows)
+{
+    GroupedRig rig(100, 10);
+    JuvScrollBarModel& bar = rig.Container.VerticalScrollBar();
+    ASSERT_TRUE(bar.Visible);
+    rig.Key(JuvGroupedRowsView::kEnd);
+    const TRect r = rig.View.GetItemRectGrouped(rig.Focus());
+    EXPECT_GE(r.Top, 0);
+    EXPECT_LE(r.Bottom, 300);
+    rig.Key(JuvGroupedRowsView::kHome);
+    EXPECT_EQ(bar.Position(), 0);
+    // One notch: three steps, each to the next row start or header top.
+    rig.Container.MouseWheel(-120);
+    EXPECT_EQ(bar.Position(), 30 + 25 + 25);
+    rig.Container.MouseWheel(-120);
+    EXPECT_EQ(bar.Position(), 30 + 25 * 5);
+    rig.Container.MouseWheel(120);
+    EXPECT_EQ(bar.Position(), 30 + 25 * 2);
+    for (int p : {0, 29, 30, 31, 279, 280, 300}) {
+        EXPECT_GE(rig.View.GetScrollIncrementSizeY(true, p), 1) << p;
+        EXPECT_LE(rig.View.GetScrollIncrementSizeY(true, p), 30) << p;
+        EXPECT_LE(rig.View.GetScrollIncrementSizeY(false, p + 1), -1) << p;
+    }
 }
 
 TEST(GroupedView, NextAndPreviousGroupsSkipHiddenCollapsedAndEmptyOnes)

@@ -342,9 +342,19 @@ void TYOXSimpleDiagram::CreateControlSkinImage(TBitmap* bitmap)
 void TYOXSimpleDiagram::DrawItems(TCanvas* canvas)
 {
     if (activeSection_ >= 0 && activeSection_ < SectionsCount()) {
+        // A light wash in the active-section colour with an outline: the grid and every series
+        // still show through it.
         const int left = plot_.Left + std::accumulate(sections_.begin(), sections_.begin() + activeSection_, 0);
-        canvas->Brush()->Color = activeColor_;
-        canvas->FillRect(TRect(left, plot_.Top, left + sections_[activeSection_], plot_.Bottom));
+        const QRect r(left, plot_.Top, sections_[activeSection_], plot_.Height());
+        canvas->Paint([&](QPainter& p) {
+            QColor colour = ToQColor(ColorToRGB(activeColor_));
+            colour.setAlpha(60);
+            p.fillRect(r, colour);
+            colour.setAlpha(200);
+            p.setPen(colour);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        });
     }
 
     canvas->Pen()->Color = axisColor_;

@@ -8,8 +8,14 @@
 ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index)
 {
     if (!images || index < 0 || index >= images->Count()) return nullptr;
-    TBitmap bitmap(images->Width(), images->Height(), pf32bit);
-    bitmap.Image() = images->Image(index);
+    return ImageFrame(images->Image(index));
+}
+
+ComPtr<IUnknown> ImageFrame(const QImage& image)
+{
+    if (image.isNull()) return nullptr;
+    TBitmap bitmap(image.width(), image.height(), pf32bit);
+    bitmap.Image() = image.convertToFormat(QImage::Format_ARGB32);
     IQELUncompressedVideoFrame* frame = nullptr;
     if (!Kor3::BitmapToVideoData(&bitmap, &frame, true, false) || !frame) return nullptr;
     return ComPtr<IUnknown>::Attach(frame);
@@ -64,12 +70,7 @@ void TDynamicListItem::ResetProgress()
 }
 
 TDynamicListView::TDynamicListView(TComponent* owner, QWidget* parent)
-    : TStaticListView(owner, parent), pending_(Widget(), [this](int row) {
-          if (auto* item = dynamic_cast<TDynamicListItem*>(CachedItem(row))) {
-              RenderPreview(item);
-              UpdateItem(row);
-          }
-      })
+    : TStaticListView(owner, parent), pending_(Widget(), [this](int row) { RenderInBackground(row); })
 {
     timer_ = new TTimer(this);
     timer_->SetEnabled(false);
@@ -78,7 +79,36 @@ TDynamicListView::TDynamicListView(TComponent* owner, QWidget* parent)
     CursorSource = [this] { return ScreenToClient(CursorPos()); };
 }
 
-TDynamicListView::~TDynamicListView() { timer_->SetEnabled(false); }
+TDynamicListView::~TDynamicListView()
+{
+    timer_->SetEnabled(false);
+    worker_.reset();
+}
+
+void TDynamicListView::StartPreviewWorker(ComPtr<IImageTransforms> engine)
+{
+    if (engine) worker_ = std::make_unique<PreviewWorker>(Widget(), std::move(engine));
+}
+
+void TDynamicListView::RenderInBackground(int row)
+{
+    auto* item = dynamic_cast<TDynamicListItem*>(CachedItem(row));
+    if (!item) return;
+    PreviewWorker::Job job = worker_ ? PreviewJob(item) : PreviewWorker::Job();
+    if (!job) {
+        RenderPreview(item);
+        UpdateItem(row);
+        return;
+    }
+    worker_->Submit(std::move(job), [this, row, epoch = epoch_](ComPtr<IUnknown> frame) {
+        // The hot row animates on this thread: an older background picture must not replace it.
+        if (epoch != epoch_ || row == hot_) return;
+        if (auto* target = dynamic_cast<TDynamicListItem*>(CachedItem(row))) {
+            target->SetPreview(frame.Get());
+            UpdateItem(row);
+        }
+    });
+}
 
 std::unique_ptr<TStaticListItem> TDynamicListView::CreateListItem() { return std::make_unique<TDynamicListItem>(this); }
 
@@ -88,17 +118,30 @@ void TDynamicListView::Delete(int index)
 {
     if (index == hot_) hot_ = -1;
     else if (hot_ > index) --hot_;
+    const bool inFlight = worker_ && worker_->Outstanding() > 0;
     TStaticListView::Delete(index);
+    if (inFlight) {
+        // Pictures on their way name rows that have moved: drop them and ask again.
+        worker_->Cancel();
+        ++epoch_;
+        for (int row = 0; row < GetCount(); ++row) pending_.Add(row);
+    }
 }
 
 void TDynamicListView::Clear()
 {
     pending_.Clear();
+    if (worker_) worker_->Cancel();
+    ++epoch_;
     hot_ = -1;
     TStaticListView::Clear();
 }
 
-void TDynamicListView::ItemsReset() { hot_ = -1; }
+void TDynamicListView::ItemsReset()
+{
+    hot_ = -1;
+    ++epoch_;
+}
 
 void TDynamicListView::RequestPreview(TDynamicListItem* item)
 {
@@ -112,6 +155,7 @@ void TDynamicListView::RequestPreview(TDynamicListItem* item)
 void TDynamicListView::FlushPreviews()
 {
     pending_.Flush();
+    if (worker_) worker_->Wait();
     Invalidate();
 }
 

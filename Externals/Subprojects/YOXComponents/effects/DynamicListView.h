@@ -2,11 +2,13 @@
 // and a progress. While the mouse is over the list a 15 ms timer advances the progress of the
 // item under it; an item the mouse leaves falls back to its default progress. The hot item is
 // kept by row, so that rows whose item objects come and go (owner data) cannot leave it stale.
-// The hot row's preview is rendered at once; the others are rendered in the background of the
-// event loop a few at a time, so a long list shows at once and its pictures follow.
+// The hot row's preview is rendered at once; the others follow in the background: on a worker
+// thread where the list gives an off-thread job for them, else a few at a time in passes of the
+// event loop. Either way a long list shows at once and its pictures follow.
 #pragma once
 
 #include "Externals/Subprojects/YOXComponents/effects/PreviewQueue.h"
+#include "Externals/Subprojects/YOXComponents/effects/PreviewWorker.h"
 #include "Externals/Subprojects/YOXComponents/effects/StaticListView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Unknown.h"
@@ -16,6 +18,8 @@ class TTimer;
 
 // Picture index of the list as a video frame (bottom-up, opaque); null when there is none.
 ComPtr<IUnknown> ImageListFrame(const TCustomImageList* images, int index);
+// A picture as a video frame; null when it cannot be made.
+ComPtr<IUnknown> ImageFrame(const QImage& image);
 // The picture of a video frame; false when the frame is none or cannot be read.
 bool FrameToBitmap(IUnknown* frame, std::unique_ptr<TBitmap>& bitmap);
 
@@ -71,12 +75,16 @@ public:
 
     // Renders every preview still waiting (tests, benchmarks).
     void FlushPreviews();
-    int PendingPreviews() const { return pending_.Count(); }
+    int PendingPreviews() const { return pending_.Count() + (worker_ ? worker_->Outstanding() : 0); }
 
 protected:
     std::unique_ptr<TStaticListItem> CreateListItem() override;
     // Renders the item's preview for its progress (false: it has none; nothing here).
     virtual bool RenderPreview(TDynamicListItem*) { return false; }
+    // The item's preview as a job for the worker thread; none renders it here (RenderPreview).
+    virtual PreviewWorker::Job PreviewJob(TDynamicListItem*) { return {}; }
+    // Background previews go to a worker thread with an engine of its own.
+    void StartPreviewWorker(ComPtr<IImageTransforms> engine);
     void QueuePreview(int row) { pending_.Add(row); }
     void ClearPreviews() { pending_.Clear(); }
     void CMMouseEnter() override;
@@ -88,8 +96,12 @@ private:
     TDynamicListItem* DynamicItem(int index);
     void ReleaseHot();
     void RequestPreview(TDynamicListItem* item);
+    void RenderInBackground(int row);
 
     TTimer* timer_;
     int hot_ = -1;
     PreviewQueue pending_;
+    std::unique_ptr<PreviewWorker> worker_;
+    // Results of jobs asked for before the last clear are dropped.
+    unsigned epoch_ = 0;
 };

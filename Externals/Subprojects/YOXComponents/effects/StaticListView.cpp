@@ -5,6 +5,8 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -63,6 +65,13 @@ TStaticListView::TStaticListView(TComponent* owner, QWidget* parent) : TCustomCo
     largeLink_.OnFree = [this](TChangeLink*) { largeImages_ = nullptr; };
     smallLink_.OnChange = [this](TChangeLink*) { SmallImagesChange(); Invalidate(); };
     smallLink_.OnFree = [this](TChangeLink*) { smallImages_ = nullptr; };
+    bar_ = new QScrollBar(Qt::Vertical, Widget());
+    bar_->hide();
+    QObject::connect(bar_, &QScrollBar::valueChanged, Widget(), [this](int value) {
+        if (syncingBar_) return;
+        topOffset_ = value;
+        Invalidate();
+    });
 }
 
 TStaticListView::~TStaticListView()
@@ -224,7 +233,9 @@ bool TStaticListView::OwnerDataFetch(TStaticListItem*) { return true; }
 
 void TStaticListView::Changed()
 {
-    if (updateCount_ == 0) Invalidate();
+    if (updateCount_ > 0) return;
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TStaticListView::RenumberFrom(int index)
@@ -240,10 +251,46 @@ TStaticListView::Cell TStaticListView::CellSize() const
         const int iw = largeImages_ ? largeImages_->Width() : 32, ih = largeImages_ ? largeImages_->Height() : 32;
         const int w = std::max(iw, 64) + 3 * kMargin;
         const int h = ih + 2 * kMargin + (showCaption_ ? 2 * text + kMargin : 0);
-        return {w, h, std::max(1, Width() / w)};
+        return {w, h, std::max(1, RowsWidth() / w)};
     }
     const int ih = smallImages_ ? smallImages_->Height() : 16;
-    return {Width(), std::max(ih, text) + kMargin, 1};
+    return {RowsWidth(), std::max(ih, text) + kMargin, 1};
+}
+
+int TStaticListView::RowsWidth() const
+{
+    return bar_ && !bar_->isHidden() ? std::max(0, Width() - bar_->width()) : Width();
+}
+
+int TStaticListView::MaxTopOffset() const
+{
+    const Cell c = CellSize();
+    const int rows = (GetCount() + c.columns - 1) / c.columns;
+    return std::max(0, rows * c.height - Height());
+}
+
+void TStaticListView::UpdateScrollBar()
+{
+    if (!bar_) return;
+    const int extent = Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bar_->setGeometry(Width() - extent, 0, extent, Height());
+    // Decide with the bar's room taken first: rows that fit only beside no bar still need none.
+    bar_->setVisible(false);
+    if (MaxTopOffset() > 0) bar_->setVisible(true);
+    const Cell c = CellSize();
+    syncingBar_ = true;
+    bar_->setRange(0, MaxTopOffset());
+    bar_->setPageStep(std::max(1, Height()));
+    bar_->setSingleStep(std::max(1, c.height));
+    topOffset_ = std::min(topOffset_, bar_->maximum());
+    bar_->setValue(topOffset_);
+    syncingBar_ = false;
+}
+
+void TStaticListView::Resize()
+{
+    UpdateScrollBar();
+    TCustomControl::Resize();
 }
 
 TRect TStaticListView::ItemBounds(int index) const
@@ -291,7 +338,8 @@ void TStaticListView::UpdateItem(int index)
 
 void TStaticListView::SetTopOffset(int pixels)
 {
-    topOffset_ = std::max(0, pixels);
+    topOffset_ = std::clamp(pixels, 0, MaxTopOffset());
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -410,9 +458,6 @@ void TStaticListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
 
 bool TStaticListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
 {
-    const Cell c = CellSize();
-    const int rows = (GetCount() + c.columns - 1) / c.columns;
-    const int maxOffset = std::max(0, rows * c.height - Height());
-    SetTopOffset(std::min(maxOffset, topOffset_ - wheelDelta / 120 * c.height));
+    SetTopOffset(topOffset_ - wheelDelta / 120 * CellSize().height);
     return TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos) || true;
 }

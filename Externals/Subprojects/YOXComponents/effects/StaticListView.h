@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QScrollBar;
 class TStaticListView;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -91,8 +92,11 @@ public:
     // The row at a client point, or -1.
     int GetItemAt(int x, int y) const;
     void UpdateItem(int index);
+    // Scrolls to the offset, kept within the rows; the vertical bar follows.
     void SetTopOffset(int pixels);
     int TopOffset() const { return topOffset_; }
+    // The vertical bar, shown while the rows are taller than the control.
+    QScrollBar* VerticalScrollBar() const { return bar_; }
 
     // Whether the list has the keyboard focus; tests may stand in for the window system.
     virtual bool HasFocus() const;
@@ -112,6 +116,7 @@ protected:
     virtual void ItemsReset() {}
 
     void Paint() override;
+    void Resize() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
@@ -123,6 +128,11 @@ private:
         int width, height, columns;
     };
     Cell CellSize() const;
+    // Width left to the rows beside the bar.
+    int RowsWidth() const;
+    int MaxTopOffset() const;
+    // Shows or hides the bar for the current rows and size and sets its range.
+    void UpdateScrollBar();
     void Changed();
     void RenumberFrom(int index);
     void LinkImages(TCustomImageList*& field, TCustomImageList* images, TChangeLink& link);
@@ -141,6 +151,8 @@ private:
     bool hideSelection_ = true;
     bool rowSelect_ = false;
     int topOffset_ = 0;
+    QScrollBar* bar_ = nullptr;
+    bool syncingBar_ = false;
     TCustomImageList* largeImages_ = nullptr;
     TCustomImageList* smallImages_ = nullptr;
     TChangeLink largeLink_;

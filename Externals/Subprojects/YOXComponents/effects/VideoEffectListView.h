@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <map>
+
 class TVideoEffectListView;
 
 class TVideoEffectListItem : public TDynamicListItem {
@@ -57,9 +59,19 @@ protected:
     std::unique_ptr<TStaticListItem> CreateListItem() override;
     void LargeImagesChange() override;
     bool RenderPreview(TDynamicListItem* row) override;
+    PreviewWorker::Job PreviewJob(TDynamicListItem* row) override;
 
 private:
     bool UpdateVideoDataImage();
+    // The item's script and whether it lays the overlay over the sample; settingsSent says
+    // whether the engine it is for has the paint settings already.
+    std::string PreviewScript(TVideoEffectListItem* item, bool& settingsSent, bool& withOverlay) const;
+    struct Sample {
+        ComPtr<IUnknown> frame;
+        QImage before;  // null unless the preview shows before and after
+    };
+    // The picture an effect's preview starts from, made once per sample.
+    const Sample& SampleFor(long id);
 
     QImage image_;
     TVideoEffectsTypes effectsTypes_;
@@ -67,6 +79,8 @@ private:
     ComPtr<IImageTransforms> engine_;
     ComPtr<IUnknown> overlay_;
     ComPtr<IUnknown> sample_;
+    std::map<long, Sample> samples_;
     bool paintSettingsSent_ = false;
+    bool workerSettingsSent_ = false;
     TColor drawEffectsColor_ = 0x804000;
 };

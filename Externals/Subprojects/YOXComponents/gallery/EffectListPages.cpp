@@ -63,9 +63,9 @@ TCustomImageList* SmallIcon(TComponent* owner)
 void BuildVideoEffects(GalleryPageContext& context)
 {
     RegisterImageStudioClasses();
-    QWidget* card = GalleryCard(context.page, "All 71 effects in icon view (hover an item to play it)", 760, 520, true);
+    QWidget* card = GalleryCard(context.page, "All 71 effects in icon view (hover an item to play it)", 760, 440, true);
     auto* list = new TVideoEffectListView(context.owner, card);
-    list->SetBounds(0, 0, 760, 520);
+    list->SetBounds(0, 0, 760, 440);
     list->SetLargeImages(SampleImages(context.owner));
     list->SetSmallImages(SmallIcon(context.owner));
     QImage logo = GalleryIcon(GallerySymbol::Star, 40, QColor(230, 190, 40));
@@ -73,6 +73,13 @@ void BuildVideoEffects(GalleryPageContext& context)
     list->Fill(-1);
     // Previews follow the fill in the background; the page's picture waits for all of them.
     list->FlushPreviews();
+
+    QWidget* mendCard = GalleryCard(context.page, "Effects that mend a fault: before | after", 360, 130);
+    auto* mend = new TVideoEffectListView(context.owner, mendCard);
+    mend->SetBounds(0, 0, 360, 130);
+    mend->SetLargeImages(SampleImages(context.owner));
+    for (const auto& [caption, id] : {std::pair{"Deinterlace", 210L}, {"Median", 211L}, {"Resample", 305L}}) mend->AddItem(caption, id);
+    mend->FlushPreviews();
 }
 
 void BuildTransitions(GalleryPageContext& context)

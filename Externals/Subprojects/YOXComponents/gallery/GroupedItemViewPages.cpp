@@ -41,7 +41,7 @@ public:
     }
 };
 
-void BuildGroupedItemView(GalleryPageContext& context)
+void AddGroupedCard(GalleryPageContext& context, const std::string& caption, TspSkinData* skin)
 {
     auto* collection = new JuvStandardGroupedCollection(context.owner);
     collection->BeginUpdate();
@@ -62,15 +62,26 @@ void BuildGroupedItemView(GalleryPageContext& context)
     header->SetView(view);
     auto* items = new NumberedItemView(context.owner);
 
-    QWidget* card = GalleryCard(context.page, "100,000 items in 1,000 groups; every third group collapsed", 660, 420, true);
+    QWidget* card = GalleryCard(context.page, caption, 320, 420);
     auto* widget = new JuvContainerWidget(card);
-    widget->setGeometry(0, 0, 660, 420);
+    widget->setGeometry(0, 0, 320, 420);
     JuvContainer& container = widget->Container();
+    if (skin) {
+        container.SetSkinData(skin);
+        view->SetSkinDataName("JuvItemView");
+    }
     container.SetView(view);
     container.SetItemView(items);
     container.SetCollection(collection);
     view->GetSelectedItemsGrouped()->SetMultiSelect(true);
     for (int i : {1, 3, 4}) view->GetSelectedItemsGrouped()->Select(JuvGroupedItemInfo(i, 0));
+    view->GetSelectedItemsGrouped()->SetFocusedItemIndexGrouped(JuvGroupedItemInfo(4, 0));
+}
+
+void BuildGroupedItemView(GalleryPageContext& context)
+{
+    AddGroupedCard(context, "Plain: 100,000 items in 1,000 groups; every third collapsed", nullptr);
+    AddGroupedCard(context, "Skinned: the same with the default skin", context.skin);
 }
 
 } // namespace
@@ -78,6 +89,7 @@ void BuildGroupedItemView(GalleryPageContext& context)
 void AddGroupedItemViewPages(Gallery& gallery)
 {
     gallery.Add({"grouped-item-view", "Grouped item view",
-                 "Items under collapsible group headers; only the rows in sight are laid out and painted.",
+                 "Items under collapsible group headers; only the rows in sight are laid out and painted. "
+                 "Arrows, Home/End and PgUp/PgDn move the focus, Shift selects a range.",
                  BuildGroupedItemView});
 }

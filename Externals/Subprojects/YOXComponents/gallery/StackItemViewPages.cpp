@@ -61,6 +61,8 @@ void BuildStackItemView(GalleryPageContext& context)
     auto* view = new JuvStackView(context.owner);
     view->SetUseColumns(true);
     view->SetShowColumnHeader(true);
+    // Rows span the whole width, past the last column, so a selected row reads as one band.
+    view->SetAutoItemWidthByColumns(false);
     JuvColumns* columns = view->GetColumns();
     columns->AllowColumnsDestroying = true;
     const std::pair<const char*, int> heads[] = {{"Name", 200}, {"Number", 140}, {"Square mod 9973", 160}};

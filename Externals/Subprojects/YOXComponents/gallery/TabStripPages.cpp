@@ -9,12 +9,26 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QWidget>
 
 #include <string>
 
 namespace {
+// A small downward chevron: the list of every tab.
+QImage Chevron(const QColor& colour)
+{
+    QImage image(12, 12, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF points[] = {{2.5, 4.5}, {6, 8}, {9.5, 4.5}};
+    p.drawPolyline(points, 3);
+    return image;
+}
+
 QImage Square(const QColor& colour, bool plus = false)
 {
     QImage image(12, 12, QImage::Format_ARGB32);
@@ -48,7 +62,19 @@ void Fill(TYOXTabControl& strip, TImageList* images, TImageList* buttonImages, T
         strip.ChangeSelectedTab(strip.Tabs()->Count() - 1);
         strip.MakeVisible(strip.TabIndex());
     };
-    strip.TabButtons()->Add()->SetAnchorPosition(apkRear);
+    TTabControlButton* list = strip.TabButtons()->Add();
+    list->SetAnchorPosition(apkRear);
+    list->SetImageIndex(1);
+    list->OnClick = [&strip, index = list->GetIndex()](TComponent*) {
+        QMenu menu(strip.Widget());
+        for (int i = 0; i < strip.Tabs()->Count(); ++i)
+            menu.addAction(QString::fromStdString((*strip.Tabs())[i]), [&strip, i] {
+                strip.ChangeSelectedTab(i);
+                strip.MakeVisible(i);
+            });
+        const TRect b = strip.GetTabsButtonRect(index);
+        menu.exec(strip.Widget()->mapToGlobal(QPoint(b.Left, b.Bottom)));
+    };
     for (const char* name : {"Report.pdf", "Budget.xlsx", "Notes.docx", "Slides.pptx", "Scan 1.tiff", "Letter.odt", "Book.fb2"})
         strip.Tabs()->Add(name);
 }
@@ -66,6 +92,7 @@ void BuildTabStrip(GalleryPageContext& context)
     const QColor colours[] = {QColor(200, 60, 60), QColor(60, 140, 60), QColor(60, 90, 200), QColor(200, 160, 40)};
     for (const QColor& c : colours) images->Add(Square(c));
     buttonImages->Add(Square(QColor(40, 40, 40), true));
+    buttonImages->Add(Chevron(QColor(40, 40, 40)));
 
     const struct {
         const char* caption;

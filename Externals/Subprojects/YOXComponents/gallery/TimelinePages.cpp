@@ -70,7 +70,11 @@ void BuildSimpleDiagram(GalleryPageContext& context)
     climate->SetSkinData(context.skin);
     climate->SetPointsCount(12);
     climate->PointAxis().SetLabelsCount(12);
-    climate->ValueAxis().SetLabelsCount(6);
+    // A fixed scale of whole fives: the labels step evenly from -5 to 25.
+    climate->SetAutoScale(false);
+    climate->SetMin(-5);
+    climate->SetMax(25);
+    climate->ValueAxis().SetLabelsCount(7);
     TYOXDiagramSeries* high = climate->AddSeries();
     high->SetDrawType(dtArea);
     high->SetColor(RGB(230, 120, 60));
@@ -90,6 +94,9 @@ void BuildSimpleDiagram(GalleryPageContext& context)
     wet->SetBounds(0, 0, 300, 200);
     wet->SetPointsCount(12);
     wet->PointAxis().SetLabelsCount(4);
+    wet->SetAutoScale(false);
+    wet->SetMax(80);
+    wet->ValueAxis().SetLabelsCount(5);
     TYOXDiagramSeries* bars = wet->AddSeries();
     bars->SetColor(RGB(70, 140, 220));
     bars->AddPoints(12, rain);

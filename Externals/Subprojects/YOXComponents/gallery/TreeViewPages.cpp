@@ -82,8 +82,9 @@ void BuildTreeView(GalleryPageContext& context)
         if (++opened == 2) n->GetChildItem(1)->SetSelected(true);
     }
 
-    QWidget* plain = GalleryCard(context.page, "Built-in look: check boxes, grid and lines", 320, 180);
+    QWidget* plain = GalleryCard(context.page, "Built-in look, editable: F2 or a slow second click renames", 320, 180);
     TYOXExtTreeView* checks = MakeTree(context, plain, 320, 180);
+    checks->SetReadOnly(false);
     checks->SetShowStateImages(true);
     checks->SetShowGrid(true);
     checks->SetSectionText(0, "Task");

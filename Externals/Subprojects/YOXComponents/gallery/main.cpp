@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* list = new QListWidget(&main);
-    list->setFixedWidth(210);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* stack = new QStackedWidget(&main);
     outer->addWidget(list);
     outer->addWidget(stack, 1);
@@ -163,6 +163,8 @@ int main(int argc, char** argv)
         stack->addWidget(holder);
         list->addItem(QString::fromStdString(page.title));
     }
+    // As wide as the longest caption with its padding, and no wider.
+    list->setFixedWidth(list->sizeHintForColumn(0) + list->frameWidth() * 2 + 8);
     QObject::connect(list, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
     list->setCurrentRow(0);
     main.show();

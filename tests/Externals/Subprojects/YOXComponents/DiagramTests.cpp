@@ -161,12 +161,17 @@ TEST(SimpleDiagram, SkinColoursAndFont)
     d.SetSkinData(&skin.skin);
     auto* s = dynamic_cast<TYOXSimpleDiagramSkinData*>(d.SkinObject());
     ASSERT_NE(s, nullptr);
-    // The plot's background is see-through over the skin picture; the active section shows.
+    // The plot's background is see-through over the skin picture; the active section is a wash
+    // of its colour inside an outline of it, so what lies under it still shows.
     d.SetSectionsCount(2);
     const TRect plot = d.DiagramRect();
     d.MouseMove(TShiftState(), plot.Right - 20, plot.Top + 20);
     auto picture = d.PaintImage();
-    EXPECT_TRUE(Near(picture->Image().pixel(plot.Right - 20, plot.Top + 20), s->ActiveSectionColor));
-    EXPECT_FALSE(Near(picture->Image().pixel(plot.Left + 20, plot.Top + 20), s->ActiveSectionColor));
+    const QRgb inside = picture->Image().pixel(plot.Right - 20, plot.Top + 20);
+    const QRgb outside = picture->Image().pixel(plot.Left + 20, plot.Top + 20);
+    EXPECT_TRUE(Near(picture->Image().pixel(plot.Right - 20, plot.Top), s->ActiveSectionColor, 60));
+    EXPECT_FALSE(Near(inside, s->ActiveSectionColor, 20));
+    EXPECT_NE(inside, outside);
+    EXPECT_FALSE(Near(outside, s->ActiveSectionColor));
     EXPECT_TRUE(Near(picture->Image().pixel(plot.Left - 1, plot.Top + 20), s->AxisColor));
 }

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,6 +26,7 @@ struct EngineLog {
     std::vector<double> times;
     std::vector<std::pair<LONG, IUnknown*>> inputs;
     std::vector<std::pair<std::string, LONG>> params;
+    std::vector<std::thread::id> threads;  // of each transform
     bool failXml = false;
     void Reset() { *this = EngineLog(); }
 };
@@ -56,6 +60,7 @@ public:
     }
     HRESULT Transform(VARIANT_BOOL* success) override
     {
+        g_log.threads.push_back(std::this_thread::get_id());
         *success = VARIANT_TRUE;
         return S_OK;
     }
@@ -263,6 +268,10 @@ TEST_F(EffectListTest, FillShowsAtOnceAndPreviewsFollow)
     EXPECT_EQ(view.PendingPreviews(), 71);
     ASSERT_TRUE(WaitFor([&] { return view.PendingPreviews() == 0; }));
     EXPECT_EQ(g_log.scripts.size(), 71u);
+    // Rendered away from the interface thread, and every row got its picture.
+    ASSERT_EQ(g_log.threads.size(), 71u);
+    for (std::thread::id t : g_log.threads) EXPECT_NE(t, std::this_thread::get_id());
+    for (int i = 0; i < view.GetCount(); ++i) EXPECT_NE(Item(view, i)->Preview(), nullptr) << i;
 }
 
 TEST_F(EffectListTest, HoverPlaysTheItemUnderTheMouse)
@@ -453,6 +462,28 @@ TEST_F(EffectListTest, StaticListImagesAndCaptions)
     EXPECT_TRUE(inkIn(shot, label1));
     list.SetShowCaption(false);
     EXPECT_FALSE(inkIn(Picture(list), label1));
+}
+
+TEST_F(EffectListTest, LongListShowsItsBarAndScrollsToTheLastRowWhole)
+{
+    CountingList list(nullptr);
+    list.SetBounds(0, 0, 300, 200);
+    list.SetLargeImages(&images);
+    for (int i = 0; i < 3; ++i) list.AddItem();
+    EXPECT_TRUE(list.VerticalScrollBar()->isHidden());
+    list.BeginUpdate();
+    for (int i = 0; i < 68; ++i) list.AddItem();
+    list.EndUpdate();
+    ASSERT_FALSE(list.VerticalScrollBar()->isHidden());
+    // Rows lie beside the bar, and the furthest scroll ends with the last row's bottom edge.
+    int lastInRow = 0;
+    while (list.ItemBounds(lastInRow + 1).Top == list.ItemBounds(0).Top) ++lastInRow;
+    EXPECT_LE(list.ItemBounds(lastInRow).Right, list.VerticalScrollBar()->x());
+    list.SetTopOffset(1 << 20);
+    EXPECT_EQ(list.TopOffset(), list.VerticalScrollBar()->maximum());
+    EXPECT_EQ(list.ItemBounds(70).Bottom, 200);
+    list.VerticalScrollBar()->setValue(0);
+    EXPECT_EQ(list.TopOffset(), 0);
 }
 
 }  // namespace
