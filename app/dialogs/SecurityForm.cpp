@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -25,6 +26,9 @@
 #include <thread>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "vellumport.app", QtWarningMsg)
+
 // A padlock: the picture of the dialog.
 QPixmap LockPicture(const QColor& body, const QColor& line)
 {
@@ -234,7 +238,7 @@ bool OpenProtectedDocument(IUnknown* unknown, const std::string& path, bool* can
         LONG flags = 0;
         const HRESULT read = file->get_Permissions(&flags);
         if (FAILED(read))
-            qWarning("The permissions of a protected document could not be read (0x%08x).", static_cast<unsigned>(read));
+            qCWarning(lcApp, "The permissions of a protected document could not be read (0x%08x).", static_cast<unsigned>(read));
         const bool unrestricted = (flags & QELOF_PERMISSION_PRINT) && (flags & QELOF_PERMISSION_MODIFY);
         if (!unrestricted) {
             dialog.SetMode(smRestricted);
