@@ -137,7 +137,7 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
         std::ifstream in(*path, std::ios::binary);
         if (!in) continue;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        out += "<oox:part oox:name=\"" + xml::EscapeText(name) + "\">";
+        out += "<oox:part oox:name=\"" + vpxml::EscapeText(name) + "\">";
         // Skip the XML declaration (and a byte-order mark before it); a part without one is
         // copied whole.
         size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -149,8 +149,8 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
         out += "</oox:part>";
     }
     out += "<oox:part oox:name=\"QelProperties\"><oox:QelProperties>";
-    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + xml::EscapeText(outputName) + "\"/>";
-    out += "<oox:TemploraryDirectory value=\"" + xml::EscapeText(folder) + "\"/>";
+    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + vpxml::EscapeText(outputName) + "\"/>";
+    out += "<oox:TemploraryDirectory value=\"" + vpxml::EscapeText(folder) + "\"/>";
     out += "</oox:QelProperties></oox:part></oox:package>";
     result.hr = S_OK;
     return result;
