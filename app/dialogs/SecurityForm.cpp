@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/ThreadHandoff.h"
 #include "utils/QELUtilsStrings.h"
 
 #include <QApplication>
@@ -187,9 +188,10 @@ HRESULT OpenOnWorker(IQELOfficeFile* file, BSTR path)
     if (!QCoreApplication::instance()) return file->OpenFile(path, 0);
     std::atomic<HRESULT> result{E_FAIL};
     QEventLoop loop;
+    const win::ThreadHandoff back;
     std::thread worker([&] {
         result = file->OpenFile(path, 0);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        back.Post([&loop] { loop.quit(); });
     });
     if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
