@@ -24,8 +24,10 @@ struct ThreadHandoff::State {
     }
     ~State()
     {
-        // On another thread the calls already posted run before the receiver goes.
-        if (receiver->thread() == QThread::currentThread())
+        // On another thread the calls already posted run before the receiver goes; a thread
+        // that has ended runs nothing more, and its receiver goes at once.
+        QThread* home = receiver->thread();
+        if (home == QThread::currentThread() || !home || home->isFinished())
             delete receiver;
         else
             receiver->deleteLater();
