@@ -24,10 +24,11 @@ struct ThreadHandoff::State {
     }
     ~State()
     {
-        // On another thread the calls already posted run before the receiver goes; a thread
-        // that has ended runs nothing more, and its receiver goes at once.
+        // An open handoff's calls already posted run before its receiver goes. The receiver of
+        // a closed one goes at once on its own thread, with what waits, and so does that of a
+        // thread that has ended, which runs nothing more.
         QThread* home = receiver->thread();
-        if (home == QThread::currentThread() || !home || home->isFinished())
+        if (!home || home->isFinished() || (!open->load() && home == QThread::currentThread()))
             delete receiver;
         else
             receiver->deleteLater();

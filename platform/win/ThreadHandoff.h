@@ -5,9 +5,8 @@
 // started never run.
 //
 // Copies share one way in: a worker keeps its copy and may post after the owner is gone, and
-// the call is then dropped instead of reaching freed memory. A call posted from a thread whose
-// copy is the last one still runs; the last copy going on the bound thread itself drops what
-// waits.
+// the call is then dropped instead of reaching freed memory. Letting go of the last copy drops
+// nothing: what was posted while open still runs (`ThreadHandoff(context).Post(call)` is a whole use).
 #pragma once
 
 #include <functional>

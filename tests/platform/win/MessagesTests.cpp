@@ -189,6 +189,10 @@ TEST_F(MessagesTest, HandoffRunsCallsOnItsThreadInPostingOrder) {
     bool ran = false;
     handoff.Run([&] { ran = true; });
     EXPECT_TRUE(ran);
+    // A handoff let go of at once still delivers what it was given.
+    bool delivered = false;
+    win::ThreadHandoff().Post([&] { delivered = true; });
+    EXPECT_TRUE(PumpUntil([&] { return delivered; }));
 }
 
 TEST_F(MessagesTest, HandoffDropsCallsForAReceiverThatIsGone) {
