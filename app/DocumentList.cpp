@@ -20,7 +20,7 @@ std::string FileNamePart(const std::string& path) {
 
 }  // namespace
 
-std::string EscapeXmlText(const std::string& text) { return xml::EscapeText(text); }
+std::string EscapeXmlText(const std::string& text) { return vpxml::EscapeText(text); }
 
 CDocumentList::~CDocumentList() { Clear(); }
 
@@ -147,9 +147,9 @@ std::u16string CDocumentList::GetConversionXml(_tagConvertionParams* params) {
         doc->Output.filetype = params->TargetFormat;
         doc->Output.path = MakeOutputPath(*params, doc->Output.name);
         doc->Output.options = params->OptionsXml;
-        body += "<Document><Source filename=\"" + xml::EscapeAttribute(doc->FileName) + "\" id=\"" +
+        body += "<Document><Source filename=\"" + vpxml::EscapeAttribute(doc->FileName) + "\" id=\"" +
                 std::to_string(doc->Id) + "\" filetype=\"" + std::to_string(doc->Format()) +
-                "\"/><Destinations><Destination filename=\"" + xml::EscapeAttribute(doc->Output.path) +
+                "\"/><Destinations><Destination filename=\"" + vpxml::EscapeAttribute(doc->Output.path) +
                 "\" filetype=\"" + std::to_string(doc->Output.filetype) + "\">" +
                 QString::fromStdU16String(doc->Output.options).toStdString() +
                 "</Destination></Destinations></Document>";

@@ -33,7 +33,7 @@ void RecordFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 std::string Element(const char* name, const std::string& value)
 {
-    return std::string("<") + name + " value=\"" + xml::EscapeText(value) + "\"/>";
+    return std::string("<") + name + " value=\"" + vpxml::EscapeText(value) + "\"/>";
 }
 
 // The program's own command line, for a restart.

@@ -53,7 +53,7 @@ PrintSettings ParsePrintSettings(const std::string& xml)
 {
     PrintSettings settings;
     vpxml::DomDocument doc;
-    if (doc.loadXML(xml::EscapeBareAmpersands(xml))) {
+    if (doc.loadXML(vpxml::EscapeBareAmpersands(xml))) {
         bool ok = false;
         const int mode = QString::fromStdString(doc.selectSingleNode("//Mode").text()).trimmed().toInt(&ok);
         if (ok) settings.mode = mode;

@@ -58,7 +58,7 @@ std::vector<Watermark> ParseWatermarks(const std::string& xml)
     std::string text = xml;
     if (text.rfind("<?xml", 0) == 0) text.erase(0, std::min(text.size(), text.find("?>") + 2));
     vpxml::DomDocument doc;
-    if (!doc.loadXML("<marks>" + ::xml::EscapeBareAmpersands(text) + "</marks>")) return marks;
+    if (!doc.loadXML("<marks>" + vpxml::EscapeBareAmpersands(text) + "</marks>")) return marks;
     for (const vpxml::DomNode& element : doc.selectNodes("//Watermark")) {
         Watermark mark;
         switch (Number<int>(element, "mode").value_or(0)) {

@@ -183,10 +183,12 @@ QImage Distorted(const QImage& src, Magick::DistortImageMethod method, std::vect
 
 std::mt19937 Seeded(double time) { return std::mt19937(static_cast<unsigned>(time) * 7919u + 17u); }
 
-const std::map<std::string, EffectOp>& Effects()
+using EffectTable = std::map<std::string, EffectOp>;
+
+// Colour adjustments.
+EffectTable ColourAdjustments()
 {
-    static const std::map<std::string, EffectOp> table = {
-        // Colour adjustments.
+    return {
         {"ImageTransform-AdjustBrightness",
          [](const Context& c) {
              const double level = c.e.Number("level", 100);
@@ -270,7 +272,13 @@ const std::map<std::string, EffectOp>& Effects()
                  m.modulate(100 - darkness * 50, 100, 100);
              });
          }},
-        // Filters.
+    };
+}
+
+// Filters.
+EffectTable Filters()
+{
+    return {
         {"ImageTransform-EffectBlur",
          [](const Context& c) {
              const double level = c.e.Number("level", 100);
@@ -349,7 +357,13 @@ const std::map<std::string, EffectOp>& Effects()
              const double radius = std::clamp(int(c.e.Number("type", 2)), 1, 4);
              return WithMagick(c.src, [&](Magick::Image& m) { m.medianFilter(radius); });
          }},
-        // Special effects.
+    };
+}
+
+// Special effects.
+EffectTable SpecialEffects()
+{
+    return {
         {"ImageTransform-EffectCinema",
          [](const Context& c) {
              QImage aged = WithMagick(c.src, [](Magick::Image& m) {
@@ -517,7 +531,13 @@ const std::map<std::string, EffectOp>& Effects()
                  }
              });
          }},
-        // Geometry.
+    };
+}
+
+// Geometry.
+EffectTable Geometry()
+{
+    return {
         {"ImageTransform-TransformFlip",
          [](const Context& c) {
              const bool vertical = c.e.Number("vertical", 0) != 0;
@@ -614,7 +634,13 @@ const std::map<std::string, EffectOp>& Effects()
                  m.page(Magick::Geometry(w, h));
              });
          }},
-        // Drawing with the pen and brush in force.
+    };
+}
+
+// Drawing with the pen and brush in force.
+EffectTable Drawing()
+{
+    return {
         {"ImagePaint-DrawLine",
          [](const Context& c) {
              const Metric m = MetricOf(c);
@@ -755,6 +781,16 @@ const std::map<std::string, EffectOp>& Effects()
              return WithPainter(c.src, [&](QPainter& p, double, double) { p.drawImage(r, c.overlay); });
          }},
     };
+}
+
+// Every effect by name, one family after another.
+const EffectTable& Effects()
+{
+    static const EffectTable table = [] {
+        EffectTable all;
+        for (EffectTable (*family)() : {ColourAdjustments, Filters, SpecialEffects, Geometry, Drawing}) all.merge(family());
+        return all;
+    }();
     return table;
 }
 

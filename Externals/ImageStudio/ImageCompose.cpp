@@ -14,7 +14,7 @@ HRESULT CImageCompose3::SetComposeParam(const char* name, LONG value)
 {
     if (!name) return E_POINTER;
     if (std::strcmp(name, "EffectsType") != 0) return E_INVALIDARG;
-    m_effectsType = value;
+    effectsType_ = value;
     return S_OK;
 }
 

@@ -19,5 +19,5 @@ public:
     HRESULT GetEffectAt(LONG category, LONG effect, LONG* id) override;
 
 private:
-    LONG m_effectsType = 0;
+    LONG effectsType_ = 0;
 };

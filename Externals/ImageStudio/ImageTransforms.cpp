@@ -27,10 +27,10 @@ HRESULT CImageTransforms::SetXml(const char* script, VARIANT_BOOL* success)
     try {
         auto parsed = ParseEffectScript(script);
         if (!parsed) return S_OK;
-        m_script.clear();
+        script_.clear();
         for (EffectElement& e : *parsed) {
             // Pen, brush and font stay in force for the scripts that follow.
-            if (!m_paint.Apply(e)) m_script.push_back(std::move(e));
+            if (!paint_.Apply(e)) script_.push_back(std::move(e));
         }
         *success = VARIANT_TRUE;
         return S_OK;
@@ -41,7 +41,7 @@ HRESULT CImageTransforms::SetXml(const char* script, VARIANT_BOOL* success)
 
 HRESULT CImageTransforms::SetFrameTime(double time)
 {
-    m_time = time;
+    time_ = time;
     return S_OK;
 }
 
@@ -49,12 +49,12 @@ HRESULT CImageTransforms::SetInputImage(LONG index, IUnknown* frame)
 {
     if (index < 0 || index >= kInputs) return E_INVALIDARG;
     if (!frame) {
-        m_inputs[index] = QImage();
+        inputs_[index] = QImage();
         return S_OK;
     }
     QImage image = FrameToImage(frame);
     if (image.isNull()) return E_INVALIDARG;
-    m_inputs[index] = std::move(image);
+    inputs_[index] = std::move(image);
     return S_OK;
 }
 
@@ -62,25 +62,25 @@ HRESULT CImageTransforms::Transform(VARIANT_BOOL* success)
 {
     if (!success) return E_POINTER;
     *success = VARIANT_FALSE;
-    if (m_inputs[0].isNull()) return S_OK;
+    if (inputs_[0].isNull()) return S_OK;
     try {
-        QImage picture = m_inputs[0];
-        for (const EffectElement& e : m_script) {
+        QImage picture = inputs_[0];
+        for (const EffectElement& e : script_) {
             if (e.name == "ImageCompose-Render") {
                 // A transition from input 1 to input 2 at the timeline's progress.
-                if (m_inputs[1].isNull() || m_inputs[2].isNull()) return S_OK;
+                if (inputs_[1].isNull() || inputs_[2].isNull()) return S_OK;
                 QImage out;
-                const QImage from = m_inputs[1].scaled(picture.size());
-                const QImage to = m_inputs[2].scaled(picture.size());
+                const QImage from = inputs_[1].scaled(picture.size());
+                const QImage to = inputs_[2].scaled(picture.size());
                 if (TransitionCatalog::Render(int(e.Number("effectid", 0)), int(e.Number("tileswidth", 1)),
                                               int(e.Number("tilesheight", 1)), from, to,
-                                              e.timeline.Progress(m_time), out))
+                                              e.timeline.Progress(time_), out))
                     picture = out;
                 continue;
             }
-            picture = EffectRenderer::Render(e, picture, m_time, m_paint, m_inputs[1]);
+            picture = EffectRenderer::Render(e, picture, time_, paint_, inputs_[1]);
         }
-        m_output = picture;
+        output_ = picture;
         *success = VARIANT_TRUE;
         return S_OK;
     } catch (const std::exception&) {
@@ -93,9 +93,9 @@ HRESULT CImageTransforms::GetOutputImage(LONG index, IUnknown** frame)
 {
     if (!frame) return E_POINTER;
     *frame = nullptr;
-    if (index != 0 || m_output.isNull()) return E_INVALIDARG;
-    TBitmap bitmap(m_output.width(), m_output.height(), pf32bit);
-    bitmap.Image() = m_output;
+    if (index != 0 || output_.isNull()) return E_INVALIDARG;
+    TBitmap bitmap(output_.width(), output_.height(), pf32bit);
+    bitmap.Image() = output_;
     IQELUncompressedVideoFrame* result = nullptr;
     if (!Kor3::BitmapToVideoData(&bitmap, &result, true, false) || !result) return E_FAIL;
     *frame = result;

@@ -24,9 +24,9 @@ public:
 
 private:
     static constexpr int kInputs = 3;
-    QImage m_inputs[kInputs];
-    std::vector<EffectElement> m_script;
-    PaintState m_paint;
-    double m_time = 0;
-    QImage m_output;
+    QImage inputs_[kInputs];
+    std::vector<EffectElement> script_;
+    PaintState paint_;
+    double time_ = 0;
+    QImage output_;
 };

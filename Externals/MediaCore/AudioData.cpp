@@ -10,23 +10,23 @@ void* CQELAudioData::QueryExtraInterface(REFIID riid)
 HRESULT CQELAudioData::get_TimeStamp(double* value)
 {
     if (!value) return E_POINTER;
-    *value = m_timeStamp;
+    *value = timeStamp_;
     return S_OK;
 }
 HRESULT CQELAudioData::set_TimeStamp(double value)
 {
-    m_timeStamp = value;
+    timeStamp_ = value;
     return S_OK;
 }
 HRESULT CQELAudioData::get_Duration(double* value)
 {
     if (!value) return E_POINTER;
-    *value = m_duration;
+    *value = duration_;
     return S_OK;
 }
 HRESULT CQELAudioData::set_Duration(double value)
 {
-    m_duration = value;
+    duration_ = value;
     return S_OK;
 }
 
@@ -34,7 +34,7 @@ HRESULT CQELAudioData::AllocateBuffer(LONG size)
 {
     if (size < 0) return E_INVALIDARG;
     try {
-        m_buffer.assign(static_cast<size_t>(size), 0);
+        buffer_.assign(static_cast<size_t>(size), 0);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -44,13 +44,13 @@ HRESULT CQELAudioData::AllocateBuffer(LONG size)
 HRESULT CQELAudioData::get_DataSize(LONG* size)
 {
     if (!size) return E_POINTER;
-    *size = static_cast<LONG>(m_buffer.size());
+    *size = static_cast<LONG>(buffer_.size());
     return S_OK;
 }
 
 HRESULT CQELAudioData::get_Buffer(BYTE** data)
 {
     if (!data) return E_POINTER;
-    *data = m_buffer.empty() ? nullptr : m_buffer.data();
+    *data = buffer_.empty() ? nullptr : buffer_.data();
     return S_OK;
 }

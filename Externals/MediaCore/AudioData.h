@@ -22,7 +22,7 @@ protected:
     void* QueryExtraInterface(REFIID riid) override;
 
 private:
-    double m_timeStamp = 0;
-    double m_duration = 0;
-    std::vector<BYTE> m_buffer;
+    double timeStamp_ = 0;
+    double duration_ = 0;
+    std::vector<BYTE> buffer_;
 };

@@ -11,16 +11,16 @@ HRESULT Get(LONG member, LONG* value)
 
 HRESULT CQELVideoFormat::Init()
 {
-    m_width = m_height = m_aspectX = m_aspectY = m_colorSpace = 0;
+    width_ = height_ = aspectX_ = aspectY_ = colorSpace_ = 0;
     return S_OK;
 }
-HRESULT CQELVideoFormat::get_Width(LONG* value) { return Get(m_width, value); }
-HRESULT CQELVideoFormat::set_Width(LONG value) { m_width = value; return S_OK; }
-HRESULT CQELVideoFormat::get_Height(LONG* value) { return Get(m_height, value); }
-HRESULT CQELVideoFormat::set_Height(LONG value) { m_height = value; return S_OK; }
-HRESULT CQELVideoFormat::get_AspectRatioX(LONG* value) { return Get(m_aspectX, value); }
-HRESULT CQELVideoFormat::set_AspectRatioX(LONG value) { m_aspectX = value; return S_OK; }
-HRESULT CQELVideoFormat::get_AspectRatioY(LONG* value) { return Get(m_aspectY, value); }
-HRESULT CQELVideoFormat::set_AspectRatioY(LONG value) { m_aspectY = value; return S_OK; }
-HRESULT CQELVideoFormat::get_ColorSpace(LONG* value) { return Get(m_colorSpace, value); }
-HRESULT CQELVideoFormat::set_ColorSpace(LONG value) { m_colorSpace = value; return S_OK; }
+HRESULT CQELVideoFormat::get_Width(LONG* value) { return Get(width_, value); }
+HRESULT CQELVideoFormat::set_Width(LONG value) { width_ = value; return S_OK; }
+HRESULT CQELVideoFormat::get_Height(LONG* value) { return Get(height_, value); }
+HRESULT CQELVideoFormat::set_Height(LONG value) { height_ = value; return S_OK; }
+HRESULT CQELVideoFormat::get_AspectRatioX(LONG* value) { return Get(aspectX_, value); }
+HRESULT CQELVideoFormat::set_AspectRatioX(LONG value) { aspectX_ = value; return S_OK; }
+HRESULT CQELVideoFormat::get_AspectRatioY(LONG* value) { return Get(aspectY_, value); }
+HRESULT CQELVideoFormat::set_AspectRatioY(LONG value) { aspectY_ = value; return S_OK; }
+HRESULT CQELVideoFormat::get_ColorSpace(LONG* value) { return Get(colorSpace_, value); }
+HRESULT CQELVideoFormat::set_ColorSpace(LONG value) { colorSpace_ = value; return S_OK; }

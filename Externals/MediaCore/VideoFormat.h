@@ -21,5 +21,5 @@ public:
     HRESULT set_ColorSpace(LONG value) override;
 
 private:
-    LONG m_width = 0, m_height = 0, m_aspectX = 0, m_aspectY = 0, m_colorSpace = 0;
+    LONG width_ = 0, height_ = 0, aspectX_ = 0, aspectY_ = 0, colorSpace_ = 0;
 };

@@ -19,66 +19,66 @@ void* CQELUncompressedVideoFrame::QueryExtraInterface(REFIID riid)
     return riid == __uuidof(IQELMediaData) ? static_cast<IQELMediaData*>(this) : nullptr;
 }
 
-HRESULT CQELUncompressedVideoFrame::get_TimeStamp(double* value) { VP_GET(m_timeStamp); }
-HRESULT CQELUncompressedVideoFrame::set_TimeStamp(double value) { m_timeStamp = value; return S_OK; }
-HRESULT CQELUncompressedVideoFrame::get_Duration(double* value) { VP_GET(m_duration); }
-HRESULT CQELUncompressedVideoFrame::set_Duration(double value) { m_duration = value; return S_OK; }
-HRESULT CQELUncompressedVideoFrame::get_Width(LONG* value) { VP_GET(m_width); }
+HRESULT CQELUncompressedVideoFrame::get_TimeStamp(double* value) { VP_GET(timeStamp_); }
+HRESULT CQELUncompressedVideoFrame::set_TimeStamp(double value) { timeStamp_ = value; return S_OK; }
+HRESULT CQELUncompressedVideoFrame::get_Duration(double* value) { VP_GET(duration_); }
+HRESULT CQELUncompressedVideoFrame::set_Duration(double value) { duration_ = value; return S_OK; }
+HRESULT CQELUncompressedVideoFrame::get_Width(LONG* value) { VP_GET(width_); }
 HRESULT CQELUncompressedVideoFrame::set_Width(LONG value)
 {
     if (value < 0 || value > MaxDimension) return E_INVALIDARG;
-    m_width = value;
+    width_ = value;
     return S_OK;
 }
-HRESULT CQELUncompressedVideoFrame::get_Height(LONG* value) { VP_GET(m_height); }
+HRESULT CQELUncompressedVideoFrame::get_Height(LONG* value) { VP_GET(height_); }
 HRESULT CQELUncompressedVideoFrame::set_Height(LONG value)
 {
     if (value < 0 || value > MaxDimension) return E_INVALIDARG;
-    m_height = value;
+    height_ = value;
     return S_OK;
 }
-HRESULT CQELUncompressedVideoFrame::get_AspectRatioX(LONG* value) { VP_GET(m_aspectX); }
-HRESULT CQELUncompressedVideoFrame::set_AspectRatioX(LONG value) { m_aspectX = value; return S_OK; }
-HRESULT CQELUncompressedVideoFrame::get_AspectRatioY(LONG* value) { VP_GET(m_aspectY); }
-HRESULT CQELUncompressedVideoFrame::set_AspectRatioY(LONG value) { m_aspectY = value; return S_OK; }
-HRESULT CQELUncompressedVideoFrame::get_ColorSpace(LONG* value) { VP_GET(m_colorSpace); }
-HRESULT CQELUncompressedVideoFrame::set_ColorSpace(LONG value) { m_colorSpace = value; return S_OK; }
-HRESULT CQELUncompressedVideoFrame::get_Interlaced(VARIANT_BOOL* value) { VP_GET(m_interlaced); }
-HRESULT CQELUncompressedVideoFrame::set_Interlaced(VARIANT_BOOL value) { m_interlaced = value; return S_OK; }
+HRESULT CQELUncompressedVideoFrame::get_AspectRatioX(LONG* value) { VP_GET(aspectX_); }
+HRESULT CQELUncompressedVideoFrame::set_AspectRatioX(LONG value) { aspectX_ = value; return S_OK; }
+HRESULT CQELUncompressedVideoFrame::get_AspectRatioY(LONG* value) { VP_GET(aspectY_); }
+HRESULT CQELUncompressedVideoFrame::set_AspectRatioY(LONG value) { aspectY_ = value; return S_OK; }
+HRESULT CQELUncompressedVideoFrame::get_ColorSpace(LONG* value) { VP_GET(colorSpace_); }
+HRESULT CQELUncompressedVideoFrame::set_ColorSpace(LONG value) { colorSpace_ = value; return S_OK; }
+HRESULT CQELUncompressedVideoFrame::get_Interlaced(VARIANT_BOOL* value) { VP_GET(interlaced_); }
+HRESULT CQELUncompressedVideoFrame::set_Interlaced(VARIANT_BOOL value) { interlaced_ = value; return S_OK; }
 
 HRESULT CQELUncompressedVideoFrame::get_Stride(LONG plane, LONG* bytes)
 {
     if (!bytes) return E_POINTER;
     if (plane < 0 || plane > 3) return E_INVALIDARG;
-    *bytes = m_strides[plane];
+    *bytes = strides_[plane];
     return S_OK;
 }
 HRESULT CQELUncompressedVideoFrame::set_Stride(LONG plane, LONG bytes)
 {
     if (plane < 0 || plane > 3 || bytes < 0) return E_INVALIDARG;
-    m_strides[plane] = bytes;
+    strides_[plane] = bytes;
     return S_OK;
 }
 HRESULT CQELUncompressedVideoFrame::get_Plane(LONG plane, BYTE** data)
 {
     if (!data) return E_POINTER;
     if (plane < 0 || plane > 3) return E_INVALIDARG;
-    *data = m_planes[plane];
+    *data = planes_[plane];
     return S_OK;
 }
 HRESULT CQELUncompressedVideoFrame::set_Plane(LONG plane, BYTE* data)
 {
     if (plane < 0 || plane > 3) return E_INVALIDARG;
-    m_planes[plane] = data;
+    planes_[plane] = data;
     return S_OK;
 }
 
 HRESULT CQELUncompressedVideoFrame::SetDefaultStrides()
 {
     // Only the packed 32-bit layout is known here.
-    if ((m_colorSpace & ~QEL_CS_BOTTOMUP) != QEL_CS_BGRA32) return E_NOTIMPL;
-    m_strides[0] = m_width * 4;
-    m_strides[1] = m_strides[2] = m_strides[3] = 0;
+    if ((colorSpace_ & ~QEL_CS_BOTTOMUP) != QEL_CS_BGRA32) return E_NOTIMPL;
+    strides_[0] = width_ * 4;
+    strides_[1] = strides_[2] = strides_[3] = 0;
     return S_OK;
 }
 
@@ -86,31 +86,31 @@ HRESULT CQELUncompressedVideoFrame::AllocateBuffer(LONG size)
 {
     size_t bytes = 0;
     if (size == -1)
-        bytes = static_cast<size_t>(m_strides[0]) * static_cast<size_t>(m_height);
+        bytes = static_cast<size_t>(strides_[0]) * static_cast<size_t>(height_);
     else if (size >= 0)
         bytes = static_cast<size_t>(size);
     else
         return E_INVALIDARG;
     if (bytes > MaxBuffer) return E_OUTOFMEMORY;
     try {
-        m_buffer.assign(bytes, 0);
+        buffer_.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    m_planes[0] = m_buffer.empty() ? nullptr : m_buffer.data();
+    planes_[0] = buffer_.empty() ? nullptr : buffer_.data();
     return S_OK;
 }
 
 HRESULT CQELUncompressedVideoFrame::get_Buffer(BYTE** data)
 {
     if (!data) return E_POINTER;
-    *data = m_buffer.empty() ? nullptr : m_buffer.data();
+    *data = buffer_.empty() ? nullptr : buffer_.data();
     return S_OK;
 }
 
 HRESULT CQELUncompressedVideoFrame::get_BufferSize(LONG* size)
 {
     if (!size) return E_POINTER;
-    *size = static_cast<LONG>(m_buffer.size());
+    *size = static_cast<LONG>(buffer_.size());
     return S_OK;
 }

@@ -40,15 +40,15 @@ protected:
     void* QueryExtraInterface(REFIID riid) override;
 
 private:
-    double m_timeStamp = 0;
-    double m_duration = 0;
-    LONG m_width = 0;
-    LONG m_height = 0;
-    LONG m_aspectX = 0;
-    LONG m_aspectY = 0;
-    LONG m_colorSpace = 0;
-    VARIANT_BOOL m_interlaced = VARIANT_FALSE;
-    LONG m_strides[4] = {};
-    BYTE* m_planes[4] = {};
-    std::vector<BYTE> m_buffer;
+    double timeStamp_ = 0;
+    double duration_ = 0;
+    LONG width_ = 0;
+    LONG height_ = 0;
+    LONG aspectX_ = 0;
+    LONG aspectY_ = 0;
+    LONG colorSpace_ = 0;
+    VARIANT_BOOL interlaced_ = VARIANT_FALSE;
+    LONG strides_[4] = {};
+    BYTE* planes_[4] = {};
+    std::vector<BYTE> buffer_;
 };

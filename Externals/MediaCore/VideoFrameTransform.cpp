@@ -12,12 +12,12 @@ HRESULT CQELVideoFrameTransform::SetVideoFormat(IQELVideoFormat* format)
         FAILED(format->get_AspectRatioY(&ay)) || FAILED(format->get_ColorSpace(&cs)))
         return E_FAIL;
     if (w <= 0 || h <= 0 || (cs & ~QEL_CS_BOTTOMUP) != QEL_CS_BGRA32) return E_NOTIMPL;
-    m_width = w;
-    m_height = h;
-    m_aspectX = ax;
-    m_aspectY = ay;
-    m_colorSpace = cs;
-    m_hasFormat = true;
+    width_ = w;
+    height_ = h;
+    aspectX_ = ax;
+    aspectY_ = ay;
+    colorSpace_ = cs;
+    hasFormat_ = true;
     return S_OK;
 }
 
@@ -25,7 +25,7 @@ HRESULT CQELVideoFrameTransform::TransformFrame(IQELMediaData* source, IQELMedia
 {
     if (!result) return E_POINTER;
     *result = nullptr;
-    if (!source || !m_hasFormat) return E_INVALIDARG;
+    if (!source || !hasFormat_) return E_INVALIDARG;
     ComPtr<IQELUncompressedVideoFrame> in;
     if (FAILED(source->QueryInterface(__uuidof(IQELUncompressedVideoFrame), in.AsVoidOut())))
         return E_NOINTERFACE;
@@ -42,13 +42,13 @@ HRESULT CQELVideoFrameTransform::TransformFrame(IQELMediaData* source, IQELMedia
     HRESULT hr = S_OK;
     ComPtr<CQELUncompressedVideoFrame> out = vpcom::MakeObject<CQELUncompressedVideoFrame>(&hr);
     if (!out) return hr;
-    out->set_Width(m_width);
-    out->set_Height(m_height);
-    out->set_AspectRatioX(m_aspectX);
-    out->set_AspectRatioY(m_aspectY);
-    out->set_ColorSpace(m_colorSpace);
+    out->set_Width(width_);
+    out->set_Height(height_);
+    out->set_AspectRatioX(aspectX_);
+    out->set_AspectRatioY(aspectY_);
+    out->set_ColorSpace(colorSpace_);
     // Rows of the same width keep the source's row size (its padding included).
-    const LONG outStride = m_width == w ? stride : m_width * 4;
+    const LONG outStride = width_ == w ? stride : width_ * 4;
     out->set_Stride(0, outStride);
     if (FAILED(hr = out->AllocateBuffer(-1))) return hr;
     BYTE* target = nullptr;
@@ -61,16 +61,16 @@ HRESULT CQELVideoFrameTransform::TransformFrame(IQELMediaData* source, IQELMedia
 
     // Rows are read in picture order (top first) whichever way each frame stores them.
     const bool inBottomUp = (cs & QEL_CS_BOTTOMUP) != 0;
-    const bool outBottomUp = (m_colorSpace & QEL_CS_BOTTOMUP) != 0;
-    for (LONG y = 0; y < m_height; ++y) {
-        const LONG sy = static_cast<LONG>(static_cast<long long>(y) * h / m_height);
+    const bool outBottomUp = (colorSpace_ & QEL_CS_BOTTOMUP) != 0;
+    for (LONG y = 0; y < height_; ++y) {
+        const LONG sy = static_cast<LONG>(static_cast<long long>(y) * h / height_);
         const BYTE* src = pixels + static_cast<size_t>(inBottomUp ? h - 1 - sy : sy) * stride;
-        BYTE* dst = target + static_cast<size_t>(outBottomUp ? m_height - 1 - y : y) * outStride;
-        if (m_width == w) {
+        BYTE* dst = target + static_cast<size_t>(outBottomUp ? height_ - 1 - y : y) * outStride;
+        if (width_ == w) {
             std::memcpy(dst, src, static_cast<size_t>(w) * 4);
         } else {
-            for (LONG x = 0; x < m_width; ++x)
-                std::memcpy(dst + x * 4, src + static_cast<size_t>(static_cast<long long>(x) * w / m_width) * 4, 4);
+            for (LONG x = 0; x < width_; ++x)
+                std::memcpy(dst + x * 4, src + static_cast<size_t>(static_cast<long long>(x) * w / width_) * 4, 4);
         }
     }
     *result = static_cast<IQELMediaData*>(out.Detach());

@@ -14,6 +14,6 @@ public:
     HRESULT TransformFrame(IQELMediaData* source, IQELMediaData** result) override;
 
 private:
-    bool m_hasFormat = false;
-    LONG m_width = 0, m_height = 0, m_aspectX = 0, m_aspectY = 0, m_colorSpace = 0;
+    bool hasFormat_ = false;
+    LONG width_ = 0, height_ = 0, aspectX_ = 0, aspectY_ = 0, colorSpace_ = 0;
 };

@@ -9,12 +9,14 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/ThreadHandoff.h"
 #include "utils/QELUtilsStrings.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -25,6 +27,9 @@
 #include <thread>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "vellumport.app", QtWarningMsg)
+
 // A padlock: the picture of the dialog.
 QPixmap LockPicture(const QColor& body, const QColor& line)
 {
@@ -183,9 +188,10 @@ HRESULT OpenOnWorker(IQELOfficeFile* file, BSTR path)
     if (!QCoreApplication::instance()) return file->OpenFile(path, 0);
     std::atomic<HRESULT> result{E_FAIL};
     QEventLoop loop;
+    const win::ThreadHandoff back;
     std::thread worker([&] {
         result = file->OpenFile(path, 0);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        back.Post([&loop] { loop.quit(); });
     });
     if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -234,7 +240,7 @@ bool OpenProtectedDocument(IUnknown* unknown, const std::string& path, bool* can
         LONG flags = 0;
         const HRESULT read = file->get_Permissions(&flags);
         if (FAILED(read))
-            qWarning("The permissions of a protected document could not be read (0x%08x).", static_cast<unsigned>(read));
+            qCWarning(lcApp, "The permissions of a protected document could not be read (0x%08x).", static_cast<unsigned>(read));
         const bool unrestricted = (flags & QELOF_PERMISSION_PRINT) && (flags & QELOF_PERMISSION_MODIFY);
         if (!unrestricted) {
             dialog.SetMode(smRestricted);

@@ -93,9 +93,9 @@ std::u16string TFrameExtract::BuildExtractImagesXml(const CDocumentList& documen
         const std::string destination =
             folder + (pictureFolders ? ChangeFileExt(ExtractFileName(doc->FileName), "") + "/" : "");
         // File names come back byte for byte, line breaks and tabs included.
-        body += "<Document><Source filename=\"" + xml::EscapeAttribute(doc->FileName) + "\" id=\"" + std::to_string(doc->Id) +
+        body += "<Document><Source filename=\"" + vpxml::EscapeAttribute(doc->FileName) + "\" id=\"" + std::to_string(doc->Id) +
                 "\" filetype=\"" + std::to_string(doc->Format()) + "\"/><Destinations><Destination filename=\"" +
-                xml::EscapeAttribute(destination) + "\" filetype=\"2049\"/></Destinations></Document>";
+                vpxml::EscapeAttribute(destination) + "\" filetype=\"2049\"/></Destinations></Document>";
     }
     if (body.empty()) return {};
     // Made only for a job that will write into it.

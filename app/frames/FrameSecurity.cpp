@@ -97,9 +97,9 @@ std::u16string TFrameSecurity::BuildPdfSecurityXml() const
     };
     std::string xml = "<PDFOptions>";
     xml += "<Encryption>" + std::string(36, ' ') + "<OwnerPassword value=\"";
-    xml += xml::EscapeText(owner);
+    xml += vpxml::EscapeText(owner);
     xml += "\"/>" + std::string(36, ' ') + "<UserPassword value=\"";
-    xml += xml::EscapeText(user);
+    xml += vpxml::EscapeText(user);
     xml += "\"" + std::string(41, ' ') + "print=\" ";
     xml += permission(chAllowPrint);
     xml += std::string("\" modify=\"") + permission(chAllowEdit);

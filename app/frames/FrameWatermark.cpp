@@ -230,15 +230,15 @@ std::u16string TFrameWatermark::BuildWatermarkXml() const
     auto flag = [](const QToolButton* b) { return b->isChecked() ? "1" : "0"; };
     std::string xml = "<Watermark mode=\"";
     xml += std::to_string(WatermarkModes[placement_]);
-    xml += "\" text=\"" + xml::EscapeText(EditText->text().toStdString()) + "\">";
+    xml += "\" text=\"" + vpxml::EscapeText(EditText->text().toStdString()) + "\">";
     xml += "<Attributes brush-type=\"1000\" brush-color1=\"" + std::to_string(color_);
     xml += "\" brush-color2=\"16777215\" brush-alpha1=\"";
     xml += std::to_string(OpacityToAlpha(SliderAlphaIn->value(), SliderAlphaIn->maximum(), 255));
     xml += "\" brush-alpha2=\"255\" brush-texturepath=\"\" brush-texturealpha=\"255\" brush-texturemode=\"0\" "
            "brush-rectable=\"0\" ";
     // Family names are free text on this system: escaped like every other value.
-    xml += "font-name=\"" + xml::EscapeText(ComboBoxFontName->currentText().toStdString());
-    xml += "\" font-size=\"" + xml::EscapeText(ComboBoxFontSize->currentText().toStdString()) + "\" ";
+    xml += "font-name=\"" + vpxml::EscapeText(ComboBoxFontName->currentText().toStdString());
+    xml += "\" font-size=\"" + vpxml::EscapeText(ComboBoxFontSize->currentText().toStdString()) + "\" ";
     xml += std::string("font-bold=\"") + flag(ButtonBold) + "\" font-italic=\"" + flag(ButtonItalic) +
            "\" font-underline=\"" + flag(ButtonUnderline) + "\" font-strikeout=\"" + flag(ButtonStrikeOut) + "\" ";
     xml += "font-antialiastext=\"1\" font-stringalignmentvertical=\"1\" textalignment=\"1\" font-angle=\"0\" />";

@@ -6,8 +6,6 @@
 #include "platform/com/VariantValue.h"
 #include "platform/win/Messages.h"
 
-#include <QThread>
-
 #include <chrono>
 #include <thread>
 
@@ -50,21 +48,21 @@ TDocumentPrepare::TDocumentPrepare(TDocumentInfo& document, IQELOfficeFile* file
 {
     document_->AddRef();
     document_->IncludeState(dsPreparing);
-    thread_.reset(QThread::create([this] { Run(); }));
-    thread_->start();
+    SetName("TDocumentPrepare");
+    Resume();
 }
 
 TDocumentPrepare::~TDocumentPrepare()
 {
-    cancelled_ = true;
-    if (thread_) thread_->wait();
+    Terminate();
+    WaitFor();
     file_.Reset();
     document_->Release();
 }
 
-bool TDocumentPrepare::Stopping() const { return cancelled_ || document_->HasState(dsCancel); }
+bool TDocumentPrepare::Stopping() const { return Terminated() || document_->HasState(dsCancel); }
 
-void TDocumentPrepare::Run()
+void TDocumentPrepare::Execute()
 {
     if (!file_ || !Gate().Enter([this] { return Stopping(); })) {
         finished_ = true;

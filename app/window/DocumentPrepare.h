@@ -7,15 +7,13 @@
 
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "platform/com/ComPtr.h"
+#include "platform/vcl/Thread.h"
 #include "platform/win/WinTypes.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <memory>
-
-class QThread;
 
 class TDocumentInfo;
 
@@ -35,7 +33,9 @@ private:
     int busy_ = 0;
 };
 
-class TDocumentPrepare {
+// A thread of the class library: the office file posts its parse events to the thread that
+// parses, and that thread handles them.
+class TDocumentPrepare : public TThread {
 public:
     static constexpr int kConcurrent = 3;
     // The gate every preparation shares.
@@ -44,27 +44,26 @@ public:
     // Starts at once; holds the document and its office file until it ends.
     TDocumentPrepare(TDocumentInfo& document, IQELOfficeFile* file, HWND window);
     // Cancels and waits for the thread.
-    ~TDocumentPrepare();
+    ~TDocumentPrepare() override;
     TDocumentPrepare(const TDocumentPrepare&) = delete;
     TDocumentPrepare& operator=(const TDocumentPrepare&) = delete;
 
-    void Cancel() { cancelled_ = true; }
+    void Cancel() { Terminate(); }
     bool Finished() const { return finished_; }
     int32_t DocumentId() const { return id_; }
 
     // How often the thread looks at the parse (milliseconds).
     static constexpr int kPollMs = 10;
 
+protected:
+    void Execute() override;
+
 private:
-    void Run();
     bool Stopping() const;
 
     TDocumentInfo* document_;
     ComPtr<IQELOfficeFile> file_;
     HWND window_;
     int32_t id_;
-    std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
-    // A Qt thread: the office file posts its parse events to the thread that parses.
-    std::unique_ptr<QThread> thread_;
 };

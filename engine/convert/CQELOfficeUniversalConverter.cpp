@@ -4,6 +4,7 @@
 #include "engine/plumbing/EngineInterfaces.h"
 #include "engine/plumbing/EventFiring.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "engine/convert/ConvertLog.h"
 
 #include <QtGlobal>
 
@@ -92,7 +93,7 @@ HRESULT CQELOfficeUniversalConverter::Start(BSTR task)
     } catch (...) {
         return E_OUTOFMEMORY;
     }
-    qWarning("The conversion job was refused: %s", error.c_str());
+    qCWarning(lcConvert, "The conversion job was refused: %s", error.c_str());
     return E_INVALIDARG;
 }
 
@@ -137,7 +138,7 @@ void CQELOfficeUniversalConverter::DocumentCompleted(int id) { Fire(DISPID_QELUC
 
 void CQELOfficeUniversalConverter::DocumentFailed(int32_t code, int id, const std::string& reason)
 {
-    qWarning("Document %d was not converted (0x%08X): %s", id, static_cast<unsigned>(code), reason.c_str());
+    qCWarning(lcConvert, "Document %d was not converted (0x%08X): %s", id, static_cast<unsigned>(code), reason.c_str());
     Fire(DISPID_QELUC_ONERROR, {code, id});
 }
 

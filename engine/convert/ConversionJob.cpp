@@ -107,7 +107,7 @@ long CharacterReferenceAt(const std::string& text, size_t at, size_t* end)
 // stood are marked (above).
 std::string PrepareJobText(const std::string& job)
 {
-    const std::string text = xml::EscapeBareAmpersands(job);
+    const std::string text = vpxml::EscapeBareAmpersands(job);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {

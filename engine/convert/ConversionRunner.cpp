@@ -3,6 +3,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/ConversionErrors.h"
 #include "engine/convert/TargetConverter.h"
+#include "engine/convert/ConvertLog.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
@@ -191,6 +192,7 @@ bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDir
 void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
 {
     const size_t count = job.documents.size();
+    qCDebug(lcConvert, "job of %zu documents starts in %s", count, workRoot.c_str());
     {
         std::unique_lock guard(lock_);
         progress_.clear();
@@ -215,6 +217,7 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
     std::error_code ignored;
     std::filesystem::remove_all(workRoot, ignored);
     // Not running before the completion is raised, so that a sink may start the next job from it.
+    qCDebug(lcConvert, "job ends%s", cancel_ ? " (stopped)" : "");
     std::unique_lock guard(lock_);
     running_ = false;
     RaiseLocked(guard, [](ConversionEvents& e) { e.JobCompleted(); }, true);
@@ -229,6 +232,7 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
             std::lock_guard guard(lock_);
             progress_[index].raisedAt = std::chrono::steady_clock::now();
         }
+        qCDebug(lcConvert, "document %d to target %d starts", job.id, static_cast<int>(job.targetFormat));
         Raise([id = job.id](ConversionEvents& e) { e.DocumentStarted(id); });
         try {
             status = ConvertDocument(job, workRoot, index);
@@ -236,6 +240,10 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
             status = FailureOf(std::current_exception());
         }
     }
+    if (status.ok())
+        qCDebug(lcConvert, "document %d is converted", job.id);
+    else
+        qCDebug(lcConvert, "document %d: 0x%08X %s", job.id, static_cast<unsigned>(status.code), status.reason.c_str());
     // A document the job never reached (stopped before) still gets its one answer.
     std::unique_lock guard(lock_);
     progressSum_ += kWhole - progress_[index].done;

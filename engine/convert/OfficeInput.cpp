@@ -27,7 +27,7 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
                                  "the document's pages cannot be read");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + xml::EscapeHtmlText(title) +
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + vpxml::EscapeHtmlText(title) +
                        "</title></head><body>\n";
     const int pages = backend->PageCount();
     for (int n = 0; n < pages; ++n) {

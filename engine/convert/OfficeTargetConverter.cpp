@@ -63,7 +63,7 @@ ConversionStatus WritePdfAsHtml(const ConversionContext& context, const std::str
     if (!win::ReadFileContents(page, html)) return Failure(kConversionEngineFailed, "pdftohtml wrote no page");
     // Its title is the path it wrote to: the document's name instead.
     static const std::regex title("<title>[^<]*</title>");
-    html = std::regex_replace(html, title, "<title>" + xml::EscapeHtmlText(BaseNameOf(context.document->Path())) +
+    html = std::regex_replace(html, title, "<title>" + vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())) +
                                                "</title>", std::regex_constants::format_first_only);
     return win::WriteFileContents(page, html.data(), html.size())
                ? ConversionStatus::Ok()

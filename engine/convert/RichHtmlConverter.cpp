@@ -53,7 +53,7 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
                                  "the document's pages cannot be read");
     const std::string folder = output.TempPath() + "/";
     const std::string title = BaseNameOf(context.document->Path());
-    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" + xml::EscapeHtmlText(title) +
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" + vpxml::EscapeHtmlText(title) +
                        "</title>\n<style>body{margin:0;background:#808080;text-align:center}"
                        ".page{display:block;margin:10px auto;box-shadow:0 0 6px #000;background:#fff;max-width:none}"
                        "#toolbar{position:sticky;top:0;background:#f0f0f0;padding:6px;z-index:1}</style>\n"

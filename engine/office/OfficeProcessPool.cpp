@@ -6,6 +6,8 @@
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -24,6 +26,21 @@
 
 namespace engine {
 namespace {
+
+// Tracing of the pool's processes and tasks, off unless switched on (vellumport.office.debug).
+Q_LOGGING_CATEGORY(lcOffice, "vellumport.office", QtWarningMsg)
+
+const char* StatusName(OfficeStatus status)
+{
+    switch (status) {
+    case OfficeStatus::Done: return "done";
+    case OfficeStatus::Failed: return "failed";
+    case OfficeStatus::TimedOut: return "timed out";
+    case OfficeStatus::Cancelled: return "cancelled";
+    case OfficeStatus::Unavailable: return "unavailable";
+    }
+    return "?";
+}
 
 bool IsExecutable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
 bool IsFile(const std::string& path)
@@ -227,9 +244,13 @@ void OfficeProcessPool::WarmInBackground(size_t slot)
     busy_[slot] = true;
     warming_[slot] = true;
     processes_[slot]->ClearAbort();
+    qCDebug(lcOffice, "process %zu starts", slot);
     const bool started = InBackground([this, slot] {
-        std::string ignored;  // a process that cannot start says why to its first task
-        processes_[slot]->Warm(&ignored);
+        std::string why;  // a process that cannot start says why to its first task
+        if (processes_[slot]->Warm(&why))
+            qCDebug(lcOffice, "process %zu is ready", slot);
+        else
+            qCDebug(lcOffice, "process %zu did not start: %s", slot, why.c_str());
         std::lock_guard guard(lock_);
         busy_[slot] = false;
         warming_[slot] = false;
@@ -257,6 +278,10 @@ void OfficeProcessPool::RetireInBackground(size_t slot)
         processes_[*i]->ClearAbort();
     }
     retiring_ = true;
+    if (spare)
+        qCDebug(lcOffice, "process %zu retires once process %zu serves", slot, *spare);
+    else
+        qCDebug(lcOffice, "process %zu restarts", slot);
     const bool started = InBackground([this, slot, spare] {
         std::string ignored;
         if (spare) {
@@ -365,7 +390,10 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
             pool->freed_.notify_all();
         }
     } release{this, slot};
-    return processes_[slot]->Convert(task, cancel);
+    qCDebug(lcOffice, "process %zu converts %s", slot, task.source.c_str());
+    OfficeResult result = processes_[slot]->Convert(task, cancel);
+    qCDebug(lcOffice, "process %zu: %s %s", slot, StatusName(result.status), result.error.c_str());
+    return result;
 }
 
 void OfficeProcessPool::Keep()
@@ -381,6 +409,7 @@ void OfficeProcessPool::Keep()
                 continue;
             busy_[i] = true;
             guard.unlock();
+            qCDebug(lcOffice, "process %zu stops after its idle time", i);
             processes_[i]->Stop();
             guard.lock();
             busy_[i] = false;

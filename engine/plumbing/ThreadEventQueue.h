@@ -3,11 +3,9 @@
 // through which a component's events reach the thread that started its work.
 #pragma once
 
-#include <atomic>
-#include <functional>
-#include <memory>
+#include "platform/win/ThreadHandoff.h"
 
-class QObject;
+#include <functional>
 
 namespace engine {
 
@@ -22,10 +20,7 @@ public:
     void Post(std::function<void()> call);
 
 private:
-    QObject* receiver_;
-    // Cleared by the destructor; a posted call runs only while it is set, since the receiver
-    // of a queue destroyed on another thread outlives it until its own thread deletes it.
-    std::shared_ptr<std::atomic<bool>> open_;
+    win::ThreadHandoff handoff_;
 };
 
 }  // namespace engine

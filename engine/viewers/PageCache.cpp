@@ -1,6 +1,7 @@
 #include "engine/viewers/PageCache.h"
 
-#include <QMetaObject>
+#include "platform/win/ThreadHandoff.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ struct Pending {
 };
 
 struct Listener {
-    QObject* context;
+    win::ThreadHandoff handoff;  // to the context's thread, closed when the context goes
     std::function<void(const PageKey&)> ready;
     QMetaObject::Connection destroyed;
 };
@@ -108,11 +109,10 @@ public:
                 failed.push_back(job.key);
             } else {
                 Insert(job.key, image);
-                // Posted under the lock: a listener's context cannot be destroyed meanwhile.
                 for (auto& [token, listener] : listeners) {
                     auto ready = listener.ready;
                     const PageKey key = job.key;
-                    QMetaObject::invokeMethod(listener.context, [ready, key] { ready(key); }, Qt::QueuedConnection);
+                    listener.handoff.Post([ready, key] { ready(key); });
                 }
             }
             if (queue.empty() && running.empty()) idle.notify_all();
@@ -228,7 +228,7 @@ int PageCache::AddListener(QObject* context, std::function<void(const PageKey&)>
     std::lock_guard guard(d->lock);
     const int token = d->nextListener++;
     auto destroyed = QObject::connect(context, &QObject::destroyed, [this, token] { RemoveListener(token); });
-    d->listeners[token] = {context, std::move(ready), destroyed};
+    d->listeners[token] = {win::ThreadHandoff(context), std::move(ready), destroyed};
     return token;
 }
 
@@ -240,6 +240,7 @@ void PageCache::RemoveListener(int token)
         auto it = d->listeners.find(token);
         if (it == d->listeners.end()) return;
         destroyed = it->second.destroyed;
+        it->second.handoff.Close();  // notices already on their way are dropped too
         d->listeners.erase(it);
     }
     QObject::disconnect(destroyed);

@@ -1,6 +1,7 @@
 #include "engine/viewers/PageView.h"
 
 #include "engine/Watermark.h"
+#include "platform/win/ThreadHandoff.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,18 +23,6 @@ constexpr int kLineStep = 20;   // pixels per arrow key or wheel line
 constexpr long long kMaxPicturePixels = 16LL * 1024 * 1024;
 const QColor kBackground(0x80, 0x80, 0x80);
 
-// Hands the source's change notices, from any thread, to the view while it lives.
-struct Relay {
-    std::mutex lock;
-    QObject* target = nullptr;
-    std::function<void()> onTarget;
-    void Notify()
-    {
-        std::lock_guard guard(lock);
-        if (target) QMetaObject::invokeMethod(target, onTarget, Qt::QueuedConnection);
-    }
-};
-
 }  // namespace
 
 class PageView::Private {
@@ -45,7 +34,8 @@ public:
 
     std::shared_ptr<PageSource> source;
     uint64_t documentKey = 0;
-    std::shared_ptr<Relay> relay = std::make_shared<Relay>();
+    // The source's change notices, from any thread, reach the view while it shows that source.
+    win::ThreadHandoff sourceNotices;
     int subscription = 0;
     QTimer poll;
 
@@ -115,10 +105,7 @@ public:
 
     void Detach()
     {
-        {
-            std::lock_guard guard(relay->lock);
-            relay->target = nullptr;
-        }
+        sourceNotices.Close();
         if (source && subscription) source->Unsubscribe(subscription);
         subscription = 0;
         poll.stop();
@@ -172,7 +159,6 @@ PageView::PageView(PageCache& cache, QWidget* parent) : QWidget(parent), d(std::
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    d->relay->onTarget = [this] { d->SourceChanged(); };
     QObject::connect(&d->poll, &QTimer::timeout, this, [this] { RefreshPages(); });
     d->listener = cache.AddListener(this, [this](const PageKey& key) {
         if (key.document == d->documentKey && d->source) update();
@@ -202,11 +188,9 @@ void PageView::ShowSource(std::shared_ptr<PageSource> source, double positionVer
         update();
         return;
     }
-    {
-        std::lock_guard guard(d->relay->lock);
-        d->relay->target = this;
-    }
-    d->subscription = d->source->Subscribe([relay = d->relay] { relay->Notify(); });
+    d->sourceNotices = win::ThreadHandoff(this);
+    d->subscription = d->source->Subscribe(
+        [notices = d->sourceNotices, this] { notices.Post([this] { d->SourceChanged(); }); });
     d->documentKey = d->source->DocumentKey();
     d->ReadWatermark();
     d->ReadPages();

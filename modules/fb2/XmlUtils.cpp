@@ -23,7 +23,7 @@ std::string GetAttributeByLocalName(const vpxml::DomNode& element, std::string_v
     return std::string();
 }
 
-std::string EscapeXmlText(std::string_view text) { return xml::EscapeText(text); }
+std::string EscapeXmlText(std::string_view text) { return vpxml::EscapeText(text); }
 
 vpxml::DomNode ChildByName(const vpxml::DomNode& parent, std::string_view name)
 {

@@ -1,13 +1,12 @@
 #include "modules/fo/PackageBuilder.h"
 
 #include "modules/fo/FoPaths.h"
+#include "platform/xml/DomDocument.h"
 #include "platform/xml/XmlStreamReader.h"
 #include "platform/xml/XmlStreamWriter.h"
-#include "platform/xml/XslTransform.h"
 #include "platform/xml/XmlEscape.h"
 
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
+#include <libxml/tree.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,26 +102,15 @@ std::vector<std::string> CollectRelatedParts(const std::string& folder, const st
     std::vector<std::string> related;
     auto relsPath = ReadablePart(folder, "word/_rels/" + mainName + ".xml.rels");
     if (!relsPath) return related;
-    vpxml::XslTransform::InitLibraries();
-    xmlDoc* doc = xmlReadFile(relsPath->c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return related;
-    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    vpxml::DomDocument rels;
+    if (!rels.load(*relsPath)) return related;
     for (const char* type : kRelatedTypes) {
-        const std::string query = std::string("//*[@Type='") + type + "']/@Target";
-        xmlXPathObjectPtr result = context ? xmlXPathEvalExpression(BAD_CAST query.c_str(), context) : nullptr;
-        if (result && result->nodesetval) {
-            for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
-                xmlChar* value = xmlNodeGetContent(result->nodesetval->nodeTab[i]);
-                const std::string target = value ? reinterpret_cast<const char*>(value) : "";
-                xmlFree(value);
-                related.push_back("word/" + target);
-                related.push_back("word/_rels/" + target + ".rels");
-            }
+        for (const vpxml::DomNode& node : rels.selectNodes(std::string("//*[@Type='") + type + "']/@Target")) {
+            const std::string target = node.text();
+            related.push_back("word/" + target);
+            related.push_back("word/_rels/" + target + ".rels");
         }
-        if (result) xmlXPathFreeObject(result);
     }
-    if (context) xmlXPathFreeContext(context);
-    xmlFreeDoc(doc);
     return related;
 }
 
@@ -191,7 +179,7 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
         std::ifstream in(*path, std::ios::binary);
         if (!in) continue;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        out += "<oox:part oox:name=\"" + xml::EscapeText(name) + "\">";
+        out += "<oox:part oox:name=\"" + vpxml::EscapeText(name) + "\">";
         // Skip the XML declaration (and a byte-order mark before it); a part without one is
         // copied whole.
         size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -203,8 +191,8 @@ PackageText BuildPackageTextFallback(const std::string& folder, const std::strin
         out += "</oox:part>";
     }
     out += "<oox:part oox:name=\"QelProperties\"><oox:QelProperties>";
-    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + xml::EscapeText(outputName) + "\"/>";
-    out += "<oox:TemploraryDirectory value=\"" + xml::EscapeText(folder) + "\"/>";
+    if (!outputName.empty()) out += "<oox:OutputFOFileName value=\"" + vpxml::EscapeText(outputName) + "\"/>";
+    out += "<oox:TemploraryDirectory value=\"" + vpxml::EscapeText(folder) + "\"/>";
     out += "</oox:QelProperties></oox:part></oox:package>";
     result.hr = S_OK;
     return result;

@@ -159,7 +159,7 @@ std::string FaultLogText(const FaultDump& dump)
 
 std::string FaultLogXml(const FaultDump& dump)
 {
-    using xml::EscapeText;
+    using vpxml::EscapeText;
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<faultlog>\n"
         << "  <product>" << EscapeText(dump.product) << "</product>\n"

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/KeyMapping.h"
+#include "platform/win/ThreadHandoff.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,12 +137,7 @@ void TForm::Close()
     case caFree:
         Hide();
         // Freed once the event that closed it is over, as the form may still be on the stack.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, window = QPointer<QWidget>(d->window.get())] {
-                if (window) delete this;
-            },
-            Qt::QueuedConnection);
+        win::ThreadHandoff(d->window.get()).Post([this] { delete this; });
         break;
     default: Hide(); break;
     }

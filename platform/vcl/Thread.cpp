@@ -1,5 +1,7 @@
 #include "platform/vcl/Thread.h"
 
+#include "platform/win/ThreadHandoff.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -37,8 +39,7 @@ void TThread::Run()
     Execute();
     if (!FreeOnTerminate) return;
     // Deleted where it was made: a thread cannot wait for itself.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [this] { delete this; }, Qt::QueuedConnection);
+    if (QCoreApplication* app = QCoreApplication::instance()) win::ThreadHandoff(app).Post([this] { delete this; });
 }
 
 void TThread::Synchronize(const std::function<void()>& call)

@@ -1,5 +1,7 @@
 #include "platform/win/Timers.h"
 
+#include "platform/win/ThreadHandoff.h"
+
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +17,7 @@ struct Timer::State {
     std::atomic<bool> enabled{false};
     std::function<void()> onTick;
     QTimer* timer = nullptr;  // lives on the owner thread
+    ThreadHandoff owner;      // to the owner thread; closed when the timer stops for good
 };
 
 Timer::Timer(int intervalMs, std::function<void()> onTick)
@@ -37,6 +40,7 @@ void Timer::Shutdown() {
     std::lock_guard<std::recursive_mutex> guard(state_->lock);
     state_->alive = false;
     state_->enabled = false;
+    state_->owner.Close();
 }
 
 Timer::~Timer() {
@@ -58,10 +62,7 @@ void Timer::SetEnabled(bool enabled) {
         else if (!timer->isActive())
             timer->start();
     };
-    if (timer->thread() == QThread::currentThread())
-        apply();
-    else
-        QMetaObject::invokeMethod(timer, apply, Qt::QueuedConnection);
+    state_->owner.Run(apply);
 }
 
 bool Timer::Enabled() const { return state_->enabled.load(); }

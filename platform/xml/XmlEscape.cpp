@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace xml {
+namespace vpxml {
 namespace {
 
 std::string Escape(std::string_view text, const char* apostrophe, bool controlsAsReferences)
@@ -68,4 +68,4 @@ std::string EscapeBareAmpersands(std::string_view text)
     return out;
 }
 
-}  // namespace xml
+}  // namespace vpxml

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace xml {
+namespace vpxml {
 
 // & < > " ' as entities (&apos; for the apostrophe).
 std::string EscapeText(std::string_view text);
@@ -21,4 +21,4 @@ std::string EscapeHtmlText(std::string_view text);
 // becomes "&amp;", so that it reads as itself.
 std::string EscapeBareAmpersands(std::string_view text);
 
-}  // namespace xml
+}  // namespace vpxml

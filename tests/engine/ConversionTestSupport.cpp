@@ -140,7 +140,7 @@ engine::ConversionRunner::DocumentLookup Documents::Lookup()
     };
 }
 
-std::string Escape(const std::string& text) { return xml::EscapeAttribute(text); }
+std::string Escape(const std::string& text) { return vpxml::EscapeAttribute(text); }
 
 std::string TaskXml(const std::vector<TaskEntry>& entries)
 {

@@ -4,12 +4,15 @@
 #include "platform/com/Runtime.h"
 #include "utils/GraphicUtils.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
+
 #include <cstring>
 
 namespace Kor3 {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcMedia, "vellumport.media", QtWarningMsg)
 
 constexpr DWORD AllContexts = 23;  // in-process server and handler, local and remote server
 constexpr LONG BottomUpBGRA = QEL_CS_BGRA32 | QEL_CS_BOTTOMUP;
@@ -19,7 +22,7 @@ bool Check(HRESULT hr, const char* call)
 {
     if (SUCCEEDED(hr))
         return true;
-    std::fprintf(stderr, "Kor3: %s failed (0x%08X)\n", call, static_cast<unsigned>(hr));
+    qCWarning(lcMedia, "%s failed (0x%08X)", call, static_cast<unsigned>(hr));
     return false;
 }
 

@@ -1,14 +1,10 @@
 #include "Externals/Subprojects/YOXComponents/JuvThreadTimer.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QObject>
 
 #include <chrono>
 
-JuvThreadTimer::JuvThreadTimer() : tickWindow_(std::make_unique<QObject>())
+JuvThreadTimer::JuvThreadTimer()
 {
-    tickWindow_->setObjectName(QStringLiteral("ThreadTimerTargetWindow"));
     thread_ = std::thread([this] { Execute(); });
 }
 
@@ -21,7 +17,7 @@ JuvThreadTimer::~JuvThreadTimer()
     }
     wake_.notify_all();
     thread_.join();
-    tickWindow_.reset();  // drops a tick still queued
+    tickWindow_.Close();  // drops a tick still queued
 }
 
 int JuvThreadTimer::Interval() const
@@ -84,7 +80,7 @@ void JuvThreadTimer::Execute()
             if (woken && changed_ && enabled_) continue;  // sleep again with the new interval
             if (!enabled_) continue;
             handled_ = false;
-            QMetaObject::invokeMethod(tickWindow_.get(), [this] { Timer(); }, Qt::QueuedConnection);
+            tickWindow_.Post([this] { Timer(); });
             wake_.wait(lock, [this] { return handled_ || terminated_; });
         } else {
             wake_.wait(lock, [this] { return enabled_ || terminated_; });

@@ -7,13 +7,13 @@
 // loop that runs OnTimer). A tick still queued when the timer is destroyed is dropped.
 #pragma once
 
+#include "platform/win/ThreadHandoff.h"
+
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
-
-class QObject;
 
 class JuvThreadTimer {
 public:
@@ -45,6 +45,7 @@ private:
     bool changed_ = false;
     bool terminated_ = false;
     bool handled_ = false;
-    std::unique_ptr<QObject> tickWindow_;
+    // The tick window: ticks reach the creating thread through it.
+    win::ThreadHandoff tickWindow_;
     std::thread thread_;
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -187,6 +188,21 @@ TEST_F(ApplicationTest, CloseActionNoneKeepsTheFormAndTerminateBeforeRunSkipsThe
     app->Terminate();
     app->Run();  // returns at once instead of waiting for events
     EXPECT_TRUE(app->Terminated());
+}
+
+TEST_F(ApplicationTest, CloseActionFreeFreesTheFormOnceTheClosingCallIsOver)
+{
+    FormB* main = nullptr;
+    FormC* other = nullptr;
+    app->CreateForm(main);
+    app->CreateForm(other);
+    other->OnClose = [](TComponent*, TCloseAction& action) { action = caFree; };
+    other->Show();
+    other->Close();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "free FormC"), 0);  // still on the stack
+    for (int i = 0; i < 100 && std::count(events.begin(), events.end(), "free FormC") == 0; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "free FormC"), 1);
 }
 
 TEST_F(ApplicationTest, ShowExceptionUsesTheErrorBoxWithTheTitle)

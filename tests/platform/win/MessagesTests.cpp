@@ -1,12 +1,14 @@
-// Window messages and the owner-thread timer: delivery order, threads, dead targets.
-#include "platform/win/CriticalSection.h"
+// Window messages, the owner-thread timer and the thread handoff: delivery order, threads,
+// dead targets.
 #include "platform/win/Messages.h"
+#include "platform/win/ThreadHandoff.h"
 #include "platform/win/Timers.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -169,22 +171,51 @@ TEST_F(MessagesTest, TimerMayBeDestroyedInsideItsTick) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST(CriticalSectionTest, TheHolderMayEnterAgainOthersMayNot) {
-    CRITICAL_SECTION section;
-    InitializeCriticalSection(&section);
-    EnterCriticalSection(&section);
-    EXPECT_TRUE(TryEnterCriticalSection(&section));  // recursive for its holder
-    BOOL other = TRUE;
-    std::thread([&] { other = TryEnterCriticalSection(&section); }).join();
-    EXPECT_FALSE(other);
-    LeaveCriticalSection(&section);
-    LeaveCriticalSection(&section);
+TEST_F(MessagesTest, HandoffRunsCallsOnItsThreadInPostingOrder) {
+    win::ThreadHandoff handoff;
+    std::vector<int> order;
+    std::atomic<bool> elsewhere{false};
     std::thread([&] {
-        other = TryEnterCriticalSection(&section);
-        if (other) LeaveCriticalSection(&section);
+        for (int i = 0; i < 100; ++i)
+            handoff.Post([&, i] {
+                if (QThread::currentThread() != QCoreApplication::instance()->thread()) elsewhere = true;
+                order.push_back(i);
+            });
     }).join();
-    EXPECT_TRUE(other);
-    DeleteCriticalSection(&section);
+    ASSERT_TRUE(PumpUntil([&] { return order.size() == 100; }));
+    EXPECT_FALSE(elsewhere);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+    // Run on its own thread calls at once.
+    bool ran = false;
+    handoff.Run([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    // A handoff let go of at once still delivers what it was given.
+    bool delivered = false;
+    win::ThreadHandoff().Post([&] { delivered = true; });
+    EXPECT_TRUE(PumpUntil([&] { return delivered; }));
+}
+
+TEST_F(MessagesTest, HandoffDropsCallsForAReceiverThatIsGone) {
+    int ran = 0;
+    // Closed: the calls already waiting and the later ones are dropped.
+    win::ThreadHandoff closed;
+    closed.Post([&] { ++ran; });
+    closed.Close();
+    closed.Post([&] { ++ran; });
+    closed.Run([&] { ++ran; });
+    // Its context destroyed: the same, and a worker's copy may still post without harm.
+    auto* context = new QObject;
+    win::ThreadHandoff forContext(context);
+    forContext.Post([&] { ++ran; });
+    delete context;
+    std::thread([copy = forContext, &ran] { copy.Post([&ran] { ++ran; }); }).join();
+    // A marker posted last through an open handoff: once it runs, every earlier call had its turn.
+    bool marker = false;
+    win::ThreadHandoff open;
+    open.Post([&] { marker = true; });
+    ASSERT_TRUE(PumpUntil([&] { return marker; }));
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(forContext.Open());
 }
 
 }  // namespace

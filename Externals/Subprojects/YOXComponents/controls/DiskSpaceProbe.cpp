@@ -2,11 +2,6 @@
 
 #include "platform/win/Files.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QObject>
-#include <QPointer>
-
 #include <atomic>
 #include <thread>
 
@@ -26,8 +21,9 @@ TDiskSpace QueryDiskSpace(const std::string& path)
 }
 
 DiskSpaceProbe::DiskSpaceProbe(QObject* context, Answer answer)
-    : state_(std::make_shared<State>()), context_(context), answer_(std::move(answer)), query_(QueryDiskSpace)
+    : state_(std::make_shared<State>()), answers_(context), answer_(std::move(answer)), query_(QueryDiskSpace)
 {
+    if (!context) answers_.Close();
 }
 
 // A question still out finishes on its own thread and finds the context gone.
@@ -48,21 +44,11 @@ bool DiskSpaceProbe::Ask(const std::string& path)
         return true;
     }
     if (state_->busy.exchange(true)) return false;
-    QPointer<QObject> context(context_);
     // The thread holds its own copies: the probe may be gone when the file system answers.
-    std::thread([state = state_, query = query_, answer = answer_, context, path] {
+    std::thread([state = state_, query = query_, answer = answer_, answers = answers_, path] {
         const TDiskSpace space = query(path);
         state->busy = false;
-        // Posted to the application object, which outlives every control; the context is
-        // looked at only on its own thread.
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app) return;
-        QMetaObject::invokeMethod(
-            app,
-            [context, answer, path, space] {
-                if (context) answer(path, space);
-            },
-            Qt::QueuedConnection);
+        answers.Post([answer, path, space] { answer(path, space); });
     }).detach();
     return true;
 }

@@ -4,6 +4,8 @@
 // delivered on the thread that owns the context object, and dropped when that object is gone.
 #pragma once
 
+#include "platform/win/ThreadHandoff.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,7 +44,7 @@ public:
 private:
     struct State;
     std::shared_ptr<State> state_;
-    QObject* context_;
+    win::ThreadHandoff answers_;  // to the context's thread
     Answer answer_;
     Query query_;
     bool synchronous_ = false;

@@ -1,10 +1,10 @@
 #include "Externals/Subprojects/YOXComponents/controls/ImagesStorage.h"
 
 #include "Externals/Subprojects/YOXComponents/controls/ThumbnailFit.h"
+#include "platform/win/ThreadHandoff.h"
 
 #include <QCache>
 #include <QImageReader>
-#include <QObject>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -14,8 +14,8 @@
 class ImagesStoragePrivate {
 public:
     QThreadPool pool;
-    // Receives the finished decodes on the interface thread; deleting it drops late ones.
-    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
+    // Carries the finished decodes to the interface thread; closing it drops late ones.
+    win::ThreadHandoff interfaceThread;
     QCache<QString, QImage> cache;
     QSet<QString> pending;
     QSet<QString> failed;
@@ -34,10 +34,10 @@ ImagesStorage::ImagesStorage(int64_t cacheBytes, int threads) : d(std::make_uniq
 
 ImagesStorage::~ImagesStorage()
 {
-    // Workers still running post to the receiver: let them finish before it goes.
+    // Workers still running post through the handoff: let them finish before it goes.
     d->pool.clear();
     d->pool.waitForDone();
-    d->receiver.reset();
+    d->interfaceThread.Close();
 }
 
 void ImagesStorage::SetBox(int width, int height, int minSize)
@@ -82,13 +82,12 @@ void ImagesStorage::Request(const std::string& path, bool urgent)
     if (d->cache.contains(key) || d->failed.contains(key) || d->pending.contains(key)) return;
     d->pending.insert(key);
     const int w = d->boxWidth, h = d->boxHeight, minSize = d->minSize, generation = d->generation;
-    QObject* receiver = d->receiver.get();
+    const win::ThreadHandoff handoff = d->interfaceThread;
     ImagesStoragePrivate* state = d.get();
     d->pool.start(
-        [this, state, receiver, path, key, w, h, minSize, generation] {
+        [this, state, handoff, path, key, w, h, minSize, generation] {
             QImage image = DecodeFitted(path, w, h, minSize);
-            QMetaObject::invokeMethod(
-                receiver,
+            handoff.Post(
                 [this, state, key, path, generation, image = std::move(image)]() mutable {
                     if (generation != state->generation) return;
                     state->pending.remove(key);
@@ -99,8 +98,7 @@ void ImagesStorage::Request(const std::string& path, bool urgent)
                         state->cache.insert(key, new QImage(std::move(image)), cost);
                     }
                     if (OnImageReady) OnImageReady(path);
-                },
-                Qt::QueuedConnection);
+                });
         },
         urgent ? 1 : 0);
 }

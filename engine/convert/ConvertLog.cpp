@@ -1,0 +1,7 @@
+#include "engine/convert/ConvertLog.h"
+
+namespace engine {
+
+Q_LOGGING_CATEGORY(lcConvert, "vellumport.convert", QtWarningMsg)
+
+}  // namespace engine
