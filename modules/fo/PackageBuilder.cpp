@@ -5,7 +5,9 @@
 #include "platform/xml/XmlStreamReader.h"
 #include "platform/xml/XmlStreamWriter.h"
 #include "platform/xml/XmlEscape.h"
+#include "platform/xml/XslTransform.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <filesystem>
