@@ -2,8 +2,8 @@
 // resized by dragging their dividers. The rows are plain numbers in a record collection; only
 // the rows in sight are painted. Selected rows can be dragged to another place in the table; a
 // line shows where they will go, and the view scrolls when the mouse nears its top or bottom edge.
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/model/JuvRecordCollection.h"
 #include "itemview/model/JuvSelectedItems.h"

@@ -3,7 +3,7 @@
 // the program ends; it fails when a picture could not be written or shows the skin pictures'
 // transparent colour (magenta), the mark of a skin drawn wrong.
 #include "app/SkinDataModule.h"
-#include "app/demo/DemoPages.h"
+#include "tools/dialogs-demo/DemoPages.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The tree view with columns: a real folder hierarchy with sizes and dates, and the built-in
 // look with check boxes and a grid.
 #include "Externals/Subprojects/YOXComponents/controls/YOXExtTreeView.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/GalleryIcons.h"
 
 #include <QDateTime>
 #include <QDir>

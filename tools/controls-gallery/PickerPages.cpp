@@ -1,8 +1,8 @@
 // Pickers: the directory combo box and the colour scheme editor.
 #include "Externals/Subprojects/YOXComponents/controls/YOXColorLinks.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXDirectoryComboBox.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "Externals/Subprojects/YOXComponents/effects/AudioEffectListView.h"
 #include "Externals/Subprojects/YOXComponents/effects/VideoComposeListView.h"
 #include "Externals/Subprojects/YOXComponents/effects/VideoEffectListView.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/GalleryIcons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Time codes: the mask spin edit in its formats.
 #include "Externals/Subprojects/YOXComponents/YOXMaskSpin.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "app/demo/PreviewDemo.h"
+#include "tools/dialogs-demo/PreviewDemo.h"
 
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
 #include "app/com/CreateComponent.h"
-#include "app/demo/DemoPages.h"
+#include "tools/dialogs-demo/DemoPages.h"
 #include "app/frames/FramePreview.h"
 #include "platform/com/BString.h"
 #include "platform/process/ChildProcess.h"

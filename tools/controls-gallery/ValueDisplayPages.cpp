@@ -2,8 +2,8 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXBoundlessSlider.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXDiskInfo.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXDiskInfoView.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 #include <QDir>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // Gradients: the gradient panel and the gradient selector.
 #include "Externals/Subprojects/YOXComponents/controls/YOXGradientPanel.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXGradientSelector.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 #include <QWidget>
 

@@ -6,8 +6,8 @@
 // With --snapshot each page is saved as DIR/NN-<page>.png and the program ends; --list prints
 // the file names the pages are saved under.
 #include "Externals/Subprojects/YOXComponents/YOXSkinDataTypes.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 #include "platform/skin/DefaultSkin.h"
 #include "platform/skin/SkinData.h"
 #include "platform/skin/StoredSkin.h"

@@ -4,8 +4,8 @@
 #include "Externals/Subprojects/YOXComponents/controls/YOXMessageObserver.h"
 #include "platform/skin/SkinData.h"
 #include "platform/vcl/CustomControl.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
+#include "tools/controls-gallery/GalleryIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // The grouped item view: 100,000 items in 1,000 collapsible groups, laid out and painted only
 // where they show, with several groups collapsed and a few items selected.
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/grouped/JuvGroupedRowsView.h"
 #include "itemview/grouped/JuvStandardGroupHeaderView.h"

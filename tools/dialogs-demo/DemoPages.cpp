@@ -1,5 +1,5 @@
-#include "app/demo/DemoPages.h"
-#include "app/demo/PreviewDemo.h"
+#include "tools/dialogs-demo/DemoPages.h"
+#include "tools/dialogs-demo/PreviewDemo.h"
 
 #include "app/dialogs/MessageDlg.h"
 #include "app/AppMessages.h"

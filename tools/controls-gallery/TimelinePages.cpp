@@ -1,8 +1,8 @@
 // Timeline and diagram: the multi-trim timeline and the simple diagram.
 #include "Externals/Subprojects/YOXComponents/controls/YOXMultyTrim.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXSimpleDiagram.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 #include <QWidget>
 

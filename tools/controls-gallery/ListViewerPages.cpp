@@ -3,9 +3,9 @@
 #include "Externals/Subprojects/YOXComponents/controls/ImagesStorage.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXImageListView.h"
 #include "Externals/Subprojects/YOXComponents/controls/YOXListViewer.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/GalleryIcons.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Bitmap.h"
 

@@ -1,4 +1,4 @@
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
 
 void AddGalleryPages(Gallery& gallery)
 {

@@ -2,9 +2,9 @@
 // closed, scrolled (buttons, wheel, Ctrl+Tab, Ctrl+Left/Right) and dragged to a new place; the
 // "+" button adds a tab.
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
-#include "Externals/Subprojects/YOXComponents/gallery/Gallery.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryFamilies.h"
-#include "Externals/Subprojects/YOXComponents/gallery/GalleryIcons.h"
+#include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GalleryFamilies.h"
+#include "tools/controls-gallery/GalleryIcons.h"
 #include "platform/skin/SkinData.h"
 
 #include <QColor>
