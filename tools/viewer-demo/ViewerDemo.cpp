@@ -6,11 +6,11 @@
 //
 // With --screenshot the window is saved to a PNG file after two seconds and the program ends
 // (for a look without a display: QT_QPA_PLATFORM=offscreen).
+#include "Externals/ActiveXCtrls/IViewerWindow.h"
 #include "engine/com/CQELOfficeFile.h"
 #include "engine/com/CQELOfficeFilesCache.h"
 #include "engine/com/CQELXMLSingleOfficeSource.h"
 #include "engine/viewers/ViewerFactory.h"
-#include "engine/viewers/ViewerWindow.h"
 #include "platform/com/BString.h"
 
 #include <QApplication>
@@ -117,8 +117,8 @@ int main(int argc, char** argv)
     bar->addWidget(status, 1);
     column->addLayout(bar);
     auto* splitter = new QSplitter;
-    splitter->addWidget(engine::viewers::ViewerWidget(thumbnails.Get()));
-    splitter->addWidget(engine::viewers::ViewerWidget(viewer.Get()));
+    splitter->addWidget(ViewerWidget(thumbnails.Get()));
+    splitter->addWidget(ViewerWidget(viewer.Get()));
     splitter->setSizes({300, 700});
     column->addWidget(splitter, 1);
 

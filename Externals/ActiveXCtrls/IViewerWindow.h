@@ -1,6 +1,6 @@
 // How the host finds the widget behind a viewer control, to place it in its own window, and
-// how the two controls of a pair find each other's widgets. Used inside this module and by
-// the hosting frame; never stored.
+// how the two controls of a pair find each other's widgets. Used inside the viewers' module and
+// by the hosting frame; never stored.
 #pragma once
 
 #include "platform/com/ComPtr.h"
@@ -17,8 +17,6 @@ protected:
 };
 VP_DECLARE_IID(IViewerWindow, "{4A8805FC-5916-4237-9407-DD4218985EBF}")
 
-namespace engine::viewers {
-
 // The widget behind a viewer control, or null. Inline: the host reaches it across the
 // module boundary through the interface alone.
 inline QWidget* ViewerWidget(IUnknown* control)
@@ -28,5 +26,3 @@ inline QWidget* ViewerWidget(IUnknown* control)
         return nullptr;
     return window->Widget();
 }
-
-}  // namespace engine::viewers
