@@ -1,4 +1,5 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
+# `make check` is the quick round while working: the build and the unit tests only.
 BUILD ?= build
 # The second build folder of `make test`: the unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -6,7 +7,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build benches run test test-main test-asan fuzz-smoke clean
+.PHONY: deps configure build benches run check test test-main test-asan fuzz-smoke clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +24,11 @@ benches: configure
 
 run: build
 	@scripts/run-vellumport $(BUILD) $(ARGS)
+
+# The build and the unit tests (no window system, no LibreOffice, no benchmarks), the layer check
+# among them: seconds once the build is up to date.
+check: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 # Every stage runs even when one before it failed, so that one red test hides nothing; the
 # summary names the stages that failed, and then `make test` fails.
