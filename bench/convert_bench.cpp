@@ -9,8 +9,8 @@
 //   soffice, profile used before  one call on the profile of the call before
 // The converter's side opens its pool as the window does (one process warmed) and starts the job
 // at once. Usage: convert_bench [small-count] [large-count]   (run by hand; uses $TMPDIR or /tmp)
-#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/convert/ConversionRunner.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/process/ChildProcess.h"

@@ -7,8 +7,8 @@
 // usage: engine_open_bench [processes]   (default 2 LibreOffice processes)
 //        engine_open_bench long          (the long PDF only)
 #include "bench/proc_status.h"
-#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/DocumentFixtures.h"

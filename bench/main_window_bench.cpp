@@ -12,7 +12,7 @@
 #include "app/MainForm.h"
 #include "app/WinMain.h"
 #include "app/dialogs/MessageDlg.h"
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"

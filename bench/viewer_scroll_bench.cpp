@@ -2,6 +2,7 @@
 // time to the first page on screen, the time to scroll through every page with each screen
 // drawn, the most memory the page cache held against its budget, and the process's peak
 // memory. Run by hand: viewer_scroll_bench [pages] [cache budget in MB]
+#include "Externals/ActiveXCtrls/IViewerWindow.h"
 #include "bench/proc_status.h"
 #include "engine/OfficeDocument.h"
 #include "engine/com/CQELOfficeFile.h"
@@ -10,7 +11,6 @@
 #include "engine/viewers/DocumentView.h"
 #include "engine/viewers/PageCache.h"
 #include "engine/viewers/ViewerFactory.h"
-#include "engine/viewers/ViewerWindow.h"
 #include "platform/com/BString.h"
 
 #include <QApplication>
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     ComPtr<IQELDocumentViewer> viewer;
     if (!file || !files || !source || FAILED(engine::viewers::CreateDocumentViewer(viewer.ReleaseAndGetAddressOf())))
         return 1;
-    auto* view = static_cast<engine::viewers::DocumentView*>(engine::viewers::ViewerWidget(viewer.Get()));
+    auto* view = static_cast<engine::viewers::DocumentView*>(ViewerWidget(viewer.Get()));
     view->resize(900, 700);
     view->show();
 

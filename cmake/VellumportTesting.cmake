@@ -39,6 +39,8 @@ function(vp_add_gtest name)
                    $<TARGET_FILE:${name}>)
   if(T_LABEL STREQUAL "unit")
     set_property(GLOBAL APPEND PROPERTY VP_UNIT_TEST_TARGETS ${name})
+  elseif(T_LABEL STREQUAL "gui")
+    set_property(GLOBAL APPEND PROPERTY VP_GUI_TEST_TARGETS ${name})
   endif()
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
@@ -74,13 +76,17 @@ function(vp_test_main_library out main)
 endfunction()
 
 # vp_add_unit_tests_target(): `vp_unit_tests` builds the unit-test executables and what they
-# load, no more (the sanitizer build needs nothing else). Called once every test is declared.
+# load, no more (what `make check` and the sanitizer build need), and `vp_gui_tests` the widget
+# tests. Called once every test is declared.
 function(vp_add_unit_tests_target)
-  get_property(targets GLOBAL PROPERTY VP_UNIT_TEST_TARGETS)
-  add_custom_target(vp_unit_tests)
-  if(targets)
-    add_dependencies(vp_unit_tests ${targets})
-  endif()
+  foreach(label unit gui)
+    string(TOUPPER ${label} upper)
+    get_property(targets GLOBAL PROPERTY VP_${upper}_TEST_TARGETS)
+    add_custom_target(vp_${label}_tests)
+    if(targets)
+      add_dependencies(vp_${label}_tests ${targets})
+    endif()
+  endforeach()
 endfunction()
 
 # vp_add_benches_target(<folder> <program>...): `benches` builds the benchmarks of <folder> (added

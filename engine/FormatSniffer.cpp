@@ -1,7 +1,7 @@
 #include "engine/FormatSniffer.h"
 
-#include "engine/FormatCodes.h"
 #include "engine/CompoundFile.h"
+#include "engine/backends/FormatCodes.h"
 #include "platform/xml/DomDocument.h"
 
 #include <unzip.h>

@@ -1,7 +1,7 @@
 #include "engine/OfficeDocument.h"
 
 #include "engine/EpubFonts.h"
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/FictionBookRoute.h"
 #include "engine/FormatSniffer.h"
 #include "engine/MhtUnpacker.h"

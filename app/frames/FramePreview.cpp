@@ -1,6 +1,7 @@
 #include "app/frames/FramePreview.h"
 
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
+#include "Externals/ActiveXCtrls/IViewerWindow.h"
 #include "app/AppMessages.h"
 #include "app/DocumentInfo.h"
 #include "app/SkinDataModule.h"
@@ -13,7 +14,6 @@
 #include "app/frames/FrameStartPage.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "app/frames/PreviewStates.h"
-#include "engine/viewers/ViewerWindow.h"
 #include "platform/com/BString.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Timer.h"
@@ -373,11 +373,11 @@ void TFrameDocumentPreview::BuildView()
     QObject::connect(sbarPreviewH, &QScrollBar::valueChanged, [this] { BarChanged(sbarPreviewH); });
 }
 
-QWidget* TFrameDocumentPreview::DocumentViewerWidget() const { return engine::viewers::ViewerWidget(DocumentViewer.Get()); }
+QWidget* TFrameDocumentPreview::DocumentViewerWidget() const { return ViewerWidget(DocumentViewer.Get()); }
 
 QWidget* TFrameDocumentPreview::ThumbnailsViewerWidget() const
 {
-    return engine::viewers::ViewerWidget(ThumbnailsViewer.Get());
+    return ViewerWidget(ThumbnailsViewer.Get());
 }
 
 void TFrameDocumentPreview::LayoutViewers()

@@ -1,6 +1,6 @@
 #include "engine/backends/MuPdfBackend.h"
 
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfContext.h"
 #include "engine/backends/MuPdfFormats.h"
 

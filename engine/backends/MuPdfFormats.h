@@ -2,7 +2,7 @@
 // reflowable books are laid out on (the viewers and the converter agree, so page numbers match).
 #pragma once
 
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 
 namespace engine {
 

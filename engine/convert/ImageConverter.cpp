@@ -1,7 +1,7 @@
 #include "engine/convert/ImageConverter.h"
 
-#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"

@@ -1,6 +1,6 @@
 #include "engine/convert/OfficeInput.h"
 
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/ExternalTool.h"

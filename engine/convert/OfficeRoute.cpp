@@ -1,8 +1,8 @@
 #include "engine/convert/OfficeRoute.h"
 
-#include "engine/FormatCodes.h"
 #include "engine/MhtUnpacker.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/office/OfficeProcessPool.h"
 
 namespace engine {

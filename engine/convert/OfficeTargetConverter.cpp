@@ -1,6 +1,6 @@
 #include "engine/convert/OfficeTargetConverter.h"
 
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/ExternalTool.h"
 #include "engine/convert/OfficeInput.h"

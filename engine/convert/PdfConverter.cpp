@@ -1,7 +1,7 @@
 #include "engine/convert/PdfConverter.h"
 
-#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/MuPdfSource.h"
 #include "engine/convert/OfficeRoute.h"

@@ -1,6 +1,6 @@
 #include "engine/convert/TargetConverter.h"
 
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/EbookToolConverter.h"
 #include "engine/convert/ImageConverter.h"

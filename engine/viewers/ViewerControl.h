@@ -3,8 +3,8 @@
 // read the same on both interfaces are implemented here once.
 #pragma once
 
+#include "Externals/ActiveXCtrls/IViewerWindow.h"
 #include "engine/viewers/ViewerEvents.h"
-#include "engine/viewers/ViewerWindow.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/DispatchImpl.h"

@@ -1,8 +1,8 @@
 #include "engine/viewers/ViewerFactory.h"
 
+#include "Externals/ActiveXCtrls/IViewerWindow.h"
 #include "engine/viewers/CQELDocumentViewer.h"
 #include "engine/viewers/CQELThumbnailsViewer.h"
-#include "engine/viewers/ViewerWindow.h"
 
 namespace engine::viewers {
 

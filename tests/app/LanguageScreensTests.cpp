@@ -7,7 +7,7 @@
 #include "app/LanguageDataModule.h"
 #include "app/MainForm.h"
 #include "app/SkinDataModule.h"
-#include "app/demo/DemoPages.h"
+#include "tools/dialogs-demo/DemoPages.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinCheckBox.h"

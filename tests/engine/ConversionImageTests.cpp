@@ -1,5 +1,5 @@
 // Image targets: pages rendered, encoded with the asked options, named without overwriting.
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/convert/ImageConverter.h"
 #include "tests/engine/ConversionTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"

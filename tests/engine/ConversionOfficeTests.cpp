@@ -1,5 +1,5 @@
 // Word-processing targets through LibreOffice, read back by outside readers.
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/ConversionTestSupport.h"
 #include "tests/engine/DocumentFixtures.h"

@@ -1,6 +1,6 @@
 // The PDF target through real engines, and the event stream of whole jobs.
-#include "engine/FormatCodes.h"
 #include "engine/ConversionErrors.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/convert/PdfFinisher.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/ConversionTestSupport.h"

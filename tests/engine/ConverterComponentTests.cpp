@@ -3,7 +3,7 @@
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "Externals/ActiveXCtrls/IQELOfficeUniversalConverter.h"
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispParams.h"

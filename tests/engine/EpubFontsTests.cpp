@@ -1,8 +1,8 @@
 // ePub books whose only protection is the obfuscation of their fonts open from a copy with plain
 // fonts; books with encrypted content stay refused.
 #include "engine/EpubFonts.h"
-#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "tests/engine/DocumentFixtures.h"
 
 #include <gtest/gtest.h>

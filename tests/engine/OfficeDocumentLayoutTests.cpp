@@ -1,7 +1,7 @@
 // Documents that need an outside engine: office formats through LibreOffice, web archives,
 // DjVu made with djvulibre's tools, protected PDFs made with qpdf.
 #include "engine/FictionBookRoute.h"
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/com/BookleafImporter.h"
 #include "engine/OfficeDocument.h"
 #include "engine/backends/DjVuBackend.h"

@@ -1,5 +1,5 @@
-#include "engine/FormatCodes.h"
 #include "engine/OfficeDocument.h"
+#include "engine/backends/FormatCodes.h"
 #include "tests/engine/DocumentFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/FormatCodes.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/office/OfficeProfile.h"

@@ -1,5 +1,5 @@
-#include "engine/FormatCodes.h"
 #include "engine/PagePrinter.h"
+#include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "tests/engine/QtGuiEnvironment.h"

@@ -1,5 +1,6 @@
 // The two viewer controls driven through their interfaces, as the preview frame drives them,
 // over the module's XML single source showing a PDF the test makes.
+#include "Externals/ActiveXCtrls/IViewerWindow.h"
 #include "engine/OfficeDocument.h"
 #include "engine/com/CQELOfficeFile.h"
 #include "engine/com/CQELOfficeFilesCache.h"
@@ -7,7 +8,6 @@
 #include "engine/viewers/PageLayout.h"
 #include "engine/viewers/ThumbnailsView.h"
 #include "engine/viewers/ViewerFactory.h"
-#include "engine/viewers/ViewerWindow.h"
 #include "platform/com/BString.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/DispParams.h"
@@ -21,7 +21,6 @@
 
 using engine::viewers::PageCache;
 using engine::viewers::PageLayout;
-using engine::viewers::ViewerWidget;
 
 namespace {
 

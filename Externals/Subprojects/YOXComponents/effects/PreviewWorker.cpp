@@ -5,7 +5,7 @@
 #include <QObject>
 
 PreviewWorker::PreviewWorker(QObject* context, ComPtr<IImageTransforms> engine)
-    : context_(context), engine_(std::move(engine)), thread_([this] { Run(); })
+    : handoff_(context), engine_(std::move(engine)), thread_([this] { Run(); })
 {
 }
 
@@ -43,7 +43,7 @@ void PreviewWorker::Wait()
         std::unique_lock<std::mutex> lock(mutex_);
         idle_.wait(lock, [this] { return tasks_.empty() && !running_; });
     }
-    QCoreApplication::sendPostedEvents(context_, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void PreviewWorker::Run()
@@ -62,14 +62,11 @@ void PreviewWorker::Run()
         } catch (const std::exception&) {
             frame.Reset();
         }
-        // Queued to the context: dropped with it if it goes first.
-        QMetaObject::invokeMethod(
-            context_,
-            [count = outstanding_, done = std::move(task.done), frame = std::move(frame)]() mutable {
-                --*count;
-                done(std::move(frame));
-            },
-            Qt::QueuedConnection);
+        // Handed to the context's thread: dropped with the context if it goes first.
+        handoff_.Post([count = outstanding_, done = std::move(task.done), frame = std::move(frame)]() mutable {
+            --*count;
+            done(std::move(frame));
+        });
         lock.lock();
         running_ = false;
         if (tasks_.empty()) idle_.notify_all();

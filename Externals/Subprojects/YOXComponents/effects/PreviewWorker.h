@@ -5,6 +5,7 @@
 
 #include "Externals/ActiveXCtrls/IQELImageStudio.h"
 #include "platform/com/ComPtr.h"
+#include "platform/win/ThreadHandoff.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -44,7 +45,7 @@ private:
     };
     void Run();
 
-    QObject* context_;
+    win::ThreadHandoff handoff_;  // to the context's thread, closed with the context
     ComPtr<IImageTransforms> engine_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,0 +1,3 @@
+#include "top/c/C.h"
+#include <vector>
+#include "missing/Gone.h"

@@ -1,0 +1,2 @@
+#include "top/b/B.h"
+#include "base/Low.h"
