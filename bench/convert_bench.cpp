@@ -5,6 +5,7 @@
 // pages once). For a batch of about 50 mixed documents and one of 300:
 //   converter, nothing prepared   a fresh cache: the office profile is prepared first
 //   converter, profile prepared   a new run with the prepared profile (the first batch, then a warm one)
+//   converter, Start once office is up   the same, Start given once the warmed process is ready
 //   soffice, fresh profile        one call on a new profile (its first start restarts)
 //   soffice, profile used before  one call on the profile of the call before
 // The converter's side opens its pool as the window does (one process warmed) and starts the job
@@ -153,8 +154,10 @@ double RunJob(engine::ConversionRunner& runner, CountingEvents& events, const st
 }
 
 // The converter's side, in a process of its own: the pool warmed as the window does, the job
-// started at once, then (with `warm`) the same job again. Prints "<first> <warm> <done>".
-int ConverterSide(const std::string& list, const std::string& out, bool warm)
+// started at once (with `late`, once the warmed process is ready, as when the user picks the
+// files after the window opened), then (with `warm`) the same job again.
+// Prints "<first> <warm> <done>".
+int ConverterSide(const std::string& list, const std::string& out, bool warm, bool late)
 {
     int argc = 1;
     char name[] = "convert_bench";
@@ -174,6 +177,8 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm)
     CountingEvents events;
     engine::ConversionRunner runner(
         events, [&](int id) { return documents.count(id) ? documents[id] : nullptr; }, pool, std::max(3, pool.Size()));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (late && pool.Running() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const double first = RunJob(runner, events, sources, out);
     const int done = events.completed;
     const double again = warm ? RunJob(runner, events, sources, out) : 0;
@@ -305,15 +310,17 @@ void Compare(const std::string& self, const std::string& root, int count)
     std::printf("%d documents (DOCX, RTF, HTML, ODT) to PDF; %d office processes at most\n", count,
                 engine::OfficeProcessPool::ConfiguredSize());
     const std::string cache = root + "cache-" + std::to_string(count) + "/";
-    auto converter = [&](const char* what, bool warm) {
+    auto converter = [&](const char* what, const char* mode) {
+        const bool warm = std::string(mode) == "warm";
         const std::string out = root + "out-" + what + "-" + std::to_string(count) + "/";
         fs::create_directories(out);
-        const TreeFigures f = MeasureTree({self, "--converter", list, out, warm ? "warm" : "cold"},
+        const TreeFigures f = MeasureTree({self, "--converter", list, out, mode},
                                           {"XDG_CACHE_HOME=" + cache, "QT_QPA_PLATFORM=offscreen"});
         double first = 0, again = 0;
         int done = 0;
         std::istringstream(f.output) >> first >> again >> done;
-        Print(what, f, first, done);
+        Print(what, f, first, CountPdfs(out));
+        if (done != static_cast<int>(sources.size())) std::printf("  (%d documents reported done)\n", done);
         if (warm) std::printf("  %-34s batch %6.2f s\n", "converter, warm (same run, again)", again);
         fs::remove_all(out);
         return first;
@@ -329,21 +336,23 @@ void Compare(const std::string& self, const std::string& root, int count)
         Print(what, f, f.seconds, CountPdfs(out));
         return f.seconds;
     };
-    const double cold = converter("converter, nothing prepared", false);
-    const double prepared = converter("converter, profile prepared", true);
+    const double cold = converter("converter, nothing prepared", "cold");
+    const double prepared = converter("converter, profile prepared", "warm");
+    const double late = converter("converter, Start once office is up", "late");
     const std::string profile = root + "soffice-profile-" + std::to_string(count);
     const double sofficeFresh = soffice("soffice, fresh profile", profile);
     const double sofficeUsed = soffice("soffice, profile used before", profile);
     std::printf("  speed-up of the first batch: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
-                " nothing prepared %.2fx\n\n",
-                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold);
+                " nothing prepared %.2fx; Start once office is up %.2fx (used profile)\n\n",
+                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold, sofficeUsed / late);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::string(argv[1]) == "--converter") return ConverterSide(argv[2], argv[3], std::string(argv[4]) == "warm");
+    if (argc == 5 && std::string(argv[1]) == "--converter")
+        return ConverterSide(argv[2], argv[3], std::string(argv[4]) == "warm", std::string(argv[4]) == "late");
     const int small = argc > 1 ? std::atoi(argv[1]) : 48;
     const int large = argc > 2 ? std::atoi(argv[2]) : 300;
     const std::string self = fs::canonical("/proc/self/exe").string();

@@ -134,8 +134,10 @@ int OfficeProcessPool::ConfiguredSize()
         const long wanted = std::strtol(value, &end, 10);
         if (*end == '\0' && wanted >= 1) return static_cast<int>(std::min(wanted, 8L));
     }
+    // Two: side by side they halve a batch's time, while a third would add its office's
+    // 150 MB (at its peak) for little more speed on a busy machine.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores / 2, 2, 3);
+    return std::clamp(cores / 2, 1, 2);
 }
 
 bool OfficeProcessPool::WarmAtStart()
@@ -341,10 +343,11 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
                 busy_[slot] = true;
                 break;
             }
-            // Tasks wait: one more process starts, one at a time (starts side by side slow each
-            // other and the running ones down), as far as the pool goes.
-            size_t warming = static_cast<size_t>(std::count(warming_.begin(), warming_.end(), true));
-            if (idle && warming == 0 && !closing_) WarmInBackground(*idle);
+            // Tasks wait: more processes start, side by side, while more tasks wait than
+            // processes run or are coming, as far as the pool goes. A start costs about as much
+            // alone as beside another, so a batch's processes are ready together.
+            for (size_t i = 0; i < busy_.size() && !closing_ && waiting_ > Coming(); ++i)
+                if (!busy_[i] && !processes_[i]->Started()) WarmInBackground(i);
             freed_.wait_for(guard, std::chrono::milliseconds(50));
         }
         --waiting_;

@@ -178,7 +178,7 @@ def connect(resolver, pipe, soffice, profile, env):
             if code is not None or time.monotonic() > deadline:
                 office.kill()
                 return office, None, str(error)
-            time.sleep(0.1)
+            time.sleep(0.02)  # the office listens about a second after its start
 
 
 def apply_headless_settings(context):
