@@ -1,13 +1,15 @@
 // The first batch of a run, as a user meets it, beside one "soffice --headless --convert-to pdf"
-// call over the same documents. Each side runs as a process of its own and is measured as a whole
-// process tree: wall time, CPU time (the tree's, children included) and the peak of the tree's
-// memory (resident set summed over its processes, and the proportional set, which counts shared
-// pages once). For a batch of about 50 mixed documents and one of 300:
+// call over the same documents (calls of 200 for a larger batch). Each side runs as a process of
+// its own and is measured as a whole process tree: wall time, CPU time (the tree's, children
+// included) and the peak of the tree's memory: the resident set summed over its processes, which
+// counts the office's shared code once per process, and the proportional set, which shares each
+// shared page among the processes that map it. For a batch of about 50 mixed documents and one of 300:
 //   converter, nothing prepared   a fresh cache: the office profile is prepared first
 //   converter, profile prepared   a new run with the prepared profile (the first batch, then a warm one)
 //   converter, Start once office is up   the same, Start given once the warmed process is ready
 //   soffice, fresh profile        one call on a new profile (its first start restarts)
 //   soffice, profile used before  one call on the profile of the call before
+//   soffice, profile of a desktop start   the same with the version recorded as a start with windows does
 // The converter's side opens its pool as the window does (one process warmed) and starts the job
 // at once. Usage: convert_bench [small-count] [large-count]   (run by hand; uses $TMPDIR or /tmp)
 #include "engine/FormatCodes.h"
@@ -329,10 +331,18 @@ void Compare(const std::string& self, const std::string& root, int count)
         const std::string out = root + "out-soffice-" + std::to_string(count) + "/";
         fs::remove_all(out);
         fs::create_directories(out);
-        std::vector<std::string> args{proc::FindProgram("soffice"), "-env:UserInstallation=file://" + profile,
-                                      "--headless", "--norestore", "--convert-to", "pdf", "--outdir", out};
-        for (const Source& s : sources) args.push_back(s.path);
-        const TreeFigures f = MeasureTree(args, {});
+        // One call converts no more than some 250 files and drops the others silently: calls of
+        // 200 files follow one another, as xargs runs them.
+        const std::string names = root + "names-" + std::to_string(count);
+        {
+            std::ofstream out(names);
+            for (const Source& s : sources) out << s.path << "\n";
+        }
+        const TreeFigures f =
+            MeasureTree({proc::FindProgram("xargs"), "-a", names, "-d", "\n", "-n", "200", proc::FindProgram("soffice"),
+                         "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to", "pdf",
+                         "--outdir", out},
+                        {});
         Print(what, f, f.seconds, CountPdfs(out));
         return f.seconds;
     };
@@ -342,9 +352,30 @@ void Compare(const std::string& self, const std::string& root, int count)
     const std::string profile = root + "soffice-profile-" + std::to_string(count);
     const double sofficeFresh = soffice("soffice, fresh profile", profile);
     const double sofficeUsed = soffice("soffice, profile used before", profile);
+    // A user's own profile has seen a start with windows, which records the version and so
+    // spares later starts the office's graphics self-tests: the same setting as our prepared one.
+    {
+        const std::string modifications = "/user/registrymodifications.xcu";
+        std::ifstream prepared(cache + "vellumport/office-profile/template" + modifications);
+        std::string line, item;
+        while (std::getline(prepared, line))
+            if (line.find("ooSetupLastVersion") != std::string::npos) item = line;
+        std::ifstream in(profile + modifications);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t end = text.rfind("</oor:items>");
+        if (!item.empty() && end != std::string::npos) {
+            text.insert(end, item + "\n");
+            std::ofstream(profile + modifications, std::ios::trunc) << text;
+        } else {
+            std::printf("  (the version could not be recorded in soffice's profile)\n");
+        }
+    }
+    const double sofficeDesktop = soffice("soffice, profile of a desktop start", profile);
     std::printf("  speed-up of the first batch: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
-                " nothing prepared %.2fx; Start once office is up %.2fx (used profile)\n\n",
-                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold, sofficeUsed / late);
+                " nothing prepared %.2fx; Start once office is up %.2fx (used profile)\n"
+                "  against soffice on a desktop start's profile: prepared %.2fx, Start once office is up %.2fx\n\n",
+                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold, sofficeUsed / late,
+                sofficeDesktop / prepared, sofficeDesktop / late);
 }
 
 }  // namespace
