@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -189,14 +190,26 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm, bo
     return 0;
 }
 
+// A file of /proc; empty when its process has ended meanwhile (a stream would throw on the
+// failed read).
+std::string ProcFile(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 std::vector<pid_t> Descendants(pid_t root)
 {
     std::map<pid_t, pid_t> parents;
     if (DIR* proc = ::opendir("/proc")) {
         while (const dirent* e = ::readdir(proc)) {
             if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            const std::string text = ProcFile(std::string("/proc/") + e->d_name + "/stat");
             const size_t close = text.rfind(')');
             if (close == std::string::npos) continue;
             std::istringstream rest(text.substr(close + 2));
@@ -218,7 +231,7 @@ std::vector<pid_t> Descendants(pid_t root)
 
 long FieldKb(const std::string& file, const std::string& field)
 {
-    std::ifstream in(file);
+    std::istringstream in(ProcFile(file));
     for (std::string line; std::getline(in, line);)
         if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
     return 0;
