@@ -297,9 +297,12 @@ void OfficeProcessPool::PrepareProfileOnce()
     profileAsked_ = true;
     if (PreparedProfileReady(settings_)) return;
     const OfficeSettings settings = settings_;
-    InBackground([settings] {
+    preparing_ = InBackground([this, settings] {
         std::string ignored;  // without it every start makes its profile, as before
         PrepareProfile(settings, &ignored);
+        std::lock_guard guard(lock_);
+        preparing_ = false;
+        freed_.notify_all();  // the extra processes waited for it
     });
 }
 
@@ -337,7 +340,8 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
                 else if (!idle) idle = i;
             }
             // With nothing running or coming, the task starts a process itself.
-            if (!ready && idle && Coming() == 0) ready = idle;
+            const bool starting = std::find(busy_.begin(), busy_.end(), true) != busy_.end();
+            if (!ready && idle && Coming() == 0 && !(preparing_ && starting)) ready = idle;
             if (ready) {
                 slot = *ready;
                 busy_[slot] = true;
@@ -345,9 +349,14 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
             }
             // Tasks wait: more processes start, side by side, while more tasks wait than
             // processes run or are coming, as far as the pool goes. A start costs about as much
-            // alone as beside another, so a batch's processes are ready together.
-            for (size_t i = 0; i < busy_.size() && !closing_ && waiting_ > Coming(); ++i)
+            // alone as beside another, so a batch's processes are ready together. While the
+            // profile is being prepared, one process starts on a profile of its own and the
+            // others wait for the prepared one: a start without it costs seconds.
+            const bool onlyOne = preparing_ && (starting || Coming() > 0);
+            for (size_t i = 0; i < busy_.size() && !closing_ && !onlyOne && waiting_ > Coming(); ++i) {
+                if (preparing_ && Coming() > 0) break;
                 if (!busy_[i] && !processes_[i]->Started()) WarmInBackground(i);
+            }
             freed_.wait_for(guard, std::chrono::milliseconds(50));
         }
         --waiting_;

@@ -86,6 +86,7 @@ private:
     bool retiring_ = false;      // one process is replaced at a time
     bool closing_ = false;
     bool profileAsked_ = false;
+    bool preparing_ = false;     // the profile is being prepared in the background
     std::vector<Background> background_;  // joined when finished or when the pool goes
     std::thread keeper_;
 };
