@@ -1,12 +1,15 @@
 // The first batch of a run, as a user meets it, beside one "soffice --headless --convert-to pdf"
-// call over the same documents. Each side runs as a process of its own and is measured as a whole
-// process tree: wall time, CPU time (the tree's, children included) and the peak of the tree's
-// memory (resident set summed over its processes, and the proportional set, which counts shared
-// pages once). For a batch of about 50 mixed documents and one of 300:
+// call over the same documents (calls of 200 for a larger batch). Each side runs as a process of
+// its own and is measured as a whole process tree: wall time, CPU time (the tree's, children
+// included) and the peak of the tree's memory: the resident set summed over its processes, which
+// counts the office's shared code once per process, and the proportional set, which shares each
+// shared page among the processes that map it. For a batch of about 50 mixed documents and one of 300:
 //   converter, nothing prepared   a fresh cache: the office profile is prepared first
 //   converter, profile prepared   a new run with the prepared profile (the first batch, then a warm one)
+//   converter, Start once office is up   the same, Start given once the warmed process is ready
 //   soffice, fresh profile        one call on a new profile (its first start restarts)
 //   soffice, profile used before  one call on the profile of the call before
+//   soffice, profile of a desktop start   the same with the version recorded as a start with windows does
 // The converter's side opens its pool as the window does (one process warmed) and starts the job
 // at once. Usage: convert_bench [small-count] [large-count]   (run by hand; uses $TMPDIR or /tmp)
 #include "engine/OfficeDocument.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -153,8 +157,10 @@ double RunJob(engine::ConversionRunner& runner, CountingEvents& events, const st
 }
 
 // The converter's side, in a process of its own: the pool warmed as the window does, the job
-// started at once, then (with `warm`) the same job again. Prints "<first> <warm> <done>".
-int ConverterSide(const std::string& list, const std::string& out, bool warm)
+// started at once (with `late`, once the warmed process is ready, as when the user picks the
+// files after the window opened), then (with `warm`) the same job again.
+// Prints "<first> <warm> <done>".
+int ConverterSide(const std::string& list, const std::string& out, bool warm, bool late)
 {
     int argc = 1;
     char name[] = "convert_bench";
@@ -174,6 +180,8 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm)
     CountingEvents events;
     engine::ConversionRunner runner(
         events, [&](int id) { return documents.count(id) ? documents[id] : nullptr; }, pool, std::max(3, pool.Size()));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (late && pool.Running() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const double first = RunJob(runner, events, sources, out);
     const int done = events.completed;
     const double again = warm ? RunJob(runner, events, sources, out) : 0;
@@ -182,14 +190,26 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm)
     return 0;
 }
 
+// A file of /proc; empty when its process has ended meanwhile (a stream would throw on the
+// failed read).
+std::string ProcFile(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 std::vector<pid_t> Descendants(pid_t root)
 {
     std::map<pid_t, pid_t> parents;
     if (DIR* proc = ::opendir("/proc")) {
         while (const dirent* e = ::readdir(proc)) {
             if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            const std::string text = ProcFile(std::string("/proc/") + e->d_name + "/stat");
             const size_t close = text.rfind(')');
             if (close == std::string::npos) continue;
             std::istringstream rest(text.substr(close + 2));
@@ -211,7 +231,7 @@ std::vector<pid_t> Descendants(pid_t root)
 
 long FieldKb(const std::string& file, const std::string& field)
 {
-    std::ifstream in(file);
+    std::istringstream in(ProcFile(file));
     for (std::string line; std::getline(in, line);)
         if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
     return 0;
@@ -305,15 +325,17 @@ void Compare(const std::string& self, const std::string& root, int count)
     std::printf("%d documents (DOCX, RTF, HTML, ODT) to PDF; %d office processes at most\n", count,
                 engine::OfficeProcessPool::ConfiguredSize());
     const std::string cache = root + "cache-" + std::to_string(count) + "/";
-    auto converter = [&](const char* what, bool warm) {
+    auto converter = [&](const char* what, const char* mode) {
+        const bool warm = std::string(mode) == "warm";
         const std::string out = root + "out-" + what + "-" + std::to_string(count) + "/";
         fs::create_directories(out);
-        const TreeFigures f = MeasureTree({self, "--converter", list, out, warm ? "warm" : "cold"},
+        const TreeFigures f = MeasureTree({self, "--converter", list, out, mode},
                                           {"XDG_CACHE_HOME=" + cache, "QT_QPA_PLATFORM=offscreen"});
         double first = 0, again = 0;
         int done = 0;
         std::istringstream(f.output) >> first >> again >> done;
-        Print(what, f, first, done);
+        Print(what, f, first, CountPdfs(out));
+        if (done != static_cast<int>(sources.size())) std::printf("  (%d documents reported done)\n", done);
         if (warm) std::printf("  %-34s batch %6.2f s\n", "converter, warm (same run, again)", again);
         fs::remove_all(out);
         return first;
@@ -322,28 +344,59 @@ void Compare(const std::string& self, const std::string& root, int count)
         const std::string out = root + "out-soffice-" + std::to_string(count) + "/";
         fs::remove_all(out);
         fs::create_directories(out);
-        std::vector<std::string> args{proc::FindProgram("soffice"), "-env:UserInstallation=file://" + profile,
-                                      "--headless", "--norestore", "--convert-to", "pdf", "--outdir", out};
-        for (const Source& s : sources) args.push_back(s.path);
-        const TreeFigures f = MeasureTree(args, {});
+        // One call converts no more than some 250 files and drops the others silently: calls of
+        // 200 files follow one another, as xargs runs them.
+        const std::string names = root + "names-" + std::to_string(count);
+        {
+            std::ofstream out(names);
+            for (const Source& s : sources) out << s.path << "\n";
+        }
+        const TreeFigures f =
+            MeasureTree({proc::FindProgram("xargs"), "-a", names, "-d", "\n", "-n", "200", proc::FindProgram("soffice"),
+                         "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to", "pdf",
+                         "--outdir", out},
+                        {});
         Print(what, f, f.seconds, CountPdfs(out));
         return f.seconds;
     };
-    const double cold = converter("converter, nothing prepared", false);
-    const double prepared = converter("converter, profile prepared", true);
+    const double cold = converter("converter, nothing prepared", "cold");
+    const double prepared = converter("converter, profile prepared", "warm");
+    const double late = converter("converter, Start once office is up", "late");
     const std::string profile = root + "soffice-profile-" + std::to_string(count);
     const double sofficeFresh = soffice("soffice, fresh profile", profile);
     const double sofficeUsed = soffice("soffice, profile used before", profile);
+    // A user's own profile has seen a start with windows, which records the version and so
+    // spares later starts the office's graphics self-tests: the same setting as our prepared one.
+    {
+        const std::string modifications = "/user/registrymodifications.xcu";
+        std::ifstream prepared(cache + "vellumport/office-profile/template" + modifications);
+        std::string line, item;
+        while (std::getline(prepared, line))
+            if (line.find("ooSetupLastVersion") != std::string::npos) item = line;
+        std::ifstream in(profile + modifications);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t end = text.rfind("</oor:items>");
+        if (!item.empty() && end != std::string::npos) {
+            text.insert(end, item + "\n");
+            std::ofstream(profile + modifications, std::ios::trunc) << text;
+        } else {
+            std::printf("  (the version could not be recorded in soffice's profile)\n");
+        }
+    }
+    const double sofficeDesktop = soffice("soffice, profile of a desktop start", profile);
     std::printf("  speed-up of the first batch: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
-                " nothing prepared %.2fx\n\n",
-                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold);
+                " nothing prepared %.2fx; Start once office is up %.2fx (used profile)\n"
+                "  against soffice on a desktop start's profile: prepared %.2fx, Start once office is up %.2fx\n\n",
+                sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold, sofficeUsed / late,
+                sofficeDesktop / prepared, sofficeDesktop / late);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::string(argv[1]) == "--converter") return ConverterSide(argv[2], argv[3], std::string(argv[4]) == "warm");
+    if (argc == 5 && std::string(argv[1]) == "--converter")
+        return ConverterSide(argv[2], argv[3], std::string(argv[4]) == "warm", std::string(argv[4]) == "late");
     const int small = argc > 1 ? std::atoi(argv[1]) : 48;
     const int large = argc > 2 ? std::atoi(argv[2]) : 300;
     const std::string self = fs::canonical("/proc/self/exe").string();

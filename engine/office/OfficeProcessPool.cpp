@@ -151,8 +151,10 @@ int OfficeProcessPool::ConfiguredSize()
         const long wanted = std::strtol(value, &end, 10);
         if (*end == '\0' && wanted >= 1) return static_cast<int>(std::min(wanted, 8L));
     }
+    // Two: side by side they halve a batch's time, while a third would add its office's
+    // 150 MB (at its peak) for little more speed on a busy machine.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores / 2, 2, 3);
+    return std::clamp(cores / 2, 1, 2);
 }
 
 bool OfficeProcessPool::WarmAtStart()
@@ -320,9 +322,12 @@ void OfficeProcessPool::PrepareProfileOnce()
     profileAsked_ = true;
     if (PreparedProfileReady(settings_)) return;
     const OfficeSettings settings = settings_;
-    InBackground([settings] {
+    preparing_ = InBackground([this, settings] {
         std::string ignored;  // without it every start makes its profile, as before
         PrepareProfile(settings, &ignored);
+        std::lock_guard guard(lock_);
+        preparing_ = false;
+        freed_.notify_all();  // the extra processes waited for it
     });
 }
 
@@ -360,16 +365,23 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
                 else if (!idle) idle = i;
             }
             // With nothing running or coming, the task starts a process itself.
-            if (!ready && idle && Coming() == 0) ready = idle;
+            const bool starting = std::find(busy_.begin(), busy_.end(), true) != busy_.end();
+            if (!ready && idle && Coming() == 0 && !(preparing_ && starting)) ready = idle;
             if (ready) {
                 slot = *ready;
                 busy_[slot] = true;
                 break;
             }
-            // Tasks wait: one more process starts, one at a time (starts side by side slow each
-            // other and the running ones down), as far as the pool goes.
-            size_t warming = static_cast<size_t>(std::count(warming_.begin(), warming_.end(), true));
-            if (idle && warming == 0 && !closing_) WarmInBackground(*idle);
+            // Tasks wait: more processes start, side by side, while more tasks wait than
+            // processes run or are coming, as far as the pool goes. A start costs about as much
+            // alone as beside another, so a batch's processes are ready together. While the
+            // profile is being prepared, one process starts on a profile of its own and the
+            // others wait for the prepared one: a start without it costs seconds.
+            const bool onlyOne = preparing_ && (starting || Coming() > 0);
+            for (size_t i = 0; i < busy_.size() && !closing_ && !onlyOne && waiting_ > Coming(); ++i) {
+                if (preparing_ && Coming() > 0) break;
+                if (!busy_[i] && !processes_[i]->Started()) WarmInBackground(i);
+            }
             freed_.wait_for(guard, std::chrono::milliseconds(50));
         }
         --waiting_;

@@ -27,8 +27,8 @@ public:
     // processes, profiles in the private temporary folder, the worker found beside our binaries).
     static OfficeProcessPool& Shared();
     // How many processes the shared pool keeps: VELLUMPORT_OFFICE_PROCESSES (1 to 8) when set,
-    // else half the machine's cores, at least 2 and at most 3: three documents prepare at once
-    // and the converter runs three at a time, and each process holds some 150 MB.
+    // else two (one on a machine of one or two cores): each process holds some 150 MB at its
+    // peak beyond the code all of them share.
     static int ConfiguredSize();
     // Whether the program starts the shared pool's processes as soon as its window opens, so that
     // they are ready when the user has picked the files: yes unless VELLUMPORT_OFFICE_WARM is 0.
@@ -86,6 +86,7 @@ private:
     bool retiring_ = false;      // one process is replaced at a time
     bool closing_ = false;
     bool profileAsked_ = false;
+    bool preparing_ = false;     // the profile is being prepared in the background
     std::vector<Background> background_;  // joined when finished or when the pool goes
     std::thread keeper_;
 };

@@ -123,8 +123,10 @@ std::string OfficeVersionKey(const std::string& soffice)
     std::istringstream versionrc(ReadFile((folder / "versionrc").string()));
     for (std::string line; std::getline(versionrc, line);)
         if (line.rfind("buildid=", 0) == 0) build = line.substr(8);
+    // The last number is the revision of our preparation: a profile prepared by an older one is
+    // prepared again.
     return binary.string() + " " + build + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) +
-           "\n";
+           " 2\n";
 }
 
 bool PreparedProfileReady(const OfficeSettings& settings)

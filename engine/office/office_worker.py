@@ -178,13 +178,23 @@ def connect(resolver, pipe, soffice, profile, env):
             if code is not None or time.monotonic() > deadline:
                 office.kill()
                 return office, None, str(error)
-            time.sleep(0.1)
+            time.sleep(0.02)  # the office listens about a second after its start
 
 
 def apply_headless_settings(context):
     provider = context.ServiceManager.createInstanceWithContext(
         "com.sun.star.configuration.ConfigurationProvider", context)
-    for path, name, value in HEADLESS_SETTINGS:
+    settings = list(HEADLESS_SETTINGS)
+    # An office that takes itself for newly upgraded runs its graphics self-tests at every start
+    # (most of a second, and some 120 MB at their peak); only a start with windows records the
+    # version that stops them, so the prepared profile records it.
+    try:
+        product = provider.createInstanceWithArguments(
+            "com.sun.star.configuration.ConfigurationAccess", (prop("nodepath", "/org.openoffice.Setup/Product"),))
+        settings.append(("/org.openoffice.Setup/Product", "ooSetupLastVersion", product.getPropertyValue("ooSetupVersion")))
+    except Exception:
+        pass
+    for path, name, value in settings:
         try:  # a setting this version does not know is skipped
             access = provider.createInstanceWithArguments(
                 "com.sun.star.configuration.ConfigurationUpdateAccess", (prop("nodepath", path),))

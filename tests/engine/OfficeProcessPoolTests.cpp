@@ -204,6 +204,8 @@ TEST(OfficePoolStart, TheProfileIsPreparedOnceAndAgainForANewVersion)
     }
     // The headless settings are in the prepared profile, and so in a process's copy.
     EXPECT_NE(settingsOf(settings.profileCache + "template").find("GraphicMemoryLimit"), std::string::npos);
+    // The version is recorded, or every start runs the office's graphics self-tests.
+    EXPECT_NE(settingsOf(settings.profileCache + "template").find("ooSetupLastVersion"), std::string::npos);
     {
         OfficeSettings second = OfficeProcessPool::DefaultSettings();
         second.profileCache = settings.profileCache;
