@@ -179,12 +179,23 @@ OfficeResult OfficeProcessPool::Convert(const OfficeTask& task, const std::atomi
             freed_.wait_for(guard, std::chrono::milliseconds(50));
         }
     }
-    OfficeResult result = processes_[slot]->Convert(task, cancel);
-    {
-        std::lock_guard guard(lock_);
-        busy_[slot] = false;
+    // The slot is given back however the task ends, an exception included: a slot left busy
+    // would shrink the pool for the rest of the run.
+    auto release = [this, slot] {
+        {
+            std::lock_guard guard(lock_);
+            busy_[slot] = false;
+        }
+        freed_.notify_all();
+    };
+    OfficeResult result;
+    try {
+        result = processes_[slot]->Convert(task, cancel);
+    } catch (...) {
+        release();
+        throw;
     }
-    freed_.notify_all();
+    release();
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,23 @@
 
 using namespace engine;
 using namespace std::chrono_literals;
+
+// Allocation failure on demand: while a thread has it armed, its allocations of a megabyte or
+// more throw std::bad_alloc, as they would on a machine out of memory. Delete goes with new.
+namespace {
+thread_local bool failLargeAllocations = false;
+}
+void* operator new(std::size_t size)
+{
+    if (failLargeAllocations && size >= (1u << 20)) throw std::bad_alloc();
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -107,6 +126,25 @@ TEST_F(OfficePoolRestart, ALostProcessIsReplacedAndItsTaskRetriedOnce)
     EXPECT_TRUE(pool.Convert(Task(Doc("fine", "ok"))).ok());
     EXPECT_EQ(RequestsOf(refused), 1);
     EXPECT_EQ(pool.Starts(), 1);
+}
+
+// A task that throws (here: no memory for its request) gives its process back: the pool keeps
+// its size, and the next task is served rather than kept waiting for good.
+TEST_F(OfficePoolRestart, AConversionThatThrowsLeavesThePoolAtFullSize)
+{
+    OfficeProcessPool pool(1, settings_);
+    OfficeTask huge = Task(Doc("huge", "ok"));
+    huge.filterOptions.assign(4u << 20, 'x');
+    failLargeAllocations = true;
+    EXPECT_THROW(pool.Convert(huge), std::bad_alloc);
+    failLargeAllocations = false;
+
+    std::atomic<bool> cancel{false};
+    const OfficeTask next = Task(Doc("next", "ok"));
+    auto result = std::async(std::launch::async, [&] { return pool.Convert(next, &cancel); });
+    if (result.wait_for(60s) != std::future_status::ready) cancel = true;  // ends a hang
+    const OfficeResult after = result.get();
+    EXPECT_TRUE(after.ok()) << after.error;
 }
 
 TEST_F(OfficePoolRestart, AWorkerThatDiesMidTaskOnceLeavesTheTaskDone)
