@@ -147,6 +147,16 @@ TEST_F(OfficePoolRestart, AConversionThatThrowsLeavesThePoolAtFullSize)
     EXPECT_TRUE(after.ok()) << after.error;
 }
 
+// A worker that writes without end is stopped at the line limit, and its task fails saying so.
+TEST_F(OfficePoolRestart, AWorkerWritingAnEndlessLineIsEndedWithAClearError)
+{
+    OfficeProcessPool pool(1, settings_);
+    const OfficeResult result = pool.Convert(Task(Doc("endless", "endless")));
+    EXPECT_EQ(result.status, OfficeStatus::Failed);
+    EXPECT_NE(result.error.find("overlong"), std::string::npos) << result.error;
+    EXPECT_TRUE(pool.Convert(Task(Doc("then", "ok"))).ok());
+}
+
 TEST_F(OfficePoolRestart, AWorkerThatDiesMidTaskOnceLeavesTheTaskDone)
 {
     OfficeProcessPool pool(1, settings_);

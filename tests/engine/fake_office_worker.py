@@ -8,6 +8,7 @@ depends on the first line of the source file:
                        so answers every later request too (its office stays dead)
     die-once <flag>    ends without an answer when <flag> exists (removing it), else ok
     slow <started>     creates <started> and never answers
+    endless            writes an answer that never ends
 Each request's source is appended to requests.log in the profile root; each start to starts.log.
 An office program path ending in "never-ready" makes the worker hang before its ready line.
 """
@@ -53,6 +54,9 @@ for line in sys.stdin:
     if kind == "fail":
         reply({"id": request["id"], "ok": False, "error": "the document cannot be loaded"})
         continue
+    if kind == "endless":
+        while True:
+            sys.stdout.write("x" * 65536)
     if kind == "slow":
         open(words[1], "w").close()
         time.sleep(600)
