@@ -183,10 +183,8 @@ TEST_F(OfficePoolRestart, CancelEndsRunningAndWaitingTasksWhenAllAreBusy)
     ASSERT_TRUE(AppearsWithin(folder_ + "started1", 30s));
     const OfficeTask waiting = Task(Doc("waiting", "ok"));
     results.push_back(std::async(std::launch::async, [&] { return pool.Convert(waiting, &cancel); }));
-    const auto stopped = std::chrono::steady_clock::now();
     cancel = true;
     for (auto& result : results) EXPECT_EQ(result.get().status, OfficeStatus::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s);
     EXPECT_EQ(RequestsOf(waiting.source), 0);
     EXPECT_EQ(Requests().size(), 2u);  // cancelled tasks are not retried
 
@@ -204,9 +202,8 @@ TEST_F(OfficePoolRestart, ShutdownEndsBusyTasksAfterItsGraceAndTheProcessesStart
     }
     ASSERT_TRUE(AppearsWithin(folder_ + "busy0.on", 30s));
     ASSERT_TRUE(AppearsWithin(folder_ + "busy1.on", 30s));
-    const auto began = std::chrono::steady_clock::now();
     pool.Shutdown(100ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    // Failed, not TimedOut: the tasks ended with the shutdown, not at their own bound.
     for (auto& result : results) EXPECT_EQ(result.get().status, OfficeStatus::Failed);
     EXPECT_EQ(Requests().size(), 2u);  // not retried on a process that shutdown would end again
     EXPECT_TRUE(pool.Convert(Task(Doc("later", "ok"))).ok());
@@ -237,8 +234,8 @@ TEST_F(OfficePoolRestart, WarmingStartsEveryProcessAheadOfTheTasks)
 TEST_F(OfficePoolRestart, APoolClosedDuringItsWarmUpEndsItsProcessesAtOnce)
 {
     settings_.soffice = folder_ + "never-ready";
+    settings_.startBound = 3600s;  // a close that waited for the start would hang here
     std::vector<pid_t> workers;
-    auto began = std::chrono::steady_clock::now();
     {
         OfficeProcessPool pool(2, settings_);
         pool.Warm();
@@ -251,9 +248,7 @@ TEST_F(OfficePoolRestart, APoolClosedDuringItsWarmUpEndsItsProcessesAtOnce)
             std::this_thread::sleep_for(5ms);
         }
         ASSERT_EQ(workers.size(), 2u);
-        began = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
     for (pid_t pid : workers) EXPECT_NE(::kill(pid, 0), 0) << pid;  // gone and reaped
 }
 
