@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build benches run check test test-main test-asan fuzz-smoke clean
+.PHONY: deps configure build benches run check test test-main test-asan fuzz-smoke stress clean
 
 deps:
 	@scripts/install-deps
@@ -66,6 +66,11 @@ test-asan: deps
 # the same each time (scripts/fuzz --seconds N, from random seeds, for longer).
 fuzz-smoke: deps
 	@scripts/fuzz --jobs $(JOBS) --seed 1
+
+# Every unit and gui test program, 50 repeats each under schedule jitter, four at a time: races
+# that a quiet machine never shows (scripts/stress; the figures and logs land in $(BUILD)/stress).
+stress: build
+	@scripts/stress --build $(BUILD) --jobs 4
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -22,6 +22,10 @@ QJsonObject ParseReply(const std::string& line)
     return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
 }
 
+// The worker's answers are short lines; one that runs on and on is a worker gone wrong, and
+// the line reader ends it.
+constexpr const char* kOverlong = "the LibreOffice worker wrote an overlong answer and was stopped";
+
 std::string FileUrl(const std::string& path)
 {
     return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
@@ -97,8 +101,9 @@ bool OfficeProcess::EnsureStarted(std::string* error)
         return false;
     }
     std::string line;
-    if (worker_.ReadLine(&line, settings_.startBound) != proc::ChildProcess::ReadStatus::Line) {
-        *error = "LibreOffice did not start in time";
+    const auto status = worker_.ReadLine(&line, settings_.startBound);
+    if (status != proc::ChildProcess::ReadStatus::Line) {
+        *error = status == proc::ChildProcess::ReadStatus::TooLong ? kOverlong : "LibreOffice did not start in time";
         worker_.Kill();
         profileReady_ = false;
         return false;
@@ -164,6 +169,7 @@ OfficeResult OfficeProcess::ConvertOnce(const OfficeTask& task, const std::atomi
             *lost = true;
             return {OfficeStatus::Failed, "LibreOffice ended while reading the document"};
         }
+        if (status == proc::ChildProcess::ReadStatus::TooLong) return {OfficeStatus::Failed, kOverlong};  // ended
         if (status == proc::ChildProcess::ReadStatus::Timeout) {
             // A hung or abandoned task: the process is killed and starts again on next use.
             worker_.Kill();

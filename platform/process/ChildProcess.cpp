@@ -354,7 +354,12 @@ bool ChildProcess::WriteLine(const std::string& line)
 ChildProcess::ReadStatus ChildProcess::ReadLineOnce(std::string* line, std::chrono::milliseconds timeout)
 {
     for (;;) {
-        if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
+        const size_t end = buffer_.find('\n');
+        if (std::min(end, buffer_.size()) > kLineLimit) {
+            Kill();
+            return ReadStatus::TooLong;
+        }
+        if (end != std::string::npos) {
             *line = buffer_.substr(0, end);
             buffer_.erase(0, end + 1);
             return ReadStatus::Line;

@@ -54,7 +54,10 @@ public:
     // Writes one line (a '\n' is added); false when the child is gone.
     bool WriteLine(const std::string& line);
 
-    enum class ReadStatus { Line, Timeout, Closed };
+    // TooLong: the child wrote a line longer than kLineLimit and was ended for it (a child that
+    // writes without line breaks would otherwise grow our memory without bound).
+    enum class ReadStatus { Line, Timeout, Closed, TooLong };
+    static constexpr size_t kLineLimit = 1 << 20;
     // Waits at most `timeout` for the next whole line; `wake` is polled every `slice` and ends
     // the wait with Timeout when it returns true.
     template <typename Wake>

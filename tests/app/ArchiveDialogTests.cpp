@@ -133,7 +133,7 @@ TEST_F(ArchiveDialog, EmailModeHandsTheCheckedFilesToTheMailClient)
     setenv("PATH", path.c_str(), 1);
 
     // The client runs on its own; wait for its record within a generous bound.
-    for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
+    for (int i = 0; i < 3000 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(record);
     std::stringstream arguments;

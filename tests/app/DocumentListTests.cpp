@@ -41,7 +41,8 @@ protected:
 };
 
 TEST(VectorListTest, OwnsItsElementsAndIgnoresBadIndexes) {
-    static int destroyed = 0;
+    static int destroyed;
+    destroyed = 0;  // each run of the test counts afresh
     struct Item {
         ~Item() { ++destroyed; }
     };

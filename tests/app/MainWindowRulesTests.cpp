@@ -149,7 +149,9 @@ TEST(PrepareGate, AtMostThreeAtOnceAndTheOthersFollow)
             gate.Leave();
             ++done;
         });
-    while (gate.Busy() < 3) std::this_thread::yield();
+    // The gate's count rises inside Enter, before a worker has counted itself: wait for the
+    // workers' own count, or the peak could be read before the third one is in.
+    while (inside < 3) std::this_thread::yield();
     release = true;
     for (auto& t : threads) t.join();
     EXPECT_EQ(peak.load(), 3);

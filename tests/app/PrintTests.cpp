@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(cache->AddFile(DocumentId, file.Get()), S_OK);
         ASSERT_EQ(file->StartParse(), S_OK);
         LONG pages = 0;
-        for (int i = 0; i < 1000 && pages < 5; ++i) {
+        for (int i = 0; i < 3000 && pages < 5; ++i) {
             QThread::msleep(10);
             file->GetPageCount(&pages);
         }
@@ -300,7 +300,7 @@ TEST_F(PrintThread, TheInterfaceThreadDoesNotWaitForThePages)
     Job()->Start("", 2);
     // Start came back while the first page is still being drawn (the start's hand-over is
     // served here, as the message loop serves it).
-    for (int i = 0; i < 5000 && !drawing; ++i) {
+    for (int i = 0; i < 30000 && !drawing; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }

@@ -19,7 +19,7 @@ inline void EnsureApp() {
     (void)app;
 }
 
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {

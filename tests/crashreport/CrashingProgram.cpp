@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         window.show();
         QElapsedTimer waited;
         waited.start();
-        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         window.repaint();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -180,7 +181,8 @@ TEST(ThreadEventQueue, CallsRunOnTheBoundThreadWhenItProcessesEvents)
         });
         poster.join();
         EXPECT_EQ(ran.load(), 0);  // nothing runs before the thread pumps
-        for (int i = 0; i < 100 && ran < 3; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (ran < 3 && std::chrono::steady_clock::now() < deadline) {
             QThread::msleep(5);
             QCoreApplication::processEvents();
         }
@@ -274,7 +276,8 @@ TEST_F(Components, XmlSourceReadsTheCachedDocumentAndPrintsIt)
     EXPECT_EQ(source->GetPageCount(&count), S_OK);
     EXPECT_EQ(count, 0);  // not parsed yet
     ASSERT_EQ(file->StartParse(), S_OK);
-    for (int i = 0; i < 500 && count < 2; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (count < 2 && std::chrono::steady_clock::now() < deadline) {
         QThread::msleep(10);
         source->GetPageCount(&count);
     }

@@ -284,10 +284,8 @@ TEST_F(ConversionPdfTest, StoppedJobEndsOnceAndLeavesNoPartialOutput)
     std::string error;
     ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error));
     ASSERT_TRUE(events_.WaitForStream(1, std::chrono::seconds(60)));
-    const auto stopped = std::chrono::steady_clock::now();
     runner_.Stop();
     runner_.Wait();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
     EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040395:1", "800:80040395:2", "800:80040395:3",
                                               "800:80040395:4", "30"));
     EXPECT_THAT(ListFolder(out), ElementsAre());

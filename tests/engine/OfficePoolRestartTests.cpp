@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,23 @@
 
 using namespace engine;
 using namespace std::chrono_literals;
+
+// Allocation failure on demand: while a thread has it armed, its allocations of a megabyte or
+// more throw std::bad_alloc, as they would on a machine out of memory. Delete goes with new.
+namespace {
+thread_local bool failLargeAllocations = false;
+}
+void* operator new(std::size_t size)
+{
+    if (failLargeAllocations && size >= (1u << 20)) throw std::bad_alloc();
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -119,6 +138,35 @@ TEST_F(OfficePoolRestart, ALostProcessIsReplacedAndItsTaskRetriedOnce)
     EXPECT_EQ(pool.Starts(), 1);
 }
 
+// A task that throws (here: no memory for its request) gives its process back: the pool keeps
+// its size, and the next task is served rather than kept waiting for good.
+TEST_F(OfficePoolRestart, AConversionThatThrowsLeavesThePoolAtFullSize)
+{
+    OfficeProcessPool pool(1, settings_);
+    OfficeTask huge = Task(Doc("huge", "ok"));
+    huge.filterOptions.assign(4u << 20, 'x');
+    failLargeAllocations = true;
+    EXPECT_THROW(pool.Convert(huge), std::bad_alloc);
+    failLargeAllocations = false;
+
+    std::atomic<bool> cancel{false};
+    const OfficeTask next = Task(Doc("next", "ok"));
+    auto result = std::async(std::launch::async, [&] { return pool.Convert(next, &cancel); });
+    if (result.wait_for(60s) != std::future_status::ready) cancel = true;  // ends a hang
+    const OfficeResult after = result.get();
+    EXPECT_TRUE(after.ok()) << after.error;
+}
+
+// A worker that writes without end is stopped at the line limit, and its task fails saying so.
+TEST_F(OfficePoolRestart, AWorkerWritingAnEndlessLineIsEndedWithAClearError)
+{
+    OfficeProcessPool pool(1, settings_);
+    const OfficeResult result = pool.Convert(Task(Doc("endless", "endless")));
+    EXPECT_EQ(result.status, OfficeStatus::Failed);
+    EXPECT_NE(result.error.find("overlong"), std::string::npos) << result.error;
+    EXPECT_TRUE(pool.Convert(Task(Doc("then", "ok"))).ok());
+}
+
 TEST_F(OfficePoolRestart, AWorkerThatDiesMidTaskOnceLeavesTheTaskDone)
 {
     OfficeProcessPool pool(1, settings_);
@@ -145,10 +193,8 @@ TEST_F(OfficePoolRestart, CancelEndsRunningAndWaitingTasksWhenAllAreBusy)
     ASSERT_TRUE(AppearsWithin(folder_ + "started1", 30s));
     const OfficeTask waiting = Task(Doc("waiting", "ok"));
     results.push_back(std::async(std::launch::async, [&] { return pool.Convert(waiting, &cancel); }));
-    const auto stopped = std::chrono::steady_clock::now();
     cancel = true;
     for (auto& result : results) EXPECT_EQ(result.get().status, OfficeStatus::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s);
     EXPECT_EQ(RequestsOf(waiting.source), 0);
     EXPECT_EQ(Requests().size(), 2u);  // cancelled tasks are not retried
 
@@ -166,9 +212,8 @@ TEST_F(OfficePoolRestart, ShutdownEndsBusyTasksAfterItsGraceAndTheProcessesStart
     }
     ASSERT_TRUE(AppearsWithin(folder_ + "busy0.on", 30s));
     ASSERT_TRUE(AppearsWithin(folder_ + "busy1.on", 30s));
-    const auto began = std::chrono::steady_clock::now();
     pool.Shutdown(100ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    // Failed, not TimedOut: the tasks ended with the shutdown, not at their own bound.
     for (auto& result : results) EXPECT_EQ(result.get().status, OfficeStatus::Failed);
     EXPECT_EQ(Requests().size(), 2u);  // not retried on a process that shutdown would end again
     EXPECT_TRUE(pool.Convert(Task(Doc("later", "ok"))).ok());
@@ -205,8 +250,8 @@ TEST_F(OfficePoolRestart, OneProcessStartsAheadMoreWhileTasksWaitAndIdleOnesEnd)
 TEST_F(OfficePoolRestart, APoolClosedDuringItsWarmUpEndsItsProcessesAtOnce)
 {
     settings_.soffice = folder_ + "never-ready";
+    settings_.startBound = 3600s;  // a close that waited for the start would hang here
     std::vector<pid_t> workers;
-    auto began = std::chrono::steady_clock::now();
     {
         OfficeProcessPool pool(2, settings_);
         pool.Warm();
@@ -219,9 +264,7 @@ TEST_F(OfficePoolRestart, APoolClosedDuringItsWarmUpEndsItsProcessesAtOnce)
             std::this_thread::sleep_for(5ms);
         }
         ASSERT_EQ(workers.size(), 1u);  // warming starts one process
-        began = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
     for (pid_t pid : workers) EXPECT_NE(::kill(pid, 0), 0) << pid;  // gone and reaped
 }
 

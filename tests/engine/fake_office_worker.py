@@ -9,6 +9,7 @@ depends on the first line of the source file:
     die-once <flag>    ends without an answer when <flag> exists (removing it), else ok
     slow <started>     creates <started> and never answers
     pause <ms>         waits that long, then as ok
+    endless            writes an answer that never ends
 Each request's source is appended to requests.log in the profile root; each start to starts.log.
 An office program path ending in "never-ready" makes the worker hang before its ready line.
 """
@@ -56,6 +57,9 @@ for line in sys.stdin:
         continue
     if kind == "pause":
         time.sleep(int(words[1]) / 1000.0)
+    if kind == "endless":
+        while True:
+            sys.stdout.write("x" * 65536)
     if kind == "slow":
         open(words[1], "w").close()
         time.sleep(600)

@@ -11,6 +11,7 @@ bool keyExists(HKEY root, const std::string& path) {
 }  // namespace
 
 TEST(QELRegistry, MissingKeysAndValuesGiveDefaultsAndCreateNothing) {
+    TRegistry().DeleteKey("Software\\QELHOME\\Missing");  // made by the last read of an earlier run
     QELRegistry settings(HKEY_CURRENT_USER, "Software\\QELHOME\\Missing\\Deep");
     EXPECT_EQ(settings.ReadInteger("X", 42), 42);
     EXPECT_EQ(settings.ReadString("S", "dflt"), "dflt");

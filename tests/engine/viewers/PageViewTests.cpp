@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QThread>
 
+#include <chrono>
+
 using namespace engine::viewers;
 using viewertest::FakePageSource;
 using viewertest::Settle;
@@ -113,7 +115,8 @@ TEST_F(PageViewTest, PagesShownWhileTheSourceIsStillParsed)
 
     heard.events.clear();
     source->SetReady(3);
-    for (int i = 0; i < 50 && view.PageCount() < 3; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (view.PageCount() < 3 && std::chrono::steady_clock::now() < deadline) {
         QThread::msleep(20);
         QApplication::processEvents();
     }

@@ -97,7 +97,7 @@ protected:
         ASSERT_EQ(file->set_TempDirectory(vpcom::BString(fixtures::ScratchDir()).Get()), S_OK);
         ASSERT_EQ(file->OpenFile(vpcom::BString(path).Get(), 0), S_OK);
         ASSERT_EQ(file->StartParse(), S_OK);
-        for (int i = 0; i < 500 && !file->Document()->ParseComplete(); ++i) QThread::msleep(10);
+        for (int i = 0; i < 3000 && !file->Document()->ParseComplete(); ++i) QThread::msleep(10);
         ASSERT_TRUE(file->Document()->ParseComplete());
         cache->AddFile(1, file->GetUnknown());
         source->set_OfficeFilesCache(cache.Get());

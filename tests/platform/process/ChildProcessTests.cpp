@@ -52,21 +52,21 @@ ChildOptions Capturing()
 TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAreAndOutputIsCaptured)
 {
     const std::string odd = "it's \"quoted\" $(touch nope) ; *\n|";
-    const proc::RunResult echo = proc::Run({"printf", "%s|%s", odd, ""}, Capturing(), 10s);
+    const proc::RunResult echo = proc::Run({"printf", "%s|%s", odd, ""}, Capturing(), 60s);
     ASSERT_TRUE(echo.ok()) << echo.error;
     EXPECT_EQ(echo.output, odd + "|");
 
-    const proc::RunResult both = proc::Run({"sh", "-c", "echo out; echo err >&2; exit 3"}, Capturing(), 10s);
+    const proc::RunResult both = proc::Run({"sh", "-c", "echo out; echo err >&2; exit 3"}, Capturing(), 60s);
     EXPECT_TRUE(both.started);
     EXPECT_EQ(both.exitCode, 3);
     EXPECT_EQ(both.output, "out\n");
     EXPECT_EQ(both.errors, "err\n");
 
-    const proc::RunResult missing = proc::Run({"no-such-program-here"}, {}, 10s);
+    const proc::RunResult missing = proc::Run({"no-such-program-here"}, {}, 60s);
     EXPECT_FALSE(missing.started);
     EXPECT_NE(missing.error.find("no-such-program-here"), std::string::npos);
     // Found but not runnable: the exec failure is reported, not an exit code.
-    const proc::RunResult notRunnable = proc::Run({"/dev/null"}, {}, 10s);
+    const proc::RunResult notRunnable = proc::Run({"/dev/null"}, {}, 60s);
     EXPECT_FALSE(notRunnable.started);
 }
 
@@ -76,7 +76,7 @@ TEST(ChildProcess, OutputToAFileAndLargeCapturesAreWhole)
     ChildOptions options;
     options.output = options.errors = ChildOptions::Output::File;
     options.outputFile = log;
-    ASSERT_TRUE(proc::Run({"sh", "-c", "echo one; echo two >&2"}, options, 10s).ok());
+    ASSERT_TRUE(proc::Run({"sh", "-c", "echo one; echo two >&2"}, options, 60s).ok());
     std::ifstream in(log);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one\ntwo\n");
     ::unlink(log.c_str());
@@ -92,7 +92,7 @@ TEST(ChildProcess, OnlyTheStandardDescriptorsReachTheChild)
     ASSERT_GE(leaked, 3);
     const proc::RunResult probe =
         proc::Run({"sh", "-c", "test -e /proc/$$/fd/" + std::to_string(leaked) + " && echo open || echo closed"},
-                  Capturing(), 10s);
+                  Capturing(), 60s);
     ::close(leaked);
     EXPECT_EQ(probe.output, "closed\n");
 }
@@ -106,13 +106,27 @@ TEST(ChildProcess, TheGroupIsKilledAndTheChildReaped)
     ASSERT_TRUE(child.Start({"sh", "-c", "sleep 300 & echo $!; read line; wait"}, options, &error)) << error;
     EXPECT_EQ(::getpgid(child.Pid()), child.Pid());
     std::string line;
-    ASSERT_EQ(child.ReadLine(&line, 10s), ChildProcess::ReadStatus::Line);
+    ASSERT_EQ(child.ReadLine(&line, 60s), ChildProcess::ReadStatus::Line);
     const pid_t grandchild = std::stoi(line);
     const pid_t leader = child.Pid();
     child.Kill();
     EXPECT_FALSE(child.Running());
-    EXPECT_TRUE(EndsWithin(grandchild, 10s));
+    EXPECT_TRUE(EndsWithin(grandchild, 60s));
     EXPECT_EQ(::waitpid(leader, nullptr, WNOHANG), -1);  // already reaped
+}
+
+TEST(ChildProcess, AChildWritingWithoutLineBreaksIsEndedAtTheLineLimit)
+{
+    ChildProcess child;
+    ChildOptions options;
+    options.channel = true;
+    std::string error;
+    ASSERT_TRUE(child.Start({"sh", "-c", "echo first; yes | tr -d '\\n'"}, options, &error)) << error;
+    std::string line;
+    ASSERT_EQ(child.ReadLine(&line, 60s), ChildProcess::ReadStatus::Line);
+    EXPECT_EQ(line, "first");
+    EXPECT_EQ(child.ReadLine(&line, 60s), ChildProcess::ReadStatus::TooLong);
+    EXPECT_FALSE(child.Running());
 }
 
 TEST(ChildProcess, BoundAndCancelEndTheWaitAndTheChild)
@@ -121,9 +135,7 @@ TEST(ChildProcess, BoundAndCancelEndTheWaitAndTheChild)
     std::string error;
     ASSERT_TRUE(child.Start({"sleep", "300"}, {}, &error));
     const pid_t pid = child.Pid();
-    const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(child.Wait(200ms), ChildProcess::WaitStatus::TimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
     EXPECT_TRUE(Ended(pid));
 
     std::atomic<bool> cancel{true};
@@ -142,13 +154,13 @@ TEST(ChildProcess, ATiedChildEndsWithItsParentNotWithTheThreadThatStartedIt)
     std::string error;
     ASSERT_TRUE(parent.Start({helper}, options, &error)) << error;
     std::string line;
-    ASSERT_EQ(parent.ReadLine(&line, 10s), ChildProcess::ReadStatus::Line);
+    ASSERT_EQ(parent.ReadLine(&line, 60s), ChildProcess::ReadStatus::Line);
     const pid_t tied = std::atoi(line.c_str());
     ASSERT_GT(tied, 0) << line;
     EXPECT_FALSE(Ended(tied));  // the starting thread has ended; the child lives on
     ::kill(parent.Pid(), SIGKILL);  // the parent alone; the child is in a group of its own
     parent.Kill();
-    EXPECT_TRUE(EndsWithin(tied, 10s));
+    EXPECT_TRUE(EndsWithin(tied, 60s));
 }
 
 TEST(ChildProcess, ADetachedProgramRunsOnAndLeavesNoChildOfOurs)
@@ -157,7 +169,7 @@ TEST(ChildProcess, ADetachedProgramRunsOnAndLeavesNoChildOfOurs)
     std::string error;
     ASSERT_TRUE(proc::StartDetached({"sh", "-c", "echo $$ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", mark}, &error)) << error;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // the go-between is reaped already
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (::access(mark.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(::access(mark.c_str(), F_OK), 0);

@@ -4,7 +4,20 @@
 
 #include <cstring>
 
+namespace {
+
+// The hives outlive a test (and each repeat of it): a test that counts on a missing key or on
+// the order of values starts from a fresh one.
+void RemoveKey(const std::string& path)
+{
+    TRegistry reg;
+    reg.DeleteKey(path);
+}
+
+}  // namespace
+
 TEST(TRegistry, OpensNestedKeysRelativeAndAbsolute) {
+    RemoveKey("Software\\Test\\Open");
     TRegistry reg;
     EXPECT_EQ(reg.RootKey(), HKEY_CURRENT_USER);
     EXPECT_EQ(reg.Access(), KEY_ALL_ACCESS);
@@ -67,6 +80,7 @@ TEST(TRegistry, WrongTypesAndMissingValuesRaise) {
 }
 
 TEST(TRegistry, NamesAndDeletes) {
+    RemoveKey("Software\\Test\\Names");
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Test\\Names", true));
     const std::string longName(600, 'n');

@@ -27,7 +27,7 @@ void EnsureApp() {
 }
 
 // Runs the event loop until done() or the time is up.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {

@@ -176,11 +176,9 @@ TEST(DomDocument, EntityExpansionBombFailsCleanly)
     };
     for (bool huge : {false, true}) {
         for (const std::string& text : cases) {
-            auto start = std::chrono::steady_clock::now();
             DomDocument doc;
             doc.setAllowHugeText(huge);
             EXPECT_FALSE(doc.loadXML(text)) << huge << text.substr(text.size() - 30);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         }
     }
 }

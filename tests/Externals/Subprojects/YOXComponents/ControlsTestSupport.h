@@ -46,7 +46,7 @@ inline bool WaitFor(const std::function<bool()>& done)
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 10000) return false;
+        if (clock.elapsed() > 30000) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;

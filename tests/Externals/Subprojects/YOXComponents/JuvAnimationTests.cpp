@@ -147,7 +147,7 @@ TEST(JuvThreadTimer, TicksArriveOnTheCreatingThreadOneAtATime)
     a.Play();
     QElapsedTimer clock;
     clock.start();
-    while (a.State() == asPlaying && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (a.State() == asPlaying && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(a.State(), asStopped);
     EXPECT_FALSE(otherThread);
     EXPECT_FALSE(rig.manager.Timer()->Enabled());

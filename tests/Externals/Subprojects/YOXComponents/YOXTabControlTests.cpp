@@ -203,7 +203,9 @@ TEST(TabStripMouse, ClickSelectsThroughChangingAndChange)
     QTest::mouseRelease(s.tabs.Widget(), Qt::LeftButton, Qt::NoModifier, s.Centre(1));
     s.Click(s.Centre(0), Qt::RightButton);
     EXPECT_EQ(events, (std::vector<std::string>{"changing 2", "change", "changing 1"}));
-    // Hover follows the mouse and ends when it leaves.
+    // Hover follows the mouse and ends when it leaves. The pointer may rest on the tab already
+    // (a move to where it is makes no event): it comes from another one.
+    QTest::mouseMove(s.tabs.Widget(), s.Centre(0));
     QTest::mouseMove(s.tabs.Widget(), s.Centre(1));
     EXPECT_EQ(s.tabs.HotElement(), tekTab);
     EXPECT_EQ(s.tabs.HotIndex(), 1);
