@@ -1,5 +1,6 @@
 #include "itemview/stack/JuvStackView.h"
 
+#include "itemview/controller/JuvStackController.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
 #include "itemview/draw/JuvRects.h"
@@ -102,6 +103,12 @@ int JuvStackView::GetItemWidth()
     return autoItemWidth_ ? available : itemWidth_;
 }
 
+JuvStackLayouter JuvStackView::Rows() const
+{
+    JuvCollection* c = GetCollection();
+    return {c ? c->GetCount() : 0, itemHeight_, lineSpacing_};
+}
+
 // --- Layout ----------------------------------------------------------------------------------
 
 TRect JuvStackView::ComputeHeaderArea()
@@ -149,10 +156,9 @@ TSize JuvStackView::ComputeItemsBound()
     JuvCollection* c = GetCollection();
     if (!GetContainer() || !c) return {0, 0};
     if (showInGroups_) return ComputeItemsBoundGrouped();
-    const int n = c->GetCount();
-    if (n == 0) return {0, 0};
-    // 64-bit sum: a million rows of a tall item view still fit the scroll range as a clamp.
-    const long long h = static_cast<long long>(n) * itemHeight_ + static_cast<long long>(n - 1) * lineSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom;
+    if (c->GetCount() == 0) return {0, 0};
+    // A million rows of a tall item view still fit the scroll range as a clamp.
+    const long long h = Rows().Height() + ItemsOffsets.Top + ItemsOffsets.Bottom;
     return {GetItemWidth() + ItemsOffsets.Left, static_cast<int>(std::min<long long>(h, 0x7FFFFFFF))};
 }
 
@@ -173,9 +179,9 @@ JuvItem* JuvStackView::GetItemAt(int x, int y, TRect& rect, int& index)
     const int cx = x + ScrollOffsetX() - ir.Left;
     const int cy = y + ScrollOffsetY() - ir.Top;
     // Right and bottom edges are outside, as in the painted row: the gap below a row hits nothing.
-    if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return nullptr;
-    const int row = cy / Pitch();
-    if (row >= c->GetCount() || cy - row * Pitch() >= itemHeight_) return nullptr;
+    if (cx < 0 || cx >= GetItemWidth()) return nullptr;
+    const int row = Rows().RowAt(cy);
+    if (row < 0) return nullptr;
     index = row;
     rect = GetItemRect(row);
     return c->GetItem(row);
@@ -202,7 +208,7 @@ TRect JuvStackView::GetItemRect(int index)
     if (showInGroups_) return {};
     const TRect& ir = VisibleItemsRect();
     const int left = ir.Left - ScrollOffsetX();
-    const int top = index * Pitch() + ir.Top - ScrollOffsetY();
+    const int top = GetItemPosition(index) + ir.Top - ScrollOffsetY();
     return {left, top, left + GetItemWidth(), top + itemHeight_};
 }
 
@@ -234,9 +240,8 @@ void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
         return;
     }
     drawn_ = 0;
-    const int first = std::max(0, (ScrollOffsetY() - ItemsOffsets.Top) / Pitch());
-    for (int i = first; i < c->GetCount(); ++i) {
-        if (i * Pitch() + VisibleItemsRect().Top - ScrollOffsetY() >= VisibleArea().Bottom) break;
+    for (int i = Rows().FirstRowFrom(ScrollOffsetY() - ItemsOffsets.Top); i < c->GetCount(); ++i) {
+        if (GetItemPosition(i) + VisibleItemsRect().Top - ScrollOffsetY() >= VisibleArea().Bottom) break;
         paint(i);
         ++drawn_;
     }
@@ -275,26 +280,18 @@ void JuvStackView::MakeVisible(int index, bool smooth)
         return;
     }
     const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
-    const int y = GetItemPosition(index);
-    const int page = VisibleItemsRect().Height();
-    int target;
-    if (y >= p) {
-        if (p >= y + itemHeight_ - page) return;
-        target = Options.AllowScrollAlignment ? Pitch() * (index - page / Pitch() + 1) + 1 : y + itemHeight_ - page;
-    } else {
-        target = y;
-    }
-    if (smooth) bar.SetPosition(target);
-    else SetScrollsPosHard(target, -1);
+    const std::optional<int> target = Rows().MakeVisibleTarget(index, p, VisibleItemsRect().Height(), Options.AllowScrollAlignment);
+    if (!target) return;
+    if (smooth) bar.SetPosition(*target);
+    else SetScrollsPosHard(*target, -1);
 }
 
 int JuvStackView::GetScrollIncrementSizeY(bool forward, int position)
 {
     if (!GetContainer() || !GetCollection()) return 0;
     if (showInGroups_) return GetScrollIncrementSizeYGrouped(forward, position);
-    // Steps land on row starts; from inside the gap below a row, forward goes to the next row.
-    const int target = forward ? (position / Pitch() + 1) * Pitch() : ((position - 1) / Pitch()) * Pitch();
-    return target - position;
+    // Steps land on row starts.
+    return Rows().ScrollIncrement(forward, position);
 }
 
 void JuvStackView::MakeFocusedVisible(JuvEventDescription* desc)
@@ -401,10 +398,7 @@ void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x,
         TRect rect;
         int index = -1;
         JuvItem* item = GetItemAt(x, y, rect, index);
-        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) {
-            sel->SetFocusedItemIndex(index);
-            ItemShiftSelectionSimple(index);
-        }
+        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) JuvStackController(*sel, Rows()).ShiftClick(index);
         return;
     }
     if (showInGroups_) JuvGroupedView::AfterMouseDown(button, shift, x, y);
@@ -419,21 +413,7 @@ void JuvStackView::MouseClick(TMouseButton button, TShiftState shift, int x, int
 
 void JuvStackView::ItemShiftSelectionSimple(int index)
 {
-    JuvSelectedItems* sel = GetSelectedItems();
-    if (!sel || index < 0) return;
-    const int count = sel->GetCount();
-    if (count == 1 && sel->IsSelected(index)) return;
-    if (count == 0) {
-        sel->Select(index);
-        return;
-    }
-    const int anchor = sel->GetItemIndex(count - 1);
-    sel->BeginChange();
-    sel->Clear();
-    const int step = index < anchor ? 1 : -1;
-    for (int k = index; k != anchor; k += step) sel->Select(k);
-    sel->Select(anchor);
-    sel->EndChange();
+    if (JuvSelectedItems* sel = GetSelectedItems()) JuvStackController(*sel, Rows()).ShiftSelect(index);
 }
 
 void JuvStackView::AreaSelectionSelectItems()
@@ -441,25 +421,19 @@ void JuvStackView::AreaSelectionSelectItems()
     JuvSelectedItems* sel = GetSelectedItems();
     JuvCollection* c = GetCollection();
     if (!sel || !c) return;
-    const bool ctrl = PressShift().Contains(ssCtrl);
     if (showInGroups_) {
-        AreaSelectionSelectItemsGrouped(ctrl);
+        AreaSelectionSelectItemsGrouped(PressShift().Contains(ssCtrl));
         return;
     }
-    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
     const TRect a = ComputeAreaSelectionBound();
     const TRect& ir = VisibleItemsRect();
     const int left = a.Left - ir.Left;
     const int right = a.Right - ir.Left;
     const int top = a.Top + ScrollOffsetY() - ir.Top;
     const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
-    if (right < 0 || bottom < 0 || left > GetItemWidth()) return;
-    const int first = std::max(0, (top + lineSpacing_) / Pitch());
-    const int last = std::min(bottom / Pitch(), c->GetCount() - 1);
-    for (int i = first; i <= last; ++i) {
-        if (ctrl && sel->IsSelected(i)) sel->Deselect(i);
-        else sel->Select(i);
-    }
+    const bool missed = right < 0 || bottom < 0 || left > GetItemWidth();
+    const auto [first, last] = missed ? std::pair(0, -1) : Rows().RowsInBand(top, bottom);
+    JuvStackController(*sel, Rows()).SelectBand(first, last, PressShift());
 }
 
 // --- Keyboard --------------------------------------------------------------------------------
@@ -480,29 +454,7 @@ void JuvStackView::ProcessArrowKey(int key, bool& handled)
         ProcessArrowKeyGrouped(key, handled);
         return;
     }
-    const int f = sel->GetFocusedItemIndex();
-    int target = 0;
-    if (f != -1) {
-        target = f;
-        if (key == kUp || key == kDown) {
-            target = key == kUp ? f - 1 : f + 1;
-            handled = true;
-        }
-        target = std::clamp(target, 0, c->GetCount() - 1);
-    }
-    if (target != f) {
-        sel->SetFocusedItemIndex(target);
-        const TShiftState keys = CurrentKeys();
-        if (!keys.Contains(ssCtrl)) {
-            if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
-                ItemShiftSelectionSimple(target);
-            } else {
-                sel->Clear();
-                sel->Select(target);
-            }
-        }
-    }
-    MakeVisible(target, true);
+    ApplyScrollRequest(JuvStackController(*sel, Rows()).ArrowKey(key, CurrentKeys(), handled));
 }
 
 void JuvStackView::ProcessNavigateKey(int key, bool& handled)
@@ -514,45 +466,16 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
         ProcessNavigateKeyGrouped(key, handled);
         return;
     }
-    const int f = sel->GetFocusedItemIndex();
-    const int rows = VisibleArea().Height() / Pitch();
-    int target = f;
-    switch (key) {
-    case kPageUp: target = f - rows; break;
-    case kPageDown: target = f + rows; break;
-    case kEnd: target = c->GetCount() - 1; break;
-    default: target = 0; break;
-    }
-    handled = true;
-    target = std::clamp(target, 0, c->GetCount() - 1);
-    const bool selected = sel->IsSelected(target);
-    const int count = sel->GetCount();
     // Read before the focus moves: following the focus scrolls the bar already.
-    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
-    int pos = bar.Position();
-    if (target != f || count != 1 || !selected) {
-        sel->SetFocusedItemIndex(target);
-        if (count != 1 || !selected) {
-            if (count > 0) sel->Clear();
-            sel->Select(target);
-        }
-    }
-    if (key == kHome || key == kEnd) {
-        MakeVisible(target, true);
-        return;
-    }
-    if (!bar.Visible) return;
-    const int page = bar.PageSize;
-    const int g = GetItemPosition(f);
-    if (f >= 0 && pos < g + itemHeight_ && g < pos + page) {
-        // Keep the old focused row where it was on screen, one page further on.
-        if (g < pos) pos = g;
-        else if (g > pos + page - itemHeight_) pos = g + itemHeight_ - page;
-        pos += (key == kPageUp ? -rows : rows) * Pitch();
-    } else {
-        pos = GetItemPosition(target);
-    }
-    bar.SetPosition(pos);
+    const JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    const JuvScrollState state{bar.Visible, bar.Position(), bar.PageSize};
+    ApplyScrollRequest(JuvStackController(*sel, Rows()).NavigateKey(key, VisibleArea().Height() / Pitch(), state, handled));
+}
+
+void JuvStackView::ApplyScrollRequest(const JuvScrollRequest& request)
+{
+    if (request.Kind == JuvScrollRequest::srMakeVisible) MakeVisible(request.Row, true);
+    else if (request.Kind == JuvScrollRequest::srPosition) GetContainer()->VerticalScrollBar().SetPosition(request.Position);
 }
 
 void JuvStackView::ProcessHotKey(int key, bool& handled)

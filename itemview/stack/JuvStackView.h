@@ -5,12 +5,14 @@
 // expanded, by its rows; group positions come from a walk over the groups.
 #pragma once
 
+#include "itemview/controller/JuvStackLayouter.h"
 #include "itemview/grouped/JuvGroupedView.h"
 
 #include <functional>
 #include <memory>
 
 class JuvColumns;
+struct JuvScrollRequest;
 
 class JuvStackView : public JuvGroupedView {
 public:
@@ -45,7 +47,9 @@ public:
     // Client x of a column's left edge; 0 out of range.
     int GetColumnOffset(int index);
     TRect ComputeHeaderArea();
-    int GetItemPosition(int index) const { return index * Pitch(); }
+    int GetItemPosition(int index) const { return Rows().RowTop(index); }
+    // The plain rows' layout.
+    JuvStackLayouter Rows() const;
 
     JuvItem* GetItemAt(int x, int y, TRect& rect, int& index) override;
     TRect GetItemRect(int index) override;
@@ -115,6 +119,7 @@ protected:
     void ProcessArrowKey(int key, bool& handled);
     void ProcessNavigateKey(int key, bool& handled);
     void ProcessHotKey(int key, bool& handled);
+    void ApplyScrollRequest(const JuvScrollRequest& request);
 
 private:
     template <typename T> void ChangeLayout(T& field, T value);

@@ -1,0 +1,57 @@
+// Turns the stack view's keys, Shift-clicks and area selections over plain rows into changes of
+// the selection and a scroll request for the view to carry out. It needs no window: the view
+// hands it the selection, the row layout and the scroll bar's state, so tests drive it alone.
+#pragma once
+
+#include "itemview/controller/JuvStackLayouter.h"
+#include "platform/vcl/ControlTypes.h"
+
+class JuvSelectedItems;
+
+// Key codes the item views answer.
+struct JuvKeyCodes {
+    static constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
+    static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kKeyA = 65;
+};
+
+// What the view should scroll after input: nothing, a row into view, or the vertical scroll bar to
+// a position.
+struct JuvScrollRequest {
+    enum JuvScrollKind { srNone, srMakeVisible, srPosition };
+    JuvScrollKind Kind = srNone;
+    int Row = -1;
+    int Position = 0;
+    friend bool operator==(const JuvScrollRequest&, const JuvScrollRequest&) = default;
+};
+
+// The vertical scroll bar as it was before the input moved the focus (following the focus may
+// scroll it already).
+struct JuvScrollState {
+    bool Visible = false;
+    int Position = 0;
+    int PageSize = 0;
+};
+
+class JuvStackController : public JuvKeyCodes {
+public:
+    JuvStackController(JuvSelectedItems& selection, const JuvStackLayouter& rows) : sel_(selection), rows_(rows) {}
+
+    // Up and Down move the focus by a row (handled); Left and Right keep it. Shift selects the
+    // range from the anchor, Ctrl moves the focus alone. The target row is always brought into view.
+    JuvScrollRequest ArrowKey(int key, TShiftState keys, bool& handled);
+    // Page Up/Down move by rowsPerPage and scroll the old focused row's place on by as many rows;
+    // Home and End go to the ends. The target becomes the only selected row.
+    JuvScrollRequest NavigateKey(int key, int rowsPerPage, const JuvScrollState& bar, bool& handled);
+    // A Shift-click on a row: the focus goes there and the range from the anchor is selected.
+    void ShiftClick(int row);
+    // Selects the range between row and the anchor (the last selected entry), walking from row
+    // towards the anchor and selecting the anchor last.
+    void ShiftSelect(int row);
+    // An area selection ended over rows first to last: without Ctrl or Shift at its start it
+    // replaces the selection, with Ctrl it toggles each row.
+    void SelectBand(int first, int last, TShiftState pressShift);
+
+private:
+    JuvSelectedItems& sel_;
+    JuvStackLayouter rows_;
+};
