@@ -28,7 +28,7 @@ JuvScrollRequest JuvStackController::ArrowKey(int key, TShiftState keys, bool& h
             }
         }
     }
-    return {JuvScrollRequest::srMakeVisible, target, 0};
+    return {JuvScrollRequest::srMakeVisible, target, {}, 0};
 }
 
 JuvScrollRequest JuvStackController::NavigateKey(int key, int rowsPerPage, const JuvScrollState& bar, bool& handled)
@@ -53,7 +53,7 @@ JuvScrollRequest JuvStackController::NavigateKey(int key, int rowsPerPage, const
             sel_.Select(target);
         }
     }
-    if (key == kHome || key == kEnd) return {JuvScrollRequest::srMakeVisible, target, 0};
+    if (key == kHome || key == kEnd) return {JuvScrollRequest::srMakeVisible, target, {}, 0};
     if (!bar.Visible) return {};
     int pos = bar.Position;
     const int page = bar.PageSize;
@@ -66,7 +66,7 @@ JuvScrollRequest JuvStackController::NavigateKey(int key, int rowsPerPage, const
     } else {
         pos = rows_.RowTop(target);
     }
-    return {JuvScrollRequest::srPosition, target, pos};
+    return {JuvScrollRequest::srPosition, target, {}, pos};
 }
 
 void JuvStackController::ShiftClick(int row)

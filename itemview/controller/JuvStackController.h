@@ -3,34 +3,11 @@
 // hands it the selection, the row layout and the scroll bar's state, so tests drive it alone.
 #pragma once
 
+#include "itemview/controller/JuvInputRequests.h"
 #include "itemview/controller/JuvStackLayouter.h"
 #include "platform/vcl/ControlTypes.h"
 
 class JuvSelectedItems;
-
-// Key codes the item views answer.
-struct JuvKeyCodes {
-    static constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
-    static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kKeyA = 65;
-};
-
-// What the view should scroll after input: nothing, a row into view, or the vertical scroll bar to
-// a position.
-struct JuvScrollRequest {
-    enum JuvScrollKind { srNone, srMakeVisible, srPosition };
-    JuvScrollKind Kind = srNone;
-    int Row = -1;
-    int Position = 0;
-    friend bool operator==(const JuvScrollRequest&, const JuvScrollRequest&) = default;
-};
-
-// The vertical scroll bar as it was before the input moved the focus (following the focus may
-// scroll it already).
-struct JuvScrollState {
-    bool Visible = false;
-    int Position = 0;
-    int PageSize = 0;
-};
 
 class JuvStackController : public JuvKeyCodes {
 public:

@@ -1,5 +1,7 @@
 #include "itemview/grouped/JuvGroupedRowsView.h"
 
+#include "itemview/controller/JuvGroupedController.h"
+
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/grouped/JuvGroupHeaderView.h"
@@ -217,76 +219,12 @@ int JuvGroupedRowsView::GetScrollIncrementSizeY(bool forward, int position)
     return prev - position;
 }
 
-JuvGroupedItemInfo JuvGroupedRowsView::StepRows(JuvGroupedItemInfo info, int rows)
-{
-    JuvGroups* groups = GetGroupedCollection()->GetGroups();
-    while (rows > 0) {
-        const int left = RowsShown(info.GroupIndex) - 1 - info.ItemIndex;
-        if (rows <= left) return {info.ItemIndex + rows, info.GroupIndex};
-        const int g = FindNextGroupIndex(info.GroupIndex);
-        if (g < 0) return {RowsShown(info.GroupIndex) - 1, info.GroupIndex};
-        rows -= left + 1;
-        info = {0, g};
-    }
-    while (rows < 0) {
-        if (-rows <= info.ItemIndex) return {info.ItemIndex + rows, info.GroupIndex};
-        const int g = FindPrevGroupIndex(info.GroupIndex);
-        if (g < 0) return {0, info.GroupIndex};
-        rows += info.ItemIndex + 1;
-        info = {groups->GetItem(g)->GetItemsCount() - 1, g};
-    }
-    return info;
-}
-
 void JuvGroupedRowsView::KeyDown(int& key, bool& handled)
 {
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!GetContainer() || !c || !sel) return;
-    const TShiftState keys = CurrentKeys();
-    if (key == kKeyA) {
-        if (keys.Contains(ssCtrl)) {
-            sel->SelectAll();
-            handled = true;
-        }
-        return;
-    }
-    const bool navigation = key == kUp || key == kDown || (key >= kPageUp && key <= kHome);
-    if (!navigation) return;
-    handled = true;
-    const int first = FindNextGroupIndex(-1);
-    if (first < 0) return;
-    JuvGroups* groups = c->GetGroups();
-    JuvGroupedItemInfo focus = sel->GetFocusedItemGrouped();
-    const bool focusShown = focus.GroupIndex >= 0 && focus.GroupIndex < groups->GetCount() && focus.ItemIndex >= 0 &&
-                            focus.ItemIndex < RowsShown(focus.GroupIndex) && groups->GetItem(focus.GroupIndex)->GetVisible();
     const int page = std::max(1, VisibleArea().Height() / rowHeight_ - 1);
-    JuvGroupedItemInfo target;
-    if (key == kHome) {
-        target = {0, first};
-    } else if (key == kEnd) {
-        const int last = FindPrevGroupIndex(groups->GetCount());
-        target = {RowsShown(last) - 1, last};
-    } else if (!focusShown) {
-        // Without a focused row the first key lands on the first one.
-        target = {0, first};
-    } else {
-        const int rows = key == kUp ? -1 : key == kDown ? 1 : key == kPageUp ? -page : page;
-        target = StepRows(focus, rows);
-    }
-    if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
-        // The anchor stays where the range began: keep it the last selected entry.
-        if (sel->GetCountGrouped() == 0 && focusShown) sel->Select(focus);
-        sel->SetFocusedItemIndexGrouped(target);
-        ItemShiftSelectionGrouped(target);
-    } else {
-        sel->SetFocusedItemIndexGrouped(target);
-        if (!keys.Contains(ssCtrl)) {
-            sel->BeginChange();
-            sel->Clear();
-            sel->Select(target);
-            sel->EndChange();
-        }
-    }
-    MakeVisibleGrouped(target, true);
+    const JuvScrollRequest r = JuvGroupedController(*sel, c->GetGroups()).RowsViewKey(key, CurrentKeys(), page, handled);
+    if (r.Kind == JuvScrollRequest::srMakeVisible) MakeVisibleGrouped(r.Occurrence, true);
 }

@@ -45,10 +45,6 @@ protected:
     void KeyDown(int& key, bool& handled) override;
 
 private:
-    // The occurrence `rows` rows after (before, when negative) info among the rows shown,
-    // stopping at the first or last one.
-    JuvGroupedItemInfo StepRows(JuvGroupedItemInfo info, int rows);
-
     void EnsureTops();
     // The group whose area holds content y, or -1.
     int GroupAtContentY(int y);

@@ -1,5 +1,7 @@
 #include "itemview/grouped/JuvGroupedView.h"
 
+#include "itemview/controller/JuvGroupedController.h"
+
 #include "itemview/draw/JuvRects.h"
 #include "itemview/grouped/JuvGroupHeaderView.h"
 #include "itemview/model/JuvGroup.h"
@@ -189,32 +191,7 @@ void JuvGroupedView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
 {
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
-    if (!c || !sel || info.ItemIndex < 0) return;
-    const int count = sel->GetCountGrouped();
-    if (count == 1 && sel->IsSelected(info)) return;
-    if (count == 0) {
-        sel->Select(info);
-        return;
-    }
-    const JuvGroupedItemInfo anchor = sel->GetItemIndexGrouped(count - 1);
-    JuvGroups* groups = c->GetGroups();
-    sel->BeginChange();
-    sel->Clear();
-    const bool forward = info.GroupIndex < anchor.GroupIndex || (info.GroupIndex == anchor.GroupIndex && info.ItemIndex < anchor.ItemIndex);
-    JuvGroupedItemInfo cur = info;
-    // Bounded by the groups: an anchor that no longer exists ends the walk at the list's end.
-    while (cur != anchor && cur.GroupIndex >= 0 && cur.GroupIndex < groups->GetCount()) {
-        // Rows hidden in a collapsed or hidden group are not part of the range.
-        JuvGroup* group = groups->GetItem(cur.GroupIndex);
-        if (cur.ItemIndex >= 0 && cur.ItemIndex < group->GetItemsCount() && group->GetVisible() && group->GetExpanded()) sel->Select(cur);
-        if (forward) {
-            if (++cur.ItemIndex >= groups->GetItem(cur.GroupIndex)->GetItemsCount()) cur = {0, cur.GroupIndex + 1};
-        } else if (--cur.ItemIndex < 0 && --cur.GroupIndex >= 0) {
-            cur.ItemIndex = groups->GetItem(cur.GroupIndex)->GetItemsCount() - 1;
-        }
-    }
-    sel->Select(anchor);
-    sel->EndChange();
+    if (c && sel) JuvGroupedController(*sel, c->GetGroups()).ShiftSelect(info);
 }
 
 // --- Routing to the header view -------------------------------------------------------------

@@ -4,7 +4,7 @@
 // to derived views.
 #pragma once
 
-#include "itemview/controller/JuvStackController.h"
+#include "itemview/controller/JuvInputRequests.h"
 #include "itemview/model/JuvGroupEvents.h"
 #include "itemview/view/JuvView.h"
 

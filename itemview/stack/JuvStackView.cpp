@@ -1,5 +1,6 @@
 #include "itemview/stack/JuvStackView.h"
 
+#include "itemview/controller/JuvGroupedController.h"
 #include "itemview/controller/JuvStackController.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
@@ -388,10 +389,8 @@ void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x,
         TRect rect;
         const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
         JuvSelectedItemsGrouped* grouped = GetSelectedItemsGrouped();
-        if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info))) {
-            grouped->SetFocusedItemIndexGrouped(info);
-            ItemShiftSelectionGrouped(info);
-        }
+        if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info)))
+            JuvGroupedController(*grouped, GetGroupedCollection()->GetGroups()).ShiftClick(info);
         return;
     }
     if (shift.Contains(ssShift) && sel && sel->GetMultiSelect()) {
@@ -474,7 +473,8 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
 
 void JuvStackView::ApplyScrollRequest(const JuvScrollRequest& request)
 {
-    if (request.Kind == JuvScrollRequest::srMakeVisible) MakeVisible(request.Row, true);
+    if (request.Kind == JuvScrollRequest::srMakeVisible && request.Occurrence.IsValid()) MakeVisibleGrouped(request.Occurrence, true);
+    else if (request.Kind == JuvScrollRequest::srMakeVisible) MakeVisible(request.Row, true);
     else if (request.Kind == JuvScrollRequest::srPosition) GetContainer()->VerticalScrollBar().SetPosition(request.Position);
 }
 
@@ -764,70 +764,12 @@ void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    handled = true;
-    JuvGroups* groups = c->GetGroups();
-    auto last = [&](int g) { return groups->GetItem(g)->GetItemsCount() - 1; };
-    const int firstGroup = FindNextGroupIndex(-1);
-    if (firstGroup == -1) return;
-    JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
-    const bool focusValid = f.ItemIndex >= 0 && f.GroupIndex >= 0 && f.GroupIndex < groups->GetCount() && f.ItemIndex <= last(f.GroupIndex);
-    if (!focusValid) f = {0, firstGroup};
-    JuvGroupedItemInfo target = f;
-    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
-    const int page = bar.PageSize;
-    const int start = GetItemPositionGrouped(f);
-    if (key == kHome) {
-        target = {0, firstGroup};
-    } else if (key == kEnd) {
-        const int g = FindPrevGroupIndex(groups->GetCount());
-        target = {last(g), g};
-    } else if (key == kPageUp) {
-        while (start - GetItemPositionGrouped(target) < page) {
-            if (target.ItemIndex > 0) --target.ItemIndex;
-            else if (const int g = FindPrevGroupIndex(target.GroupIndex); g != -1) target = {last(g), g};
-            else break;
-        }
-        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
-        if (start - GetItemPositionGrouped(target) < page / 2) target.ItemIndex = 0;
-    } else {
-        while (GetItemPositionGrouped(target) - start < page) {
-            if (target.ItemIndex < last(target.GroupIndex)) ++target.ItemIndex;
-            else if (const int g = FindNextGroupIndex(target.GroupIndex); g != -1) target = {0, g};
-            else break;
-        }
-        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
-        if (GetItemPositionGrouped(target) - start < page / 2) target.ItemIndex = last(target.GroupIndex);
-    }
     // Read before the focus moves: following the focus scrolls the bar already.
-    int pos = bar.Position();
-    const bool selected = sel->IsSelected(target);
-    const int count = sel->GetCountGrouped();
-    if (target != sel->GetFocusedItemGrouped() || count != 1 || !selected) {
-        sel->SetFocusedItemIndexGrouped(target);
-        if (count != 1 || !selected) {
-            if (count > 0) sel->Clear();
-            sel->Select(target);
-        }
-    }
-    if (key == kHome || key == kEnd) {
-        MakeVisibleGrouped(target, true);
-        return;
-    }
-    if (!bar.Visible) return;
-    if (key == kPageUp && target.ItemIndex == 0 && FindPrevGroupIndex(target.GroupIndex) == -1) {
-        // At the top the first header comes into view too.
-        pos = GetGroupOffset(target.GroupIndex);
-    } else {
-        const int g1 = GetItemPositionGrouped(target);
-        if (focusValid && pos < start + itemHeight_ && start < pos + page) {
-            if (start < pos) pos = start;
-            else if (start > pos + page - itemHeight_) pos = start + itemHeight_ - page;
-            pos += g1 - start;
-        } else {
-            pos = g1;
-        }
-    }
-    bar.SetPosition(pos);
+    const JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    const JuvScrollState state{bar.Visible, bar.Position(), bar.PageSize};
+    ApplyScrollRequest(JuvGroupedController(*sel, c->GetGroups())
+                           .StackNavigateKey(key, state, itemHeight_, [this](JuvGroupedItemInfo info) { return GetItemPositionGrouped(info); },
+                                             [this](int group) { return GetGroupOffset(group); }, handled));
 }
 
 void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
@@ -835,31 +777,5 @@ void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    JuvGroups* groups = c->GetGroups();
-    const JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
-    JuvGroupedItemInfo target = f;
-    if (f.ItemIndex == -1 || f.GroupIndex < 0 || f.GroupIndex >= groups->GetCount()) {
-        if (groups->GetCount() == 0 || groups->GetItem(0)->GetItemsCount() == 0) return;
-        target = {0, 0};
-    } else if (key == kUp || key == kDown) {
-        handled = true;
-        if (key == kUp && f.ItemIndex > 0) {
-            target.ItemIndex = f.ItemIndex - 1;
-        } else if (key == kDown && f.ItemIndex + 1 < groups->GetItem(f.GroupIndex)->GetItemsCount()) {
-            target.ItemIndex = f.ItemIndex + 1;
-        } else if (const int g = key == kUp ? FindPrevGroupIndex(f.GroupIndex) : FindNextGroupIndex(f.GroupIndex); g != -1) {
-            target = {key == kUp ? groups->GetItem(g)->GetItemsCount() - 1 : 0, g};
-        }
-    }
-    if (target != f) {
-        sel->SetFocusedItemIndexGrouped(target);
-        const TShiftState keys = CurrentKeys();
-        if (keys.Contains(ssShift) && !keys.Contains(ssCtrl) && sel->GetMultiSelect()) {
-            ItemShiftSelectionGrouped(target);
-        } else if (!keys.Contains(ssCtrl)) {
-            sel->Clear();
-            sel->Select(target);
-        }
-    }
-    MakeVisibleGrouped(target, true);
+    ApplyScrollRequest(JuvGroupedController(*sel, c->GetGroups()).StackArrowKey(key, CurrentKeys(), handled));
 }

@@ -80,7 +80,7 @@ TEST(StackController, ArrowKeysMoveFocusAndSelectionByModifiers)
         EXPECT_EQ(rig.Order(), c.selected);
         EXPECT_EQ(handled, c.handled);
         // The target comes into view, moved or not.
-        EXPECT_EQ(r, (R{R::srMakeVisible, c.focus, 0}));
+        EXPECT_EQ(r, (R{R::srMakeVisible, c.focus, {}, 0}));
     }
 }
 
@@ -94,15 +94,15 @@ TEST(StackController, PageKeysMoveByAPageAndCarryTheScroll)
     R r = rig.Ctl.NavigateKey(JuvKeyCodes::kPageDown, 10, {true, 50, 250}, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(rig.Order(), (std::vector<int>{13}));
-    EXPECT_EQ(r, (R{R::srPosition, 13, 300}));
+    EXPECT_EQ(r, (R{R::srPosition, 13, {}, 300}));
     // Off screen, the page goes to the target's row; without a bar nothing scrolls.
     r = rig.Ctl.NavigateKey(JuvKeyCodes::kPageUp, 10, {true, 2000, 250}, handled);
-    EXPECT_EQ(r, (R{R::srPosition, 3, 75}));
+    EXPECT_EQ(r, (R{R::srPosition, 3, {}, 75}));
     EXPECT_EQ(rig.Ctl.NavigateKey(JuvKeyCodes::kPageUp, 10, {false, 0, 250}, handled), R{});
     EXPECT_EQ(rig.Sel.GetFocusedItemIndex(), 0);
     // Home and End bring their row into view; Shift and Ctrl make no difference.
     r = rig.Ctl.NavigateKey(JuvKeyCodes::kEnd, 10, {true, 0, 250}, handled);
-    EXPECT_EQ(r, (R{R::srMakeVisible, 99, 0}));
+    EXPECT_EQ(r, (R{R::srMakeVisible, 99, {}, 0}));
     EXPECT_EQ(rig.Order(), (std::vector<int>{99}));
 }
 
