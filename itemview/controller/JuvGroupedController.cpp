@@ -41,6 +41,19 @@ void JuvGroupedController::ShiftClick(JuvGroupedItemInfo info)
     ShiftSelect(info);
 }
 
+void JuvGroupedController::SelectBand(const std::vector<JuvGroupRowRun>& runs, TShiftState pressShift)
+{
+    const bool ctrl = pressShift.Contains(ssCtrl);
+    if (!ctrl && !pressShift.Contains(ssShift)) sel_.Clear();
+    for (const JuvGroupRowRun& run : runs) {
+        for (int j = run.First; j <= run.Last; ++j) {
+            const JuvGroupedItemInfo info(j, run.Group);
+            if (ctrl && sel_.IsSelected(info)) sel_.Deselect(info);
+            else sel_.Select(info);
+        }
+    }
+}
+
 JuvScrollRequest JuvGroupedController::StackArrowKey(int key, TShiftState keys, bool& handled)
 {
     if (!groups_) return {};

@@ -6,9 +6,11 @@
 
 #include "itemview/controller/JuvGroupedRowMap.h"
 #include "itemview/controller/JuvInputRequests.h"
+#include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "platform/vcl/ControlTypes.h"
 
 #include <functional>
+#include <vector>
 
 class JuvGroups;
 class JuvSelectedItemsGrouped;
@@ -24,6 +26,9 @@ public:
     void ShiftSelect(JuvGroupedItemInfo info);
     // A Shift-click on an occurrence: the focus goes there and the range from the anchor is selected.
     void ShiftClick(JuvGroupedItemInfo info);
+    // An area selection ended over runs of rows: without Ctrl or Shift at its start it replaces
+    // the selection, with Ctrl it toggles each occurrence.
+    void SelectBand(const std::vector<JuvGroupRowRun>& runs, TShiftState pressShift);
 
     // The stack view's Up and Down (handled; Left and Right keep the focus): to the neighbouring
     // occurrence; Shift alone selects the range, Ctrl moves the focus alone.

@@ -2,6 +2,7 @@
 
 #include "itemview/controller/JuvGroupedController.h"
 #include "itemview/controller/JuvStackController.h"
+#include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
 #include "itemview/draw/JuvRects.h"
@@ -421,7 +422,7 @@ void JuvStackView::AreaSelectionSelectItems()
     JuvCollection* c = GetCollection();
     if (!sel || !c) return;
     if (showInGroups_) {
-        AreaSelectionSelectItemsGrouped(PressShift().Contains(ssCtrl));
+        AreaSelectionSelectItemsGrouped();
         return;
     }
     const TRect a = ComputeAreaSelectionBound();
@@ -522,36 +523,38 @@ void JuvStackView::OnColumnsChanged(JuvEventDescription*)
 
 // --- Grouped mode ----------------------------------------------------------------------------
 
+JuvStackGroupedLayouter JuvStackView::GroupedRows() const
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    return {c ? c->GetGroups() : nullptr, GroupMetrics()};
+}
+
+JuvStackGroupMetrics JuvStackView::GroupMetrics() const
+{
+    return {itemHeight_, lineSpacing_, groupHeaderHeight_, groupBeforeSpacing_, groupAfterSpacing_};
+}
+
 int JuvStackView::ComputeGroupHeight(JuvGroup* group) const
 {
-    if (!group || !group->GetVisible()) return 0;
-    if (!group->GetExpanded() || group->GetItemsCount() == 0) return groupHeaderHeight_;
-    return groupHeaderHeight_ + groupBeforeSpacing_ + group->GetItemsCount() * Pitch() - lineSpacing_;
+    return GroupMetrics().GroupHeight(group);
 }
 
 int JuvStackView::GetGroupOffset(int groupIndex) const
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!c) return 0;
-    JuvGroups* groups = c->GetGroups();
-    int y = 0;
-    for (int g = 0; g < std::min(groupIndex, groups->GetCount()); ++g)
-        if (const int h = ComputeGroupHeight(groups->GetItem(g))) y += h + groupAfterSpacing_;
-    return y;
+    return GroupedRows().GroupTop(groupIndex);
 }
 
 int JuvStackView::GetItemPositionGrouped(JuvGroupedItemInfo info) const
 {
-    return GetGroupOffset(info.GroupIndex) + groupHeaderHeight_ + groupBeforeSpacing_ + info.ItemIndex * Pitch();
+    return GroupedRows().ItemPosition(info);
 }
 
 TSize JuvStackView::ComputeItemsBoundGrouped()
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!c) return {0, 0};
-    const int total = GetGroupOffset(c->GetGroups()->GetCount());
-    if (total == 0) return {0, 0};
-    return {GetItemWidth() + ItemsOffsets.Left, total - groupAfterSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom};
+    if (!GetGroupedCollection()) return {0, 0};
+    const int h = GroupedRows().Height();
+    if (h == 0) return {0, 0};
+    return {GetItemWidth() + ItemsOffsets.Left, h + ItemsOffsets.Top + ItemsOffsets.Bottom};
 }
 
 TRect JuvStackView::GetItemRectGrouped(JuvGroupedItemInfo info)
@@ -571,89 +574,60 @@ JuvGroupedItemInfo JuvStackView::GetItemAtGrouped(int x, int y, TRect* rect)
     const int cx = x + ScrollOffsetX() - ir.Left;
     const int cy = y + ScrollOffsetY() - ir.Top;
     if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return {};
-    JuvGroups* groups = c->GetGroups();
-    int top = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (cy <= top + h) {
-            const int rows = top + groupHeaderHeight_ + groupBeforeSpacing_;
-            if (cy < rows || !group->GetExpanded()) return {};
-            // The line spacing below a row still belongs to it here.
-            const int row = (cy - rows) / Pitch();
-            if (row >= group->GetItemsCount()) return {};
-            if (rect) *rect = GetItemRectGrouped({row, g});
-            return {row, g};
-        }
-        top += h + groupAfterSpacing_;
-    }
-    return {};
+    // The line spacing below a row still belongs to it here.
+    const JuvGroupedItemInfo info = GroupedRows().ItemAt(cy);
+    if (info.IsValid() && rect) *rect = GetItemRectGrouped(info);
+    return info;
 }
 
 JuvGroup* JuvStackView::GetGroupAt(int, int y, bool headerOnly, TRect& rect)
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!showInGroups_ || !c) return nullptr;
+    if (!showInGroups_ || !GetGroupedCollection()) return nullptr;
+    const JuvStackGroupedLayouter rows = GroupedRows();
     const TRect& ir = VisibleItemsRect();
     const int cy = y + ScrollOffsetY() - ir.Top;
-    JuvGroups* groups = c->GetGroups();
-    int top = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (cy <= top + h) {
-            const int rel = cy - top;
-            const bool inHeader = rel >= 0 && rel <= groupHeaderHeight_;
-            if (!inHeader && (headerOnly || rel <= groupHeaderHeight_)) return nullptr;
-            const int left = ir.Left - ScrollOffsetX();
-            const int t = top + ir.Top - ScrollOffsetY();
-            rect = {left, t, left + GetItemWidth(), t + (inHeader ? groupHeaderHeight_ : h)};
-            return group;
-        }
-        top += h + groupAfterSpacing_;
-    }
-    return nullptr;
+    const int g = rows.GroupReaching(cy);
+    if (g < 0) return nullptr;
+    const int top = rows.GroupTop(g);
+    const int rel = cy - top;
+    const bool inHeader = rel >= 0 && rel <= groupHeaderHeight_;
+    if (!inHeader && (headerOnly || rel <= groupHeaderHeight_)) return nullptr;
+    const int left = ir.Left - ScrollOffsetX();
+    const int t = top + ir.Top - ScrollOffsetY();
+    rect = {left, t, left + GetItemWidth(), t + (inHeader ? groupHeaderHeight_ : rows.GroupHeight(g))};
+    return rows.Group(g);
 }
 
 void JuvStackView::DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode)
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
     JuvItemView* iv = GetItemView();
-    if (!c || !iv) return;
-    JuvGroups* groups = c->GetGroups();
+    if (!GetGroupedCollection() || !iv) return;
+    const JuvStackGroupedLayouter rows = GroupedRows();
     JuvGroupHeaderView* header = GetGroupHeaderView();
     const TRect& ir = VisibleItemsRect();
     const int left = ir.Left - ScrollOffsetX();
     const int width = GetItemWidth();
     const int d = ScrollOffsetY() - ItemsOffsets.Top;
-    int cy = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (d > cy + h) {
-            cy += h + groupAfterSpacing_;
-            continue;
-        }
+    const int from = rows.GroupReaching(d);
+    for (int g = from; from >= 0 && g < rows.GroupCount(); ++g) {
+        JuvGroup* group = rows.Group(g);
+        if (rows.GroupHeight(g) == 0) continue;
+        const int cy = rows.GroupTop(g);
         if (cy + ir.Top - ScrollOffsetY() >= VisibleArea().Bottom) return;
         if (mode != gdmItems && header && d < cy + groupHeaderHeight_ && width > 0 && groupHeaderHeight_ > 0) {
             const int top = ir.Top + cy - ScrollOffsetY();
             header->DrawGroupHeaderIn(group, desc, {left, top, left + width, top + groupHeaderHeight_});
         }
-        if (group->GetExpanded()) {
-            const int rows = cy + groupHeaderHeight_ + groupBeforeSpacing_;
-            for (int j = d > rows ? (d - rows) / Pitch() : 0; j < group->GetItemsCount(); ++j) {
-                const int top = ir.Top + rows + j * Pitch() - ScrollOffsetY();
-                if (top >= VisibleArea().Bottom) return;
-                if (mode == gdmHeaders) continue;
-                const TRect r{left, top, left + width, top + itemHeight_};
-                iv->DrawItemIn(group->GetItem(j), desc, r, GetItemStateGrouped({j, g}, r));
-                ++drawn_;
-            }
+        if (!group->GetExpanded()) continue;
+        const int rowsTop = rows.RowsTop(g);
+        for (int j = d > rowsTop ? (d - rowsTop) / Pitch() : 0; j < group->GetItemsCount(); ++j) {
+            const int top = ir.Top + rowsTop + j * Pitch() - ScrollOffsetY();
+            if (top >= VisibleArea().Bottom) return;
+            if (mode == gdmHeaders) continue;
+            const TRect r{left, top, left + width, top + itemHeight_};
+            iv->DrawItemIn(group->GetItem(j), desc, r, GetItemStateGrouped({j, g}, r));
+            ++drawn_;
         }
-        cy += h + groupAfterSpacing_;
     }
 }
 
@@ -697,66 +671,21 @@ void JuvStackView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth)
 
 int JuvStackView::GetScrollIncrementSizeYGrouped(bool forward, int position)
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!c) return 0;
-    // Steps stop at group headers and row starts: the nearest one past the position.
-    JuvGroups* groups = c->GetGroups();
-    int best = forward ? GetContainer()->VerticalScrollBar().LastPosition() : 0;
-    int y = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        const int rows = y + groupHeaderHeight_ + groupBeforeSpacing_;
-        const int n = group->GetExpanded() ? group->GetItemsCount() : 0;
-        if (forward) {
-            if (y > position) return std::min(best, y) - position;
-            if (n > 0 && position < rows + (n - 1) * Pitch()) {
-                const int j = position < rows ? 0 : (position - rows) / Pitch() + 1;
-                return rows + j * Pitch() - position;
-            }
-        } else {
-            if (y >= position) break;
-            best = y;
-            if (n > 0 && position > rows) best = rows + std::min(n - 1, (position - rows - 1) / Pitch()) * Pitch();
-        }
-        y += h + groupAfterSpacing_;
-    }
-    return best - position;
+    if (!GetGroupedCollection()) return 0;
+    return GroupedRows().ScrollIncrement(forward, position, GetContainer()->VerticalScrollBar().LastPosition());
 }
 
-void JuvStackView::AreaSelectionSelectItemsGrouped(bool ctrl)
+void JuvStackView::AreaSelectionSelectItemsGrouped()
 {
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
     const TRect a = ComputeAreaSelectionBound();
     const TRect& ir = VisibleItemsRect();
     const int top = a.Top + ScrollOffsetY() - ir.Top;
     const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
-    if (a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth()) return;
-    JuvGroups* groups = c->GetGroups();
-    int y = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (y + h < top || !group->GetExpanded()) {
-            y += h + groupAfterSpacing_;
-            continue;
-        }
-        const int t = y + groupHeaderHeight_ + groupBeforeSpacing_;
-        if (bottom < t) return;
-        const int first = top - t < 1 ? 0 : (top - t + lineSpacing_) / Pitch();
-        const int last = std::min(std::min(h - groupHeaderHeight_ - groupBeforeSpacing_, bottom - t) / Pitch(), group->GetItemsCount() - 1);
-        for (int j = first; j <= last; ++j) {
-            if (ctrl && sel->IsSelected(JuvGroupedItemInfo(j, g))) sel->Deselect(JuvGroupedItemInfo(j, g));
-            else sel->Select(JuvGroupedItemInfo(j, g));
-        }
-        if (bottom < y + h + groupAfterSpacing_) return;
-        y += h + groupAfterSpacing_;
-    }
+    const bool missed = a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth();
+    JuvGroupedController(*sel, c->GetGroups()).SelectBand(missed ? std::vector<JuvGroupRowRun>() : GroupedRows().RowsInBand(top, bottom), PressShift());
 }
 
 void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)

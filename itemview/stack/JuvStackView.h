@@ -5,6 +5,7 @@
 // expanded, by its rows; group positions come from a walk over the groups.
 #pragma once
 
+#include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/controller/JuvStackLayouter.h"
 #include "itemview/grouped/JuvGroupedView.h"
 
@@ -69,6 +70,9 @@ public:
     // Content y of a group's header (of the end, past the last group).
     int GetGroupOffset(int groupIndex) const;
     int GetItemPositionGrouped(JuvGroupedItemInfo info) const;
+    // The grouped rows' layout.
+    JuvStackGroupedLayouter GroupedRows() const;
+    JuvStackGroupMetrics GroupMetrics() const;
 
     // Rows move only in the plain list; over groups a drop names the item under the mouse.
     bool CanMoveItems() override;
@@ -131,7 +135,7 @@ private:
     int GetScrollIncrementSizeYGrouped(bool forward, int position);
     void ProcessArrowKeyGrouped(int key, bool& handled);
     void ProcessNavigateKeyGrouped(int key, bool& handled);
-    void AreaSelectionSelectItemsGrouped(bool ctrl);
+    void AreaSelectionSelectItemsGrouped();
     bool ColumnsHoldOrFreeCapture() const;
 
     std::unique_ptr<JuvColumns> columns_;

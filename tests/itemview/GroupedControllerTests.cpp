@@ -2,6 +2,7 @@
 // steps between occurrences, Shift ranges and the scroll each key asks for; no view, no window.
 #include "GroupedFixture.h"
 #include "itemview/controller/JuvGroupedController.h"
+#include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/model/JuvGroups.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,30 @@ TEST_F(GroupedController, StackPagesWalkAPageAndScrollWithIt)
     EXPECT_THAT(Occurrences(), ElementsAre("0/0"));
     r = Ctl().StackNavigateKey(JuvKeyCodes::kEnd, {true, 0, 25}, 8, position, groupTop, handled);
     EXPECT_EQ(r, (R{R::srMakeVisible, -1, I(1, 4), 0}));
+}
+
+// Rows 20 high and 5 apart, headers 20, 10 before the rows and 10 after a group: group tops
+// 0, 110 (collapsed), 140 (empty), 170 (hidden), 170.
+TEST_F(GroupedController, StackLayouterFindsGroupsRowsAndStepsBySpacing)
+{
+    const JuvStackGroupedLayouter rows(Groups(), JuvStackGroupMetrics{});
+    EXPECT_EQ(rows.GroupTop(1), 110);
+    EXPECT_EQ(rows.GroupTop(4), 170);
+    EXPECT_EQ(rows.GroupTop(99), 255);
+    EXPECT_EQ(rows.Height(), 245);
+    EXPECT_EQ(rows.GroupReaching(100), 0);
+    EXPECT_EQ(rows.GroupReaching(105), 1);  // the spacing above a group
+    EXPECT_EQ(rows.GroupReaching(300), -1);
+    EXPECT_EQ(rows.ItemAt(54), I(0, 0));  // the line spacing belongs to the row above
+    EXPECT_EQ(rows.ItemAt(55), I(1, 0));
+    EXPECT_EQ(rows.ItemAt(20), I());      // header
+    EXPECT_EQ(rows.ItemAt(115), I());     // collapsed
+    EXPECT_EQ(rows.ItemAt(200), I(0, 4));
+    EXPECT_THAT(rows.RowsInBand(40, 210), ElementsAre(JuvGroupRowRun{0, 0, 2}, JuvGroupRowRun{4, 0, 0}));
+    EXPECT_EQ(rows.ScrollIncrement(true, 0, 1000), 30);
+    EXPECT_EQ(rows.ScrollIncrement(true, 80, 1000), 30);
+    EXPECT_EQ(rows.ScrollIncrement(false, 110, 1000), -30);
+    EXPECT_EQ(rows.ScrollIncrement(true, 250, 240), -10);
 }
 
 } // namespace
