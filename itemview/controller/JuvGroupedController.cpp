@@ -41,6 +41,29 @@ void JuvGroupedController::ShiftClick(JuvGroupedItemInfo info)
     ShiftSelect(info);
 }
 
+bool JuvGroupedController::Press(JuvGroupedItemInfo info, TMouseButton button, TShiftState shift, bool allowSelectionClear)
+{
+    sel_.SetFocusedItemIndexGrouped(info);
+    const bool ctrl = shift.Contains(ssCtrl);
+    if (!sel_.IsSelected(info)) {
+        if (!(ctrl && sel_.GetMultiSelect())) sel_.Clear();
+        sel_.Select(info);
+        return true;
+    }
+    if (ctrl && (allowSelectionClear || sel_.GetMultiSelect())) {
+        sel_.Deselect(info);
+        return false;
+    }
+    return sel_.GetCountGrouped() == 1 || button == mbRight;
+}
+
+void JuvGroupedController::Click(JuvGroupedItemInfo info, bool allowSelectionClear)
+{
+    if (!allowSelectionClear && !sel_.GetMultiSelect()) return;
+    sel_.Clear();
+    if (info.IsValid()) sel_.Select(info);
+}
+
 void JuvGroupedController::SelectBand(const std::vector<JuvGroupRowRun>& runs, TShiftState pressShift)
 {
     const bool ctrl = pressShift.Contains(ssCtrl);

@@ -26,6 +26,9 @@ public:
     void ShiftSelect(JuvGroupedItemInfo info);
     // A Shift-click on an occurrence: the focus goes there and the range from the anchor is selected.
     void ShiftClick(JuvGroupedItemInfo info);
+    // Press and Click as for plain views (JuvRowsController), over occurrences.
+    bool Press(JuvGroupedItemInfo info, TMouseButton button, TShiftState shift, bool allowSelectionClear);
+    void Click(JuvGroupedItemInfo info, bool allowSelectionClear);
     // An area selection ended over runs of rows: without Ctrl or Shift at its start it replaces
     // the selection, with Ctrl it toggles each occurrence.
     void SelectBand(const std::vector<JuvGroupRowRun>& runs, TShiftState pressShift);

@@ -1,7 +1,5 @@
 #include "itemview/grouped/JuvGroupedRowsView.h"
 
-#include "itemview/controller/JuvGroupedController.h"
-
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/grouped/JuvGroupHeaderView.h"
@@ -225,6 +223,6 @@ void JuvGroupedRowsView::KeyDown(int& key, bool& handled)
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!GetContainer() || !c || !sel) return;
     const int page = std::max(1, VisibleArea().Height() / rowHeight_ - 1);
-    const JuvScrollRequest r = JuvGroupedController(*sel, c->GetGroups()).RowsViewKey(key, CurrentKeys(), page, handled);
+    const JuvScrollRequest r = Controller(*sel).RowsViewKey(key, CurrentKeys(), page, handled);
     if (r.Kind == JuvScrollRequest::srMakeVisible) MakeVisibleGrouped(r.Occurrence, true);
 }

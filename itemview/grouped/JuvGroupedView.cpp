@@ -1,6 +1,5 @@
 #include "itemview/grouped/JuvGroupedView.h"
 
-#include "itemview/controller/JuvGroupedController.h"
 
 #include "itemview/draw/JuvRects.h"
 #include "itemview/grouped/JuvGroupHeaderView.h"
@@ -147,17 +146,7 @@ void JuvGroupedView::AfterMouseDown(TMouseButton button, TShiftState shift, int 
     TRect rect;
     const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
     if (!info.IsValid() || !iv->ItemHitTest(x, y, rect, ItemOf(info))) return;
-    sel->SetFocusedItemIndexGrouped(info);
-    const bool ctrl = shift.Contains(ssCtrl);
-    if (!sel->IsSelected(info)) {
-        if (!(ctrl && sel->GetMultiSelect())) sel->Clear();
-        sel->Select(info);
-        SetClickSuppressed(true);
-    } else if (ctrl && (Options.AllowSelectionClear || sel->GetMultiSelect())) {
-        sel->Deselect(info);
-    } else if (sel->GetCountGrouped() == 1 || button == mbRight) {
-        SetClickSuppressed(true);
-    }
+    if (Controller(*sel).Press(info, button, shift, Options.AllowSelectionClear)) SetClickSuppressed(true);
 }
 
 void JuvGroupedView::MouseClick(TMouseButton button, TShiftState shift, int x, int y)
@@ -167,9 +156,9 @@ void JuvGroupedView::MouseClick(TMouseButton button, TShiftState shift, int x, i
     JuvItemView* iv = GetItemView();
     TRect rect;
     const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
-    if ((Options.AllowSelectionClear || sel->GetMultiSelect()) && !ClickSuppressed() && iv) {
-        sel->Clear();
-        if (info.IsValid() && iv->ItemHitTest(x, y, rect, ItemOf(info))) sel->Select(info);
+    if (!ClickSuppressed() && iv) {
+        const bool hit = info.IsValid() && iv->ItemHitTest(x, y, rect, ItemOf(info));
+        Controller(*sel).Click(hit ? info : JuvGroupedItemInfo(), Options.AllowSelectionClear);
     }
     if (info.IsValid() && iv) {
         const TPoint press = button == mbLeft ? LeftPressPoint() : RightPressPoint();
@@ -187,11 +176,16 @@ TShiftState JuvGroupedView::CurrentKeys() const
     return GetContainer() ? GetContainer()->Host()->KeyShift() : TShiftState();
 }
 
-void JuvGroupedView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
+JuvGroupedController JuvGroupedView::Controller(JuvSelectedItemsGrouped& selection) const
 {
     JuvGroupedCollection* c = GetGroupedCollection();
+    return {selection, c ? c->GetGroups() : nullptr};
+}
+
+void JuvGroupedView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
+{
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
-    if (c && sel) JuvGroupedController(*sel, c->GetGroups()).ShiftSelect(info);
+    if (GetGroupedCollection() && sel) Controller(*sel).ShiftSelect(info);
 }
 
 // --- Routing to the header view -------------------------------------------------------------

@@ -4,7 +4,7 @@
 // to derived views.
 #pragma once
 
-#include "itemview/controller/JuvInputRequests.h"
+#include "itemview/controller/JuvGroupedController.h"
 #include "itemview/model/JuvGroupEvents.h"
 #include "itemview/view/JuvView.h"
 
@@ -69,6 +69,8 @@ protected:
 
     // Ctrl and Shift at the moment of a key, from the window.
     TShiftState CurrentKeys() const;
+    // The controller of this view's occurrences and the given selection (this view's).
+    JuvGroupedController Controller(JuvSelectedItemsGrouped& selection) const;
 
 private:
     bool HeaderHasCapture() const;

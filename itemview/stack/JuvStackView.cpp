@@ -1,7 +1,6 @@
 #include "itemview/stack/JuvStackView.h"
 
-#include "itemview/controller/JuvGroupedController.h"
-#include "itemview/controller/JuvStackController.h"
+#include "itemview/controller/JuvRowsController.h"
 #include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
@@ -391,14 +390,14 @@ void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x,
         const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
         JuvSelectedItemsGrouped* grouped = GetSelectedItemsGrouped();
         if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info)))
-            JuvGroupedController(*grouped, GetGroupedCollection()->GetGroups()).ShiftClick(info);
+            Controller(*grouped).ShiftClick(info);
         return;
     }
     if (shift.Contains(ssShift) && sel && sel->GetMultiSelect()) {
         TRect rect;
         int index = -1;
         JuvItem* item = GetItemAt(x, y, rect, index);
-        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) JuvStackController(*sel, Rows()).ShiftClick(index);
+        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) JuvRowsController(*sel, Rows()).ShiftClick(index);
         return;
     }
     if (showInGroups_) JuvGroupedView::AfterMouseDown(button, shift, x, y);
@@ -413,7 +412,7 @@ void JuvStackView::MouseClick(TMouseButton button, TShiftState shift, int x, int
 
 void JuvStackView::ItemShiftSelectionSimple(int index)
 {
-    if (JuvSelectedItems* sel = GetSelectedItems()) JuvStackController(*sel, Rows()).ShiftSelect(index);
+    if (JuvSelectedItems* sel = GetSelectedItems()) JuvRowsController(*sel, Rows()).ShiftSelect(index);
 }
 
 void JuvStackView::AreaSelectionSelectItems()
@@ -433,7 +432,7 @@ void JuvStackView::AreaSelectionSelectItems()
     const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
     const bool missed = right < 0 || bottom < 0 || left > GetItemWidth();
     const auto [first, last] = missed ? std::pair(0, -1) : Rows().RowsInBand(top, bottom);
-    JuvStackController(*sel, Rows()).SelectBand(first, last, PressShift());
+    JuvRowsController(*sel, Rows()).SelectBand(first, last, PressShift());
 }
 
 // --- Keyboard --------------------------------------------------------------------------------
@@ -454,7 +453,7 @@ void JuvStackView::ProcessArrowKey(int key, bool& handled)
         ProcessArrowKeyGrouped(key, handled);
         return;
     }
-    ApplyScrollRequest(JuvStackController(*sel, Rows()).ArrowKey(key, CurrentKeys(), handled));
+    ApplyScrollRequest(JuvRowsController(*sel, Rows()).ArrowKey(key, CurrentKeys(), handled));
 }
 
 void JuvStackView::ProcessNavigateKey(int key, bool& handled)
@@ -469,7 +468,7 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
     // Read before the focus moves: following the focus scrolls the bar already.
     const JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
     const JuvScrollState state{bar.Visible, bar.Position(), bar.PageSize};
-    ApplyScrollRequest(JuvStackController(*sel, Rows()).NavigateKey(key, VisibleArea().Height() / Pitch(), state, handled));
+    ApplyScrollRequest(JuvRowsController(*sel, Rows()).NavigateKey(key, VisibleArea().Height() / Pitch(), state, handled));
 }
 
 void JuvStackView::ApplyScrollRequest(const JuvScrollRequest& request)
@@ -685,7 +684,7 @@ void JuvStackView::AreaSelectionSelectItemsGrouped()
     const int top = a.Top + ScrollOffsetY() - ir.Top;
     const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
     const bool missed = a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth();
-    JuvGroupedController(*sel, c->GetGroups()).SelectBand(missed ? std::vector<JuvGroupRowRun>() : GroupedRows().RowsInBand(top, bottom), PressShift());
+    Controller(*sel).SelectBand(missed ? std::vector<JuvGroupRowRun>() : GroupedRows().RowsInBand(top, bottom), PressShift());
 }
 
 void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
@@ -696,7 +695,7 @@ void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
     // Read before the focus moves: following the focus scrolls the bar already.
     const JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
     const JuvScrollState state{bar.Visible, bar.Position(), bar.PageSize};
-    ApplyScrollRequest(JuvGroupedController(*sel, c->GetGroups())
+    ApplyScrollRequest(Controller(*sel)
                            .StackNavigateKey(key, state, itemHeight_, [this](JuvGroupedItemInfo info) { return GetItemPositionGrouped(info); },
                                              [this](int group) { return GetGroupOffset(group); }, handled));
 }
@@ -706,5 +705,5 @@ void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    ApplyScrollRequest(JuvGroupedController(*sel, c->GetGroups()).StackArrowKey(key, CurrentKeys(), handled));
+    ApplyScrollRequest(Controller(*sel).StackArrowKey(key, CurrentKeys(), handled));
 }

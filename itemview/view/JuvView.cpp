@@ -2,6 +2,7 @@
 
 #include "Externals/Subprojects/YOXComponents/JuvAnimation.h"
 #include "Externals/Subprojects/YOXComponents/JuvAnimationConnector.h"
+#include "itemview/controller/JuvRowsController.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/draw/JuvSkinPainter.h"
@@ -767,19 +768,7 @@ void JuvView::AfterMouseDown(TMouseButton button, TShiftState shift, int x, int 
     TRect rect;
     int index = -1;
     if (!HitItem(x, y, rect, index)) return;
-    JuvSelectedItems& sel = *selection_;
-    sel.SetFocusedItemIndex(index);
-    const bool ctrl = shift.Contains(ssCtrl);
-    if (sel.IsSelected(index)) {
-        if (ctrl && (Options.AllowSelectionClear || sel.GetMultiSelect()))
-            sel.Deselect(index);
-        else if (sel.GetCount() == 1 || button == mbRight)
-            clickSuppressed_ = true;
-    } else {
-        if (!(ctrl && sel.GetMultiSelect())) sel.Clear();
-        sel.Select(index);
-        clickSuppressed_ = true;
-    }
+    if (JuvRowsController(*selection_).Press(index, button, shift, Options.AllowSelectionClear)) clickSuppressed_ = true;
 }
 
 void JuvView::MouseMove(TShiftState shift, int x, int y)
@@ -846,10 +835,7 @@ void JuvView::MouseClick(TMouseButton button, TShiftState shift, int x, int y)
     TRect rect;
     int index = -1;
     JuvItem* item = GetItemAt(x, y, rect, index);
-    if ((Options.AllowSelectionClear || selection_->GetMultiSelect()) && !clickSuppressed_ && iv) {
-        selection_->Clear();
-        if (item && iv->ItemHitTest(x, y, rect, item)) selection_->Select(index);
-    }
+    if (!clickSuppressed_ && iv) JuvRowsController(*selection_).Click(item && iv->ItemHitTest(x, y, rect, item) ? index : -1, Options.AllowSelectionClear);
     if (item && iv) {
         const TPoint press = button == mbLeft ? leftPress_ : rightPress_;
         TRect pressRect;

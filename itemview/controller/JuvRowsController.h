@@ -1,6 +1,7 @@
-// Turns the stack view's keys, Shift-clicks and area selections over plain rows into changes of
-// the selection and a scroll request for the view to carry out. It needs no window: the view
-// hands it the selection, the row layout and the scroll bar's state, so tests drive it alone.
+// Turns presses and clicks on the items of a plain view, and the stack view's keys, Shift-clicks
+// and area selections over its rows, into changes of the selection and a scroll request for the
+// view to carry out. It needs no window: the view hands it the selection, the row layout and the
+// scroll bar's state, so tests drive it alone.
 #pragma once
 
 #include "itemview/controller/JuvInputRequests.h"
@@ -9,9 +10,17 @@
 
 class JuvSelectedItems;
 
-class JuvStackController : public JuvKeyCodes {
+class JuvRowsController : public JuvKeyCodes {
 public:
-    JuvStackController(JuvSelectedItems& selection, const JuvStackLayouter& rows) : sel_(selection), rows_(rows) {}
+    explicit JuvRowsController(JuvSelectedItems& selection, const JuvStackLayouter& rows = {}) : sel_(selection), rows_(rows) {}
+
+    // A press on an item the item view hit: the focus goes there; an unselected item becomes the
+    // selection (joins it with Ctrl under multi-select), Ctrl on a selected one deselects it when
+    // the selection may be cleared. True when the click that follows should leave the selection.
+    bool Press(int index, TMouseButton button, TShiftState shift, bool allowSelectionClear);
+    // A click no press claimed, when the selection may be cleared: the selection becomes the
+    // item hit, or nothing (-1).
+    void Click(int index, bool allowSelectionClear);
 
     // Up and Down move the focus by a row (handled); Left and Right keep it. Shift selects the
     // range from the anchor, Ctrl moves the focus alone. The target row is always brought into view.

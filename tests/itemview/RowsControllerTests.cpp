@@ -1,6 +1,6 @@
-// The stack view's controller and row layouter on their own: a selection, the row arithmetic and
+// The plain rows' controller and layouter on their own: a selection, the row arithmetic and
 // the scroll bar's state go in, selection changes and a scroll request come out; no view, no window.
-#include "itemview/controller/JuvStackController.h"
+#include "itemview/controller/JuvRowsController.h"
 #include "itemview/model/JuvSelectedItems.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ struct Rig {
     explicit Rig(bool multi = true) { Sel.SetMultiSelect(multi); }
     JuvSelectedItems Sel{static_cast<JuvViewInterface*>(nullptr)};
     JuvStackLayouter Rows{100, 20, 5};
-    JuvStackController Ctl{Sel, Rows};
+    JuvRowsController Ctl{Sel, Rows};
     std::vector<int> Order() const
     {
         std::vector<int> out;
@@ -31,7 +31,47 @@ struct Rig {
 
 using R = JuvScrollRequest;
 
-TEST(StackController, ShiftClickSelectsTowardsTheAnchorAndKeepsItLast)
+TEST(RowsController, PressSelectsAndSaysWhetherTheClickMayChangeIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> before;
+        int row;
+        TMouseButton button;
+        TShiftState shift;
+        bool multi, allowClear;
+        std::vector<int> after;
+        bool suppress;
+    };
+    const Case cases[] = {
+        {"unselected replaces", {1, 2}, 5, mbLeft, {}, true, true, {5}, true},
+        {"ctrl joins under multi-select", {1}, 5, mbLeft, TShiftState{ssCtrl}, true, true, {1, 5}, true},
+        {"ctrl replaces without multi-select", {1}, 5, mbLeft, TShiftState{ssCtrl}, false, true, {5}, true},
+        {"ctrl on a selected one deselects", {1, 5}, 5, mbLeft, TShiftState{ssCtrl}, true, false, {1}, false},
+        {"ctrl keeps the last one when it may not clear", {5}, 5, mbLeft, TShiftState{ssCtrl}, false, false, {5}, true},
+        {"selected among several leaves it to the click", {1, 5}, 5, mbLeft, {}, true, true, {1, 5}, false},
+        {"right button keeps the selection", {1, 5}, 5, mbRight, {}, true, true, {1, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.multi);
+        for (int r : c.before) rig.Sel.Select(r);
+        EXPECT_EQ(rig.Ctl.Press(c.row, c.button, c.shift, c.allowClear), c.suppress);
+        EXPECT_EQ(rig.Order(), c.after);
+        EXPECT_EQ(rig.Sel.GetFocusedItemIndex(), c.row);
+    }
+    // A click the press left alone selects what it hit, or clears; not when nothing may clear.
+    Rig rig(false);
+    rig.Sel.Select(3);
+    rig.Ctl.Click(-1, false);
+    EXPECT_EQ(rig.Order(), (std::vector<int>{3}));
+    rig.Ctl.Click(4, true);
+    EXPECT_EQ(rig.Order(), (std::vector<int>{4}));
+    rig.Ctl.Click(-1, true);
+    EXPECT_TRUE(rig.Order().empty());
+}
+
+TEST(RowsController, ShiftClickSelectsTowardsTheAnchorAndKeepsItLast)
 {
     Rig rig;
     rig.Focus(2);
@@ -49,7 +89,7 @@ TEST(StackController, ShiftClickSelectsTowardsTheAnchorAndKeepsItLast)
     EXPECT_EQ(rig.Order(), (std::vector<int>{7}));
 }
 
-TEST(StackController, ArrowKeysMoveFocusAndSelectionByModifiers)
+TEST(RowsController, ArrowKeysMoveFocusAndSelectionByModifiers)
 {
     struct Case {
         const char* name;
@@ -84,7 +124,7 @@ TEST(StackController, ArrowKeysMoveFocusAndSelectionByModifiers)
     }
 }
 
-TEST(StackController, PageKeysMoveByAPageAndCarryTheScroll)
+TEST(RowsController, PageKeysMoveByAPageAndCarryTheScroll)
 {
     Rig rig;
     rig.Focus(3);
@@ -106,7 +146,7 @@ TEST(StackController, PageKeysMoveByAPageAndCarryTheScroll)
     EXPECT_EQ(rig.Order(), (std::vector<int>{99}));
 }
 
-TEST(StackController, BandReplacesOrTogglesBySelectionStartKeys)
+TEST(RowsController, BandReplacesOrTogglesBySelectionStartKeys)
 {
     Rig rig;
     rig.Sel.Select(1);

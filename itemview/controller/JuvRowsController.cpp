@@ -1,10 +1,33 @@
-#include "itemview/controller/JuvStackController.h"
+#include "itemview/controller/JuvRowsController.h"
 
 #include "itemview/model/JuvSelectedItems.h"
 
 #include <algorithm>
 
-JuvScrollRequest JuvStackController::ArrowKey(int key, TShiftState keys, bool& handled)
+bool JuvRowsController::Press(int index, TMouseButton button, TShiftState shift, bool allowSelectionClear)
+{
+    sel_.SetFocusedItemIndex(index);
+    const bool ctrl = shift.Contains(ssCtrl);
+    if (!sel_.IsSelected(index)) {
+        if (!(ctrl && sel_.GetMultiSelect())) sel_.Clear();
+        sel_.Select(index);
+        return true;
+    }
+    if (ctrl && (allowSelectionClear || sel_.GetMultiSelect())) {
+        sel_.Deselect(index);
+        return false;
+    }
+    return sel_.GetCount() == 1 || button == mbRight;
+}
+
+void JuvRowsController::Click(int index, bool allowSelectionClear)
+{
+    if (!allowSelectionClear && !sel_.GetMultiSelect()) return;
+    sel_.Clear();
+    if (index >= 0) sel_.Select(index);
+}
+
+JuvScrollRequest JuvRowsController::ArrowKey(int key, TShiftState keys, bool& handled)
 {
     if (rows_.Count == 0) return {};
     const int f = sel_.GetFocusedItemIndex();
@@ -31,7 +54,7 @@ JuvScrollRequest JuvStackController::ArrowKey(int key, TShiftState keys, bool& h
     return {JuvScrollRequest::srMakeVisible, target, {}, 0};
 }
 
-JuvScrollRequest JuvStackController::NavigateKey(int key, int rowsPerPage, const JuvScrollState& bar, bool& handled)
+JuvScrollRequest JuvRowsController::NavigateKey(int key, int rowsPerPage, const JuvScrollState& bar, bool& handled)
 {
     if (rows_.Count == 0) return {};
     const int f = sel_.GetFocusedItemIndex();
@@ -69,13 +92,13 @@ JuvScrollRequest JuvStackController::NavigateKey(int key, int rowsPerPage, const
     return {JuvScrollRequest::srPosition, target, {}, pos};
 }
 
-void JuvStackController::ShiftClick(int row)
+void JuvRowsController::ShiftClick(int row)
 {
     sel_.SetFocusedItemIndex(row);
     ShiftSelect(row);
 }
 
-void JuvStackController::ShiftSelect(int row)
+void JuvRowsController::ShiftSelect(int row)
 {
     if (row < 0) return;
     const int count = sel_.GetCount();
@@ -93,7 +116,7 @@ void JuvStackController::ShiftSelect(int row)
     sel_.EndChange();
 }
 
-void JuvStackController::SelectBand(int first, int last, TShiftState pressShift)
+void JuvRowsController::SelectBand(int first, int last, TShiftState pressShift)
 {
     const bool ctrl = pressShift.Contains(ssCtrl);
     if (!ctrl && !pressShift.Contains(ssShift)) sel_.Clear();
