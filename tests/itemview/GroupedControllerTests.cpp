@@ -2,6 +2,7 @@
 // steps between occurrences, Shift ranges and the scroll each key asks for; no view, no window.
 #include "GroupedFixture.h"
 #include "itemview/controller/JuvGroupedController.h"
+#include "itemview/controller/JuvGroupedRowsLayouter.h"
 #include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/model/JuvGroups.h"
 
@@ -136,6 +137,28 @@ TEST_F(GroupedController, StackLayouterFindsGroupsRowsAndStepsBySpacing)
     EXPECT_EQ(rows.ScrollIncrement(true, 80, 1000), 30);
     EXPECT_EQ(rows.ScrollIncrement(false, 110, 1000), -30);
     EXPECT_EQ(rows.ScrollIncrement(true, 250, 240), -10);
+}
+
+// Rows 25 high under headers 30 high: group tops 0, 105 (collapsed), 135 (empty), 165 (hidden), 165.
+TEST_F(GroupedController, RowsLayouterKeepsTheTopsUntilInvalidated)
+{
+    JuvGroupedRowsLayouter rows;
+    rows.Update(Groups());
+    EXPECT_EQ(rows.Height(), 245);
+    EXPECT_EQ(rows.GroupAt(170), 4);  // the hidden group takes no room
+    EXPECT_EQ(rows.ItemAt(29), I());
+    EXPECT_EQ(rows.ItemAt(30), I(0, 0));
+    EXPECT_EQ(rows.ItemAt(110), I());
+    EXPECT_EQ(rows.ItemAt(200), I(0, 4));
+    EXPECT_EQ(rows.ScrollIncrement(true, 0), 30);
+    EXPECT_EQ(rows.ScrollIncrement(true, 100), 5);
+    EXPECT_EQ(rows.ScrollIncrement(false, 105), -25);
+    Groups()->GetItem(0)->SetExpanded(false);
+    rows.Update(Groups());
+    EXPECT_EQ(rows.Height(), 245);
+    rows.Invalidate();
+    rows.Update(Groups());
+    EXPECT_EQ(rows.Height(), 170);
 }
 
 } // namespace
