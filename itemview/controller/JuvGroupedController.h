@@ -6,7 +6,6 @@
 
 #include "itemview/controller/JuvGroupedRowMap.h"
 #include "itemview/controller/JuvInputRequests.h"
-#include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "platform/vcl/ControlTypes.h"
 
 #include <functional>

@@ -23,6 +23,14 @@ struct JuvScrollRequest {
     friend bool operator==(const JuvScrollRequest&, const JuvScrollRequest&) = default;
 };
 
+// A run of rows of one group: items First to Last.
+struct JuvGroupRowRun {
+    int Group;
+    int First;
+    int Last;
+    friend bool operator==(const JuvGroupRowRun&, const JuvGroupRowRun&) = default;
+};
+
 // The vertical scroll bar as it was before the input moved the focus (following the focus may
 // scroll it already).
 struct JuvScrollState {

@@ -4,6 +4,7 @@
 // made, and the group at a y is found by a binary search, for hit tests and painting alike.
 #pragma once
 
+#include "itemview/controller/JuvInputRequests.h"
 #include "itemview/model/JuvGroupEvents.h"
 
 #include <vector>
@@ -21,14 +22,6 @@ struct JuvStackGroupMetrics {
     int Pitch() const { return ItemHeight + LineSpacing; }
     // 0 for a hidden group, the header alone for a collapsed or empty one.
     int GroupHeight(const JuvGroup* group) const;
-};
-
-// A run of rows of one group: items First to Last.
-struct JuvGroupRowRun {
-    int Group;
-    int First;
-    int Last;
-    friend bool operator==(const JuvGroupRowRun&, const JuvGroupRowRun&) = default;
 };
 
 class JuvStackGroupedLayouter {

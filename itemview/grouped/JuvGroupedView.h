@@ -15,7 +15,6 @@ class JuvSelectedItemsGrouped;
 
 class JuvGroupedView : public JuvView, public JuvKeyCodes {
 public:
-
     explicit JuvGroupedView(TComponent* owner);
     ~JuvGroupedView() override;
 

@@ -2,7 +2,8 @@
 // laid out as table rows under a column header. Row positions are closed-form, so hit tests,
 // painting and scrolling cost the same for ten items as for millions.
 // With ShowInGroups on a grouped collection, each shown group is a header row followed, when
-// expanded, by its rows; group positions come from a walk over the groups.
+// expanded, by its rows; group positions come from the grouped layouter. Keys, Shift-clicks and
+// area selections go through the rows controller or, over groups, the grouped controller.
 #pragma once
 
 #include "itemview/controller/JuvStackGroupedLayouter.h"

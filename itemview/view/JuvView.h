@@ -1,6 +1,7 @@
 // The base view of the item-view framework: lays the items out inside the container, scrolls
 // them (directly, gliding or snapping to item boundaries), paints only what is visible, and turns
-// mouse and keyboard input into selection, area selection, drags, hints and the idle event.
+// mouse and keyboard input into area selection, drags, hints and the idle event; what a press or a
+// click does to the selection the rows controller decides.
 // Derived views supply the geometry: the Compute* rectangles, GetItemAt, GetItemRect,
 // MakeVisible and DrawItems, each of which should touch only the items inside VisibleArea.
 #pragma once
