@@ -18,72 +18,49 @@ JuvGroupedRowsView::JuvGroupedRowsView(TComponent* owner) : JuvGroupedView(owner
 
 void JuvGroupedRowsView::SetRowHeight(int height)
 {
-    if (height < 1 || height == rowHeight_) return;
-    rowHeight_ = height;
-    topsValid_ = false;
+    if (height < 1 || height == rows_.RowHeight) return;
+    rows_.RowHeight = height;
+    rows_.Invalidate();
     OnResize();
 }
 
 void JuvGroupedRowsView::SetHeaderHeight(int height)
 {
-    if (height < 0 || height == headerHeight_) return;
-    headerHeight_ = height;
-    topsValid_ = false;
+    if (height < 0 || height == rows_.HeaderHeight) return;
+    rows_.HeaderHeight = height;
+    rows_.Invalidate();
     OnResize();
 }
 
-int JuvGroupedRowsView::RowsShown(int group) const
+const JuvGroupedRowsLayouter& JuvGroupedRowsView::Rows()
 {
-    JuvGroup* g = GetGroupedCollection()->GetGroups()->GetItem(group);
-    return g->GetExpanded() ? g->GetItemsCount() : 0;
-}
-
-void JuvGroupedRowsView::EnsureTops()
-{
-    if (topsValid_) return;
-    tops_.clear();
     JuvGroupedCollection* c = GetGroupedCollection();
-    JuvGroups* groups = c ? c->GetGroups() : nullptr;
-    int y = 0;
-    for (int g = 0; groups && g < groups->GetCount(); ++g) {
-        tops_.push_back(y);
-        // A hidden group takes no room.
-        if (groups->GetItem(g)->GetVisible()) y += headerHeight_ + RowsShown(g) * rowHeight_;
-    }
-    tops_.push_back(y);
-    topsValid_ = true;
+    rows_.Update(c ? c->GetGroups() : nullptr);
+    return rows_;
 }
 
 void JuvGroupedRowsView::OnCollectionChange(JuvEventDescription* desc)
 {
-    topsValid_ = false;
+    rows_.Invalidate();
     JuvGroupedView::OnCollectionChange(desc);
 }
 
 void JuvGroupedRowsView::OnCollectionConnected()
 {
-    topsValid_ = false;
+    rows_.Invalidate();
     JuvGroupedView::OnCollectionConnected();
-}
-
-int JuvGroupedRowsView::GroupAtContentY(int y)
-{
-    EnsureTops();
-    if (tops_.size() < 2 || y < 0 || y >= tops_.back()) return -1;
-    // The last group starting at or above y; hidden groups share their top with the next one.
-    auto it = std::upper_bound(tops_.begin(), tops_.end() - 1, y);
-    return static_cast<int>(it - tops_.begin()) - 1;
 }
 
 JuvGroup* JuvGroupedRowsView::GetGroupAt(int x, int y, bool headerOnly, TRect& rect)
 {
     if (!JuvPointInRectStrict(VisibleArea(), {x, y})) return nullptr;
+    const JuvGroupedRowsLayouter& rows = Rows();
     const int cy = y - VisibleArea().Top + ScrollOffsetY();
-    const int g = GroupAtContentY(cy);
+    const int g = rows.GroupAt(cy);
     if (g < 0) return nullptr;
-    const int top = tops_[g] - ScrollOffsetY() + VisibleArea().Top;
-    const int bottom = headerOnly ? top + headerHeight_ : tops_[g + 1] - ScrollOffsetY() + VisibleArea().Top;
-    if (headerOnly && cy >= tops_[g] + headerHeight_) return nullptr;
+    const int top = rows.GroupTop(g) - ScrollOffsetY() + VisibleArea().Top;
+    const int bottom = headerOnly ? top + rows.HeaderHeight : rows.GroupTop(g + 1) - ScrollOffsetY() + VisibleArea().Top;
+    if (headerOnly && cy >= rows.RowsTop(g)) return nullptr;
     rect = {VisibleArea().Left, top, VisibleArea().Right, bottom};
     return GetGroupedCollection()->GetGroups()->GetItem(g);
 }
@@ -91,23 +68,17 @@ JuvGroup* JuvGroupedRowsView::GetGroupAt(int x, int y, bool headerOnly, TRect& r
 JuvGroupedItemInfo JuvGroupedRowsView::GetItemAtGrouped(int x, int y, TRect* rect)
 {
     if (!JuvPointInRectStrict(VisibleArea(), {x, y})) return {};
-    const int cy = y - VisibleArea().Top + ScrollOffsetY();
-    const int g = GroupAtContentY(cy);
-    if (g < 0) return {};
-    const int inRows = cy - tops_[g] - headerHeight_;
-    if (inRows < 0) return {};
-    const JuvGroupedItemInfo info(inRows / rowHeight_, g);
-    if (info.ItemIndex >= RowsShown(g)) return {};
-    if (rect) *rect = GetItemRectGrouped(info);
+    const JuvGroupedItemInfo info = Rows().ItemAt(y - VisibleArea().Top + ScrollOffsetY());
+    if (info.IsValid() && rect) *rect = GetItemRectGrouped(info);
     return info;
 }
 
 TRect JuvGroupedRowsView::GetItemRectGrouped(JuvGroupedItemInfo info)
 {
-    EnsureTops();
-    if (info.GroupIndex < 0 || info.GroupIndex + 1 >= static_cast<int>(tops_.size())) return {};
-    const int top = tops_[info.GroupIndex] + headerHeight_ + info.ItemIndex * rowHeight_ - ScrollOffsetY() + VisibleArea().Top;
-    return {VisibleArea().Left, top, VisibleArea().Right, top + rowHeight_};
+    const JuvGroupedRowsLayouter& rows = Rows();
+    if (!rows.HasGroup(info.GroupIndex)) return {};
+    const int top = rows.ItemTop(info) - ScrollOffsetY() + VisibleArea().Top;
+    return {VisibleArea().Left, top, VisibleArea().Right, top + rows.RowHeight};
 }
 
 void JuvGroupedRowsView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool)
@@ -115,7 +86,7 @@ void JuvGroupedRowsView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool)
     if (!GetContainer() || !info.IsValid()) return;
     TRect r = GetItemRectGrouped(info);
     // A group's first row brings its header along.
-    if (info.ItemIndex == 0) r.Top -= headerHeight_;
+    if (info.ItemIndex == 0) r.Top -= rows_.HeaderHeight;
     JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
     if (r.Top < VisibleArea().Top) bar.SetPosition(bar.Position() - (VisibleArea().Top - r.Top));
     else if (r.Bottom > VisibleArea().Bottom) bar.SetPosition(bar.Position() + (r.Bottom - VisibleArea().Bottom));
@@ -162,8 +133,7 @@ TRect JuvGroupedRowsView::ComputeVisibleItemsRect()
 
 TSize JuvGroupedRowsView::ComputeItemsBound()
 {
-    EnsureTops();
-    return {0, tops_.back()};
+    return {0, Rows().Height()};
 }
 
 void JuvGroupedRowsView::DrawItems(JuvDrawDescriptor* desc)
@@ -172,22 +142,24 @@ void JuvGroupedRowsView::DrawItems(JuvDrawDescriptor* desc)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvItemView* iv = GetItemView();
     if (!c || !iv) return;
+    const JuvGroupedRowsLayouter& rows = Rows();
     JuvGroups* groups = c->GetGroups();
     const int viewTop = ScrollOffsetY();
     const int viewBottom = viewTop + VisibleArea().Height();
-    int g = GroupAtContentY(viewTop);
+    int g = rows.GroupAt(viewTop);
     if (g < 0) return;
     const int dy = VisibleArea().Top - viewTop;
-    for (; g < groups->GetCount() && tops_[g] < viewBottom; ++g) {
+    for (; g < groups->GetCount() && rows.GroupTop(g) < viewBottom; ++g) {
         JuvGroup* group = groups->GetItem(g);
         if (!group->GetVisible()) continue;
-        if (JuvGroupHeaderView* header = GetGroupHeaderView(); header && tops_[g] + headerHeight_ > viewTop) {
-            header->DrawGroupHeaderIn(group, desc, {VisibleArea().Left, tops_[g] + dy, VisibleArea().Right, tops_[g] + headerHeight_ + dy});
+        const int top = rows.GroupTop(g);
+        if (JuvGroupHeaderView* header = GetGroupHeaderView(); header && rows.RowsTop(g) > viewTop) {
+            header->DrawGroupHeaderIn(group, desc, {VisibleArea().Left, top + dy, VisibleArea().Right, rows.RowsTop(g) + dy});
             ++drawn_;
         }
-        const int rowsTop = tops_[g] + headerHeight_;
-        const int first = std::max(0, (viewTop - rowsTop) / rowHeight_);
-        const int last = std::min(RowsShown(g) - 1, (viewBottom - 1 - rowsTop) / rowHeight_);
+        const int rowsTop = rows.RowsTop(g);
+        const int first = std::max(0, (viewTop - rowsTop) / rows.RowHeight);
+        const int last = std::min(rows.RowsShown(g) - 1, (viewBottom - 1 - rowsTop) / rows.RowHeight);
         for (int i = first; i <= last; ++i) {
             const JuvGroupedItemInfo info(i, g);
             const TRect r = GetItemRectGrouped(info);
@@ -199,43 +171,7 @@ void JuvGroupedRowsView::DrawItems(JuvDrawDescriptor* desc)
 
 int JuvGroupedRowsView::GetScrollIncrementSizeY(bool forward, int position)
 {
-    EnsureTops();
-    if (tops_.size() < 2) return 0;
-    if (forward) {
-        const int g = GroupAtContentY(position);
-        if (g < 0) return std::max(0, tops_.back() - position);
-        const int rowsTop = tops_[g] + headerHeight_;
-        const int next = position < rowsTop ? rowsTop : rowsTop + ((position - rowsTop) / rowHeight_ + 1) * rowHeight_;
-        return std::min(next, tops_[g + 1]) - position;
-    }
-    if (position <= 0) return 0;
-    const int g = GroupAtContentY(std::min(position, tops_.back()) - 1);
-    if (g < 0) return -position;
-    const int rowsTop = tops_[g] + headerHeight_;
-    const int q = std::min(position, tops_.back()) - 1;
-    const int prev = q < rowsTop ? tops_[g] : rowsTop + ((q - rowsTop) / rowHeight_) * rowHeight_;
-    return prev - position;
-}
-
-JuvGroupedItemInfo JuvGroupedRowsView::StepRows(JuvGroupedItemInfo info, int rows)
-{
-    JuvGroups* groups = GetGroupedCollection()->GetGroups();
-    while (rows > 0) {
-        const int left = RowsShown(info.GroupIndex) - 1 - info.ItemIndex;
-        if (rows <= left) return {info.ItemIndex + rows, info.GroupIndex};
-        const int g = FindNextGroupIndex(info.GroupIndex);
-        if (g < 0) return {RowsShown(info.GroupIndex) - 1, info.GroupIndex};
-        rows -= left + 1;
-        info = {0, g};
-    }
-    while (rows < 0) {
-        if (-rows <= info.ItemIndex) return {info.ItemIndex + rows, info.GroupIndex};
-        const int g = FindPrevGroupIndex(info.GroupIndex);
-        if (g < 0) return {0, info.GroupIndex};
-        rows += info.ItemIndex + 1;
-        info = {groups->GetItem(g)->GetItemsCount() - 1, g};
-    }
-    return info;
+    return Rows().ScrollIncrement(forward, position);
 }
 
 void JuvGroupedRowsView::KeyDown(int& key, bool& handled)
@@ -243,50 +179,7 @@ void JuvGroupedRowsView::KeyDown(int& key, bool& handled)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!GetContainer() || !c || !sel) return;
-    const TShiftState keys = CurrentKeys();
-    if (key == kKeyA) {
-        if (keys.Contains(ssCtrl)) {
-            sel->SelectAll();
-            handled = true;
-        }
-        return;
-    }
-    const bool navigation = key == kUp || key == kDown || (key >= kPageUp && key <= kHome);
-    if (!navigation) return;
-    handled = true;
-    const int first = FindNextGroupIndex(-1);
-    if (first < 0) return;
-    JuvGroups* groups = c->GetGroups();
-    JuvGroupedItemInfo focus = sel->GetFocusedItemGrouped();
-    const bool focusShown = focus.GroupIndex >= 0 && focus.GroupIndex < groups->GetCount() && focus.ItemIndex >= 0 &&
-                            focus.ItemIndex < RowsShown(focus.GroupIndex) && groups->GetItem(focus.GroupIndex)->GetVisible();
-    const int page = std::max(1, VisibleArea().Height() / rowHeight_ - 1);
-    JuvGroupedItemInfo target;
-    if (key == kHome) {
-        target = {0, first};
-    } else if (key == kEnd) {
-        const int last = FindPrevGroupIndex(groups->GetCount());
-        target = {RowsShown(last) - 1, last};
-    } else if (!focusShown) {
-        // Without a focused row the first key lands on the first one.
-        target = {0, first};
-    } else {
-        const int rows = key == kUp ? -1 : key == kDown ? 1 : key == kPageUp ? -page : page;
-        target = StepRows(focus, rows);
-    }
-    if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
-        // The anchor stays where the range began: keep it the last selected entry.
-        if (sel->GetCountGrouped() == 0 && focusShown) sel->Select(focus);
-        sel->SetFocusedItemIndexGrouped(target);
-        ItemShiftSelectionGrouped(target);
-    } else {
-        sel->SetFocusedItemIndexGrouped(target);
-        if (!keys.Contains(ssCtrl)) {
-            sel->BeginChange();
-            sel->Clear();
-            sel->Select(target);
-            sel->EndChange();
-        }
-    }
-    MakeVisibleGrouped(target, true);
+    const int page = std::max(1, VisibleArea().Height() / rows_.RowHeight - 1);
+    const JuvScrollRequest r = Controller(*sel).RowsViewKey(key, CurrentKeys(), page, handled);
+    if (r.Kind == JuvScrollRequest::srMakeVisible) MakeVisibleGrouped(r.Occurrence, true);
 }

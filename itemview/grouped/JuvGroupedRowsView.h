@@ -1,11 +1,10 @@
 // A grouped view of fixed-height rows under fixed-height group headers, over the whole visible
-// width. Group tops are kept as running sums, rebuilt once per collection change, so finding what
-// lies at a point, and painting, cost a binary search plus the visible rows.
+// width. Its layouter keeps the group tops as running sums, rebuilt once per collection change, so
+// finding what lies at a point, and painting, cost a binary search plus the visible rows.
 #pragma once
 
+#include "itemview/controller/JuvGroupedRowsLayouter.h"
 #include "itemview/grouped/JuvGroupedView.h"
-
-#include <vector>
 
 class JuvGroupedRowsView : public JuvGroupedView {
 public:
@@ -13,8 +12,8 @@ public:
 
     void SetRowHeight(int height);
     void SetHeaderHeight(int height);
-    int GetRowHeight() const { return rowHeight_; }
-    int GetHeaderHeight() const { return headerHeight_; }
+    int GetRowHeight() const { return rows_.RowHeight; }
+    int GetHeaderHeight() const { return rows_.HeaderHeight; }
 
     JuvGroup* GetGroupAt(int x, int y, bool headerOnly, TRect& rect) override;
     void MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth) override;
@@ -45,18 +44,9 @@ protected:
     void KeyDown(int& key, bool& handled) override;
 
 private:
-    // The occurrence `rows` rows after (before, when negative) info among the rows shown,
-    // stopping at the first or last one.
-    JuvGroupedItemInfo StepRows(JuvGroupedItemInfo info, int rows);
+    // The layouter, its group tops brought up to date.
+    const JuvGroupedRowsLayouter& Rows();
 
-    void EnsureTops();
-    // The group whose area holds content y, or -1.
-    int GroupAtContentY(int y);
-    int RowsShown(int group) const;
-
-    int rowHeight_ = 25;
-    int headerHeight_ = 30;
-    std::vector<int> tops_;  // content top of each group, and the total height last
-    bool topsValid_ = false;
+    JuvGroupedRowsLayouter rows_;
     int drawn_ = 0;
 };

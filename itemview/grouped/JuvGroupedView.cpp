@@ -1,5 +1,6 @@
 #include "itemview/grouped/JuvGroupedView.h"
 
+
 #include "itemview/draw/JuvRects.h"
 #include "itemview/grouped/JuvGroupHeaderView.h"
 #include "itemview/model/JuvGroup.h"
@@ -145,17 +146,7 @@ void JuvGroupedView::AfterMouseDown(TMouseButton button, TShiftState shift, int 
     TRect rect;
     const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
     if (!info.IsValid() || !iv->ItemHitTest(x, y, rect, ItemOf(info))) return;
-    sel->SetFocusedItemIndexGrouped(info);
-    const bool ctrl = shift.Contains(ssCtrl);
-    if (!sel->IsSelected(info)) {
-        if (!(ctrl && sel->GetMultiSelect())) sel->Clear();
-        sel->Select(info);
-        SetClickSuppressed(true);
-    } else if (ctrl && (Options.AllowSelectionClear || sel->GetMultiSelect())) {
-        sel->Deselect(info);
-    } else if (sel->GetCountGrouped() == 1 || button == mbRight) {
-        SetClickSuppressed(true);
-    }
+    if (Controller(*sel).Press(info, button, shift, Options.AllowSelectionClear)) SetClickSuppressed(true);
 }
 
 void JuvGroupedView::MouseClick(TMouseButton button, TShiftState shift, int x, int y)
@@ -165,9 +156,9 @@ void JuvGroupedView::MouseClick(TMouseButton button, TShiftState shift, int x, i
     JuvItemView* iv = GetItemView();
     TRect rect;
     const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
-    if ((Options.AllowSelectionClear || sel->GetMultiSelect()) && !ClickSuppressed() && iv) {
-        sel->Clear();
-        if (info.IsValid() && iv->ItemHitTest(x, y, rect, ItemOf(info))) sel->Select(info);
+    if (!ClickSuppressed() && iv) {
+        const bool hit = info.IsValid() && iv->ItemHitTest(x, y, rect, ItemOf(info));
+        Controller(*sel).Click(hit ? info : JuvGroupedItemInfo(), Options.AllowSelectionClear);
     }
     if (info.IsValid() && iv) {
         const TPoint press = button == mbLeft ? LeftPressPoint() : RightPressPoint();
@@ -185,36 +176,16 @@ TShiftState JuvGroupedView::CurrentKeys() const
     return GetContainer() ? GetContainer()->Host()->KeyShift() : TShiftState();
 }
 
-void JuvGroupedView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
+JuvGroupedController JuvGroupedView::Controller(JuvSelectedItemsGrouped& selection) const
 {
     JuvGroupedCollection* c = GetGroupedCollection();
+    return {selection, c ? c->GetGroups() : nullptr};
+}
+
+void JuvGroupedView::ItemShiftSelectionGrouped(JuvGroupedItemInfo info)
+{
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
-    if (!c || !sel || info.ItemIndex < 0) return;
-    const int count = sel->GetCountGrouped();
-    if (count == 1 && sel->IsSelected(info)) return;
-    if (count == 0) {
-        sel->Select(info);
-        return;
-    }
-    const JuvGroupedItemInfo anchor = sel->GetItemIndexGrouped(count - 1);
-    JuvGroups* groups = c->GetGroups();
-    sel->BeginChange();
-    sel->Clear();
-    const bool forward = info.GroupIndex < anchor.GroupIndex || (info.GroupIndex == anchor.GroupIndex && info.ItemIndex < anchor.ItemIndex);
-    JuvGroupedItemInfo cur = info;
-    // Bounded by the groups: an anchor that no longer exists ends the walk at the list's end.
-    while (cur != anchor && cur.GroupIndex >= 0 && cur.GroupIndex < groups->GetCount()) {
-        // Rows hidden in a collapsed or hidden group are not part of the range.
-        JuvGroup* group = groups->GetItem(cur.GroupIndex);
-        if (cur.ItemIndex >= 0 && cur.ItemIndex < group->GetItemsCount() && group->GetVisible() && group->GetExpanded()) sel->Select(cur);
-        if (forward) {
-            if (++cur.ItemIndex >= groups->GetItem(cur.GroupIndex)->GetItemsCount()) cur = {0, cur.GroupIndex + 1};
-        } else if (--cur.ItemIndex < 0 && --cur.GroupIndex >= 0) {
-            cur.ItemIndex = groups->GetItem(cur.GroupIndex)->GetItemsCount() - 1;
-        }
-    }
-    sel->Select(anchor);
-    sel->EndChange();
+    if (GetGroupedCollection() && sel) Controller(*sel).ShiftSelect(info);
 }
 
 // --- Routing to the header view -------------------------------------------------------------

@@ -4,6 +4,7 @@
 // to derived views.
 #pragma once
 
+#include "itemview/controller/JuvGroupedController.h"
 #include "itemview/model/JuvGroupEvents.h"
 #include "itemview/view/JuvView.h"
 
@@ -12,11 +13,8 @@ class JuvGroupHeaderView;
 class JuvGroupedCollection;
 class JuvSelectedItemsGrouped;
 
-class JuvGroupedView : public JuvView {
+class JuvGroupedView : public JuvView, public JuvKeyCodes {
 public:
-    static constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
-    static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kKeyA = 65;
-
     explicit JuvGroupedView(TComponent* owner);
     ~JuvGroupedView() override;
 
@@ -70,6 +68,8 @@ protected:
 
     // Ctrl and Shift at the moment of a key, from the window.
     TShiftState CurrentKeys() const;
+    // The controller of this view's occurrences and the given selection (this view's).
+    JuvGroupedController Controller(JuvSelectedItemsGrouped& selection) const;
 
 private:
     bool HeaderHasCapture() const;

@@ -1,5 +1,7 @@
 #include "itemview/stack/JuvStackView.h"
 
+#include "itemview/controller/JuvRowsController.h"
+#include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvInvalidateInfo.h"
 #include "itemview/draw/JuvRects.h"
@@ -102,6 +104,12 @@ int JuvStackView::GetItemWidth()
     return autoItemWidth_ ? available : itemWidth_;
 }
 
+JuvStackLayouter JuvStackView::Rows() const
+{
+    JuvCollection* c = GetCollection();
+    return {c ? c->GetCount() : 0, itemHeight_, lineSpacing_};
+}
+
 // --- Layout ----------------------------------------------------------------------------------
 
 TRect JuvStackView::ComputeHeaderArea()
@@ -149,10 +157,9 @@ TSize JuvStackView::ComputeItemsBound()
     JuvCollection* c = GetCollection();
     if (!GetContainer() || !c) return {0, 0};
     if (showInGroups_) return ComputeItemsBoundGrouped();
-    const int n = c->GetCount();
-    if (n == 0) return {0, 0};
-    // 64-bit sum: a million rows of a tall item view still fit the scroll range as a clamp.
-    const long long h = static_cast<long long>(n) * itemHeight_ + static_cast<long long>(n - 1) * lineSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom;
+    if (c->GetCount() == 0) return {0, 0};
+    // A million rows of a tall item view still fit the scroll range as a clamp.
+    const long long h = Rows().Height() + ItemsOffsets.Top + ItemsOffsets.Bottom;
     return {GetItemWidth() + ItemsOffsets.Left, static_cast<int>(std::min<long long>(h, 0x7FFFFFFF))};
 }
 
@@ -173,9 +180,9 @@ JuvItem* JuvStackView::GetItemAt(int x, int y, TRect& rect, int& index)
     const int cx = x + ScrollOffsetX() - ir.Left;
     const int cy = y + ScrollOffsetY() - ir.Top;
     // Right and bottom edges are outside, as in the painted row: the gap below a row hits nothing.
-    if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return nullptr;
-    const int row = cy / Pitch();
-    if (row >= c->GetCount() || cy - row * Pitch() >= itemHeight_) return nullptr;
+    if (cx < 0 || cx >= GetItemWidth()) return nullptr;
+    const int row = Rows().RowAt(cy);
+    if (row < 0) return nullptr;
     index = row;
     rect = GetItemRect(row);
     return c->GetItem(row);
@@ -202,7 +209,7 @@ TRect JuvStackView::GetItemRect(int index)
     if (showInGroups_) return {};
     const TRect& ir = VisibleItemsRect();
     const int left = ir.Left - ScrollOffsetX();
-    const int top = index * Pitch() + ir.Top - ScrollOffsetY();
+    const int top = GetItemPosition(index) + ir.Top - ScrollOffsetY();
     return {left, top, left + GetItemWidth(), top + itemHeight_};
 }
 
@@ -234,9 +241,8 @@ void JuvStackView::DrawItems(JuvDrawDescriptor* desc)
         return;
     }
     drawn_ = 0;
-    const int first = std::max(0, (ScrollOffsetY() - ItemsOffsets.Top) / Pitch());
-    for (int i = first; i < c->GetCount(); ++i) {
-        if (i * Pitch() + VisibleItemsRect().Top - ScrollOffsetY() >= VisibleArea().Bottom) break;
+    for (int i = Rows().FirstRowFrom(ScrollOffsetY() - ItemsOffsets.Top); i < c->GetCount(); ++i) {
+        if (GetItemPosition(i) + VisibleItemsRect().Top - ScrollOffsetY() >= VisibleArea().Bottom) break;
         paint(i);
         ++drawn_;
     }
@@ -275,26 +281,18 @@ void JuvStackView::MakeVisible(int index, bool smooth)
         return;
     }
     const int p = Options.AllowScrollAlignment ? ScrollOffsetY() : bar.Position();
-    const int y = GetItemPosition(index);
-    const int page = VisibleItemsRect().Height();
-    int target;
-    if (y >= p) {
-        if (p >= y + itemHeight_ - page) return;
-        target = Options.AllowScrollAlignment ? Pitch() * (index - page / Pitch() + 1) + 1 : y + itemHeight_ - page;
-    } else {
-        target = y;
-    }
-    if (smooth) bar.SetPosition(target);
-    else SetScrollsPosHard(target, -1);
+    const std::optional<int> target = Rows().MakeVisibleTarget(index, p, VisibleItemsRect().Height(), Options.AllowScrollAlignment);
+    if (!target) return;
+    if (smooth) bar.SetPosition(*target);
+    else SetScrollsPosHard(*target, -1);
 }
 
 int JuvStackView::GetScrollIncrementSizeY(bool forward, int position)
 {
     if (!GetContainer() || !GetCollection()) return 0;
     if (showInGroups_) return GetScrollIncrementSizeYGrouped(forward, position);
-    // Steps land on row starts; from inside the gap below a row, forward goes to the next row.
-    const int target = forward ? (position / Pitch() + 1) * Pitch() : ((position - 1) / Pitch()) * Pitch();
-    return target - position;
+    // Steps land on row starts.
+    return Rows().ScrollIncrement(forward, position);
 }
 
 void JuvStackView::MakeFocusedVisible(JuvEventDescription* desc)
@@ -391,20 +389,15 @@ void JuvStackView::AfterMouseDown(TMouseButton button, TShiftState shift, int x,
         TRect rect;
         const JuvGroupedItemInfo info = GetItemAtGrouped(x, y, &rect);
         JuvSelectedItemsGrouped* grouped = GetSelectedItemsGrouped();
-        if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info))) {
-            grouped->SetFocusedItemIndexGrouped(info);
-            ItemShiftSelectionGrouped(info);
-        }
+        if (grouped && info.IsValid() && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, ItemOf(info)))
+            Controller(*grouped).ShiftClick(info);
         return;
     }
     if (shift.Contains(ssShift) && sel && sel->GetMultiSelect()) {
         TRect rect;
         int index = -1;
         JuvItem* item = GetItemAt(x, y, rect, index);
-        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) {
-            sel->SetFocusedItemIndex(index);
-            ItemShiftSelectionSimple(index);
-        }
+        if (item && GetItemView() && GetItemView()->ItemHitTest(x, y, rect, item)) JuvRowsController(*sel, Rows()).ShiftClick(index);
         return;
     }
     if (showInGroups_) JuvGroupedView::AfterMouseDown(button, shift, x, y);
@@ -419,21 +412,7 @@ void JuvStackView::MouseClick(TMouseButton button, TShiftState shift, int x, int
 
 void JuvStackView::ItemShiftSelectionSimple(int index)
 {
-    JuvSelectedItems* sel = GetSelectedItems();
-    if (!sel || index < 0) return;
-    const int count = sel->GetCount();
-    if (count == 1 && sel->IsSelected(index)) return;
-    if (count == 0) {
-        sel->Select(index);
-        return;
-    }
-    const int anchor = sel->GetItemIndex(count - 1);
-    sel->BeginChange();
-    sel->Clear();
-    const int step = index < anchor ? 1 : -1;
-    for (int k = index; k != anchor; k += step) sel->Select(k);
-    sel->Select(anchor);
-    sel->EndChange();
+    if (JuvSelectedItems* sel = GetSelectedItems()) JuvRowsController(*sel, Rows()).ShiftSelect(index);
 }
 
 void JuvStackView::AreaSelectionSelectItems()
@@ -441,25 +420,19 @@ void JuvStackView::AreaSelectionSelectItems()
     JuvSelectedItems* sel = GetSelectedItems();
     JuvCollection* c = GetCollection();
     if (!sel || !c) return;
-    const bool ctrl = PressShift().Contains(ssCtrl);
     if (showInGroups_) {
-        AreaSelectionSelectItemsGrouped(ctrl);
+        AreaSelectionSelectItemsGrouped();
         return;
     }
-    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
     const TRect a = ComputeAreaSelectionBound();
     const TRect& ir = VisibleItemsRect();
     const int left = a.Left - ir.Left;
     const int right = a.Right - ir.Left;
     const int top = a.Top + ScrollOffsetY() - ir.Top;
     const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
-    if (right < 0 || bottom < 0 || left > GetItemWidth()) return;
-    const int first = std::max(0, (top + lineSpacing_) / Pitch());
-    const int last = std::min(bottom / Pitch(), c->GetCount() - 1);
-    for (int i = first; i <= last; ++i) {
-        if (ctrl && sel->IsSelected(i)) sel->Deselect(i);
-        else sel->Select(i);
-    }
+    const bool missed = right < 0 || bottom < 0 || left > GetItemWidth();
+    const auto [first, last] = missed ? std::pair(0, -1) : Rows().RowsInBand(top, bottom);
+    JuvRowsController(*sel, Rows()).SelectBand(first, last, PressShift());
 }
 
 // --- Keyboard --------------------------------------------------------------------------------
@@ -480,29 +453,7 @@ void JuvStackView::ProcessArrowKey(int key, bool& handled)
         ProcessArrowKeyGrouped(key, handled);
         return;
     }
-    const int f = sel->GetFocusedItemIndex();
-    int target = 0;
-    if (f != -1) {
-        target = f;
-        if (key == kUp || key == kDown) {
-            target = key == kUp ? f - 1 : f + 1;
-            handled = true;
-        }
-        target = std::clamp(target, 0, c->GetCount() - 1);
-    }
-    if (target != f) {
-        sel->SetFocusedItemIndex(target);
-        const TShiftState keys = CurrentKeys();
-        if (!keys.Contains(ssCtrl)) {
-            if (keys.Contains(ssShift) && sel->GetMultiSelect()) {
-                ItemShiftSelectionSimple(target);
-            } else {
-                sel->Clear();
-                sel->Select(target);
-            }
-        }
-    }
-    MakeVisible(target, true);
+    ApplyScrollRequest(JuvRowsController(*sel, Rows()).ArrowKey(key, CurrentKeys(), handled));
 }
 
 void JuvStackView::ProcessNavigateKey(int key, bool& handled)
@@ -514,45 +465,17 @@ void JuvStackView::ProcessNavigateKey(int key, bool& handled)
         ProcessNavigateKeyGrouped(key, handled);
         return;
     }
-    const int f = sel->GetFocusedItemIndex();
-    const int rows = VisibleArea().Height() / Pitch();
-    int target = f;
-    switch (key) {
-    case kPageUp: target = f - rows; break;
-    case kPageDown: target = f + rows; break;
-    case kEnd: target = c->GetCount() - 1; break;
-    default: target = 0; break;
-    }
-    handled = true;
-    target = std::clamp(target, 0, c->GetCount() - 1);
-    const bool selected = sel->IsSelected(target);
-    const int count = sel->GetCount();
     // Read before the focus moves: following the focus scrolls the bar already.
-    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
-    int pos = bar.Position();
-    if (target != f || count != 1 || !selected) {
-        sel->SetFocusedItemIndex(target);
-        if (count != 1 || !selected) {
-            if (count > 0) sel->Clear();
-            sel->Select(target);
-        }
-    }
-    if (key == kHome || key == kEnd) {
-        MakeVisible(target, true);
-        return;
-    }
-    if (!bar.Visible) return;
-    const int page = bar.PageSize;
-    const int g = GetItemPosition(f);
-    if (f >= 0 && pos < g + itemHeight_ && g < pos + page) {
-        // Keep the old focused row where it was on screen, one page further on.
-        if (g < pos) pos = g;
-        else if (g > pos + page - itemHeight_) pos = g + itemHeight_ - page;
-        pos += (key == kPageUp ? -rows : rows) * Pitch();
-    } else {
-        pos = GetItemPosition(target);
-    }
-    bar.SetPosition(pos);
+    const JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    const JuvScrollState state{bar.Visible, bar.Position(), bar.PageSize};
+    ApplyScrollRequest(JuvRowsController(*sel, Rows()).NavigateKey(key, VisibleArea().Height() / Pitch(), state, handled));
+}
+
+void JuvStackView::ApplyScrollRequest(const JuvScrollRequest& request)
+{
+    if (request.Kind == JuvScrollRequest::srMakeVisible && request.Occurrence.IsValid()) MakeVisibleGrouped(request.Occurrence, true);
+    else if (request.Kind == JuvScrollRequest::srMakeVisible) MakeVisible(request.Row, true);
+    else if (request.Kind == JuvScrollRequest::srPosition) GetContainer()->VerticalScrollBar().SetPosition(request.Position);
 }
 
 void JuvStackView::ProcessHotKey(int key, bool& handled)
@@ -599,36 +522,38 @@ void JuvStackView::OnColumnsChanged(JuvEventDescription*)
 
 // --- Grouped mode ----------------------------------------------------------------------------
 
+JuvStackGroupedLayouter JuvStackView::GroupedRows() const
+{
+    JuvGroupedCollection* c = GetGroupedCollection();
+    return {c ? c->GetGroups() : nullptr, GroupMetrics()};
+}
+
+JuvStackGroupMetrics JuvStackView::GroupMetrics() const
+{
+    return {itemHeight_, lineSpacing_, groupHeaderHeight_, groupBeforeSpacing_, groupAfterSpacing_};
+}
+
 int JuvStackView::ComputeGroupHeight(JuvGroup* group) const
 {
-    if (!group || !group->GetVisible()) return 0;
-    if (!group->GetExpanded() || group->GetItemsCount() == 0) return groupHeaderHeight_;
-    return groupHeaderHeight_ + groupBeforeSpacing_ + group->GetItemsCount() * Pitch() - lineSpacing_;
+    return GroupMetrics().GroupHeight(group);
 }
 
 int JuvStackView::GetGroupOffset(int groupIndex) const
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!c) return 0;
-    JuvGroups* groups = c->GetGroups();
-    int y = 0;
-    for (int g = 0; g < std::min(groupIndex, groups->GetCount()); ++g)
-        if (const int h = ComputeGroupHeight(groups->GetItem(g))) y += h + groupAfterSpacing_;
-    return y;
+    return GroupedRows().GroupTop(groupIndex);
 }
 
 int JuvStackView::GetItemPositionGrouped(JuvGroupedItemInfo info) const
 {
-    return GetGroupOffset(info.GroupIndex) + groupHeaderHeight_ + groupBeforeSpacing_ + info.ItemIndex * Pitch();
+    return GroupedRows().ItemPosition(info);
 }
 
 TSize JuvStackView::ComputeItemsBoundGrouped()
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!c) return {0, 0};
-    const int total = GetGroupOffset(c->GetGroups()->GetCount());
-    if (total == 0) return {0, 0};
-    return {GetItemWidth() + ItemsOffsets.Left, total - groupAfterSpacing_ + ItemsOffsets.Top + ItemsOffsets.Bottom};
+    if (!GetGroupedCollection()) return {0, 0};
+    const int h = GroupedRows().Height();
+    if (h == 0) return {0, 0};
+    return {GetItemWidth() + ItemsOffsets.Left, h + ItemsOffsets.Top + ItemsOffsets.Bottom};
 }
 
 TRect JuvStackView::GetItemRectGrouped(JuvGroupedItemInfo info)
@@ -648,89 +573,60 @@ JuvGroupedItemInfo JuvStackView::GetItemAtGrouped(int x, int y, TRect* rect)
     const int cx = x + ScrollOffsetX() - ir.Left;
     const int cy = y + ScrollOffsetY() - ir.Top;
     if (cx < 0 || cy < 0 || cx >= GetItemWidth()) return {};
-    JuvGroups* groups = c->GetGroups();
-    int top = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (cy <= top + h) {
-            const int rows = top + groupHeaderHeight_ + groupBeforeSpacing_;
-            if (cy < rows || !group->GetExpanded()) return {};
-            // The line spacing below a row still belongs to it here.
-            const int row = (cy - rows) / Pitch();
-            if (row >= group->GetItemsCount()) return {};
-            if (rect) *rect = GetItemRectGrouped({row, g});
-            return {row, g};
-        }
-        top += h + groupAfterSpacing_;
-    }
-    return {};
+    // The line spacing below a row still belongs to it here.
+    const JuvGroupedItemInfo info = GroupedRows().ItemAt(cy);
+    if (info.IsValid() && rect) *rect = GetItemRectGrouped(info);
+    return info;
 }
 
 JuvGroup* JuvStackView::GetGroupAt(int, int y, bool headerOnly, TRect& rect)
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!showInGroups_ || !c) return nullptr;
+    if (!showInGroups_ || !GetGroupedCollection()) return nullptr;
+    const JuvStackGroupedLayouter rows = GroupedRows();
     const TRect& ir = VisibleItemsRect();
     const int cy = y + ScrollOffsetY() - ir.Top;
-    JuvGroups* groups = c->GetGroups();
-    int top = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (cy <= top + h) {
-            const int rel = cy - top;
-            const bool inHeader = rel >= 0 && rel <= groupHeaderHeight_;
-            if (!inHeader && (headerOnly || rel <= groupHeaderHeight_)) return nullptr;
-            const int left = ir.Left - ScrollOffsetX();
-            const int t = top + ir.Top - ScrollOffsetY();
-            rect = {left, t, left + GetItemWidth(), t + (inHeader ? groupHeaderHeight_ : h)};
-            return group;
-        }
-        top += h + groupAfterSpacing_;
-    }
-    return nullptr;
+    const int g = rows.GroupReaching(cy);
+    if (g < 0) return nullptr;
+    const int top = rows.GroupTop(g);
+    const int rel = cy - top;
+    const bool inHeader = rel >= 0 && rel <= groupHeaderHeight_;
+    if (!inHeader && (headerOnly || rel <= groupHeaderHeight_)) return nullptr;
+    const int left = ir.Left - ScrollOffsetX();
+    const int t = top + ir.Top - ScrollOffsetY();
+    rect = {left, t, left + GetItemWidth(), t + (inHeader ? groupHeaderHeight_ : rows.GroupHeight(g))};
+    return rows.Group(g);
 }
 
 void JuvStackView::DrawItemsGrouped(JuvDrawDescriptor* desc, DrawingMode mode)
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
     JuvItemView* iv = GetItemView();
-    if (!c || !iv) return;
-    JuvGroups* groups = c->GetGroups();
+    if (!GetGroupedCollection() || !iv) return;
+    const JuvStackGroupedLayouter rows = GroupedRows();
     JuvGroupHeaderView* header = GetGroupHeaderView();
     const TRect& ir = VisibleItemsRect();
     const int left = ir.Left - ScrollOffsetX();
     const int width = GetItemWidth();
     const int d = ScrollOffsetY() - ItemsOffsets.Top;
-    int cy = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (d > cy + h) {
-            cy += h + groupAfterSpacing_;
-            continue;
-        }
+    const int from = rows.GroupReaching(d);
+    for (int g = from; from >= 0 && g < rows.GroupCount(); ++g) {
+        JuvGroup* group = rows.Group(g);
+        if (rows.GroupHeight(g) == 0) continue;
+        const int cy = rows.GroupTop(g);
         if (cy + ir.Top - ScrollOffsetY() >= VisibleArea().Bottom) return;
         if (mode != gdmItems && header && d < cy + groupHeaderHeight_ && width > 0 && groupHeaderHeight_ > 0) {
             const int top = ir.Top + cy - ScrollOffsetY();
             header->DrawGroupHeaderIn(group, desc, {left, top, left + width, top + groupHeaderHeight_});
         }
-        if (group->GetExpanded()) {
-            const int rows = cy + groupHeaderHeight_ + groupBeforeSpacing_;
-            for (int j = d > rows ? (d - rows) / Pitch() : 0; j < group->GetItemsCount(); ++j) {
-                const int top = ir.Top + rows + j * Pitch() - ScrollOffsetY();
-                if (top >= VisibleArea().Bottom) return;
-                if (mode == gdmHeaders) continue;
-                const TRect r{left, top, left + width, top + itemHeight_};
-                iv->DrawItemIn(group->GetItem(j), desc, r, GetItemStateGrouped({j, g}, r));
-                ++drawn_;
-            }
+        if (!group->GetExpanded()) continue;
+        const int rowsTop = rows.RowsTop(g);
+        for (int j = d > rowsTop ? (d - rowsTop) / Pitch() : 0; j < group->GetItemsCount(); ++j) {
+            const int top = ir.Top + rowsTop + j * Pitch() - ScrollOffsetY();
+            if (top >= VisibleArea().Bottom) return;
+            if (mode == gdmHeaders) continue;
+            const TRect r{left, top, left + width, top + itemHeight_};
+            iv->DrawItemIn(group->GetItem(j), desc, r, GetItemStateGrouped({j, g}, r));
+            ++drawn_;
         }
-        cy += h + groupAfterSpacing_;
     }
 }
 
@@ -774,66 +670,21 @@ void JuvStackView::MakeVisibleGrouped(JuvGroupedItemInfo info, bool smooth)
 
 int JuvStackView::GetScrollIncrementSizeYGrouped(bool forward, int position)
 {
-    JuvGroupedCollection* c = GetGroupedCollection();
-    if (!c) return 0;
-    // Steps stop at group headers and row starts: the nearest one past the position.
-    JuvGroups* groups = c->GetGroups();
-    int best = forward ? GetContainer()->VerticalScrollBar().LastPosition() : 0;
-    int y = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        const int rows = y + groupHeaderHeight_ + groupBeforeSpacing_;
-        const int n = group->GetExpanded() ? group->GetItemsCount() : 0;
-        if (forward) {
-            if (y > position) return std::min(best, y) - position;
-            if (n > 0 && position < rows + (n - 1) * Pitch()) {
-                const int j = position < rows ? 0 : (position - rows) / Pitch() + 1;
-                return rows + j * Pitch() - position;
-            }
-        } else {
-            if (y >= position) break;
-            best = y;
-            if (n > 0 && position > rows) best = rows + std::min(n - 1, (position - rows - 1) / Pitch()) * Pitch();
-        }
-        y += h + groupAfterSpacing_;
-    }
-    return best - position;
+    if (!GetGroupedCollection()) return 0;
+    return GroupedRows().ScrollIncrement(forward, position, GetContainer()->VerticalScrollBar().LastPosition());
 }
 
-void JuvStackView::AreaSelectionSelectItemsGrouped(bool ctrl)
+void JuvStackView::AreaSelectionSelectItemsGrouped()
 {
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    if (!ctrl && !PressShift().Contains(ssShift)) sel->Clear();
     const TRect a = ComputeAreaSelectionBound();
     const TRect& ir = VisibleItemsRect();
     const int top = a.Top + ScrollOffsetY() - ir.Top;
     const int bottom = a.Bottom + ScrollOffsetY() - ir.Top;
-    if (a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth()) return;
-    JuvGroups* groups = c->GetGroups();
-    int y = 0;
-    for (int g = 0; g < groups->GetCount(); ++g) {
-        JuvGroup* group = groups->GetItem(g);
-        const int h = ComputeGroupHeight(group);
-        if (h == 0) continue;
-        if (y + h < top || !group->GetExpanded()) {
-            y += h + groupAfterSpacing_;
-            continue;
-        }
-        const int t = y + groupHeaderHeight_ + groupBeforeSpacing_;
-        if (bottom < t) return;
-        const int first = top - t < 1 ? 0 : (top - t + lineSpacing_) / Pitch();
-        const int last = std::min(std::min(h - groupHeaderHeight_ - groupBeforeSpacing_, bottom - t) / Pitch(), group->GetItemsCount() - 1);
-        for (int j = first; j <= last; ++j) {
-            if (ctrl && sel->IsSelected(JuvGroupedItemInfo(j, g))) sel->Deselect(JuvGroupedItemInfo(j, g));
-            else sel->Select(JuvGroupedItemInfo(j, g));
-        }
-        if (bottom < y + h + groupAfterSpacing_) return;
-        y += h + groupAfterSpacing_;
-    }
+    const bool missed = a.Right - ir.Left < 0 || bottom < 0 || a.Left - ir.Left > GetItemWidth();
+    Controller(*sel).SelectBand(missed ? std::vector<JuvGroupRowRun>() : GroupedRows().RowsInBand(top, bottom), PressShift());
 }
 
 void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
@@ -841,70 +692,12 @@ void JuvStackView::ProcessNavigateKeyGrouped(int key, bool& handled)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    handled = true;
-    JuvGroups* groups = c->GetGroups();
-    auto last = [&](int g) { return groups->GetItem(g)->GetItemsCount() - 1; };
-    const int firstGroup = FindNextGroupIndex(-1);
-    if (firstGroup == -1) return;
-    JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
-    const bool focusValid = f.ItemIndex >= 0 && f.GroupIndex >= 0 && f.GroupIndex < groups->GetCount() && f.ItemIndex <= last(f.GroupIndex);
-    if (!focusValid) f = {0, firstGroup};
-    JuvGroupedItemInfo target = f;
-    JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
-    const int page = bar.PageSize;
-    const int start = GetItemPositionGrouped(f);
-    if (key == kHome) {
-        target = {0, firstGroup};
-    } else if (key == kEnd) {
-        const int g = FindPrevGroupIndex(groups->GetCount());
-        target = {last(g), g};
-    } else if (key == kPageUp) {
-        while (start - GetItemPositionGrouped(target) < page) {
-            if (target.ItemIndex > 0) --target.ItemIndex;
-            else if (const int g = FindPrevGroupIndex(target.GroupIndex); g != -1) target = {last(g), g};
-            else break;
-        }
-        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
-        if (start - GetItemPositionGrouped(target) < page / 2) target.ItemIndex = 0;
-    } else {
-        while (GetItemPositionGrouped(target) - start < page) {
-            if (target.ItemIndex < last(target.GroupIndex)) ++target.ItemIndex;
-            else if (const int g = FindNextGroupIndex(target.GroupIndex); g != -1) target = {0, g};
-            else break;
-        }
-        target.ItemIndex = std::min(target.ItemIndex, last(target.GroupIndex));
-        if (GetItemPositionGrouped(target) - start < page / 2) target.ItemIndex = last(target.GroupIndex);
-    }
     // Read before the focus moves: following the focus scrolls the bar already.
-    int pos = bar.Position();
-    const bool selected = sel->IsSelected(target);
-    const int count = sel->GetCountGrouped();
-    if (target != sel->GetFocusedItemGrouped() || count != 1 || !selected) {
-        sel->SetFocusedItemIndexGrouped(target);
-        if (count != 1 || !selected) {
-            if (count > 0) sel->Clear();
-            sel->Select(target);
-        }
-    }
-    if (key == kHome || key == kEnd) {
-        MakeVisibleGrouped(target, true);
-        return;
-    }
-    if (!bar.Visible) return;
-    if (key == kPageUp && target.ItemIndex == 0 && FindPrevGroupIndex(target.GroupIndex) == -1) {
-        // At the top the first header comes into view too.
-        pos = GetGroupOffset(target.GroupIndex);
-    } else {
-        const int g1 = GetItemPositionGrouped(target);
-        if (focusValid && pos < start + itemHeight_ && start < pos + page) {
-            if (start < pos) pos = start;
-            else if (start > pos + page - itemHeight_) pos = start + itemHeight_ - page;
-            pos += g1 - start;
-        } else {
-            pos = g1;
-        }
-    }
-    bar.SetPosition(pos);
+    const JuvScrollBarModel& bar = GetContainer()->VerticalScrollBar();
+    const JuvScrollState state{bar.Visible, bar.Position(), bar.PageSize};
+    ApplyScrollRequest(Controller(*sel)
+                           .StackNavigateKey(key, state, itemHeight_, [this](JuvGroupedItemInfo info) { return GetItemPositionGrouped(info); },
+                                             [this](int group) { return GetGroupOffset(group); }, handled));
 }
 
 void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
@@ -912,31 +705,5 @@ void JuvStackView::ProcessArrowKeyGrouped(int key, bool& handled)
     JuvGroupedCollection* c = GetGroupedCollection();
     JuvSelectedItemsGrouped* sel = GetSelectedItemsGrouped();
     if (!c || !sel) return;
-    JuvGroups* groups = c->GetGroups();
-    const JuvGroupedItemInfo f = sel->GetFocusedItemGrouped();
-    JuvGroupedItemInfo target = f;
-    if (f.ItemIndex == -1 || f.GroupIndex < 0 || f.GroupIndex >= groups->GetCount()) {
-        if (groups->GetCount() == 0 || groups->GetItem(0)->GetItemsCount() == 0) return;
-        target = {0, 0};
-    } else if (key == kUp || key == kDown) {
-        handled = true;
-        if (key == kUp && f.ItemIndex > 0) {
-            target.ItemIndex = f.ItemIndex - 1;
-        } else if (key == kDown && f.ItemIndex + 1 < groups->GetItem(f.GroupIndex)->GetItemsCount()) {
-            target.ItemIndex = f.ItemIndex + 1;
-        } else if (const int g = key == kUp ? FindPrevGroupIndex(f.GroupIndex) : FindNextGroupIndex(f.GroupIndex); g != -1) {
-            target = {key == kUp ? groups->GetItem(g)->GetItemsCount() - 1 : 0, g};
-        }
-    }
-    if (target != f) {
-        sel->SetFocusedItemIndexGrouped(target);
-        const TShiftState keys = CurrentKeys();
-        if (keys.Contains(ssShift) && !keys.Contains(ssCtrl) && sel->GetMultiSelect()) {
-            ItemShiftSelectionGrouped(target);
-        } else if (!keys.Contains(ssCtrl)) {
-            sel->Clear();
-            sel->Select(target);
-        }
-    }
-    MakeVisibleGrouped(target, true);
+    ApplyScrollRequest(Controller(*sel).StackArrowKey(key, CurrentKeys(), handled));
 }

@@ -2,15 +2,19 @@
 // laid out as table rows under a column header. Row positions are closed-form, so hit tests,
 // painting and scrolling cost the same for ten items as for millions.
 // With ShowInGroups on a grouped collection, each shown group is a header row followed, when
-// expanded, by its rows; group positions come from a walk over the groups.
+// expanded, by its rows; group positions come from the grouped layouter. Keys, Shift-clicks and
+// area selections go through the rows controller or, over groups, the grouped controller.
 #pragma once
 
+#include "itemview/controller/JuvStackGroupedLayouter.h"
+#include "itemview/controller/JuvStackLayouter.h"
 #include "itemview/grouped/JuvGroupedView.h"
 
 #include <functional>
 #include <memory>
 
 class JuvColumns;
+struct JuvScrollRequest;
 
 class JuvStackView : public JuvGroupedView {
 public:
@@ -45,7 +49,9 @@ public:
     // Client x of a column's left edge; 0 out of range.
     int GetColumnOffset(int index);
     TRect ComputeHeaderArea();
-    int GetItemPosition(int index) const { return index * Pitch(); }
+    int GetItemPosition(int index) const { return Rows().RowTop(index); }
+    // The plain rows' layout.
+    JuvStackLayouter Rows() const;
 
     JuvItem* GetItemAt(int x, int y, TRect& rect, int& index) override;
     TRect GetItemRect(int index) override;
@@ -65,6 +71,9 @@ public:
     // Content y of a group's header (of the end, past the last group).
     int GetGroupOffset(int groupIndex) const;
     int GetItemPositionGrouped(JuvGroupedItemInfo info) const;
+    // The grouped rows' layout.
+    JuvStackGroupedLayouter GroupedRows() const;
+    JuvStackGroupMetrics GroupMetrics() const;
 
     // Rows move only in the plain list; over groups a drop names the item under the mouse.
     bool CanMoveItems() override;
@@ -115,6 +124,7 @@ protected:
     void ProcessArrowKey(int key, bool& handled);
     void ProcessNavigateKey(int key, bool& handled);
     void ProcessHotKey(int key, bool& handled);
+    void ApplyScrollRequest(const JuvScrollRequest& request);
 
 private:
     template <typename T> void ChangeLayout(T& field, T value);
@@ -126,7 +136,7 @@ private:
     int GetScrollIncrementSizeYGrouped(bool forward, int position);
     void ProcessArrowKeyGrouped(int key, bool& handled);
     void ProcessNavigateKeyGrouped(int key, bool& handled);
-    void AreaSelectionSelectItemsGrouped(bool ctrl);
+    void AreaSelectionSelectItemsGrouped();
     bool ColumnsHoldOrFreeCapture() const;
 
     std::unique_ptr<JuvColumns> columns_;

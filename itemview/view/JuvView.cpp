@@ -2,6 +2,7 @@
 
 #include "Externals/Subprojects/YOXComponents/JuvAnimation.h"
 #include "Externals/Subprojects/YOXComponents/JuvAnimationConnector.h"
+#include "itemview/controller/JuvRowsController.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
 #include "itemview/draw/JuvRects.h"
 #include "itemview/draw/JuvSkinPainter.h"
@@ -288,7 +289,7 @@ void JuvView::DrawBackground(JuvDrawDescriptor* desc)
 
 void JuvView::DrawAfterItems(JuvDrawDescriptor* desc)
 {
-    if (areaSelecting_) DrawAreaSelection(desc);
+    if (gesture_.AreaSelecting()) DrawAreaSelection(desc);
     if (dropTarget_.Mark.Width() > 0 && dropTarget_.Mark.Height() > 0) DrawDropMark(desc);
 }
 
@@ -411,19 +412,19 @@ void JuvView::SetScrollsPosHard(int vertical, int horizontal)
 
 void JuvView::SetScrollOffsetX(int offset)
 {
-    SetScrollOffset(scrollOffsetX_, areaStart_.X, offset);
+    SetScrollOffset(scrollOffsetX_, false, offset);
 }
 
 void JuvView::SetScrollOffsetY(int offset)
 {
-    SetScrollOffset(scrollOffsetY_, areaStart_.Y, offset);
+    SetScrollOffset(scrollOffsetY_, true, offset);
 }
 
-void JuvView::SetScrollOffset(int& current, int& bandStart, int offset)
+void JuvView::SetScrollOffset(int& current, bool vertical, int offset)
 {
     if (offset == current) return;
-    // A running band keeps its start on the same content.
-    if (areaSelecting_) bandStart += current - offset;
+    if (vertical) gesture_.Scrolled(0, offset - current);
+    else gesture_.Scrolled(offset - current, 0);
     current = offset;
     ResetIdle();
     if (container_ && OnScrollOffsetsChanged) OnScrollOffsetsChanged(this, scrollOffsetX_, scrollOffsetY_);
@@ -755,10 +756,8 @@ void JuvView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (!SetCapture(this)) return;
     clickSuppressed_ = shift.Contains(ssShift) || shift.Contains(ssCtrl);
-    pressShift_ = shift;
-    if (button == mbLeft) leftPress_ = {x, y};
-    else if (button == mbRight) rightPress_ = {x, y};
-    if (areaSelecting_ && button != dragButton_) EndAreaSelection();
+    gesture_.Press(button, shift, {x, y});
+    if (gesture_.AreaSelecting() && button != gesture_.DragButton()) EndAreaSelection();
     AfterMouseDown(button, shift, x, y);
 }
 
@@ -767,47 +766,25 @@ void JuvView::AfterMouseDown(TMouseButton button, TShiftState shift, int x, int 
     TRect rect;
     int index = -1;
     if (!HitItem(x, y, rect, index)) return;
-    JuvSelectedItems& sel = *selection_;
-    sel.SetFocusedItemIndex(index);
-    const bool ctrl = shift.Contains(ssCtrl);
-    if (sel.IsSelected(index)) {
-        if (ctrl && (Options.AllowSelectionClear || sel.GetMultiSelect()))
-            sel.Deselect(index);
-        else if (sel.GetCount() == 1 || button == mbRight)
-            clickSuppressed_ = true;
-    } else {
-        if (!(ctrl && sel.GetMultiSelect())) sel.Clear();
-        sel.Select(index);
-        clickSuppressed_ = true;
-    }
+    if (JuvRowsController(*selection_).Press(index, button, shift, Options.AllowSelectionClear)) clickSuppressed_ = true;
 }
 
 void JuvView::MouseMove(TShiftState shift, int x, int y)
 {
-    if (Options.AllowActivatedItemState && leftPress_.X < 0 && rightPress_.X < 0 && HitIndex(hover_) != HitIndex({x, y}))
+    if (Options.AllowActivatedItemState && !gesture_.AnyPressed() && HitIndex(hover_) != HitIndex({x, y}))
         Invalidate();
-    if (areaSelecting_) {
+    if (gesture_.AreaSelecting()) {
         UpdateAreaSelection(x, y);
         return;
     }
     if (!JuvPointInRect(visibleArea_, {x, y})) return;
-    auto beyond = [&](TPoint press) {
-        return std::abs(x - press.X) > kDragThreshold || std::abs(y - press.Y) > kDragThreshold;
-    };
-    if (leftPress_.X >= 0) {
-        if (!beyond(leftPress_)) return;
-        dragButton_ = mbLeft;
-        MouseDrag(mbLeft, shift, x, y);
-    } else if (rightPress_.X >= 0) {
-        if (!beyond(rightPress_)) return;
-        dragButton_ = mbRight;
-        MouseDrag(mbRight, shift, x, y);
-    }
+    const int button = gesture_.MoveBeyondThreshold({x, y});
+    if (button != kNoButton) MouseDrag(static_cast<TMouseButton>(button), shift, x, y);
 }
 
 void JuvView::MouseDrag(TMouseButton button, TShiftState, int x, int y)
 {
-    const TPoint press = button == mbLeft ? leftPress_ : rightPress_;
+    const TPoint press = gesture_.PressPoint(button);
     if (press.X < 0) return;
     if (button == mbLeft && Options.AllowDragDrop) {
         const int index = HitIndex(press);
@@ -826,16 +803,14 @@ void JuvView::MouseDrag(TMouseButton button, TShiftState, int x, int y)
 
 void JuvView::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (areaSelecting_ && dragButton_ == button) EndAreaSelection();
-    if (button == mbLeft && leftPress_.X >= 0) {
+    if (gesture_.AreaSelecting() && gesture_.DragButton() == button) EndAreaSelection();
+    if (button == mbLeft && gesture_.LeftPress().X >= 0) {
         MouseClick(button, shift, x, y);
-    } else if (button == mbRight && rightPress_.X >= 0) {
+    } else if (button == mbRight && gesture_.RightPress().X >= 0) {
         MouseClick(button, shift, x, y);
         if (container_) container_->ShowContextMenu({x, y});
     }
-    if (button == mbLeft) leftPress_ = {-1, -1};
-    else if (button == mbRight) rightPress_ = {-1, -1};
-    if (dragButton_ == button) dragButton_ = kNoButton;
+    gesture_.Release(button);
     if (captureOwner_ == this) ReleaseCapture();
     Invalidate();
 }
@@ -846,12 +821,9 @@ void JuvView::MouseClick(TMouseButton button, TShiftState shift, int x, int y)
     TRect rect;
     int index = -1;
     JuvItem* item = GetItemAt(x, y, rect, index);
-    if ((Options.AllowSelectionClear || selection_->GetMultiSelect()) && !clickSuppressed_ && iv) {
-        selection_->Clear();
-        if (item && iv->ItemHitTest(x, y, rect, item)) selection_->Select(index);
-    }
+    if (!clickSuppressed_ && iv) JuvRowsController(*selection_).Click(item && iv->ItemHitTest(x, y, rect, item) ? index : -1, Options.AllowSelectionClear);
     if (item && iv) {
-        const TPoint press = button == mbLeft ? leftPress_ : rightPress_;
+        const TPoint press = gesture_.PressPoint(button);
         TRect pressRect;
         int pressIndex = -1;
         JuvItem* pressed = GetItemAt(press.X, press.Y, pressRect, pressIndex);
@@ -867,7 +839,7 @@ void JuvView::MouseDblClick(TMouseButton button, TShiftState shift, int x, int y
 
 void JuvView::MouseLeave()
 {
-    if (Options.AllowActivatedItemState && leftPress_.X < 0 && rightPress_.X < 0 && HitIndex(hover_) >= 0)
+    if (Options.AllowActivatedItemState && !gesture_.AnyPressed() && HitIndex(hover_) >= 0)
         Invalidate();
     hover_ = {-1, -1};
 }
@@ -901,36 +873,29 @@ TPoint JuvView::ClampToVisibleArea(int x, int y) const
 
 void JuvView::StartAreaSelection(int x, int y)
 {
-    if (areaSelecting_ || !Options.AllowAreaSelection || !SetCapture(this)) return;
-    areaSelecting_ = true;
+    if (gesture_.AreaSelecting() || !Options.AllowAreaSelection || !SetCapture(this)) return;
     clickSuppressed_ = true;
-    areaStart_ = areaCurrent_ = ClampToVisibleArea(x, y);
+    gesture_.StartArea(ClampToVisibleArea(x, y));
     Invalidate();
 }
 
 void JuvView::UpdateAreaSelection(int x, int y)
 {
-    if (!areaSelecting_) return;
+    if (!gesture_.AreaSelecting()) return;
     UpdateAutoScrollState(x, y);
-    areaCurrent_ = ClampToVisibleArea(x, y);
+    gesture_.MoveArea(ClampToVisibleArea(x, y));
     Invalidate();
 }
 
 void JuvView::EndAreaSelection()
 {
-    if (!areaSelecting_) return;
-    areaSelecting_ = false;
+    if (!gesture_.AreaSelecting()) return;
+    gesture_.EndArea();
     AreaSelectionSelectItems();
-    areaStart_ = areaCurrent_ = {-1, -1};
+    gesture_.ForgetArea();
     StopAutoScroll();
     ReleaseCapture();
     Invalidate();
-}
-
-TRect JuvView::ComputeAreaSelectionBound() const
-{
-    return {std::min(areaStart_.X, areaCurrent_.X), std::min(areaStart_.Y, areaCurrent_.Y),
-            std::max(areaStart_.X, areaCurrent_.X), std::max(areaStart_.Y, areaCurrent_.Y)};
 }
 
 // --- Item state -----------------------------------------------------------------------------
@@ -948,22 +913,19 @@ JuvStateFlags JuvView::GetItemState(int index, const TRect& itemRect)
 
 JuvStateFlags JuvView::SelectedState(bool selected, const TRect& rect) const
 {
-    if (!areaSelecting_) return selected ? jsSelected : 0;
-    const bool ctrl = pressShift_.Contains(ssCtrl);
-    const bool shift = pressShift_.Contains(ssShift);
-    // The item first, the band second: a band touching an item's edge takes it.
-    if (JuvIsRectsIntersect(rect, ComputeAreaSelectionBound())) return ctrl && selected ? 0 : jsSelected;
-    return selected && (shift || ctrl) ? jsSelected : 0;
+    return gesture_.ShowsSelected(selected, rect) ? jsSelected : 0;
 }
 
 bool JuvView::IsItemActive(int index, const TRect& rect)
 {
     JuvItemView* iv = GetItemView();
     JuvCollection* c = GetCollection();
-    if (!container_ || !iv || !c || areaSelecting_ || hover_.X < 0) return false;
+    if (!container_ || !iv || !c || gesture_.AreaSelecting() || hover_.X < 0) return false;
     if (!JuvPointInRectStrict(rect, hover_)) return false;
-    if (leftPress_.X >= 0 && !JuvPointInRectStrict(rect, leftPress_)) return false;
-    if (rightPress_.X >= 0 && !JuvPointInRectStrict(rect, rightPress_)) return false;
+    const TPoint left = gesture_.LeftPress();
+    const TPoint right = gesture_.RightPress();
+    if (left.X >= 0 && !JuvPointInRectStrict(rect, left)) return false;
+    if (right.X >= 0 && !JuvPointInRectStrict(rect, right)) return false;
     return iv->ItemHitTest(hover_.X, hover_.Y, rect, c->GetItem(index));
 }
 

@@ -1,10 +1,12 @@
 // The base view of the item-view framework: lays the items out inside the container, scrolls
 // them (directly, gliding or snapping to item boundaries), paints only what is visible, and turns
-// mouse and keyboard input into selection, area selection, drags, hints and the idle event.
+// mouse and keyboard input into area selection, drags, hints and the idle event; what a press or a
+// click does to the selection the rows controller decides.
 // Derived views supply the geometry: the Compute* rectangles, GetItemAt, GetItemRect,
 // MakeVisible and DrawItems, each of which should touch only the items inside VisibleArea.
 #pragma once
 
+#include "itemview/controller/JuvPointerGesture.h"
 #include "itemview/draw/JuvStateFlags.h"
 #include "itemview/model/JuvViewLinks.h"
 #include "platform/vcl/Component.h"
@@ -59,8 +61,8 @@ class JuvView : public TComponent, public JuvViewInterface {
 public:
     enum JuvUpdateScrollMode { usmNone = 0, usmEnable = 1, usmShowHide = 2 };
     static constexpr const char* GlobalSkinPrefix = "Views";
-    static constexpr int kNoButton = 255;
-    static constexpr int kDragThreshold = 5;
+    static constexpr int kNoButton = JuvPointerGesture::kNoButton;
+    static constexpr int kDragThreshold = JuvPointerGesture::kDragThreshold;
 
     explicit JuvView(TComponent* owner);
     ~JuvView() override;
@@ -172,9 +174,9 @@ public:
 
     // Item state as item views draw it.
     virtual JuvStateFlags GetItemState(int index, const TRect& itemRect);
-    bool IsAreaSelecting() const { return areaSelecting_; }
-    TRect ComputeAreaSelectionBound() const;
-    TPoint LeftPressPoint() const { return leftPress_; }
+    bool IsAreaSelecting() const { return gesture_.AreaSelecting(); }
+    TRect ComputeAreaSelectionBound() const { return gesture_.AreaBound(); }
+    TPoint LeftPressPoint() const { return gesture_.LeftPress(); }
     bool ClickSuppressed() const { return clickSuppressed_; }
     TPoint DragStartPoint() const { return dragStart_; }
 
@@ -265,14 +267,14 @@ protected:
     void ReplaceSelectedItems(std::unique_ptr<JuvSelectedItems> selection);
     void SetClickSuppressed(bool suppressed) { clickSuppressed_ = suppressed; }
     TPoint HoverPoint() const { return hover_; }
-    TPoint RightPressPoint() const { return rightPress_; }
+    TPoint RightPressPoint() const { return gesture_.RightPress(); }
 
     // Area selection; derived views select what the band covered.
     void StartAreaSelection(int x, int y);
     void UpdateAreaSelection(int x, int y);
     void EndAreaSelection();
     virtual void AreaSelectionSelectItems() {}
-    TShiftState PressShift() const { return pressShift_; }
+    TShiftState PressShift() const { return gesture_.PressShift(); }
     // jsSelected when an item drawn in rect shows as selected, the band being dragged included.
     JuvStateFlags SelectedState(bool selected, const TRect& rect) const;
 
@@ -281,7 +283,7 @@ private:
     void ApplySkinPrefix(const std::string& prefix);
     void UpdateRects();
     void UpdateScrollBar(JuvScrollBarModel& bar, int range, int page, bool vertical);
-    void SetScrollOffset(int& current, int& bandStart, int offset);
+    void SetScrollOffset(int& current, bool vertical, int offset);
     int ComputeAlignedScrollOffset(bool vertical, int position);
     int AutoScrollSpeed(int d, const JuvScrollBarModel& bar) const;
     void OnSoftScrollTick();
@@ -330,14 +332,8 @@ private:
     void* focusedObject_ = nullptr;
 
     TPoint hover_{-1, -1};
-    TPoint leftPress_{-1, -1};
-    TPoint rightPress_{-1, -1};
-    TShiftState pressShift_;
-    int dragButton_ = kNoButton;
+    JuvPointerGesture gesture_;
     bool clickSuppressed_ = false;
-    bool areaSelecting_ = false;
-    TPoint areaStart_{-1, -1};
-    TPoint areaCurrent_{-1, -1};
     TPoint dragStart_{-1, -1};
 
     bool dragOver_ = false;

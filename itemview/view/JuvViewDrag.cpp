@@ -39,8 +39,7 @@ void JuvView::OnEndDrag(JuvContainer*, int, int)
 
 void JuvView::EndDragGesture()
 {
-    leftPress_ = {-1, -1};
-    if (dragButton_ == mbLeft) dragButton_ = kNoButton;
+    gesture_.Release(mbLeft);
     if (captureOwner_ == this) ReleaseCapture();
     if (!container_) return;
     const TPoint at = container_->Host()->MousePos();
