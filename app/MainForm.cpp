@@ -18,7 +18,7 @@
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/lang/TranslationComponent.h"
-#include "platform/process/Leftovers.h"
+#include "platform/process/ScratchFolder.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Frame.h"
@@ -470,9 +470,8 @@ void TfrmMain::CreateTempFolder()
     // killed (laid-out copies of protected documents among them) go at the next start.
     const std::optional<std::string> base = win::TempPath();
     if (!base) return;
-    proc::RemoveLeftoverFolders(*base, kTempFolderPrefix);
-    std::string pattern = *base + kTempFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (mkdtemp(pattern.data())) tempFolder_ = pattern + "/";
+    const std::string folder = proc::MakeScratchFolder(*base, kTempFolderPrefix);
+    if (!folder.empty()) tempFolder_ = folder + "/";
 }
 
 void TfrmMain::RemoveTempFolder()

@@ -2,16 +2,14 @@
 
 #include "platform/xml/DomDocument.h"
 #include "platform/xml/DomNodeList.h"
+#include "platform/zip/ZipReader.h"
+#include "platform/zip/ZipStreamWriter.h"
 
 #include <QCryptographicHash>
-
-#include <unzip.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 #include <optional>
 
@@ -26,30 +24,16 @@ constexpr const char* kAdobeFonts = "http://ns.adobe.com/pdf/enc#RC";
 constexpr size_t kIdpfLength = 1040;
 constexpr size_t kAdobeLength = 1024;
 // Package files read whole (container, package document, encryption list) are no larger.
-constexpr uLong kMaxListSize = 16u << 20;
+constexpr uint64_t kMaxListSize = 16u << 20;
 // A copy stops past this many bytes unpacked: a packed bomb does not fill the disk.
 constexpr uint64_t kMaxBookBytes = uint64_t{2} << 30;
 constexpr const char* kNamespaces =
     "xmlns:c='urn:oasis:names:tc:opendocument:xmlns:container' xmlns:e='http://www.w3.org/2001/04/xmlenc#' "
     "xmlns:o='http://www.idpf.org/2007/opf' xmlns:dc='http://purl.org/dc/elements/1.1/'";
 
-struct UnzipCloser {
-    void operator()(void* zip) const { unzClose(zip); }
-};
-using Unzip = std::unique_ptr<void, UnzipCloser>;
-
-std::optional<std::string> ReadEntry(unzFile zip, const std::string& name)
+std::optional<std::string> ReadEntry(zipfile::ZipReader& zip, const std::string& name)
 {
-    if (unzLocateFile(zip, name.c_str(), 1 /* case-sensitive */) != UNZ_OK) return std::nullopt;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxListSize || unzOpenCurrentFile(zip) != UNZ_OK)
-        return std::nullopt;
-    std::string data(static_cast<size_t>(info.uncompressed_size), '\0');
-    const int got = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
-    const bool complete = unzCloseCurrentFile(zip) == UNZ_OK && got == static_cast<int>(data.size());
-    if (!complete) return std::nullopt;
-    return data;
+    return zip.Read(name, kMaxListSize);
 }
 
 bool Parse(const std::optional<std::string>& text, vpxml::DomDocument* doc)
@@ -81,7 +65,7 @@ struct EncryptionList {
     std::map<std::string, std::string> algorithms;  // entry name -> algorithm
 };
 
-EncryptionList ReadEncryptionList(unzFile zip)
+EncryptionList ReadEncryptionList(zipfile::ZipReader& zip)
 {
     EncryptionList list;
     vpxml::DomDocument doc;
@@ -108,7 +92,7 @@ struct Identifiers {
     std::vector<std::string> all;
 };
 
-Identifiers ReadIdentifiers(unzFile zip)
+Identifiers ReadIdentifiers(zipfile::ZipReader& zip)
 {
     Identifiers ids;
     vpxml::DomDocument container;
@@ -171,50 +155,41 @@ void Unmix(char* data, size_t size, size_t offset, const std::string& algorithm,
     for (size_t i = 0; i < size && offset + i < length; ++i) data[i] ^= key[(offset + i) % key.size()];
 }
 
-// Copies the current entry of `in`, making a listed font plain.
-bool CopyCurrent(unzFile in, zipFile out, const std::string& name, const unz_file_info64& info,
-                 const std::string* fontAlgorithm, const Keys& keys, std::vector<char>& buffer, uint64_t* copied)
+// Copies an entry of `in`, making a listed font plain.
+bool CopyEntry(zipfile::ZipReader& in, zipfile::ZipStreamWriter& out, const zipfile::ZipEntryInfo& entry,
+               const std::string* fontAlgorithm, const Keys& keys, uint64_t* copied)
 {
-    const bool stored = name == "mimetype";  // readers expect the type uncompressed
-    zip_fileinfo written{};
-    if (unzOpenCurrentFile(in) != UNZ_OK) return false;
-    bool ok = zipOpenNewFileInZip64(out, name.c_str(), &written, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
-                                    stored ? 0 : 6, info.uncompressed_size >= 0xFFFFFFFFu) == ZIP_OK;
+    // Readers expect the type uncompressed.
+    if (!out.Begin(entry.name, {.stored = entry.name == "mimetype", .large = entry.size >= 0xFFFFFFFFu})) return false;
     size_t offset = 0;
-    while (ok) {
-        const int got = unzReadCurrentFile(in, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (got <= 0) {
-            ok = got == 0;
-            break;
+    std::string plain;
+    const bool ok = in.Stream(entry, [&](const char* data, size_t size) {
+        if (fontAlgorithm) {
+            plain.assign(data, size);
+            Unmix(plain.data(), size, offset, *fontAlgorithm, keys);
+            data = plain.data();
         }
-        if (fontAlgorithm) Unmix(buffer.data(), static_cast<size_t>(got), offset, *fontAlgorithm, keys);
-        offset += static_cast<size_t>(got);
-        *copied += static_cast<uint64_t>(got);
-        ok = *copied <= kMaxBookBytes && zipWriteInFileInZip(out, buffer.data(), static_cast<unsigned>(got)) == ZIP_OK;
-    }
-    ok = unzCloseCurrentFile(in) == UNZ_OK && ok;  // also checks the entry's CRC
-    return zipCloseFileInZip(out) == ZIP_OK && ok;
+        offset += size;
+        *copied += size;
+        return *copied <= kMaxBookBytes && out.Write(data, size);
+    });
+    return out.End() && ok;
 }
 
 // The type entry first, then the others in their order, without the encryption list.
-bool CopyEntries(unzFile in, zipFile out, const std::map<std::string, std::string>& fonts, const Keys& keys)
+bool CopyEntries(zipfile::ZipReader& in, zipfile::ZipStreamWriter& out, const std::map<std::string, std::string>& fonts,
+                 const Keys& keys)
 {
-    std::vector<char> buffer(1 << 16);
+    std::vector<zipfile::ZipEntryInfo> entries;
+    if (!in.List(&entries)) return false;
     uint64_t copied = 0;
     for (const bool typeEntry : {true, false}) {
-        for (int step = unzGoToFirstFile(in); step == UNZ_OK; step = unzGoToNextFile(in)) {
-            unz_file_info64 info{};
-            char name[1024];
-            if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-                info.size_filename >= sizeof name)
-                return false;
-            const std::string entry = name;
-            if ((entry == "mimetype") != typeEntry || entry == kEncryptionList || entry.empty() || entry.back() == '/')
+        for (const zipfile::ZipEntryInfo& entry : entries) {
+            if ((entry.name == "mimetype") != typeEntry || entry.name == kEncryptionList || entry.name.empty() ||
+                entry.folder)
                 continue;
-            const auto font = fonts.find(entry);
-            if (!CopyCurrent(in, out, entry, info, font == fonts.end() ? nullptr : &font->second, keys, buffer,
-                             &copied))
-                return false;
+            const auto font = fonts.find(entry.name);
+            if (!CopyEntry(in, out, entry, font == fonts.end() ? nullptr : &font->second, keys, &copied)) return false;
         }
     }
     return true;
@@ -224,17 +199,17 @@ bool CopyEntries(unzFile in, zipFile out, const std::map<std::string, std::strin
 
 EpubProtection InspectEpub(const std::string& path, std::string* error)
 {
-    Unzip zip(unzOpen64(path.c_str()));
-    if (!zip) {
+    zipfile::ZipReader zip(path);
+    if (!zip.IsOpen()) {
         *error = "damaged ePub book";
         return EpubProtection::Protected;
     }
-    if (unzLocateFile(zip.get(), kRightsFile, 1) == UNZ_OK) {
+    if (zip.Contains(kRightsFile)) {
         *error = "the book is protected by DRM";
         return EpubProtection::Protected;
     }
-    if (unzLocateFile(zip.get(), kEncryptionList, 1) != UNZ_OK) return EpubProtection::None;
-    const EncryptionList list = ReadEncryptionList(zip.get());
+    if (!zip.Contains(kEncryptionList)) return EpubProtection::None;
+    const EncryptionList list = ReadEncryptionList(zip);
     if (!list.readable) {
         *error = "the book's encryption list cannot be read";
         return EpubProtection::Protected;
@@ -248,20 +223,20 @@ EpubProtection InspectEpub(const std::string& path, std::string* error)
 
 bool WriteEpubWithPlainFonts(const std::string& path, const std::string& target, std::string* error)
 {
-    Unzip in(unzOpen64(path.c_str()));
-    if (!in) {
+    zipfile::ZipReader in(path);
+    if (!in.IsOpen()) {
         *error = "damaged ePub book";
         return false;
     }
-    const EncryptionList list = ReadEncryptionList(in.get());
-    const Keys keys = KeysOf(ReadIdentifiers(in.get()));
-    zipFile out = zipOpen64(target.c_str(), APPEND_STATUS_CREATE);
-    if (!out) {
+    const EncryptionList list = ReadEncryptionList(in);
+    const Keys keys = KeysOf(ReadIdentifiers(in));
+    zipfile::ZipStreamWriter out(target);
+    if (!out.IsOpen()) {
         *error = "cannot write " + target;
         return false;
     }
-    bool ok = CopyEntries(in.get(), out, list.algorithms, keys);
-    if (zipClose(out, nullptr) != ZIP_OK) ok = false;
+    bool ok = CopyEntries(in, out, list.algorithms, keys);
+    if (!out.Close()) ok = false;
     if (!ok) *error = "the ePub book cannot be copied: it is damaged or the temporary folder is full";
     return ok;
 }

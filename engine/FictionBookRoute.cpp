@@ -1,6 +1,6 @@
 #include "engine/FictionBookRoute.h"
 
-#include <zip.h>
+#include "platform/zip/ZipStreamWriter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,8 +42,8 @@ bool PackFolder(const std::string& folder, const std::string& target, std::strin
     // The package's type list first, as readers expect.
     std::stable_partition(files.begin(), files.end(),
                           [](const fs::path& p) { return p.filename() == "[Content_Types].xml"; });
-    zipFile zip = zipOpen64(target.c_str(), APPEND_STATUS_CREATE);
-    if (!zip) {
+    zipfile::ZipStreamWriter zip(target);
+    if (!zip.IsOpen()) {
         *error = "cannot write " + target;
         return false;
     }
@@ -52,14 +52,10 @@ bool PackFolder(const std::string& folder, const std::string& target, std::strin
         const std::string name = fs::relative(file, folder, ec).generic_string();
         std::ifstream in(file, std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)), {});
-        zip_fileinfo info{};
-        ok = !ec && (in.good() || in.eof()) &&
-             zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1) == ZIP_OK &&
-             zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK &&
-             zipCloseFileInZip(zip) == ZIP_OK;
+        ok = !ec && (in.good() || in.eof()) && zip.Add(name, data, {.stored = false, .large = true});
         if (!ok) break;
     }
-    if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+    if (!zip.Close()) ok = false;
     if (!ok) *error = "cannot pack the imported book";
     return ok;
 }

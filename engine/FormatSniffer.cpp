@@ -3,10 +3,11 @@
 #include "engine/CompoundFile.h"
 #include "engine/backends/FormatCodes.h"
 #include "platform/xml/DomDocument.h"
+#include "platform/zip/ZipReader.h"
 
-#include <unzip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr size_t kHeadSize = 8192;
 // Package parts larger than this are not read for sniffing.
-constexpr uLong kMaxPartSize = 1u << 20;
+constexpr uint64_t kMaxPartSize = 1u << 20;
 
 bool StartsWith(const std::string& s, std::string_view prefix, size_t at = 0)
 {
@@ -39,23 +40,14 @@ std::string MarkupStart(const std::string& head)
     return Lower(text);
 }
 
-std::optional<std::string> ReadZipEntry(unzFile zip, const char* name)
+// Package part names are matched without regard to case.
+std::optional<std::string> ReadZipEntry(zipfile::ZipReader& zip, const char* name)
 {
-    if (unzLocateFile(zip, name, 2 /* case-insensitive */) != UNZ_OK) return std::nullopt;
-    unz_file_info info{};
-    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
-    if (info.uncompressed_size > kMaxPartSize) return std::nullopt;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return std::nullopt;
-    std::string data(info.uncompressed_size, '\0');
-    int got = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
-    unzCloseCurrentFile(zip);
-    if (got < 0) return std::nullopt;
-    data.resize(static_cast<size_t>(got));
-    return data;
+    return zip.Read(name, kMaxPartSize, false);
 }
 
 // OpenDocument packages list the encryption of each encrypted part in their manifest.
-bool ManifestListsEncryption(unzFile zip)
+bool ManifestListsEncryption(zipfile::ZipReader& zip)
 {
     const std::optional<std::string> manifest = ReadZipEntry(zip, "META-INF/manifest.xml");
     vpxml::DomDocument doc;
@@ -72,8 +64,8 @@ std::string ExtensionOf(const std::string& path)
 
 SniffResult SniffZip(const std::string& path)
 {
-    unzFile zip = unzOpen64(path.c_str());
-    if (!zip) return {0, "damaged ZIP package"};
+    zipfile::ZipReader zip(path);
+    if (!zip.IsOpen()) return {0, "damaged ZIP package"};
     SniffResult result{0, "ZIP package of an unknown kind"};
     if (auto mimetype = ReadZipEntry(zip, "mimetype")) {
         std::string m = *mimetype;
@@ -102,7 +94,6 @@ SniffResult SniffZip(const std::string& path)
                 result = {FormatXps, {}};
         }
     }
-    unzClose(zip);
     return result;
 }
 

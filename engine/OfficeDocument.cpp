@@ -9,13 +9,12 @@
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/ExternalTool.h"
 #include "engine/office/OfficeProcessPool.h"
-#include "platform/process/Leftovers.h"
+#include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,16 +36,6 @@ void FilterFor(int format, OfficeTask* task)
 }
 
 constexpr const char* kWorkPrefix = "vp-document-";
-
-// What runs that ended abruptly left in `base` is removed by the first document of this run
-// that works there: later documents would only scan the folders of this run's own documents.
-void RemoveLeftoversOnce(const std::string& base)
-{
-    static std::mutex lock;
-    static auto* swept = new std::set<std::string>;  // never destroyed: documents may still open at exit
-    std::lock_guard guard(lock);
-    if (swept->insert(base).second) proc::RemoveLeftoverFolders(base, kWorkPrefix);
-}
 
 // What LibreOffice wrote into a work folder (the laid-out copy of a protected document is its
 // text, unprotected) is the user's alone, whatever the office process's file modes.
@@ -260,13 +249,12 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
     }
     if (base.back() != '/') base += '/';
     // Named after this process, so that what a run that ended abruptly left is removed later.
-    RemoveLeftoversOnce(base);
-    std::string pattern = base + kWorkPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
+    const std::string folder = proc::MakeScratchFolder(base, kWorkPrefix);
+    if (folder.empty()) {
         *error = "cannot create a folder in " + base;
         return {};
     }
-    workFolder_ = pattern + "/";
+    workFolder_ = folder + "/";
     return workFolder_;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/ConversionErrors.h"
 #include "engine/convert/TargetConverter.h"
 #include "engine/convert/ConvertLog.h"
-#include "platform/process/Leftovers.h"
+#include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
@@ -45,13 +45,12 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
     }
     if (root.back() != '/') root += '/';
     // Named after this process, so that the next run removes what a run that ended abruptly left.
-    proc::RemoveLeftoverFolders(root, kWorkPrefix);
-    std::string pattern = root + kWorkPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
+    const std::string folder = proc::MakeScratchFolder(root, kWorkPrefix);
+    if (folder.empty()) {
         *error = "the temporary folder " + root + " cannot be used";
         return {};
     }
-    return pattern + "/";
+    return folder + "/";
 }
 
 // What an exception escaping a converter means for its document.

@@ -7,6 +7,7 @@
 #include "modules/fb2/Skeleton.h"
 #include "modules/fb2/ZipUnpacker.h"
 
+#include "platform/process/ScratchFolder.h"
 #include "platform/win/WinTypes.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <new>
 #include <vector>
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,17 +39,12 @@ constexpr HRESULT HResultFromWin32(LONG code)
 
 // The work folder below the destination: private, removed on every exit (never following
 // links out of it), so that no folder of the caller's is touched. Its name carries the owner's
-// process id, so that the next import can tell the leftover of a killed one.
+// process id, so that the next import removes the leftover of a killed one.
 constexpr const char* kWorkPrefix = ".bookleaf-";
 
 class WorkFolder {
 public:
-    explicit WorkFolder(const std::string& parent)
-    {
-        std::string pattern = parent + "/" + kWorkPrefix + std::to_string(::getpid()) + "-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
+    explicit WorkFolder(const std::string& parent) : path_(proc::MakeScratchFolder(parent, kWorkPrefix)) {}
     ~WorkFolder()
     {
         if (!path_.empty()) {
@@ -64,42 +59,6 @@ public:
 private:
     std::string path_;
 };
-
-// The owner's process id of a work folder name ".bookleaf-<pid>-XXXXXX"; 0 for any other name.
-pid_t WorkFolderOwner(const std::string& name)
-{
-    const std::string prefix = kWorkPrefix;
-    if (name.compare(0, prefix.size(), prefix) != 0)
-        return 0;
-    const size_t dash = name.find('-', prefix.size());
-    if (dash == std::string::npos || dash == prefix.size() || name.size() - dash != 7)
-        return 0;
-    pid_t pid = 0;
-    for (size_t i = prefix.size(); i < dash; ++i) {
-        if (name[i] < '0' || name[i] > '9' || pid > 100000000)
-            return 0;
-        pid = pid * 10 + (name[i] - '0');
-    }
-    return pid;
-}
-
-// Removes the work folders of imports into this folder whose process is gone (killed before
-// it could clean up). Only our own folders are touched, and links are never followed.
-void RemoveDeadWorkFolders(const std::string& destination)
-{
-    std::error_code error;
-    for (fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error)) {
-        const pid_t owner = WorkFolderOwner(it->path().filename().string());
-        const bool ownerGone = owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH;
-        if (!ownerGone)
-            continue;
-        struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-            continue;
-        std::error_code ignored;
-        fs::remove_all(it->path(), ignored);
-    }
-}
 
 bool WriteBytes(const std::string& path, std::span<const unsigned char> bytes)
 {
@@ -245,7 +204,6 @@ ImportResult ImportFictionBook(const std::string& srcFile, const std::string& ds
         return result;
     }
 
-    RemoveDeadWorkFolders(dstPath);
     {
         WorkFolder work(dstPath);
         if (work.path().empty()) {

@@ -1,5 +1,5 @@
-// Unpacks a ZIP archive into a folder (the skeleton DOCX the module carries). Entries whose
-// names would land outside the folder are refused.
+// Unpacks a ZIP archive into a folder (the skeleton DOCX the module carries), through the ZIP
+// library: archives with entries that would land outside the folder are refused.
 #pragma once
 
 #include <string>

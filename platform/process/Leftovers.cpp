@@ -33,9 +33,11 @@ std::vector<std::string> LeftoversOfEndedProcesses(const std::string& folder, co
 void RemoveLeftoverFolders(const std::string& folder, const std::string& prefix)
 {
     for (const std::string& stale : LeftoversOfEndedProcesses(folder, prefix)) {
+        // Only the user's own folders, never through a link.
+        struct stat info {};
+        if (::lstat(stale.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
         std::error_code ignored;
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(stale, ignored)))
-            std::filesystem::remove_all(stale, ignored);  // does not follow links below it either
+        std::filesystem::remove_all(stale, ignored);  // does not follow links below it either
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
+#include "platform/process/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -199,4 +201,36 @@ TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
                                                "work-999999997.journal", "work-notes"}));
     EXPECT_TRUE(std::filesystem::exists(root + "target/"));
     std::filesystem::remove_all(root);
+}
+
+// A scratch folder is the owner's alone and named after this run; the first one made in a place
+// removes the folders ended runs left there under its prefix, and later ones do not scan again.
+TEST(ScratchFolder, IsPrivateNamedAfterThisRunAndSweepsEndedRunsOnce)
+{
+    namespace fs = std::filesystem;
+    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/scratch";
+    fs::remove_all(root);
+    fs::create_directories(root + "/job-999999999-Ab12Cd/inside");
+    fs::create_directories(root + "/other-999999999-Ab12Cd");
+
+    const std::string first = proc::MakeScratchFolder(root, "job-");
+    ASSERT_FALSE(first.empty());
+    const std::string name = fs::path(first).filename();
+    EXPECT_EQ(fs::path(first).parent_path(), fs::path(root));
+    EXPECT_EQ(name.rfind("job-" + std::to_string(::getpid()) + "-", 0), 0u) << name;
+    struct stat info {};
+    ASSERT_EQ(::lstat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_FALSE(fs::exists(root + "/job-999999999-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(root + "/other-999999999-Ab12Cd"));
+
+    fs::create_directories(root + "/job-999999998-Ab12Cd");
+    const std::string second = proc::MakeScratchFolder(root + "/", "job-");
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(fs::exists(root + "/job-999999998-Ab12Cd"));
+
+    EXPECT_TRUE(proc::MakeScratchFolder(root + "/missing", "job-").empty());
+    EXPECT_TRUE(proc::MakeScratchFolder("", "job-").empty());
+    fs::remove_all(root);
 }
