@@ -72,7 +72,22 @@ HRESULT CDocConverterEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p
         default:
             return E_NOTIMPL;
     }
-    if (progress)
+    if (id == DISPID_QELUC_ONPROCESS) {
+        // The whole job's progress is never lost to a long queue: past the limit it updates the
+        // one still waiting, so that the window's summary follows the job with at most one record.
+        const LONG value = record->Long(0);
+        queue_->Push(std::move(record), [value](TEventQueueList& q) {
+            if (q.Count() <= kMaxQueuedForProgress) return true;
+            for (int32_t i = q.Count() - 1; i >= 0; --i) {
+                _tagEventParams* waiting = q.Get(i);
+                if (waiting && waiting->Dispid == DISPID_QELUC_ONPROCESS) {
+                    waiting->SetLong(0, value);
+                    return false;
+                }
+            }
+            return true;
+        });
+    } else if (progress)
         queue_->Push(std::move(record), [](TEventQueueList& q) { return q.Count() <= kMaxQueuedForProgress; });
     else
         queue_->Push(std::move(record));

@@ -105,22 +105,28 @@ TEST_F(SinkTest, ConverterEventsReachTheirCallbacksOldestFirstWithTheirArguments
 TEST_F(SinkTest, OnlyProgressIsDroppedAndOnlyBeyondAHundredWaiting) {
     Held<CDocConverterEvents> sink(nullptr);
     int files = 0, done = 0, completes = 0;
+    std::vector<LONG> whole;
     sink->OnProcessFile = [&](TEventSender, LONG, LONG) { ++files; };
-    sink->OnProcess = [&](TEventSender, LONG) { ++files; };
+    sink->OnProcess = [&](TEventSender, LONG progress) { whole.push_back(progress); };
     sink->OnDestinationFileComplete = [&](TEventSender, LONG) { ++done; };
     sink->OnComplete = [&](TEventSender) { ++completes; };
 
     for (int i = 0; i < 100; ++i) Fire(sink.sink, 30);
     Fire(sink.sink, 60, Args().Long(1).Long(1));  // exactly 100 waiting: queued
     EXPECT_EQ(sink->QueuedCount(), 101);
-    Fire(sink.sink, 60, Args().Long(2).Long(1));  // 101 waiting: dropped
-    EXPECT_EQ(Fire(sink.sink, 10, Args().Long(3)), S_OK);  // dropped too, still S_OK
+    EXPECT_EQ(Fire(sink.sink, 60, Args().Long(2).Long(1)), S_OK);  // 101 waiting: dropped, still S_OK
     EXPECT_EQ(sink->QueuedCount(), 101);
-    Fire(sink.sink, 50, Args().Long(1));  // never dropped
+    // The whole job's progress is not lost: one record waits past the limit, later values update it.
+    Fire(sink.sink, 10, Args().Long(3));
     EXPECT_EQ(sink->QueuedCount(), 102);
+    Fire(sink.sink, 10, Args().Long(4));
+    EXPECT_EQ(sink->QueuedCount(), 102);
+    Fire(sink.sink, 50, Args().Long(1));  // never dropped
+    EXPECT_EQ(sink->QueuedCount(), 103);
 
     while (sink->QueuedCount() > 0) sink->DeliverNext();
     EXPECT_EQ(files, 1);
+    EXPECT_EQ(whole, std::vector<LONG>{4});
     EXPECT_EQ(done, 1);
     EXPECT_EQ(completes, 100);
 }

@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     bool pressed = false;
     bool overWindow = false;
     int convertedAtReport = -1;
+    LONG summaryAtReport = -1;
     QDateTime reportTime;
     std::set<LONG> summaryValues;
     int shot = 0;
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
         report = text;
         reportTime = QDateTime::currentDateTime();
         convertedAtReport = frmMain ? frmMain->Counters().converted : -1;
+        summaryAtReport = AppDataModule ? AppDataModule->LastProgress() : -1;
         if (frmMain) frmMain->Widget()->grab().save(shots + "/after.png");
         QTimer::singleShot(0, [] {
             if (frmMain) frmMain->Close();
@@ -159,8 +161,10 @@ int main(int argc, char** argv)
     if (report.find(counts) == std::string::npos || !NamesAllDamaged(report))
         return Fail("the report does not give the counts or the documents not converted: " + report);
     if (convertedAtReport != kGood) return Fail("the window had not counted every converted document by the report");
+    // The job's last progress reached the window before its report (how many steps it showed on
+    // the way depends on how long the job took: at most one each tenth of a second).
+    if (summaryAtReport != 1000000) return Fail("the summary progress did not reach the whole job");
     summaryValues.erase(0);
-    if (summaryValues.size() < 2) return Fail("the summary progress did not move");
 
     int pdfs = 0;
     QDateTime last;
