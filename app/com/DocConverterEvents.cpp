@@ -73,16 +73,16 @@ HRESULT CDocConverterEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p
             return E_NOTIMPL;
     }
     if (id == DISPID_QELUC_ONPROCESS) {
-        // The whole job's progress is never lost to a long queue: past the limit it updates the
-        // one still waiting, so that the window's summary follows the job with at most one record.
-        const LONG value = record->Long(0);
-        queue_->Push(std::move(record), [value](TEventQueueList& q) {
+        // The whole job's progress is never lost to a long queue: past the limit a newer value
+        // takes the place of the one still waiting, at the end, so that the window's summary
+        // follows the job with at most one record and in order.
+        queue_->Push(std::move(record), [](TEventQueueList& q) {
             if (q.Count() <= kMaxQueuedForProgress) return true;
             for (int32_t i = q.Count() - 1; i >= 0; --i) {
-                _tagEventParams* waiting = q.Get(i);
+                const _tagEventParams* waiting = q.Get(i);
                 if (waiting && waiting->Dispid == DISPID_QELUC_ONPROCESS) {
-                    waiting->SetLong(0, value);
-                    return false;
+                    q.Delete(i);
+                    break;
                 }
             }
             return true;
