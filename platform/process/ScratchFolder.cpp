@@ -12,14 +12,23 @@
 namespace proc {
 
 namespace {
+// Set once the record of swept places is gone (static destruction at exit, or a module that
+// holds this code being unloaded); a scratch folder made after that sweeps its place again.
+bool g_sweptGone = false;
+
+struct SweptPlaces {
+    std::set<std::pair<std::string, std::string>> places;
+    ~SweptPlaces() { g_sweptGone = true; }
+};
+
 // Leftovers of ended runs do not reappear while this one runs: one sweep per place is enough,
 // and later folders (one per document) do not scan the parent again.
 void SweepOnce(const std::string& parent, const std::string& prefix)
 {
     static std::mutex lock;
-    static auto* swept = new std::set<std::pair<std::string, std::string>>;  // never destroyed: used until exit
+    static SweptPlaces swept;
     std::lock_guard guard(lock);
-    if (swept->insert({parent, prefix}).second) RemoveLeftoverFolders(parent, prefix);
+    if (g_sweptGone || swept.places.insert({parent, prefix}).second) RemoveLeftoverFolders(parent, prefix);
 }
 }  // namespace
 
