@@ -21,7 +21,7 @@ namespace {
 
 std::string Element(const char* name, const std::string& value)
 {
-    return std::string("<") + name + " value=\"" + xml::EscapeText(value) + "\"/>";
+    return std::string("<") + name + " value=\"" + vpxml::EscapeText(value) + "\"/>";
 }
 
 // Text that stands in an attribute unchanged: UTF-8 without control characters.

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!read || *read != id) Fail("the source id changed");
     if (PlainText(parts[1]) && !parts[1].empty()) {
         const engine::PrintSettings settings = engine::ParsePrintSettings(
-            "<PrintSettings><Mode>1</Mode><Watermarks><Watermark mode=\"0\" text=\"" + xml::EscapeText(parts[1]) +
+            "<PrintSettings><Mode>1</Mode><Watermarks><Watermark mode=\"0\" text=\"" + vpxml::EscapeText(parts[1]) +
             "\"><Attributes font-name=\"Sans\" font-size=\"20\" brush-color1=\"255\" brush-alpha1=\"50\"/></Watermark>"
             "</Watermarks></PrintSettings>");
         if (settings.mode != 1) Fail("the print mode changed");
