@@ -49,14 +49,9 @@ test-main: configure
 # Leaks, overflows, use after free and undefined behaviour end the test with an error. The unit
 # tests and the widget tests (offscreen) run there, but for these, which fail under the sanitizers
 # today and wait for their fix:
-#  itemview_container_widget_xvfb: runs under Xvfb, not offscreen (and the session bus library
-#    leaks a buffer there);
-#  engine_components_tests: the thread event queue's receiver, made on a worker thread that ends
-#    first, is never freed;
-#  app_startup_tests, app_mainwindow_tests, app_help_tests: the file-name edit's event filter
-#    reaches the line edit while it is being destroyed (a downcast of a QWidget);
 #  app_print_tests, app_preview_tests: the document their fixtures make is never released.
-ASAN_LEFT_OUT = ^(itemview_container_widget_xvfb|engine_components_tests|app_startup_tests|app_mainwindow_tests|app_help_tests|app_print_tests|app_preview_tests)$$
+# Leaks inside system libraries are left out by cmake/lsan.supp.
+ASAN_LEFT_OUT = ^(app_print_tests|app_preview_tests)$$
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVP_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target vp_unit_tests vp_gui_tests

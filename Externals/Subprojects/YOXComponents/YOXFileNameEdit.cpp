@@ -46,18 +46,24 @@ public:
     std::unique_ptr<TspSkinHint> hintWindow;
     std::string hintText;
     QPointer<QWidget> parentForm;
+    // The line edit as a plain widget: while it is torn down it is no QLineEdit any more, and
+    // reaching it through the edit's own pointer would treat it as one.
+    QPointer<QWidget> lineWidget;
     QMetaObject::Connection appState;
 };
 
 bool TYOXFileNameEditPrivate::eventFilter(QObject* watched, QEvent* event)
 {
-    QLineEdit* line = q->LineEdit();
-    if (watched == parentForm && parentForm != line->window()) return false;
-    if (watched != line) {
+    QWidget* const widget = lineWidget;
+    if (!widget) return false;
+    if (watched == parentForm && parentForm != widget->window()) return false;
+    if (watched != widget) {
         // The form: a move or resize takes the hint away.
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize) q->HideHint();
         return false;
     }
+    auto* const line = qobject_cast<QLineEdit*>(widget);
+    if (!line) return false;  // being destroyed
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -121,6 +127,7 @@ TYOXFileNameEdit::TYOXFileNameEdit(TComponent* owner, QWidget* parent)
     e->hintWindow = std::make_unique<TspSkinHint>(nullptr);
     e->hintTimer.setInterval(1000);
     QObject::connect(&e->hintTimer, &QTimer::timeout, e.get(), [this] { HintTimerTick(); });
+    e->lineWidget = LineEdit();
     LineEdit()->installEventFilter(e.get());
 }
 
@@ -128,7 +135,7 @@ TYOXFileNameEdit::~TYOXFileNameEdit()
 {
     QObject::disconnect(e->appState);
     if (e->parentForm) e->parentForm->removeEventFilter(e.get());
-    if (LineEdit()) LineEdit()->removeEventFilter(e.get());
+    if (e->lineWidget) e->lineWidget->removeEventFilter(e.get());
 }
 
 TFileNameType TYOXFileNameEdit::FileNameType() const { return e->type; }
