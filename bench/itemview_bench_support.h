@@ -1,7 +1,8 @@
 // What the item-view benches share: a wall clock in milliseconds, the heap in use, a window
 // stand-in of 800 x 600 for the container, numbered items, and one way of drawing a row for both
 // sides (the selection fill, the focus frame and a line of text), done by the project's item
-// views and by a Qt delegate alike; and the light model a Qt developer would write for numbers.
+// views and by a Qt delegate alike; the light model a Qt developer would write for numbers; and the
+// view benches' measuring and printing of both sides' widgets.
 #pragma once
 
 #include "itemview/draw/JuvDrawDescriptor.h"
@@ -9,19 +10,24 @@
 #include "itemview/model/JuvRecordCollection.h"
 #include "itemview/view/JuvItemView.h"
 #include "itemview/view/JuvViewHost.h"
+#include "itemview/widget/JuvContainerWidget.h"
 #include "platform/vcl/Bitmap.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace itemview_bench {
@@ -165,5 +171,88 @@ public:
         PaintRow(p, QRect(r.Left, r.Top, r.Width(), r.Height()), state & jsSelected, state & jsFocused, *number);
     }
 };
+
+// The numbers 0 .. N-1 in the project's record collection, added in one update.
+inline std::unique_ptr<JuvRecordCollection<int>> NumberRecords(int n)
+{
+    auto list = std::make_unique<JuvRecordCollection<int>>(nullptr);
+    list->Reserve(n);
+    list->BeginUpdate();
+    for (int i = 0; i < n; ++i) list->Add(i);
+    list->EndUpdate();
+    return list;
+}
+
+// What the view benches measure of each side's widget.
+struct ViewFigures {
+    double fill = 0, firstPaint = 0, scroll = 0, selectAll = 0;
+    int pages = 0;
+    long long heap = 0;
+};
+
+inline void PrintViewHeader()
+{
+    std::printf("%-10s %8s | %8s %7s | %8s %7s | %9s %7s %6s | %7s %7s | %7s %6s\n", "view", "items", "fill", "", "1st paint",
+                "", "scroll", "", "", "sel. all", "", "heap", "");
+    std::printf("%-10s %8s | %8s %7s | %8s %7s | %9s %7s %6s | %7s %7s | %7s %6s\n", "", "", "ms", "ns/row", "ms", "ns/row",
+                "ms", "pages", "us/pg", "ms", "ns/row", "MB", "B/row");
+}
+
+inline void PrintView(const char* name, int n, const ViewFigures& f)
+{
+    std::printf("%-10s %8d | %8.1f %7.1f | %8.1f %7.1f | %9.0f %7d %6.1f | %7.2f %7.1f | %7.1f %6.1f\n", name, n, f.fill,
+                f.fill * 1e6 / n, f.firstPaint, f.firstPaint * 1e6 / n, f.scroll, f.pages, f.scroll * 1e3 / f.pages, f.selectAll,
+                f.selectAll * 1e6 / n, f.heap / 1048576.0, static_cast<double>(f.heap) / n);
+}
+
+// The project's container widget, filled: first paint (shown and painted), every page scrolled to
+// and painted, and select all (selectAll()) with its repaint.
+template <typename SelectAll>
+void MeasureContainer(JuvContainerWidget& widget, ViewFigures& f, SelectAll selectAll)
+{
+    auto t = Clock::now();
+    ShowExposed(&widget);
+    widget.repaint();
+    f.firstPaint = Ms(t);
+
+    JuvScrollBarModel& bar = widget.Container().VerticalScrollBar();
+    t = Clock::now();
+    for (int pos = bar.PageSize; pos <= bar.LastPosition() + bar.PageSize - 1; pos += bar.PageSize) {
+        bar.SetPosition(pos);
+        widget.repaint();
+        ++f.pages;
+    }
+    f.scroll = Ms(t);
+
+    t = Clock::now();
+    selectAll();
+    widget.repaint();
+    f.selectAll = Ms(t);
+}
+
+// The same for a Qt item view with its model set.
+inline void MeasureQtView(QAbstractItemView& view, ViewFigures& f)
+{
+    auto t = Clock::now();
+    ShowExposed(&view);
+    view.viewport()->repaint();
+    f.firstPaint = Ms(t);
+
+    // Scrolling per pixel, as the project's views do, so a page is the same height on both sides.
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar* bar = view.verticalScrollBar();
+    t = Clock::now();
+    for (int pos = bar->pageStep(); pos <= bar->maximum() + bar->pageStep() - 1; pos += bar->pageStep()) {
+        bar->setValue(pos);
+        view.viewport()->repaint();
+        ++f.pages;
+    }
+    f.scroll = Ms(t);
+
+    t = Clock::now();
+    view.selectAll();
+    view.viewport()->repaint();
+    f.selectAll = Ms(t);
+}
 
 } // namespace itemview_bench

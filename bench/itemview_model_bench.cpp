@@ -42,11 +42,7 @@ Figures BenchOurs(int n)
     Figures f;
     const long long heap0 = HeapInUse();
     auto t = Clock::now();
-    auto list = std::make_unique<JuvRecordCollection<int>>(nullptr);
-    list->Reserve(n);
-    list->BeginUpdate();
-    for (int i = 0; i < n; ++i) list->Add(i);
-    list->EndUpdate();
+    auto list = NumberRecords(n);
     JuvSelectedItems* selection = list->GetSelectedItems();
     selection->SetMultiSelect(true);
     f.fill = Ms(t);

@@ -15,11 +15,9 @@
 #include "itemview/grouped/JuvStandardGroupHeaderView.h"
 #include "itemview/model/JuvSelectedItemsGrouped.h"
 #include "itemview/model/JuvStandardGroupedCollection.h"
-#include "itemview/widget/JuvContainerWidget.h"
 
 #include <QApplication>
 #include <QListView>
-#include <QScrollBar>
 #include <QTreeView>
 
 #include <cstdio>
@@ -32,19 +30,6 @@ using namespace itemview_bench;
 
 constexpr int kPerGroup = 100;
 constexpr int kHeaderRole = Qt::UserRole + 1;
-
-struct Figures {
-    double fill = 0, firstPaint = 0, scroll = 0, selectAll = 0;
-    int pages = 0;
-    long long heap = 0;
-};
-
-void Print(const char* name, int n, const Figures& f)
-{
-    std::printf("%-10s %8d | %8.1f %7.1f | %8.1f %7.1f | %9.0f %7d %6.1f | %7.2f %7.1f | %7.1f %6.1f\n", name, n, f.fill,
-                f.fill * 1e6 / n, f.firstPaint, f.firstPaint * 1e6 / n, f.scroll, f.pages, f.scroll * 1e3 / f.pages, f.selectAll,
-                f.selectAll * 1e6 / n, f.heap / 1048576.0, static_cast<double>(f.heap) / n);
-}
 
 // The numbers 0 .. N-1 in groups of kPerGroup: group rows at the top level, numbers under them.
 // A child's internal id is its group plus one; a group's is 0.
@@ -135,9 +120,9 @@ public:
     }
 };
 
-Figures BenchOurs(int n)
+ViewFigures BenchOurs(int n)
 {
-    Figures f;
+    ViewFigures f;
     const long long heap0 = HeapInUse();
     auto t = Clock::now();
     auto collection = std::make_unique<JuvStandardGroupedCollection>(nullptr);
@@ -167,24 +152,7 @@ Figures BenchOurs(int n)
     view->GetSelectedItemsGrouped()->SetMultiSelect(true);
     f.fill = Ms(t);
 
-    t = Clock::now();
-    ShowExposed(widget.get());
-    widget->repaint();
-    f.firstPaint = Ms(t);
-
-    JuvScrollBarModel& bar = container.VerticalScrollBar();
-    t = Clock::now();
-    for (int pos = bar.PageSize; pos <= bar.LastPosition() + bar.PageSize - 1; pos += bar.PageSize) {
-        bar.SetPosition(pos);
-        widget->repaint();
-        ++f.pages;
-    }
-    f.scroll = Ms(t);
-
-    t = Clock::now();
-    view->GetSelectedItemsGrouped()->SelectAll();
-    widget->repaint();
-    f.selectAll = Ms(t);
+    MeasureContainer(*widget, f, [&] { view->GetSelectedItemsGrouped()->SelectAll(); });
     if (view->GetSelectedItemsGrouped()->GetCountGrouped() != n) std::fprintf(stderr, "grouped view: select all missed items\n");
     f.heap = HeapInUse() - heap0;
 
@@ -194,9 +162,9 @@ Figures BenchOurs(int n)
     return f;
 }
 
-Figures BenchQt(int n)
+ViewFigures BenchQt(int n)
 {
-    Figures f;
+    ViewFigures f;
     const long long heap0 = HeapInUse();
     auto t = Clock::now();
     auto model = std::make_unique<GroupedNumberModel>(n);
@@ -212,26 +180,7 @@ Figures BenchQt(int n)
     tree->expandAll();
     f.fill = Ms(t);
 
-    t = Clock::now();
-    ShowExposed(tree.get());
-    tree->viewport()->repaint();
-    f.firstPaint = Ms(t);
-
-    // Scrolling per pixel, as the grouped view does, so a page is the same height on both sides.
-    tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScrollBar* bar = tree->verticalScrollBar();
-    t = Clock::now();
-    for (int pos = bar->pageStep(); pos <= bar->maximum() + bar->pageStep() - 1; pos += bar->pageStep()) {
-        bar->setValue(pos);
-        tree->viewport()->repaint();
-        ++f.pages;
-    }
-    f.scroll = Ms(t);
-
-    t = Clock::now();
-    tree->selectAll();
-    tree->viewport()->repaint();
-    f.selectAll = Ms(t);
+    MeasureQtView(*tree, f);
     f.heap = HeapInUse() - heap0;
     // Taking down a tree with a thousand expanded groups and its selection takes Qt minutes
     // (persistent indexes go one by one); the bench ends soon anyway, so the Qt side is left.
@@ -241,9 +190,9 @@ Figures BenchQt(int n)
     return f;
 }
 
-Figures BenchFlatList(int n)
+ViewFigures BenchFlatList(int n)
 {
-    Figures f;
+    ViewFigures f;
     const long long heap0 = HeapInUse();
     auto t = Clock::now();
     auto model = std::make_unique<FlatGroupedModel>(n);
@@ -255,25 +204,7 @@ Figures BenchFlatList(int n)
     view->setModel(model.get());
     f.fill = Ms(t);
 
-    t = Clock::now();
-    ShowExposed(view.get());
-    view->viewport()->repaint();
-    f.firstPaint = Ms(t);
-
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScrollBar* bar = view->verticalScrollBar();
-    t = Clock::now();
-    for (int pos = bar->pageStep(); pos <= bar->maximum() + bar->pageStep() - 1; pos += bar->pageStep()) {
-        bar->setValue(pos);
-        view->viewport()->repaint();
-        ++f.pages;
-    }
-    f.scroll = Ms(t);
-
-    t = Clock::now();
-    view->selectAll();
-    view->viewport()->repaint();
-    f.selectAll = Ms(t);
+    MeasureQtView(*view, f);
     f.heap = HeapInUse() - heap0;
     return f;
 }
@@ -284,18 +215,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const std::vector<int> sizes = SizesFromArgs(argc, argv);
-    std::printf("%-10s %8s | %8s %7s | %8s %7s | %9s %7s %6s | %7s %7s | %7s %6s\n", "view", "items", "fill", "", "1st paint",
-                "", "scroll", "", "", "sel. all", "", "heap", "");
-    std::printf("%-10s %8s | %8s %7s | %8s %7s | %9s %7s %6s | %7s %7s | %7s %6s\n", "", "", "ms", "ns/row", "ms", "ns/row",
-                "ms", "pages", "us/pg", "ms", "ns/row", "MB", "B/row");
+    PrintViewHeader();
     BenchOurs(1000);
     BenchFlatList(1000);
     for (int n : sizes) {
-        Print("grouped", n, BenchOurs(n));
-        Print("QListView", n, BenchFlatList(n));
+        PrintView("grouped", n, BenchOurs(n));
+        PrintView("QListView", n, BenchFlatList(n));
         // Expanding a thousand groups and selecting a tree of 100,000 rows take QTreeView
         // seconds each; beyond that it is left out rather than waited for.
-        if (n <= 100000) Print("QTreeView", n, BenchQt(n));
+        if (n <= 100000) PrintView("QTreeView", n, BenchQt(n));
     }
     return 0;
 }

@@ -126,3 +126,49 @@ function(vp_schedule_tests)
     set_tests_properties(${test} PROPERTIES COST ${cost})
   endforeach()
 endfunction()
+
+# vp_add_e2e(<program> SOURCES ... LIBS ... [TEST <name> SHOTS <folder>] [TIMEOUT s]): a program
+# that drives the whole application with the build's components registered; with TEST, a test
+# that runs it under Xvfb as "<program> <binary dir> <binary dir>/screenshots/<folder>".
+function(vp_add_e2e program)
+  cmake_parse_arguments(T "" "TEST;SHOTS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${program} ${T_SOURCES})
+  target_link_libraries(${program} PRIVATE ${T_LIBS})
+  vp_add_version_info(${program})
+  add_dependencies(${program} QELOfficeComponents regsvr)
+  if(T_TEST)
+    if(NOT T_TIMEOUT)
+      set(T_TIMEOUT 300)
+    endif()
+    vp_add_xvfb_test(${T_TEST} TIMEOUT ${T_TIMEOUT}
+      COMMAND $<TARGET_FILE:${program}> ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/screenshots/${T_SHOTS})
+  endif()
+endfunction()
+
+# vp_add_xvfb_test(<name> TIMEOUT s [FOLDERS ...] [ENV k=v ...] COMMAND program args...): a test
+# (label e2e) that runs the program under a real X server, with a home of its own in the test's
+# scratch folder holding the given folders (Documents unless named).
+function(vp_add_xvfb_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "FOLDERS;ENV;COMMAND" ${ARGN})
+  if(NOT T_FOLDERS)
+    set(T_FOLDERS Documents)
+  endif()
+  set(folders)
+  foreach(folder IN LISTS T_FOLDERS)
+    string(APPEND folders " \"$HOME/${folder}\"")
+  endforeach()
+  # The program and its arguments reach the shell as $0, $1...
+  list(LENGTH T_COMMAND count)
+  math(EXPR last "${count} - 1")
+  set(words)
+  foreach(i RANGE ${last})
+    list(APPEND words "\"$${i}\"")
+  endforeach()
+  list(JOIN words " " words)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-test ${CMAKE_BINARY_DIR}/test-scratch/${name}
+            sh -c "export HOME=\"$TMPDIR/home\" && mkdir -p${folders} && exec xvfb-run -a -s \"-screen 0 1280x1024x24\" ${words}"
+            ${T_COMMAND})
+  set(environment QT_QPA_PLATFORM=xcb ${T_ENV})
+  set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+endfunction()

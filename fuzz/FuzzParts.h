@@ -24,6 +24,19 @@ inline std::vector<std::string> SplitParts(const uint8_t* data, size_t size)
     return parts;
 }
 
+// A part's pieces between every given character ("a|b|" gives "a", "b" and "").
+inline std::vector<std::string> Split(const std::string& text, char at)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t cut = text.find(at); cut != std::string::npos; cut = text.find(at, start)) {
+        pieces.push_back(text.substr(start, cut - start));
+        start = cut + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
 // Whether the bytes are valid UTF-8 (no overlong forms, surrogates or points past Unicode).
 inline bool IsValidUtf8(std::string_view text)
 {

@@ -48,18 +48,6 @@ bool Carried(const std::string& name)
     return name.find("\xEF\xBF\xBE") == std::string::npos && name.find("\xEF\xBF\xBF") == std::string::npos;
 }
 
-std::vector<std::string> Split(const std::string& text, char at)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t cut = text.find(at); cut != std::string::npos; cut = text.find(at, start)) {
-        pieces.push_back(text.substr(start, cut - start));
-        start = cut + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -72,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::set<std::string> readable{list};
     std::vector<std::string> arguments;
-    for (const std::string& line : Split(parts[1], '\n')) {
+    for (const std::string& line : fuzz::Split(parts[1], '\n')) {
         arguments.push_back(line == "@list" ? list : line);
         if (line.size() > 1 && line[0] == '+') readable.insert(line);  // "+name": a file that exists
     }
@@ -83,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<std::string> names;
     std::string text = "<files GUID=\"513\">";
-    for (const std::string& name : Split(parts[2], '|')) {
+    for (const std::string& name : fuzz::Split(parts[2], '|')) {
         if (!Carried(name)) continue;
         names.push_back(name);
         readable.insert(name);

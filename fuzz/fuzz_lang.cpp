@@ -13,18 +13,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char at)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t cut = text.find(at); cut != std::string::npos; cut = text.find(at, start)) {
-        pieces.push_back(text.substr(start, cut - start));
-        start = cut + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 std::string Escaped(const std::string& text)
 {
     std::string out;
@@ -52,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const std::vector<std::string> parts = fuzz::SplitParts(data, size);
-    std::vector<std::string> languages = Split(parts[0], '|');
+    std::vector<std::string> languages = fuzz::Split(parts[0], '|');
     for (std::string& name : languages)
         if (!OneField(name)) name = "L";
     std::string text = "languages";
@@ -61,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // (scope, key) -> texts, the last record of a key counting, as it does for the reader.
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> expected;
     for (size_t i = 1; i < parts.size(); ++i) {
-        std::vector<std::string> fields = Split(parts[i], '|');
+        std::vector<std::string> fields = fuzz::Split(parts[i], '|');
         if (fields.size() < 2) continue;
         const std::string scope = fields[0], key = fields[1];
         // A key the format cannot hold: it would read as a comment, a scope or no record.

@@ -14,6 +14,7 @@
 #include "app/WinMain.h"
 #include "app/dialogs/SecurityForm.h"
 #include "platform/skin/SkinButton.h"
+#include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/ActionList.h"
@@ -41,17 +42,12 @@ int main(int argc, char** argv)
     const bool convert = mode == "convert";
     const bool close = mode == "close";
     const QString password = mode == "stay" && argc > 6 ? argv[6] : "";
-    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0) return 3;
+    if (!e2e::RegisterComponents(bin)) return 3;
 
-    std::vector<std::string> arguments = {"Vellumport", argv[5]};
+    std::vector<std::string> arguments = {argv[5]};
     if (close) arguments.insert(arguments.end(), argv + 6, argv + argc);
-    const size_t documents = arguments.size() - 1;
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
-    args.push_back(nullptr);
-    int count = static_cast<int>(arguments.size());
-    TApplication application(count, args.data());
-    application.Initialize();
+    const size_t documents = arguments.size();
+    e2e::ProgramApplication application(arguments);
 
     bool reported = false;
     std::vector<std::string> messages;
@@ -119,7 +115,7 @@ int main(int argc, char** argv)
     const std::string list = messages.size() > 1 ? messages[1] : std::string();
     int wrong = 0;
     size_t missing = 0;
-    for (size_t i = 1; i < arguments.size(); ++i) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string name = QFileInfo(QString::fromStdString(arguments[i])).completeBaseName().toStdString();
         const bool converted = QFileInfo::exists(QString::fromStdString(output + "/" + name + ".doc"));
         const bool named = list.find(name + ".docx") != std::string::npos;

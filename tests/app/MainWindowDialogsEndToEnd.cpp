@@ -10,6 +10,7 @@
 #include "app/WinMain.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
+#include "tests/app/EndToEndSupport.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Application.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     const std::string bin = argv[1];
     const QString shots = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(shots);
-    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0) return 1;
+    if (!e2e::RegisterComponents(bin)) return 1;
 
     const std::string first = fixtures::WritePdf("first.pdf", {{300, 400, Qt::white}, {300, 400, Qt::white}, {300, 400, Qt::white}});
     const std::string second = fixtures::WritePdf("second.pdf", {{300, 400, Qt::white}});
@@ -121,13 +122,8 @@ int main(int argc, char** argv)
     for (const char* name : {"slides.pptx", "shapes.odp", "show.pps", "book.azw", "report.pdf", "notes.xyz"})
         std::ofstream(folder + name) << "x";
 
-    std::vector<std::string> arguments = {"Vellumport", first, second};
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
-    args.push_back(nullptr);
-    int count = static_cast<int>(arguments.size());
-    TApplication application(count, args.data());
-    application.Initialize();
+    std::vector<std::string> arguments = {first, second};
+    e2e::ProgramApplication application(arguments);
 
     bool done = false;
     int ticks = 0;

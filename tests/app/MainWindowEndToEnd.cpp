@@ -12,6 +12,7 @@
 #include "app/dialogs/MessageDlg.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
+#include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
     const std::string bin = argv[1];
     const bool broken = std::string(argv[2]) == "broken";
     const std::string screenshot = argv[3];
-    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0)
+    if (!e2e::RegisterComponents(bin))
         return Fail("the components could not be registered");
 
     const std::string docx = broken ? fixtures::WriteFile("letter.docx", std::string("PK\3\4 not a document at all"))
@@ -108,13 +109,8 @@ int main(int argc, char** argv)
     const std::string odt = MakeOdt("notes.odt");
     const std::string output = fixtures::ScratchDir() + "converted";
 
-    std::vector<std::string> arguments = {"Vellumport", docx, pdf, odt, "-cfmt:513"};
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
-    args.push_back(nullptr);
-    int count = static_cast<int>(arguments.size());
-    TApplication application(count, args.data());
-    application.Initialize();  // the script's timer needs the Qt application; start-up keeps it
+    std::vector<std::string> arguments = {docx, pdf, odt, "-cfmt:513"};
+    e2e::ProgramApplication application(arguments);
 
     std::vector<std::string> messages;
     bool reported = false;

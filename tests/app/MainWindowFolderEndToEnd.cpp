@@ -10,6 +10,7 @@
 #include "app/MainForm.h"
 #include "app/WinMain.h"
 #include "app/dialogs/MessageDlg.h"
+#include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
@@ -52,14 +53,14 @@ int main(int argc, char** argv)
     const std::string bin = argv[1];
     const QString shots = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(shots);
-    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0)
+    if (!e2e::RegisterComponents(bin))
         return Fail("the components could not be registered");
 
     // Copies of one small PDF, and a few documents that cannot be read.
     const std::string folder = fixtures::ScratchDir() + "folder/";
     std::filesystem::create_directories(folder);
     const std::string sample = fixtures::WritePdf("sample.pdf", {{200, 300, Qt::white}});
-    std::vector<std::string> arguments = {"Vellumport"};
+    std::vector<std::string> arguments;
     for (int i = 1; i <= kGood + kDamaged; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "doc-%03d.pdf", i);
@@ -75,12 +76,7 @@ int main(int argc, char** argv)
     arguments.push_back("-cfmt:513");
     const std::string output = fixtures::ScratchDir() + "converted";
 
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
-    args.push_back(nullptr);
-    int count = static_cast<int>(arguments.size());
-    TApplication application(count, args.data());
-    application.Initialize();
+    e2e::ProgramApplication application(arguments);
 
     std::string unreadableMessage, question, report;
     bool pressed = false;

@@ -10,6 +10,7 @@
 #include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameSecurity.h"
+#include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
@@ -47,18 +48,13 @@ int main(int argc, char** argv)
     if (argc < 3) return Fail("usage: pdf-security-e2e <binary dir> <screenshot folder>");
     const std::string bin = argv[1];
     const QString shots = argv[2];
-    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0)
+    if (!e2e::RegisterComponents(bin))
         return Fail("the components could not be registered");
     const std::string pdf = fixtures::WritePdf("plan.pdf", {{300, 400, Qt::white}, {300, 400, Qt::white}});
     const std::string output = fixtures::ScratchDir() + "protected";
 
-    std::vector<std::string> arguments = {"Vellumport", pdf};
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
-    args.push_back(nullptr);
-    int count = static_cast<int>(arguments.size());
-    TApplication application(count, args.data());
-    application.Initialize();
+    std::vector<std::string> arguments = {pdf};
+    e2e::ProgramApplication application(arguments);
 
     std::vector<std::string> messages;
     dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {

@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "app/WinMain.h"
 #include "app/dialogs/MessageDlg.h"
+#include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "tests/engine/DocumentFixtures.h"
@@ -20,8 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -35,24 +34,6 @@
 #include <vector>
 
 namespace {
-// A PDF whose pages carry these texts as real text.
-std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages)
-{
-    const std::string path = fixtures::ScratchDir() + name;
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    QPainter painter(&writer);
-    QFont font("Sans");
-    font.setPointSize(14);
-    painter.setFont(font);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) writer.newPage();
-        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 2), Qt::AlignCenter,
-                         QString::fromStdString(pages[i]));
-    }
-    return path;
-}
-
 std::string Output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -130,7 +111,7 @@ int main(int argc, char** argv)
     if (argc < 3) return Fail("usage: print-e2e <binary dir> <screenshot folder>");
     const std::string bin = argv[1];
     const std::string shots = argv[2];
-    if (fixtures::Run({bin + "/bin/regsvr", "-s", bin + "/lib/QELOfficeComponents.so"}) != 0)
+    if (!e2e::RegisterComponents(bin))
         return Fail("the components could not be registered");
 
     const std::vector<std::string> pdfPages = {"Harbour report page one", "Tide tables page two",
@@ -145,14 +126,9 @@ int main(int argc, char** argv)
         paragraphs.push_back("</w:t><w:br w:type=\"page\"/><w:t>" + docxPages[i]);
     const std::string docx = fixtures::WriteDocx("letter.docx", paragraphs);
 
-    std::vector<std::string> arguments = {"Vellumport", pdf, docx};
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
-    args.push_back(nullptr);
-    int count = static_cast<int>(arguments.size());
-    TApplication application(count, args.data());
-    application.Initialize();
-    WriteTextPdf("report.pdf", pdfPages);
+    std::vector<std::string> arguments = {pdf, docx};
+    e2e::ProgramApplication application(arguments);
+    fixtures::WriteTextPdf("report.pdf", pdfPages);
 
     std::vector<std::string> messages;
     dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {

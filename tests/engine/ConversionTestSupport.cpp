@@ -6,9 +6,6 @@
 #include "platform/process/ChildProcess.h"
 #include "platform/xml/XmlEscape.h"
 
-#include <QPainter>
-#include <QPdfWriter>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,24 +148,6 @@ std::string TaskXml(const std::vector<TaskEntry>& entries)
                Escape(e.destination) + "\" filetype=\"" + std::to_string(e.targetFormat) + "\">" + e.options +
                "</Destination></Destinations></Document>";
     return xml + "</Vellumport>";
-}
-
-std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages, QPageSize::PageSizeId size)
-{
-    const std::string path = fixtures::ScratchDir() + name;
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(size));
-    QPainter painter(&writer);
-    QFont font("Sans");
-    font.setPointSize(14);
-    painter.setFont(font);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) writer.newPage();
-        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 2), Qt::AlignCenter,
-                         QString::fromStdString(pages[i]));
-    }
-    painter.end();
-    return path;
 }
 
 std::string Capture(const std::vector<std::string>& argv)

@@ -4,8 +4,7 @@
 
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionRunner.h"
-
-#include <QPageSize>
+#include "tests/engine/DocumentFixtures.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -75,9 +74,8 @@ struct TaskEntry {
 std::string TaskXml(const std::vector<TaskEntry>& entries);
 std::string Escape(const std::string& text);
 
-// A PDF with one page of the given lines per page, drawn with Qt (real text), A5 unless asked.
-std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages,
-                         QPageSize::PageSizeId size = QPageSize::A5);
+// PDFs of real text come from the fixtures' writer.
+using fixtures::WriteTextPdf;
 // Standard output of a program run from an argument list; empty when it fails.
 std::string Capture(const std::vector<std::string>& argv);
 std::string ReadFile(const std::string& path);

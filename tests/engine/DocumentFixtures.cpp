@@ -2,6 +2,9 @@
 
 #include "platform/process/ChildProcess.h"
 
+#include <QPainter>
+#include <QPdfWriter>
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -260,6 +263,24 @@ int Run(const std::vector<std::string>& argv)
 {
     const proc::RunResult result = proc::Run(argv, {}, std::chrono::minutes(5));
     return result.started && result.status == proc::ChildProcess::WaitStatus::Exited ? result.exitCode : -1;
+}
+
+std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages, QPageSize::PageSizeId size)
+{
+    const std::string path = fixtures::ScratchDir() + name;
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageSize(QPageSize(size));
+    QPainter painter(&writer);
+    QFont font("Sans");
+    font.setPointSize(14);
+    painter.setFont(font);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 2), Qt::AlignCenter,
+                         QString::fromStdString(pages[i]));
+    }
+    painter.end();
+    return path;
 }
 
 }  // namespace fixtures

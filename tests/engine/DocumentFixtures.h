@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPageSize>
 
 #include <string>
 #include <utility>
@@ -35,6 +36,9 @@ std::string WriteXps(const std::string& name, const QColor& fill);
 // A Mobi book of the given chapters, made by calibre's ebook-convert from an HTML page.
 std::string WriteMobi(const std::string& name, const std::vector<std::string>& chapters);
 std::string WriteDocx(const std::string& name, const std::vector<std::string>& paragraphs);
+// A PDF with one page of the given lines per page, drawn with Qt (real text), A5 unless asked.
+std::string WriteTextPdf(const std::string& name, const std::vector<std::string>& pages,
+                         QPageSize::PageSizeId size = QPageSize::A5);
 
 // Runs a program with arguments (no shell); its exit code, -1 when it cannot start.
 int Run(const std::vector<std::string>& argv);
