@@ -47,15 +47,12 @@ test-main: configure
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Leaks, overflows, use after free and undefined behaviour end the test with an error. The unit
-# tests and the widget tests (offscreen) run there, but for these, which fail under the sanitizers
-# today and wait for their fix:
-#  app_print_tests, app_preview_tests: the document their fixtures make is never released.
-# Leaks inside system libraries are left out by cmake/lsan.supp.
-ASAN_LEFT_OUT = ^(app_print_tests|app_preview_tests)$$
+# tests and the widget tests (offscreen) run there; leaks inside system libraries are left out by
+# cmake/lsan.supp.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVP_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target vp_unit_tests vp_gui_tests
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|gui)$$' -E '$(ASAN_LEFT_OUT)'
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|gui)$$'
 
 # Every fuzz target for a few seconds on its seed corpus, from a fixed seed so that the run is
 # the same each time (scripts/fuzz --seconds N, from random seeds, for longer).

@@ -92,8 +92,7 @@ protected:
         ASSERT_EQ(file->OpenFile(vpcom::BString(pdf_).Get(), 0), S_OK);
         ASSERT_EQ(cache->AddFile(kId, file.Get()), S_OK);
         ASSERT_EQ(file->StartParse(), S_OK);
-        document = new TDocumentInfo;
-        document->AddRef();
+        document = new TDocumentInfo;  // its one owner: the last Release frees it
         document->Id = kId;
         document->SetFormat(513);
         document->SetState({dsReady});

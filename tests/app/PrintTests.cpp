@@ -75,8 +75,7 @@ protected:
         }
         ASSERT_EQ(pages, 5);
 
-        document = new TDocumentInfo;
-        document->AddRef();
+        document = new TDocumentInfo;  // its one owner: the last Release frees it
         document->SetFileName(pdf, nullptr);
         document->Id = DocumentId;
         document->SetState({dsReady});
@@ -206,8 +205,7 @@ class PrintThread : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        document = new TDocumentInfo;
-        document->AddRef();
+        document = new TDocumentInfo;  // its one owner: the last Release frees it
         document->SetFileName("/docs/five.pdf", nullptr);
         document->Id = DocumentId;
         document->SetState({dsReady});
