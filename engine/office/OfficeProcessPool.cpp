@@ -463,4 +463,10 @@ int OfficeProcessPool::Running() const
     return total;
 }
 
+bool OfficeProcessPool::Retiring() const
+{
+    std::lock_guard guard(lock_);
+    return retiring_;
+}
+
 }  // namespace engine

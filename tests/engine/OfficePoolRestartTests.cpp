@@ -114,10 +114,13 @@ TEST_F(OfficePoolRestart, AProcessIsRenewedAfterItsNumberOfTasks)
         SCOPED_TRACE(size);
         OfficeProcessPool pool(size, settings_);
         for (int n = 0; n < 7; ++n) ASSERT_TRUE(pool.Convert(Task(Doc("d" + std::to_string(n), "ok"))).ok());
-        // Retirements run beside the tasks: the last one may still be under way.
+        // Retirements run beside the tasks: the last one may still be under way (its successor
+        // counted as started before it runs).
         const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while ((pool.Starts() != 3 || pool.Running() != 1) && std::chrono::steady_clock::now() < deadline)
+        while ((pool.Retiring() || pool.Starts() != 3 || pool.Running() != 1) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
+        EXPECT_FALSE(pool.Retiring());
         EXPECT_EQ(pool.Starts(), 3);
         EXPECT_EQ(pool.Running(), 1);
     }
