@@ -10,7 +10,6 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 JuvColumns::JuvColumns(JuvStackView* view) : view_(view)
 {
@@ -80,40 +79,34 @@ JuvColumn* JuvColumns::GetItem(int index) const
     return index < 0 || index >= GetCount() ? nullptr : columns_[index];
 }
 
+JuvColumnsLayouter JuvColumns::Layout() const
+{
+    JuvColumnsLayouter layout;
+    layout.Cells.reserve(columns_.size());
+    for (const JuvColumn* c : columns_) layout.Cells.push_back({c->GetWidth(), c->GetVisible()});
+    if (view_) layout.Origin = view_->VisibleItemsRect().Left - view_->ScrollOffsetX();
+    layout.Area = headerArea_;
+    return layout;
+}
+
 int JuvColumns::GetColumnPosition(int index) const
 {
-    if (index < 0 || index >= GetCount()) return 0;
-    int x = 0;
-    for (int i = 0; i < index; ++i)
-        if (columns_[i]->GetVisible()) x += columns_[i]->GetWidth();
-    return x;
+    return Layout().ColumnPosition(index);
 }
 
 int JuvColumns::GetVisibleWidth() const
 {
-    int w = 0;
-    for (const JuvColumn* c : columns_)
-        if (c->GetVisible()) w += c->GetWidth();
-    return w;
+    return Layout().VisibleWidth();
 }
 
 JuvColumn* JuvColumns::GetColumnAt(int x, int y) const
 {
-    if (!PointInHeaderArea(x, y)) return nullptr;
-    const int cx = view_->ScrollOffsetX() + x - view_->VisibleItemsRect().Left;
-    int edge = 0;
-    for (JuvColumn* c : columns_) {
-        if (!c->GetVisible()) continue;
-        edge += c->GetWidth();
-        // The right edge is the divider and belongs to the next cell.
-        if (cx < edge) return cx >= edge - c->GetWidth() ? c : nullptr;
-    }
-    return nullptr;
+    return GetItem(Layout().ColumnAt(x, y));
 }
 
 bool JuvColumns::PointInHeaderArea(int x, int y) const
 {
-    return x >= headerArea_.Left && x <= headerArea_.Right && y >= headerArea_.Top && y <= headerArea_.Bottom;
+    return Layout().InArea(x, y);
 }
 
 int JuvColumns::FindFirstVisibleColumnIndex() const
@@ -160,96 +153,48 @@ void JuvColumns::Repaint()
     if (view_) view_->Invalidate();
 }
 
+void JuvColumns::Carry(const JuvHeaderRequest& r)
+{
+    if (r.Click != -1 && OnClick) OnClick(view_, r.Click);
+    if (r.Repaint) Repaint();
+    switch (r.Track) {
+    case JuvHeaderRequest::tkBegin:
+        if (OnColumnTrack) OnColumnTrack(view_, r.Column, r.Width, tsTrackBegin);
+        break;
+    case JuvHeaderRequest::tkMove:
+        columns_[r.Column]->SetWidth(r.Width);
+        if (OnColumnTrack) OnColumnTrack(view_, r.Column, r.Width, tsTrackMove);
+        break;
+    case JuvHeaderRequest::tkEnd:
+        view_->UpdateViewportParams();
+        if (OnColumnTrack) OnColumnTrack(view_, r.Column, columns_[r.Column]->GetWidth(), tsTrackEnd);
+        break;
+    case JuvHeaderRequest::tkNone:
+        break;
+    }
+    if (r.Cursor != JuvHeaderRequest::ccKeep) SetDragCursor(r.Cursor == JuvHeaderRequest::ccSplit);
+}
+
 void JuvColumns::MouseDown(TMouseButton button, TShiftState, int x, int y)
 {
     SetCapture();
-    if (dividerColumn_ != -1 && (button == mbLeft || button == mbRight)) {
-        trackStartX_ = x;
-        trackStartWidth_ = columns_[dividerColumn_]->GetWidth();
-        trackedColumn_ = dividerColumn_;
-        if (OnColumnTrack) OnColumnTrack(view_, trackedColumn_, trackStartWidth_, tsTrackBegin);
-        return;
-    }
-    if (JuvColumn* c = GetColumnAt(x, y)) {
-        pressedColumn_ = IndexOf(c);
-        Repaint();
-    }
-}
-
-int JuvColumns::DividerAt(int x) const
-{
-    int edge = 0;
-    int found = -1;
-    const int left = view_->VisibleItemsRect().Left - view_->ScrollOffsetX();
-    for (int i = 0; i < GetCount(); ++i) {
-        if (!columns_[i]->GetVisible()) continue;
-        edge += columns_[i]->GetWidth();
-        // A later divider in reach wins, so a column squeezed to the minimum can still be widened.
-        if (std::abs(edge + left - x) <= DeviderInterval) found = i;
-    }
-    return found;
+    Carry(header_.Press(button, {x, y}, Layout()));
 }
 
 void JuvColumns::MouseMove(TShiftState, int x, int y)
 {
-    if (trackedColumn_ != -1) {
-        JuvColumn* c = columns_[trackedColumn_];
-        const int w = std::max(x + trackStartWidth_ - trackStartX_, minColumnWidth_);
-        if (w == c->GetWidth()) return;
-        c->SetWidth(w);
-        if (OnColumnTrack) OnColumnTrack(view_, trackedColumn_, w, tsTrackMove);
-        Repaint();
-        return;
-    }
-    const int hot = IndexOf(GetColumnAt(x, y));
-    if (hot != hotColumn_) {
-        hotColumn_ = hot;
-        Repaint();
-    }
-    if (!AllowColumnResize || view_->CaptureOwner()) return;
-    const int divider = DividerAt(x);
-    if (divider != dividerColumn_) {
-        dividerColumn_ = divider;
-        SetDragCursor(divider != -1);
-    }
+    Carry(header_.Move({x, y}, Layout(), DeviderInterval, minColumnWidth_, AllowColumnResize && !view_->CaptureOwner()));
 }
 
 void JuvColumns::MouseUp(TMouseButton, TShiftState, int x, int y)
 {
-    if (pressedColumn_ != -1) {
-        const int pressed = pressedColumn_;
-        pressedColumn_ = -1;
-        if (pressed == hotColumn_ && pressed == IndexOf(GetColumnAt(x, y)) && OnClick) OnClick(view_, pressed);
-        Repaint();
-    }
-    if (hotColumn_ != -1 && !PointInHeaderArea(x, y)) {
-        hotColumn_ = -1;
-        Repaint();
-    }
-    if (trackedColumn_ != -1) {
-        view_->UpdateViewportParams();
-        const int tracked = trackedColumn_;
-        trackedColumn_ = -1;
-        if (OnColumnTrack) OnColumnTrack(view_, tracked, columns_[tracked]->GetWidth(), tsTrackEnd);
-        if (y < headerArea_.Top || y > headerArea_.Bottom) {
-            dividerColumn_ = -1;
-            SetDragCursor(false);
-        }
-    }
+    Carry(header_.Release({x, y}, Layout()));
     ReleaseCapture();
 }
 
 void JuvColumns::MouseLeave()
 {
-    if (trackedColumn_ != -1) return;
-    if (hotColumn_ != -1) {
-        hotColumn_ = -1;
-        Repaint();
-    }
-    if (dividerColumn_ != -1) {
-        dividerColumn_ = -1;
-        SetDragCursor(false);
-    }
+    Carry(header_.Leave());
 }
 
 std::string JuvColumns::GetHintText(int x, int y) const
@@ -354,8 +299,8 @@ void JuvColumns::DrawHeaderSkinned(JuvDrawDescriptor* desc)
         if (!c->GetVisible()) continue;
         JuvStateFlags state = jsDisabled;
         if (enabled) {
-            const bool hot = i == hotColumn_;
-            state = hot && i == pressedColumn_ ? jsActivated | jsPressed : hot ? jsActivated : 0;
+            const bool hot = i == GetHotColumn();
+            state = hot && i == GetPressedColumn() ? jsActivated | jsPressed : hot ? jsActivated : 0;
         }
         painter_.ChangePrefix(HeaderSkinPrefix(state));
         const bool painted = painter_.SplitAbs(c->GetWidth() + margin);
@@ -386,7 +331,7 @@ void JuvColumns::DrawHeaderPlain(JuvDrawDescriptor* desc)
         x += c->GetWidth();
         if (cell.Left >= headerArea_.Right || cell.Right <= headerArea_.Left) continue;
         canvas->Brush()->Style = bsSolid;
-        canvas->Brush()->Color = i == pressedColumn_ ? clWhite : clSilver;
+        canvas->Brush()->Color = i == GetPressedColumn() ? clWhite : clSilver;
         canvas->Rectangle(cell.Left, cell.Top, cell.Right + 1, cell.Bottom);
         if (!c->GetCaption().empty()) {
             desc->PushState();

@@ -3,6 +3,8 @@
 // sort state the application paints with. Columns are owned only with AllowColumnsDestroying.
 #pragma once
 
+#include "itemview/controller/JuvColumnsLayouter.h"
+#include "itemview/controller/JuvHeaderController.h"
 #include "itemview/draw/JuvLayoutSkinPainter.h"
 #include "itemview/draw/JuvStateFlags.h"
 #include "itemview/stack/JuvColumn.h"
@@ -41,7 +43,7 @@ public:
     int GetVisibleWidth() const;
     // The visible column under a client point of the header area, or null.
     virtual JuvColumn* GetColumnAt(int x, int y) const;
-    virtual bool GetIsColumnTracking() const { return trackedColumn_ != -1; }
+    virtual bool GetIsColumnTracking() const { return header_.TrackedColumn() != -1; }
     // Edges included.
     virtual bool PointInHeaderArea(int x, int y) const;
     void SetHeaderArea(const TRect& r) { headerArea_ = r; }
@@ -77,10 +79,12 @@ public:
     void SetMinColumnWidth(int width);
     int GetMinColumnWidth() const { return minColumnWidth_; }
 
-    int GetPressedColumn() const { return pressedColumn_; }
-    int GetHotColumn() const { return hotColumn_; }
-    int GetDividerColumn() const { return dividerColumn_; }
-    int GetTrackedColumn() const { return trackedColumn_; }
+    int GetPressedColumn() const { return header_.PressedColumn(); }
+    int GetHotColumn() const { return header_.HotColumn(); }
+    int GetDividerColumn() const { return header_.DividerColumn(); }
+    int GetTrackedColumn() const { return header_.TrackedColumn(); }
+    // Where the columns lie in the header strip now.
+    JuvColumnsLayouter Layout() const;
     JuvStackView* GetView() const { return view_; }
     // Draws the skinned header; it takes the view's skin data and name.
     JuvLayoutSkinPainter& Painter() { return painter_; }
@@ -106,19 +110,14 @@ private:
     bool SkinHasHeader() const;
     void DrawHeaderSkinned(JuvDrawDescriptor* desc);
     void DrawHeaderPlain(JuvDrawDescriptor* desc);
-    int DividerAt(int x) const;
+    void Carry(const JuvHeaderRequest& request);
 
     JuvStackView* view_;
     std::vector<JuvColumn*> columns_;
     bool forwardSort_ = true;
     int sortedColumn_ = -1;
     int minColumnWidth_ = 10;
-    int pressedColumn_ = -1;
-    int trackStartX_ = -1;
-    int hotColumn_ = -1;
-    int dividerColumn_ = -1;
-    int trackedColumn_ = -1;
-    int trackStartWidth_ = 0;
+    JuvHeaderController header_;
     TRect headerArea_;
     int savedCursor_ = crDefault;
     JuvLayoutSkinPainter painter_;

@@ -1,5 +1,6 @@
 #include "itemview/stack/JuvStackView.h"
 
+#include "itemview/controller/JuvHeaderRouter.h"
 #include "itemview/controller/JuvRowsController.h"
 #include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/draw/JuvDrawDescriptor.h"
@@ -303,51 +304,49 @@ void JuvStackView::MakeFocusedVisible(JuvEventDescription* desc)
 
 // --- Mouse -----------------------------------------------------------------------------------
 
-bool JuvStackView::ColumnsHoldOrFreeCapture() const
+JuvHeaderRouter::JuvCapture JuvStackView::HeaderCapture() const
 {
-    return !CaptureOwner() || (columns_ && CaptureOwner() == columns_.get());
+    if (!CaptureOwner()) return JuvHeaderRouter::hcFree;
+    return columns_ && CaptureOwner() == columns_.get() ? JuvHeaderRouter::hcColumns : JuvHeaderRouter::hcOther;
+}
+
+bool JuvStackView::InHeader(int x, int y)
+{
+    return HeaderShown() && GetColumns()->PointInHeaderArea(x, y);
 }
 
 void JuvStackView::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) columns_->MouseDown(button, shift, x, y);
+    if (JuvHeaderRouter::PressToHeader(HeaderShown(), InHeader(x, y))) columns_->MouseDown(button, shift, x, y);
     else JuvGroupedView::DispatchMouseDown(button, shift, x, y);
 }
 
 void JuvStackView::DispatchMouseMove(TShiftState shift, int x, int y)
 {
-    if (!HeaderShown() || !ColumnsHoldOrFreeCapture()) {
+    const JuvHeaderRouter::JuvMoveRoute route = headerRouter_.Move(HeaderShown(), HeaderCapture(), InHeader(x, y));
+    if (route.HeaderMove) columns_->MouseMove(shift, x, y);
+    if (route.HeaderEnter) {
+        columns_->MouseEnter(x, y);
+        columns_->MouseMove(shift, x, y);
+    }
+    if (route.HeaderLeave) columns_->MouseLeave();
+    if (route.Rows) {
         JuvGroupedView::DispatchMouseMove(shift, x, y);
         return;
     }
-    JuvColumns* cols = GetColumns();
-    const bool inside = cols->PointInHeaderArea(x, y);
-    const bool columnsCapture = CaptureOwner() == cols;
-    if (columnsCapture || (mouseInColumnHeader_ && inside && !CaptureOwner())) cols->MouseMove(shift, x, y);
-    if (!mouseInColumnHeader_ && inside) {
-        cols->MouseEnter(x, y);
-        cols->MouseMove(shift, x, y);
-    } else if (mouseInColumnHeader_ && !inside) {
-        cols->MouseLeave();
-    }
-    mouseInColumnHeader_ = inside;
-    if (inside) {
-        if (HoverPoint().X != x || HoverPoint().Y != y) HideHint();
-        return;
-    }
-    JuvGroupedView::DispatchMouseMove(shift, x, y);
+    if (HoverPoint().X != x || HoverPoint().Y != y) HideHint();
 }
 
 void JuvStackView::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (HeaderShown() && ColumnsHoldOrFreeCapture() && (CaptureOwner() || GetColumns()->PointInHeaderArea(x, y)))
+    if (JuvHeaderRouter::ReleaseToHeader(HeaderShown(), HeaderCapture(), InHeader(x, y)))
         GetColumns()->MouseUp(button, shift, x, y);
     else JuvGroupedView::DispatchMouseUp(button, shift, x, y);
 }
 
 void JuvStackView::DispatchMouseDblClick(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) {
+    if (JuvHeaderRouter::PressToHeader(HeaderShown(), InHeader(x, y))) {
         const int divider = columns_->GetDividerColumn();
         if (divider != -1 && OnColumnFitSizeRequest) {
             JuvColumn* col = columns_->GetItem(divider);
@@ -366,19 +365,19 @@ void JuvStackView::DispatchMouseDblClick(TMouseButton button, TShiftState shift,
 
 void JuvStackView::DispatchMouseEnter(int x, int y)
 {
-    if (HeaderShown() && GetColumns()->PointInHeaderArea(x, y)) columns_->MouseEnter(x, y);
+    if (JuvHeaderRouter::PressToHeader(HeaderShown(), InHeader(x, y))) columns_->MouseEnter(x, y);
     JuvGroupedView::DispatchMouseEnter(x, y);
 }
 
 void JuvStackView::DispatchMouseLeave()
 {
-    if (HeaderShown() && mouseInColumnHeader_) GetColumns()->MouseLeave();
+    if (headerRouter_.LeaveToHeader(HeaderShown())) GetColumns()->MouseLeave();
     JuvGroupedView::DispatchMouseLeave();
 }
 
 void JuvStackView::DispatchShowHint(int x, int y)
 {
-    if (HeaderShown() && mouseInColumnHeader_) GetColumns()->DoShowHint(x, y);
+    if (headerRouter_.HintToHeader(HeaderShown())) GetColumns()->DoShowHint(x, y);
     else JuvGroupedView::DispatchShowHint(x, y);
 }
 

@@ -6,6 +6,7 @@
 // area selections go through the rows controller or, over groups, the grouped controller.
 #pragma once
 
+#include "itemview/controller/JuvHeaderRouter.h"
 #include "itemview/controller/JuvStackGroupedLayouter.h"
 #include "itemview/controller/JuvStackLayouter.h"
 #include "itemview/grouped/JuvGroupedView.h"
@@ -137,7 +138,9 @@ private:
     void ProcessArrowKeyGrouped(int key, bool& handled);
     void ProcessNavigateKeyGrouped(int key, bool& handled);
     void AreaSelectionSelectItemsGrouped();
-    bool ColumnsHoldOrFreeCapture() const;
+    JuvHeaderRouter::JuvCapture HeaderCapture() const;
+    // The header is shown and the point lies in its strip.
+    bool InHeader(int x, int y);
 
     std::unique_ptr<JuvColumns> columns_;
     bool useColumns_ = false;
@@ -152,6 +155,6 @@ private:
     int groupHeaderHeight_ = 20;
     int groupBeforeSpacing_ = 10;
     int groupAfterSpacing_ = 10;
-    bool mouseInColumnHeader_ = false;
+    JuvHeaderRouter headerRouter_;
     int drawn_ = 0;
 };

@@ -556,33 +556,23 @@ void JuvView::OnSoftScrollTick()
     Invalidate();
 }
 
-int JuvView::AutoScrollSpeed(int d, const JuvScrollBarModel& bar) const
+namespace {
+
+JuvScrollAxis AxisOf(const JuvScrollBarModel& bar)
 {
-    const float m = static_cast<float>(std::max(bar.Max, 1));
-    const float p = static_cast<float>(bar.PageSize);
-    const float n = static_cast<float>(bar.Min);
-    const float speed = std::pow(300.0f, std::abs(d) / 300.0f) * ((m - n - p) * 0.05f * p / m);
-    // The speed grows exponentially with the distance; one range per tick is as far as it can go.
-    const float limited = std::min(speed, m);
-    const int s = static_cast<int>(limited);
-    return d < 0 ? -s : s;
+    return {bar.Enabled, bar.Visible, bar.Position(), bar.Min, bar.Max, bar.PageSize};
 }
+
+}  // namespace
 
 void JuvView::UpdateAutoScrollState(int x, int y)
 {
     autoStepX_ = autoStepY_ = 0;
     if (container_ && Options.AllowAutoScroll) {
-        const TRect zone(visibleArea_.Left + 5, visibleArea_.Top + 5, visibleArea_.Right - 5, visibleArea_.Bottom - 5);
-        const JuvScrollBarModel& v = container_->VerticalScrollBar();
-        if (v.Enabled && v.Visible) {
-            if (y < zone.Top && v.Position() > v.Min) autoStepY_ = AutoScrollSpeed(y - zone.Top, v);
-            else if (y > zone.Bottom && v.Position() < v.Max - v.PageSize) autoStepY_ = AutoScrollSpeed(y - zone.Bottom, v);
-        }
-        const JuvScrollBarModel& h = container_->HorizontalScrollBar();
-        if (h.Enabled && h.Visible) {
-            if (x < zone.Left && h.Position() > h.Min) autoStepX_ = AutoScrollSpeed(x - zone.Left, h);
-            else if (x > zone.Right && h.Position() < h.Max - h.PageSize) autoStepX_ = AutoScrollSpeed(x - zone.Right, h);
-        }
+        const TPoint step = JuvDragController::AutoScrollStep(visibleArea_, {x, y}, AxisOf(container_->HorizontalScrollBar()),
+                                                              AxisOf(container_->VerticalScrollBar()));
+        autoStepX_ = step.X;
+        autoStepY_ = step.Y;
     }
     if (autoStepX_ || autoStepY_) {
         if (autoScroll_->State() != asPlaying) autoScroll_->Play();
@@ -786,18 +776,20 @@ void JuvView::MouseDrag(TMouseButton button, TShiftState, int x, int y)
 {
     const TPoint press = gesture_.PressPoint(button);
     if (press.X < 0) return;
-    if (button == mbLeft && Options.AllowDragDrop) {
-        const int index = HitIndex(press);
-        if (index >= 0 && selection_->IsSelected(index)) {
-            clickSuppressed_ = true;
-            dragStart_ = press;
-            container_->StartDrag();
-            return;
-        }
-    }
-    if (selection_->GetMultiSelect()) {
+    const int index = HitIndex(press);
+    switch (JuvDragController::DecideDrag(button, Options.AllowDragDrop, index >= 0 && selection_->IsSelected(index),
+                                          selection_->GetMultiSelect())) {
+    case JuvDragController::dsDragDrop:
+        clickSuppressed_ = true;
+        dragStart_ = press;
+        container_->StartDrag();
+        break;
+    case JuvDragController::dsAreaSelection:
         StartAreaSelection(press.X, press.Y);
         UpdateAreaSelection(x, y);
+        break;
+    case JuvDragController::dsNothing:
+        break;
     }
 }
 

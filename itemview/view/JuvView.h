@@ -6,6 +6,7 @@
 // MakeVisible and DrawItems, each of which should touch only the items inside VisibleArea.
 #pragma once
 
+#include "itemview/controller/JuvDragController.h"
 #include "itemview/controller/JuvPointerGesture.h"
 #include "itemview/draw/JuvStateFlags.h"
 #include "itemview/model/JuvViewLinks.h"
@@ -42,20 +43,6 @@ struct JuvViewOptions {
     bool AllowActivatedItemState = false;
 };
 
-// Where a drag over the view would land.
-struct JuvDropPosition {
-    // The item under the mouse, -1 for none.
-    int ItemIndex = -1;
-    // The position dropped items would take, -1 for none.
-    int InsertIndex = -1;
-    // The insert mark in client coordinates; empty when none is drawn.
-    TRect Mark;
-    friend bool operator==(const JuvDropPosition&, const JuvDropPosition&) = default;
-};
-
-// How the view shows the target of a drag it would take: a line where the items would be
-// inserted, or the item under the mouse drawn activated.
-enum JuvDropFeedback { dfInsertMark, dfItem };
 
 class JuvView : public TComponent, public JuvViewInterface {
 public:
@@ -285,7 +272,6 @@ private:
     void UpdateScrollBar(JuvScrollBarModel& bar, int range, int page, bool vertical);
     void SetScrollOffset(int& current, bool vertical, int offset);
     int ComputeAlignedScrollOffset(bool vertical, int position);
-    int AutoScrollSpeed(int d, const JuvScrollBarModel& bar) const;
     void OnSoftScrollTick();
     void OnAutoScrollTick();
     void OnIdleTick();

@@ -78,42 +78,20 @@ bool JuvView::AcceptsOwnDrop(const JuvDragControlObject* source)
 
 void JuvView::SetDropTarget(const JuvDropPosition& target)
 {
-    JuvDropPosition shown = target;
-    if (DropFeedback == dfItem) shown.Mark = {};
-    else shown.ItemIndex = -1;
+    const JuvDropPosition shown = JuvDragController::Shown(target, DropFeedback);
     if (shown == dropTarget_) return;
     dropTarget_ = shown;
     Invalidate();
 }
 
-// Items follow each other downwards: the insert position is the first item whose middle lies
-// below the point, and the mark sits in the middle of the gap above that item.
+// Items follow each other downwards.
 JuvDropPosition JuvView::GetDropPosition(int x, int y)
 {
-    JuvDropPosition pos;
     JuvCollection* c = GetCollection();
-    if (!container_ || !c || !JuvPointInRect(visibleArea_, {x, y})) return pos;
-    pos.ItemIndex = HitIndex({x, y});
-    const int count = c->GetCount();
-    auto middle = [this](int i) {
-        const TRect r = GetItemRect(i);
-        return (r.Top + r.Bottom) / 2;
-    };
-    int lo = 0, hi = count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (y < middle(mid)) hi = mid;
-        else lo = mid + 1;
-    }
-    pos.InsertIndex = lo;
-    if (count == 0) return pos;
-    const TRect below = GetItemRect(std::min(lo, count - 1));
-    int line;
-    if (lo == count) line = below.Bottom;
-    else if (lo == 0) line = below.Top;
-    else line = (GetItemRect(lo - 1).Bottom + below.Top) / 2;
-    pos.Mark = {below.Left, line - 1, below.Right, line + 1};
-    return pos;
+    if (!container_ || !c) return {};
+    const bool inside = JuvPointInRect(visibleArea_, {x, y});
+    return JuvDragController::DropPosition(inside, inside ? HitIndex({x, y}) : -1, c->GetCount(), y,
+                                           [this](int i) { return GetItemRect(i); });
 }
 
 void JuvView::DrawDropMark(JuvDrawDescriptor* desc)
@@ -144,26 +122,10 @@ void JuvView::MoveSelectedItems(int insertIndex)
     if (!c || insertIndex < 0 || !CanMoveItems()) return;
     std::vector<int> positions;
     for (int i = 0; i < selection_->GetCount(); ++i) positions.push_back(selection_->GetItemIndex(i));
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    if (positions.empty() || positions.front() < 0) return;
-    // Positions, not items, are followed: a collection may make its items on demand and let them
-    // go while the moves run. Items before the insert point close up towards it (each one moved
-    // there pulls the later ones down by one); those after it line up behind it and leave the
-    // positions after them where they were.
-    int at = std::min(insertIndex, c->GetCount());
-    int movedDown = 0;
+    const auto moves = JuvDragController::PlanMoves(std::move(positions), insertIndex, c->GetCount());
+    if (moves.empty()) return;
     c->BeginUpdate();
-    for (int p : positions) {
-        if (p >= c->GetCount()) break;
-        if (p < at) {
-            MoveItem(p - movedDown, at - 1);
-            ++movedDown;
-        } else {
-            MoveItem(p, at);
-            ++at;
-        }
-    }
+    for (const auto& [from, to] : moves) MoveItem(from, to);
     c->EndUpdate();
 }
 
@@ -179,14 +141,8 @@ void JuvView::ShowDragInfo()
         draggedItemIndex_ = -1;
         return;
     }
-    // The item placed so that the point it was grabbed at is the window's centre.
-    const TRect item = GetItemRect(draggedItemIndex_);
-    const int left = size.cx / 2 + item.Left - dragStart_.X;
-    const int top = size.cy / 2 + item.Top - dragStart_.Y;
-    draggedItemRect_ = {left, top, left + item.Width(), top + item.Height()};
-    const TPoint mouse = container_->Host()->MousePos();
-    const TRect window(mouse.X - size.cx / 2, mouse.Y - size.cy / 2, mouse.X - size.cx / 2 + size.cx,
-                       mouse.Y - size.cy / 2 + size.cy);
+    draggedItemRect_ = JuvDragController::DraggedItemRect(GetItemRect(draggedItemIndex_), size, dragStart_);
+    const TRect window = JuvDragController::CentredOn(container_->Host()->MousePos(), size);
     dragWindowShown_ = true;
     UpdateDraggedItemsWindow(lastAccepted_, &window);
     dragWindow_->Stop();
@@ -231,10 +187,11 @@ void JuvView::SetDraggedItemsWindowPosition(TPoint topLeft)
 void JuvView::OnDragWindowTick()
 {
     if (!dragWindowShown_ || !container_) return;
-    const TPoint mouse = container_->Host()->MousePos();
-    SetDraggedItemsWindowPosition({mouse.X - dragWindowRect_.Width() / 2, mouse.Y - dragWindowRect_.Height() / 2});
     const JuvDragControlObject* drag = container_->DragObject();
-    if (drag && drag->Accepted != lastAccepted_) {
+    const JuvDragWindowStep step = JuvDragController::DragWindowTick(dragWindowRect_, container_->Host()->MousePos(),
+                                                                     drag ? drag->Accepted : lastAccepted_, lastAccepted_);
+    SetDraggedItemsWindowPosition(step.TopLeft);
+    if (step.Redraw) {
         lastAccepted_ = drag->Accepted;
         UpdateDraggedItemsWindow(lastAccepted_, nullptr);
     }
