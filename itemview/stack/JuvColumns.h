@@ -1,6 +1,8 @@
 // The columns of a stack view and the header strip above its rows: widths (never under the
 // minimum), hot and pressed cells, clicks, resizing by dragging a cell's right divider, and the
 // sort state the application paints with. Columns are owned only with AllowColumnsDestroying.
+// What a press, move or release over the header means the header controller decides; the columns
+// carry out its requests and paint.
 #pragma once
 
 #include "itemview/controller/JuvColumnsLayouter.h"

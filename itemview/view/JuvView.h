@@ -1,7 +1,8 @@
 // The base view of the item-view framework: lays the items out inside the container, scrolls
 // them (directly, gliding or snapping to item boundaries), paints only what is visible, and turns
 // mouse and keyboard input into area selection, drags, hints and the idle event; what a press or a
-// click does to the selection the rows controller decides.
+// click does to the selection the rows controller decides, what a drag starts, where a drop lands
+// and how fast the view scrolls by itself the drag controller does.
 // Derived views supply the geometry: the Compute* rectangles, GetItemAt, GetItemRect,
 // MakeVisible and DrawItems, each of which should touch only the items inside VisibleArea.
 #pragma once

@@ -1,5 +1,6 @@
 // JuvView: dragging the selected items, showing where a drag would land, reordering on a drop
-// of the view's own items, and the picture of the dragged item that follows the mouse.
+// of the view's own items, and the picture of the dragged item that follows the mouse. The drag
+// controller says where things land and go; this carries it out and paints.
 #include "itemview/view/JuvView.h"
 
 #include "Externals/Subprojects/YOXComponents/JuvAnimation.h"
