@@ -17,7 +17,7 @@
 #include "engine/convert/ConversionRunner.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/process/ChildProcess.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <QGuiApplication>
 

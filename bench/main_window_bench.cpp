@@ -15,7 +15,7 @@
 #include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "tests/app/ScriptedDialogs.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
 
 #include <QElapsedTimer>

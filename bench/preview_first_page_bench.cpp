@@ -10,7 +10,7 @@
 #include "app/com/CreateComponent.h"
 #include "app/frames/FramePreview.h"
 #include "platform/com/BString.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "tests/app/EndToEndSupport.h"
 
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 namespace e2e {
 namespace {

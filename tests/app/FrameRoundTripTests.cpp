@@ -6,9 +6,9 @@
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
 #include "engine/convert/ConversionRunner.h"
-#include "tests/engine/ConversionTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // unprotected copy, no office pipe, no office process. The next run converts a document and ends
 // normally: it leaves nothing either (no folder, no journal of its outputs).
 #include "engine/office/OfficeProcess.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "tests/app/EndToEndSupport.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Application.h"
 #include "platform/skin/SkinHint.h"

@@ -14,7 +14,7 @@
 #include "app/frames/PreviewScreenshot.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Menus.h"
 

@@ -12,7 +12,7 @@
 #include "app/dialogs/MessageDlg.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 #include "platform/vcl/Application.h"
 
 #include <QDateTime>

@@ -13,7 +13,7 @@
 #include "app/frames/PreviewScreenshot.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/Timer.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <QAction>
 #include <QApplication>

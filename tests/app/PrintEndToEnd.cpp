@@ -12,7 +12,7 @@
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/PrintDialog.h"

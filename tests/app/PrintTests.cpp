@@ -11,7 +11,7 @@
 #include "platform/com/BString.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/PrintDialog.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include "platform/com/ComObject.h"
 #include "platform/com/DispatchImpl.h"

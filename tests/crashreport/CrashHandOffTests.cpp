@@ -1,7 +1,7 @@
 // The whole road of a fault: a program with the application's fault handler fails on purpose,
 // the report program starts, its dialog is answered "Send Report", and the recorded mail
 // composer call attaches the archive of the report files.
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <QImage>
 

@@ -6,7 +6,7 @@
 #include "platform/skin/SkinCheckBox.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/crashreport/ReportTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "engine/EpubFonts.h"
 #include "engine/OfficeDocument.h"
 #include "engine/backends/FormatCodes.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <gtest/gtest.h>
 

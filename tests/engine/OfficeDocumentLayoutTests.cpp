@@ -6,8 +6,8 @@
 #include "engine/OfficeDocument.h"
 #include "engine/backends/DjVuBackend.h"
 #include "engine/office/OfficeProcessPool.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <gtest/gtest.h>
 

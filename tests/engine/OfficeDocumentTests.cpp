@@ -1,6 +1,6 @@
 #include "engine/OfficeDocument.h"
 #include "engine/backends/FormatCodes.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/PagePrinter.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/QtGuiEnvironment.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/QtGuiEnvironment.h"
 
 #include <QPainter>
 #include <QPdfWriter>

@@ -12,8 +12,8 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/DispParams.h"
 #include "platform/com/Runtime.h"
-#include "tests/engine/ComponentTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/com/ComponentTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/viewers/ViewerTestSupport.h"
 
 #include <QThread>

@@ -1,7 +1,7 @@
 // The ZIP writer: entries under the names given, files left out, the archive replaced only
 // when complete and never written through a link.
 #include "platform/zip/ZipWriter.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/office/OfficeProfile.h"
 #include "platform/process/ChildProcess.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispParams.h"
 #include "platform/com/Runtime.h"
-#include "tests/engine/ComponentTestSupport.h"
-#include "tests/engine/ConversionTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/com/ComponentTestSupport.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "tests/engine/ConversionTestSupport.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
 
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/QtGuiEnvironment.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/QtGuiEnvironment.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/xml/XmlEscape.h"
 

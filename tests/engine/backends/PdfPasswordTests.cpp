@@ -1,6 +1,6 @@
 #include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/PdfFinisher.h"
 #include "engine/office/OfficeProcessPool.h"
-#include "tests/engine/ConversionTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The pool's restart paths, with a fake worker that speaks the worker's lines without LibreOffice.
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/process/ChildProcess.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         settings_.python = proc::FindProgram("python3");
-        settings_.workerScript = std::string(source) + "/tests/engine/fake_office_worker.py";
+        settings_.workerScript = std::string(source) + "/tests/engine/office/fake_office_worker.py";
         settings_.soffice = "/bin/true";
         settings_.profileRoot = folder_ + "profiles/";
         settings_.startBound = 30s;

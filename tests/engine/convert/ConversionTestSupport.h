@@ -4,7 +4,7 @@
 
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionRunner.h"
-#include "tests/engine/DocumentFixtures.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,9 +1,9 @@
 // Word-processing targets through LibreOffice, read back by outside readers.
 #include "engine/backends/FormatCodes.h"
 #include "engine/office/OfficeProcessPool.h"
-#include "tests/engine/ConversionTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Image targets: pages rendered, encoded with the asked options, named without overwriting.
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/ImageConverter.h"
-#include "tests/engine/ConversionTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/TestOfficePool.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <QImage>
 

@@ -12,9 +12,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispParams.h"
 #include "platform/com/Runtime.h"
-#include "tests/engine/ComponentTestSupport.h"
-#include "tests/engine/DocumentFixtures.h"
-#include "tests/engine/QtGuiEnvironment.h"
+#include "tests/engine/com/ComponentTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/QtGuiEnvironment.h"
 
 #include <QCoreApplication>
 #include <QEvent>
