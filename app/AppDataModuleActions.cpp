@@ -1,11 +1,12 @@
-// TAppDataModule: the action list and the commands behind the actions.
-#include "app/AppDataModule.h"
+// TAppDataModule: the action list and the commands behind the actions. The rest of the module is
+// in app/data, below the dialogs; this part opens the About window, so it sits above them.
+#include "app/data/AppDataModule.h"
 
-#include "app/AppMessages.h"
-#include "app/AppSettings.h"
-#include "app/DocumentInfo.h"
 #include "app/dialogs/AboutForm.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/model/AppMessages.h"
+#include "app/model/DocumentInfo.h"
+#include "app/ui/AppSettings.h"
+#include "app/ui/MessageDlg.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "platform/com/ComPtr.h"
 #include "platform/lang/LanguageDispatcher.h"

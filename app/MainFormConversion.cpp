@@ -2,13 +2,13 @@
 // converter's progress on the status line.
 #include "app/MainForm.h"
 
-#include "app/AppDataModule.h"
 #include "app/com/DocConverterEvents.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
+#include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameRename.h"
 #include "app/frames/FrameSecurity.h"
-#include "app/frames/FrameExtractImages.h"
+#include "app/ui/MessageDlg.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/SysUtils.h"

@@ -1,11 +1,11 @@
 // The main window's documents: opening them, their tabs, closing them and their preparation.
 #include "app/MainForm.h"
 
-#include "app/AppDataModule.h"
 #include "app/com/CreateComponent.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
 #include "app/dialogs/SecurityForm.h"
 #include "app/frames/FramePreview.h"
+#include "app/ui/MessageDlg.h"
 #include "app/window/DocumentPrepare.h"
 #include "app/window/MenuImages.h"
 #include "app/window/OpenFilter.h"

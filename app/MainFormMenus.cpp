@@ -3,11 +3,11 @@
 // menu, and the toolbar's archive and e-mail commands.
 #include "app/MainForm.h"
 
-#include "app/AppDataModule.h"
+#include "app/data/AppDataModule.h"
 #include "app/dialogs/ArchiveCreateForm.h"
-#include "app/dialogs/DialogLook.h"
-#include "app/dialogs/MessageDlg.h"
 #include "app/frames/FramePreview.h"
+#include "app/ui/DialogLook.h"
+#include "app/ui/MessageDlg.h"
 #include "app/window/MenuImages.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/skin/SkinDataControls.h"

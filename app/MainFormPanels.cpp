@@ -2,7 +2,7 @@
 // closed by an expander), the rename panel and the extraction panel, and how they share the
 // column's height: when a panel opens and the column is too short, others roll up.
 #include "app/MainForm.h"
-#include "app/AppDataModule.h"
+#include "app/data/AppDataModule.h"
 
 #include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"

@@ -3,12 +3,12 @@
 // happens to the documents.
 #include "app/MainForm.h"
 
-#include "app/AppDataModule.h"
-#include "app/AppMessages.h"
-#include "app/AppSettings.h"
+#include "app/data/AppDataModule.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FramePreview.h"
-#include "app/dialogs/DialogLook.h"
+#include "app/model/AppMessages.h"
+#include "app/ui/AppSettings.h"
+#include "app/ui/DialogLook.h"
 #include "platform/skin/SkinMenu.h"
 #include "platform/vcl/Menus.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"

@@ -1,11 +1,11 @@
 #include "app/WinMain.h"
 
-#include "app/AppDataModule.h"
-#include "app/DocumentPrint.h"
 #include "app/ExceptionModule.h"
-#include "app/LanguageDataModule.h"
 #include "app/MainForm.h"
-#include "app/SkinDataModule.h"
+#include "app/data/AppDataModule.h"
+#include "app/data/DocumentPrint.h"
+#include "app/ui/LanguageDataModule.h"
+#include "app/ui/SkinDataModule.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 

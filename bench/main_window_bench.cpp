@@ -8,10 +8,10 @@
 //  the open dialog; the time to prepared then counts from that moment.
 // usage: xvfb-run main_window_bench <binary dir> [pick]   (in a scratch TMPDIR and VELLUMPORT_HIVES)
 // VELLUMPORT_OFFICE_PROCESSES and VELLUMPORT_OFFICE_WARM=0 give the figures of other pool set-ups.
-#include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
+#include "app/ui/MessageDlg.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "tests/app/ScriptedDialogs.h"

@@ -6,9 +6,9 @@
 //   preview_first_page_bench [runs]
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
-#include "app/DocumentInfo.h"
 #include "app/com/CreateComponent.h"
 #include "app/frames/FramePreview.h"
+#include "app/model/DocumentInfo.h"
 #include "platform/com/BString.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 

@@ -1,5 +1,5 @@
-#include "app/LanguageDataModule.h"
-#include "app/SkinDataModule.h"
+#include "app/ui/LanguageDataModule.h"
+#include "app/ui/SkinDataModule.h"
 #include "crashreport/ReportSender.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"

@@ -1,7 +1,7 @@
 #include "crashreport/ReportSender.h"
 
-#include "app/LanguageDataModule.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/ui/LanguageDataModule.h"
+#include "app/ui/MessageDlg.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/crash/MailFile.h"

@@ -4,7 +4,7 @@
 // as readable when the test says so: the list and the names it wrote. Oracle: the files of
 // the command line are readable ones, and the names of the written list come back byte for
 // byte, in order.
-#include "app/CommandLine.h"
+#include "app/data/CommandLine.h"
 #include "fuzz/FuzzParts.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 // already waiting when it starts, within a budget of a few milliseconds.
 #pragma once
 
-#include "app/VectorList.h"
+#include "app/model/VectorList.h"
 #include "platform/com/Unknown.h"
 
 #include <functional>

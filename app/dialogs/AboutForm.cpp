@@ -1,6 +1,6 @@
 #include "app/dialogs/AboutForm.h"
 
-#include "app/dialogs/DialogLook.h"
+#include "app/ui/DialogLook.h"
 #include "Externals/Subprojects/YOXComponents/YOXDocumentView.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/lang/TranslationComponent.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/SecurityForm.h"
 
-#include "app/dialogs/DialogLook.h"
+#include "app/ui/DialogLook.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "platform/com/BString.h"
 #include "platform/com/ComPtr.h"

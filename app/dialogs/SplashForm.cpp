@@ -1,8 +1,8 @@
 #include "app/dialogs/SplashForm.h"
 
-#include "app/AppDataModule.h"
-#include "app/AppSettings.h"
-#include "app/dialogs/DialogLook.h"
+#include "app/data/AppDataModule.h"
+#include "app/ui/AppSettings.h"
+#include "app/ui/DialogLook.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/TickCount.h"
 

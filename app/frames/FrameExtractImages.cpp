@@ -1,9 +1,9 @@
 #include "app/frames/FrameExtractImages.h"
 
-#include "app/DocumentList.h"
-#include "app/dialogs/DialogLook.h"
 #include "app/frames/ComboBoxCustom.h"
-#include "app/frames/FrameLook.h"
+#include "app/model/DocumentList.h"
+#include "app/ui/DialogLook.h"
+#include "app/ui/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/xml/XmlEscape.h"

@@ -1,10 +1,10 @@
 #include "app/frames/FrameFormatSettings.h"
 
-#include "app/dialogs/DialogLook.h"
 #include "app/frames/FrameJpegOptions.h"
-#include "app/frames/FrameLook.h"
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
+#include "app/ui/DialogLook.h"
+#include "app/ui/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/frames/FrameJpegOptions.h"
 
-#include "app/dialogs/DialogLook.h"
-#include "app/frames/FrameLook.h"
+#include "app/ui/DialogLook.h"
+#include "app/ui/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 
 #include <QHBoxLayout>

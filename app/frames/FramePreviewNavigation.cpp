@@ -3,10 +3,10 @@
 #include "app/frames/FramePreview.h"
 #include "platform/vcl/Menus.h"
 
-#include "app/AppMessages.h"
-#include "app/DocumentInfo.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "app/frames/PreviewStates.h"
+#include "app/model/AppMessages.h"
+#include "app/model/DocumentInfo.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Timer.h"

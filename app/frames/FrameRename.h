@@ -4,7 +4,7 @@
 // occur twice in the job and about files that already exist in the output folder.
 #pragma once
 
-#include "app/NameProfileList.h"
+#include "app/model/NameProfileList.h"
 #include "platform/vcl/Frame.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "app/frames/FrameSecurity.h"
 
-#include "app/dialogs/DialogLook.h"
-#include "app/dialogs/MessageDlg.h"
-#include "app/frames/FrameLook.h"
+#include "app/ui/DialogLook.h"
+#include "app/ui/FrameLook.h"
+#include "app/ui/MessageDlg.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/xml/XmlEscape.h"
 

@@ -3,7 +3,7 @@
 #include "Externals/Subprojects/YOXComponents/QELGraphicControls.h"
 #include "Externals/Subprojects/YOXComponents/QELGraphicPanel.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
-#include "app/dialogs/DialogLook.h"
+#include "app/ui/DialogLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/PngImageList.h"
 #include "platform/vcl/Colors.h"

@@ -1,8 +1,8 @@
 #include "app/frames/FrameWatermark.h"
 
-#include "app/AppFonts.h"
-#include "app/dialogs/DialogLook.h"
-#include "app/frames/FrameLook.h"
+#include "app/ui/AppFonts.h"
+#include "app/ui/DialogLook.h"
+#include "app/ui/FrameLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Colors.h"
 #include "platform/xml/XmlEscape.h"

@@ -1,6 +1,6 @@
 #include "app/frames/PreviewStates.h"
 
-#include "app/AppMessages.h"
+#include "app/model/AppMessages.h"
 #include "utils/QELUtilsStrings.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // the overlay, and how messages and the document's state set map to a code.
 #pragma once
 
-#include "app/DocumentInfo.h"
+#include "app/model/DocumentInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/window/DocumentPrepare.h"
 
-#include "app/AppMessages.h"
-#include "app/DocumentInfo.h"
+#include "app/model/AppMessages.h"
+#include "app/model/DocumentInfo.h"
 #include "platform/com/BString.h"
 #include "platform/com/VariantValue.h"
 #include "platform/win/Messages.h"

@@ -3,7 +3,7 @@
 // the job counters, the document selection and the window-wide keys.
 #pragma once
 
-#include "app/FormatSet.h"
+#include "app/model/FormatSet.h"
 
 #include <cstdint>
 #include <string>

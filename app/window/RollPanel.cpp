@@ -1,6 +1,6 @@
 #include "app/window/RollPanel.h"
 
-#include "app/frames/FrameLook.h"
+#include "app/ui/FrameLook.h"
 
 #include <QEvent>
 #include <QLabel>

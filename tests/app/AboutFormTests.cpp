@@ -4,8 +4,8 @@
 
 #include "DataModuleTestSupport.h"
 #include "Externals/Subprojects/YOXComponents/YOXDocumentView.h"
-#include "app/AppDataModule.h"
-#include "app/AppSettings.h"
+#include "app/data/AppDataModule.h"
+#include "app/ui/AppSettings.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/win/VersionInfo.h"

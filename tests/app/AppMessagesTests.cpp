@@ -1,5 +1,5 @@
 // Parameter encodings of the application's messages.
-#include "app/AppMessages.h"
+#include "app/model/AppMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The application's settings, the choice of help topics and the splash window's timing.
-#include "app/AppDataModule.h"
-#include "app/AppSettings.h"
+#include "app/data/AppDataModule.h"
 #include "app/dialogs/SplashForm.h"
+#include "app/ui/AppSettings.h"
 #include "tests/app/ScriptedDialogs.h"
 
 #include "platform/vcl/Application.h"

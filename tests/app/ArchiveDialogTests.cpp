@@ -3,7 +3,7 @@
 #include "app/dialogs/ArchiveCreateForm.h"
 
 #include "ArchiveTestSupport.h"
-#include "app/AppMessages.h"
+#include "app/model/AppMessages.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // An archive with a password, read back by the unzip program: it opens with the password and
 // with no other.
 #include "ArchiveTestSupport.h"
-#include "app/AppMessages.h"
+#include "app/model/AppMessages.h"
 
 #include <QLineEdit>
 #include <QProcess>

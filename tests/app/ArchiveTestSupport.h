@@ -1,8 +1,8 @@
 // The archive dialog's tests: three open documents and a reader of ZIP files.
 #pragma once
 
-#include "app/DocumentList.h"
 #include "app/dialogs/ArchiveCreateForm.h"
+#include "app/model/DocumentList.h"
 
 #include "DataModuleTestSupport.h"
 

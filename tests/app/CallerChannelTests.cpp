@@ -1,6 +1,6 @@
 // Progress messages to an outside caller: only when asked for, only to a socket of the user's.
-#include "app/AppDataModule.h"
-#include "app/CallerChannel.h"
+#include "app/data/AppDataModule.h"
+#include "app/data/CallerChannel.h"
 
 #include "DataModuleTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The converter's events end to end: a test double of the converter, registered by class
 // identifier, raises a job's events from its own threads; the sink hands them to this
 // (user-interface) thread, in the order they were raised, and keeps up with them.
-#include "app/DocumentList.h"
 #include "app/com/DocConverterEvents.h"
+#include "app/model/DocumentList.h"
 #include "platform/com/Runtime.h"
 #include "tests/app/SinkTestSupport.h"
 #include "tests/platform/com/ServerTestSupport.h"

@@ -2,8 +2,8 @@
 // makes, a recorder of message dialogs, and a scratch folder with small documents.
 #pragma once
 
-#include "app/AppMainWindow.h"
-#include "app/DocumentInfo.h"
+#include "app/data/AppMainWindow.h"
+#include "app/model/DocumentInfo.h"
 #include "ScriptedDialogs.h"
 #include "platform/skin/SkinButton.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"

@@ -1,12 +1,12 @@
 // The application data module: its actions, the command line and file lists, the checks of a
 // list before it opens, the deferred jobs and the end-of-job report, printing and the helpers.
-#include "app/AppDataModule.h"
-#include "app/AppSettings.h"
+#include "app/data/AppDataModule.h"
+#include "app/ui/AppSettings.h"
 
 #include "DataModuleTestSupport.h"
 #include "FakeOfficeFile.h"
 #include "ScriptedDialogs.h"
-#include "app/AppMessages.h"
+#include "app/model/AppMessages.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/PngImageList.h"

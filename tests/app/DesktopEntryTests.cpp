@@ -1,6 +1,6 @@
 // The desktop entry offers the program for the documents it opens: each of its MIME types names
 // files the program accepts, and each kind of file the program accepts has its type listed.
-#include "app/AppDataModule.h"
+#include "app/data/AppDataModule.h"
 #include "tests/app/DataModuleTestSupport.h"
 
 #include <QMimeDatabase>

@@ -1,6 +1,6 @@
 // Document records and the document list: ids, lookups, reference counts, the state set,
 // marking and counting.
-#include "app/DocumentList.h"
+#include "app/model/DocumentList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The image-extraction frame: the folder list with its browse item, and the extraction job.
-#include "app/DocumentList.h"
 #include "app/frames/ComboBoxCustom.h"
 #include "app/frames/FrameExtractImages.h"
+#include "app/model/DocumentList.h"
 #include "platform/shell/ShellBrowseFolder.h"
 #include "tests/app/FramesTestSupport.h"
 

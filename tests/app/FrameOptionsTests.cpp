@@ -1,13 +1,13 @@
 // The format settings frame and its watermark, security and JPEG frames: the options XML the
 // converter is handed, exact to the blank, and the controls' input rules.
-#include "app/AppFonts.h"
-#include "app/LanguageDataModule.h"
-#include "app/dialogs/MessageDlg.h"
 #include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameJpegOptions.h"
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
+#include "app/ui/AppFonts.h"
+#include "app/ui/LanguageDataModule.h"
+#include "app/ui/MessageDlg.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/Colors.h"
 #include "tests/app/FramesTestSupport.h"

@@ -1,10 +1,10 @@
 // What the option frames write, handed to the real converter through the task the document
 // list builds: the output must show every option asked for.
-#include "app/DocumentList.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameJpegOptions.h"
 #include "app/frames/FrameSecurity.h"
 #include "app/frames/FrameWatermark.h"
+#include "app/model/DocumentList.h"
 #include "engine/convert/ConversionRunner.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"

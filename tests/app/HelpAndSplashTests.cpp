@@ -1,9 +1,9 @@
 // The help shipped beside the program, reached through the desktop's browser, and the splash
 // that the main window shows while it is built.
-#include "app/AppDataModule.h"
-#include "app/AppSettings.h"
 #include "app/MainForm.h"
+#include "app/data/AppDataModule.h"
 #include "app/dialogs/SplashForm.h"
+#include "app/ui/AppSettings.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/WinTypes.h"

@@ -1,5 +1,5 @@
 // Help: the page a topic opens in the help folder, and the topic the second launcher picks.
-#include "app/HelpViewer.h"
+#include "app/data/HelpViewer.h"
 
 #include "DataModuleTestSupport.h"
 

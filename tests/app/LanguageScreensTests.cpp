@@ -3,10 +3,10 @@
 // language each text the screens ask for exists, no visible text stays English unless the
 // language's table says so, and no caption is wider than its control. The main window and the
 // archive dialog are saved per language in screenshots/languages of the build folder.
-#include "app/AppDataModule.h"
-#include "app/LanguageDataModule.h"
 #include "app/MainForm.h"
-#include "app/SkinDataModule.h"
+#include "app/data/AppDataModule.h"
+#include "app/ui/LanguageDataModule.h"
+#include "app/ui/SkinDataModule.h"
 #include "tools/dialogs-demo/DemoPages.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/skin/SkinButton.h"

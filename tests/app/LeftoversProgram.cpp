@@ -9,9 +9,9 @@
 //
 // usage: leftovers-program <binary dir> <marker file> <screenshot> stay <document> <password>
 //        leftovers-program <binary dir> <marker file> <screenshot> convert|close <document>...
-#include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
+#include "app/data/AppDataModule.h"
 #include "app/dialogs/SecurityForm.h"
 #include "platform/skin/SkinButton.h"
 #include "tests/app/EndToEndSupport.h"

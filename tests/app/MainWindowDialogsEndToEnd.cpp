@@ -5,9 +5,9 @@
 // into the screenshot folder.
 //
 // usage: main-window-dialogs-e2e <binary dir> <screenshot folder>
-#include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
+#include "app/data/AppDataModule.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "tests/app/EndToEndSupport.h"

@@ -6,12 +6,12 @@
 // menu's File menu and the document menu (no magenta, the colour of a missing skin picture).
 //
 // usage: main-window-e2e <binary dir> good|broken <screenshot.png>
-#include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
+#include "app/ui/MessageDlg.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"

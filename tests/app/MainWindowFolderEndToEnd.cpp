@@ -6,10 +6,10 @@
 // long after the last PDF the report came is printed (a figure, not a limit).
 //
 // usage: main-window-folder-e2e <binary dir> <screenshot folder>
-#include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
+#include "app/ui/MessageDlg.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"

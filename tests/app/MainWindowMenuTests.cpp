@@ -1,9 +1,9 @@
 // The main window's menus: the document menu in step with the tabs, the menu items bound to
 // the data module's actions, and the toolbar's archive and e-mail buttons without documents.
-#include "app/AppDataModule.h"
-#include "app/LanguageDataModule.h"
 #include "app/MainForm.h"
+#include "app/data/AppDataModule.h"
 #include "app/frames/FrameExtractImages.h"
+#include "app/ui/LanguageDataModule.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/ActionList.h"

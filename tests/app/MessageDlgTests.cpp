@@ -1,6 +1,6 @@
 // The message dialog: buttons by mask, results, caption and count-down, geometry, links, and
 // the scripted answers tests use for every modal dialog.
-#include "app/dialogs/MessageDlg.h"
+#include "app/ui/MessageDlg.h"
 
 #include "ScriptedDialogs.h"
 #include "platform/skin/SkinButton.h"

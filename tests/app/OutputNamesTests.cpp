@@ -1,9 +1,9 @@
 // Output-name profiles and the rename frame: composing names, the frame's presets and example,
 // and the conflict rules that make the names of a job unique.
-#include "app/ConvertionParams.h"
-#include "app/DocumentList.h"
-#include "app/NameProfileList.h"
 #include "app/frames/FrameRename.h"
+#include "app/model/ConvertionParams.h"
+#include "app/model/DocumentList.h"
+#include "app/model/NameProfileList.h"
 
 #include "Externals/Subprojects/YOXComponents/YOXFileNameEdit.h"
 #include "ScriptedDialogs.h"

@@ -4,12 +4,12 @@
 // conversion runs and its PDF asks for it.
 //
 // usage: pdf-security-e2e <binary dir> <screenshot folder>
-#include "app/AppDataModule.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
 #include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FrameSecurity.h"
+#include "app/ui/MessageDlg.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"

@@ -1,8 +1,8 @@
 // The preview's arithmetic and texts: zoom steps, the saved zoom, keypad page typing,
 // auto-scroll steps, the scroll bars and the state codes and texts.
-#include "app/AppMessages.h"
 #include "app/frames/PreviewNavigation.h"
 #include "app/frames/PreviewStates.h"
+#include "app/model/AppMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // its page's text, read back with pdftotext; a print that fails must say so in a message.
 //
 // usage: print-e2e <binary dir> <screenshot folder>
-#include "app/AppDataModule.h"
-#include "app/DocumentPrint.h"
 #include "app/MainForm.h"
 #include "app/WinMain.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/AppDataModule.h"
+#include "app/data/DocumentPrint.h"
+#include "app/ui/MessageDlg.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"

@@ -1,12 +1,12 @@
 // Printing on the print thread onto a PDF file printer: through the real conversion components
 // (the print command's page range reaches the printer document), and through a source of the
 // tests' own that records the pages asked for and can hold a page back or fail.
-#include "app/AppDataModule.h"
+#include "app/data/AppDataModule.h"
 
 #include "DataModuleTestSupport.h"
 #include "ScriptedDialogs.h"
-#include "app/DocumentPrint.h"
 #include "app/com/CreateComponent.h"
+#include "app/data/DocumentPrint.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/ActionList.h"
@@ -16,7 +16,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/DispatchImpl.h"
 #include "platform/win/Messages.h"
-#include "app/AppMessages.h"
+#include "app/model/AppMessages.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // ShowModal is handed to the script, fully built, instead of waiting for the user.
 #pragma once
 
-#include "app/dialogs/MessageDlg.h"
+#include "app/ui/MessageDlg.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // The conversion task written for the universal converter.
-#include "app/DocumentList.h"
+#include "app/model/DocumentList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The report dialog, the archive, the deletion of the report files and the mail.
 #include "crashreport/ReportSender.h"
-#include "app/LanguageDataModule.h"
+#include "app/ui/LanguageDataModule.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinCheckBox.h"

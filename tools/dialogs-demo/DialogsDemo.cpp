@@ -2,7 +2,7 @@
 // page opens that page. With "--snapshot FOLDER" every page is saved as FOLDER/<page>.png and
 // the program ends; it fails when a picture could not be written or shows the skin pictures'
 // transparent colour (magenta), the mark of a skin drawn wrong.
-#include "app/SkinDataModule.h"
+#include "app/ui/SkinDataModule.h"
 #include "tools/dialogs-demo/DemoPages.h"
 #include "platform/vcl/Application.h"
 

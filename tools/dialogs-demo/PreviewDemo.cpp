@@ -2,9 +2,9 @@
 
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
-#include "app/AppMessages.h"
-#include "app/DocumentInfo.h"
 #include "app/com/CreateComponent.h"
+#include "app/model/AppMessages.h"
+#include "app/model/DocumentInfo.h"
 #include "tools/dialogs-demo/DemoPages.h"
 #include "app/frames/FramePreview.h"
 #include "platform/com/BString.h"

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/data/CommandLine.h"
 
 #include "platform/xml/DomDocument.h"
 #include "platform/xml/DomNamedNodeMap.h"

@@ -1,7 +1,8 @@
 // TAppDataModule: the application data module, the program's switchboard. Start-up creates it
 // after the language data module and before the main window; it lives until exit.
 //
-// - Its actions are what menus, buttons and keys of the main window run (AppDataModuleActions).
+// - Its actions are what menus, buttons and keys of the main window run (app/AppDataModuleActions,
+//   a layer up with the main window: its About command opens a dialog).
 // - It reads the command line and file lists and holds the files waiting to be opened
 //   (AppDataModuleFiles).
 // - It runs the deferred jobs on its event timer, shows the end-of-job report, keeps the
@@ -11,8 +12,8 @@
 //   that cannot go on (this file's .cpp).
 #pragma once
 
-#include "app/AppMainWindow.h"
-#include "app/DocumentPrintJob.h"
+#include "app/data/AppMainWindow.h"
+#include "app/data/DocumentPrintJob.h"
 #include "platform/vcl/DataModule.h"
 #include "platform/win/Messages.h"
 
@@ -146,7 +147,7 @@ public:
     void SetFormatForCurrent();
 
     // --- Command line and file lists ---------------------------------------------------------
-    // Reads the command line (app/CommandLine) into PendingFiles, CommandLineFormat and the
+    // Reads the command line (app/data/CommandLine) into PendingFiles, CommandLineFormat and the
     // switches; a file list that cannot be read is reported.
     void ParseCommandLine(const std::vector<std::string>& arguments);
     // Keeps the existing entries with a supported extension.

@@ -2,8 +2,8 @@
 // list when it marks, counts and writes the task.
 #pragma once
 
-#include "app/AppMessages.h"
-#include "app/FormatSet.h"
+#include "app/model/AppMessages.h"
+#include "app/model/FormatSet.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/NameProfileList.h"
+#include "app/model/NameProfileList.h"
 
 #include "platform/com/BStr.h"
 #include "platform/vcl/SysUtils.h"

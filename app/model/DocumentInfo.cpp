@@ -1,4 +1,4 @@
-#include "app/DocumentInfo.h"
+#include "app/model/DocumentInfo.h"
 
 TDocumentInfo::~TDocumentInfo() = default;
 

@@ -1,7 +1,7 @@
-#include "app/HelpViewer.h"
+#include "app/data/HelpViewer.h"
 
-#include "app/AppSettings.h"
-#include "app/DesktopLauncher.h"
+#include "app/data/DesktopLauncher.h"
+#include "app/ui/AppSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "utils/QELUtilsFiles.h"
 

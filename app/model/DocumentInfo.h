@@ -2,7 +2,7 @@
 // the preparation threads and the print thread.
 #pragma once
 
-#include "app/FileInfo.h"
+#include "app/model/FileInfo.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/AppFonts.h"
+#include "app/ui/AppFonts.h"
 
 #include <QFontDatabase>
 

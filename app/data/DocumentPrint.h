@@ -9,7 +9,7 @@
 // ends the job after the page being drawn. The thread frees itself at the end.
 #pragma once
 
-#include "app/DocumentPrintJob.h"
+#include "app/data/DocumentPrintJob.h"
 #include "Externals/ActiveXCtrls/IQELXMLOfficeSource.h"
 #include "platform/com/ComPtr.h"
 #include "platform/vcl/Thread.h"

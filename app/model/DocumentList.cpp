@@ -1,4 +1,4 @@
-#include "app/DocumentList.h"
+#include "app/model/DocumentList.h"
 
 #include "platform/vcl/Exception.h"
 #include "platform/xml/XmlEscape.h"

@@ -1,4 +1,4 @@
-#include "app/CallerChannel.h"
+#include "app/data/CallerChannel.h"
 
 #include <QLocalSocket>
 #include <QtEndian>

@@ -1,11 +1,11 @@
 // TAppDataModule: deferred jobs of the event timer, the end-of-job report, the application
 // state, the relays to the main window and to an outside caller, and the shared texts.
-#include "app/AppDataModule.h"
+#include "app/data/AppDataModule.h"
 
-#include "app/AppMessages.h"
-#include "app/AppSettings.h"
-#include "app/CallerChannel.h"
-#include "app/dialogs/MessageDlg.h"
+#include "app/data/CallerChannel.h"
+#include "app/model/AppMessages.h"
+#include "app/ui/AppSettings.h"
+#include "app/ui/MessageDlg.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/ActionList.h"

@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "app/ui/AppSettings.h"
 
 #include "platform/vcl/Exception.h"
 #include "platform/registry/Registry.h"

@@ -1,6 +1,6 @@
-#include "app/SkinDataModule.h"
+#include "app/ui/SkinDataModule.h"
 
-#include "app/AppSettings.h"
+#include "app/ui/AppSettings.h"
 #include "Externals/Subprojects/YOXComponents/YOXSkinDataTypes.h"
 #include "platform/skin/DefaultSkin.h"
 #include "platform/skin/SkinData.h"

@@ -1,6 +1,6 @@
-#include "app/dialogs/MessageDlg.h"
+#include "app/ui/MessageDlg.h"
 
-#include "app/dialogs/DialogLook.h"
+#include "app/ui/DialogLook.h"
 #include "Externals/Subprojects/YOXComponents/YOXFormShadow.h"
 #include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "platform/lang/TranslationComponent.h"

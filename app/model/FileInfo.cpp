@@ -1,4 +1,4 @@
-#include "app/FileInfo.h"
+#include "app/model/FileInfo.h"
 
 #include <QMimeDatabase>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "app/dialogs/DialogLook.h"
+#include "app/ui/DialogLook.h"
 
-#include "app/LanguageDataModule.h"
-#include "app/SkinDataModule.h"
+#include "app/ui/LanguageDataModule.h"
+#include "app/ui/SkinDataModule.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinData.h"
 

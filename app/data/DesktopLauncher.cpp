@@ -1,4 +1,4 @@
-#include "app/DesktopLauncher.h"
+#include "app/data/DesktopLauncher.h"
 
 #include "platform/process/DesktopOpener.h"
 

@@ -1,6 +1,6 @@
-#include "app/frames/FrameLook.h"
+#include "app/ui/FrameLook.h"
 
-#include "app/dialogs/DialogLook.h"
+#include "app/ui/DialogLook.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/vcl/Colors.h"
 

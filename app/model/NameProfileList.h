@@ -3,7 +3,7 @@
 // pieces are joined as they are; separators are the parts' prefixes and suffixes.
 #pragma once
 
-#include "app/VectorList.h"
+#include "app/model/VectorList.h"
 
 #include <string>
 

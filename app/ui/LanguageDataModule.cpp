@@ -1,6 +1,6 @@
-#include "app/LanguageDataModule.h"
+#include "app/ui/LanguageDataModule.h"
 
-#include "app/AppSettings.h"
+#include "app/ui/AppSettings.h"
 #include "platform/lang/LanguageDispatcher.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"

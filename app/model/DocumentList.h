@@ -2,10 +2,10 @@
 // thread only; the records themselves are shared (see TDocumentInfo).
 #pragma once
 
-#include "app/ConvertionParams.h"
-#include "app/DocumentInfo.h"
-#include "app/FormatSet.h"
-#include "app/VectorList.h"
+#include "app/model/ConvertionParams.h"
+#include "app/model/DocumentInfo.h"
+#include "app/model/FormatSet.h"
+#include "app/model/VectorList.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // TAppDataModule: the command line, file lists, dropped files and the checks a list of files
 // passes before it is opened.
-#include "app/AppDataModule.h"
+#include "app/data/AppDataModule.h"
 
-#include "app/CommandLine.h"
+#include "app/data/CommandLine.h"
 
-#include "app/dialogs/MessageDlg.h"
+#include "app/ui/MessageDlg.h"
 #include "app/window/OpenFilter.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/SysUtils.h"
