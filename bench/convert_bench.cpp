@@ -181,7 +181,7 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm, bo
     engine::ConversionRunner runner(
         events, [&](int id) { return documents.count(id) ? documents[id] : nullptr; }, pool, std::max(3, pool.Size()));
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (late && pool.Running() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (late && pool.Ready() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const double first = RunJob(runner, events, sources, out);
     const int done = events.completed;
     const double again = warm ? RunJob(runner, events, sources, out) : 0;

@@ -463,6 +463,14 @@ int OfficeProcessPool::Running() const
     return total;
 }
 
+int OfficeProcessPool::Ready() const
+{
+    std::lock_guard guard(lock_);
+    int total = 0;
+    for (size_t i = 0; i < processes_.size(); ++i) total += !warming_[i] && processes_[i]->Started();
+    return total;
+}
+
 bool OfficeProcessPool::Retiring() const
 {
     std::lock_guard guard(lock_);

@@ -50,6 +50,8 @@ public:
     int Starts() const;
     // Processes running now.
     int Running() const;
+    // Processes running and done starting: ready for a task.
+    int Ready() const;
     // Whether a process is being replaced now (its successor starting, or itself ending).
     bool Retiring() const;
     int Size() const { return static_cast<int>(processes_.size()); }

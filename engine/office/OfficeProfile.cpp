@@ -126,7 +126,7 @@ std::string OfficeVersionKey(const std::string& soffice)
     // The last number is the revision of our preparation: a profile prepared by an older one is
     // prepared again.
     return binary.string() + " " + build + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) +
-           " 2\n";
+           " 3\n";
 }
 
 bool PreparedProfileReady(const OfficeSettings& settings)

@@ -36,6 +36,8 @@ import threading
 import time
 
 import uno
+import unohelper
+from com.sun.star.awt import XCallback
 from com.sun.star.beans import PropertyValue
 
 CONNECT_SECONDS = 90
@@ -56,6 +58,11 @@ HEADLESS_SETTINGS = [
     ("/org.openoffice.Office.Recovery/AutoSave", "Enabled", False),
     ("/org.openoffice.Office.Recovery/RecoveryInfo", "Enabled", False),
     ("/org.openoffice.Office.Common/Misc", "UseOpenCL", False),
+    # Nobody sees the documents: no spelling marks or word collecting in the office's idle time,
+    # which competes with the conversions for the office's one lock.
+    ("/org.openoffice.Office.Linguistic/SpellChecking", "IsSpellAuto", False),
+    ("/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable", False),
+    ("/org.openoffice.Office.Writer/AutoFunction/Completion", "CollectWords", False),
 ]
 
 
@@ -71,16 +78,55 @@ def reply(obj):
     sys.stdout.flush()
 
 
+# The PDF export of each kind of document, by the module the office names the document with.
+PDF_FILTERS = {
+    "com.sun.star.presentation.PresentationDocument": "impress_pdf_Export",
+    "com.sun.star.drawing.DrawingDocument": "draw_pdf_Export",
+    "com.sun.star.sheet.SpreadsheetDocument": "calc_pdf_Export",
+    "com.sun.star.text.WebDocument": "writer_web_pdf_Export",
+}
+
+
 def export_filter(doc):
-    if doc.supportsService("com.sun.star.presentation.PresentationDocument"):
-        return "impress_pdf_Export"
-    if doc.supportsService("com.sun.star.drawing.DrawingDocument"):
-        return "draw_pdf_Export"
-    if doc.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
-        return "calc_pdf_Export"
-    if doc.supportsService("com.sun.star.text.WebDocument"):
-        return "writer_web_pdf_Export"
-    return "writer_pdf_Export"
+    return PDF_FILTERS.get(doc.getIdentifier(), "writer_pdf_Export")
+
+
+class MainThreadCall(unohelper.Base, XCallback):
+    """A job the office runs on its main thread. The office calls notify() from its event loop and
+    waits for the answer; the calls the job makes meanwhile are carried out by that same waiting
+    thread, since the bridge keeps a synchronous call's thread. So the office's idle-time work
+    (laying out a loaded document in the background, which the export then does again) cannot
+    run between the steps of a conversion, as it cannot in a conversion the office makes itself."""
+
+    def __init__(self, job):
+        self.job = job
+        self.error = None
+        self.done = threading.Event()
+
+    def notify(self, data):
+        try:
+            self.job()
+        except Exception as error:
+            self.error = error
+        finally:
+            self.done.set()
+
+
+class MainThread:
+    def __init__(self, context, office):
+        self.office = office
+        self.callbacks = context.ServiceManager.createInstanceWithContext("com.sun.star.awt.AsyncCallback", context)
+
+    def run(self, job):
+        if self.callbacks is None:  # an office without it: the job runs on a thread of the bridge
+            return job()
+        call = MainThreadCall(job)
+        self.callbacks.addCallback(call, None)
+        while not call.done.wait(0.5):
+            if self.office.poll() is not None:
+                raise RuntimeError("the office process ended")
+        if call.error is not None:
+            raise call.error
 
 
 def convert(desktop, request):
@@ -204,6 +250,25 @@ def apply_headless_settings(context):
             pass
 
 
+def warm_up(desktop, folder):
+    """Lays out an empty text document into a PDF once, so that the libraries of text documents
+    and of PDF export are loaded before the first real document asks for them."""
+    target = os.path.join(folder, "warm-up-%d.pdf" % os.getpid())
+    try:
+        doc = desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, (prop("Hidden", True),))
+        try:
+            doc.getText().setString("Warm-up")
+            doc.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", "writer_pdf_Export"),))
+        finally:
+            doc.close(True)
+    except Exception:
+        pass  # the first document pays for the loading instead
+    try:
+        os.remove(target)
+    except OSError:
+        pass
+
+
 def close_office(office, desktop):
     try:
         desktop.terminate()
@@ -240,6 +305,13 @@ def main():
         code = close_office(office, desktop)
         reply({"ready": code == 0} if code == 0 else {"ready": False, "error": "the office ended with %s" % code})
         return 0 if code == 0 else 1
+    main_thread = MainThread(context, office)
+    try:
+        main_thread.run(lambda: warm_up(desktop, args["--tmp"]))
+    except Exception as error:  # the office ended meanwhile
+        reply({"ready": False, "error": str(error)})
+        office.kill()
+        return 1
     reply({"ready": True, "office": office.pid})
     for line in sys.stdin:
         line = line.strip()
@@ -248,7 +320,7 @@ def main():
         request = {}
         try:
             request = json.loads(line)
-            convert(desktop, request)
+            main_thread.run(lambda: convert(desktop, request))
             reply({"id": request.get("id"), "ok": True})
         except Exception as error:
             answer = {"id": request.get("id"), "ok": False, "error": str(error) or type(error).__name__}
