@@ -2,8 +2,10 @@
 // call over the same documents (calls of 200 for a larger batch). Each side runs as a process of
 // its own and is measured as a whole process tree: wall time, CPU time (the tree's, children
 // included) and the peak of the tree's memory: the resident set summed over its processes, which
-// counts the office's shared code once per process, and the proportional set, which shares each
-// shared page among the processes that map it. For a batch of about 50 mixed documents and one of 300:
+// counts the office's shared code once per process; the proportional set, which shares each
+// shared page among the processes that map it, and so falls for both sides when other office
+// processes run on the machine; and the pages (the memory pages the tree maps, each counted once:
+// what the tree holds, whatever else runs; needs root). For about 50 mixed documents and 300:
 //   converter, nothing prepared   a fresh cache: the office profile is prepared first
 //   converter, profile prepared   a new run with the prepared profile (the first batch, then a warm one)
 //   converter, Start once office is up   the same, Start given once the warmed process is ready
@@ -18,6 +20,8 @@
 #include "engine/office/OfficeProcessPool.h"
 #include "platform/process/ChildProcess.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+
+#include "bench/proc_status.h"
 
 #include <QGuiApplication>
 
@@ -242,6 +246,7 @@ struct TreeFigures {
     double cpu = 0;
     long peakRssMb = 0;
     long peakPssMb = 0;
+    long peakDistinctMb = 0;
     std::string output;
 };
 
@@ -281,6 +286,7 @@ TreeFigures MeasureTree(const std::vector<std::string>& argv, const std::vector<
         }
         figures.peakRssMb = std::max(figures.peakRssMb, rss / 1024);
         figures.peakPssMb = std::max(figures.peakPssMb, pss / 1024);
+        figures.peakDistinctMb = std::max(figures.peakDistinctMb, bench::DistinctResidentKb(Descendants(child)) / 1024);
         if (::wait4(child, &status, WNOHANG, &usage) == child) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
@@ -299,8 +305,8 @@ TreeFigures MeasureTree(const std::vector<std::string>& argv, const std::vector<
 
 void Print(const char* what, const TreeFigures& f, double batch, int done)
 {
-    std::printf("  %-34s batch %6.2f s  whole %6.2f s  CPU %6.1f s  peak RSS %5ld MB  PSS %5ld MB  (%d PDFs)\n", what,
-                batch, f.seconds, f.cpu, f.peakRssMb, f.peakPssMb, done);
+    std::printf("  %-34s batch %6.2f s  whole %6.2f s  CPU %6.1f s  peak RSS %5ld MB  PSS %5ld MB  pages %5ld MB  (%d PDFs)\n",
+                what, batch, f.seconds, f.cpu, f.peakRssMb, f.peakPssMb, f.peakDistinctMb, done);
 }
 
 int CountPdfs(const std::string& folder)
@@ -325,6 +331,7 @@ void Compare(const std::string& self, const std::string& root, int count)
     std::printf("%d documents (DOCX, RTF, HTML, ODT) to PDF; %d office processes at most\n", count,
                 engine::OfficeProcessPool::ConfiguredSize());
     const std::string cache = root + "cache-" + std::to_string(count) + "/";
+    std::map<std::string, long> pages;  // peak memory pages of each run, by name
     auto converter = [&](const char* what, const char* mode) {
         const bool warm = std::string(mode) == "warm";
         const std::string out = root + "out-" + what + "-" + std::to_string(count) + "/";
@@ -338,6 +345,7 @@ void Compare(const std::string& self, const std::string& root, int count)
         if (done != static_cast<int>(sources.size())) std::printf("  (%d documents reported done)\n", done);
         if (warm) std::printf("  %-34s batch %6.2f s\n", "converter, warm (same run, again)", again);
         fs::remove_all(out);
+        pages[what] = f.peakDistinctMb;
         return first;
     };
     auto soffice = [&](const char* what, const std::string& profile) {
@@ -357,6 +365,7 @@ void Compare(const std::string& self, const std::string& root, int count)
                          "--outdir", out},
                         {});
         Print(what, f, f.seconds, CountPdfs(out));
+        pages[what] = f.peakDistinctMb;
         return f.seconds;
     };
     const double cold = converter("converter, nothing prepared", "cold");
@@ -386,9 +395,18 @@ void Compare(const std::string& self, const std::string& root, int count)
     const double sofficeDesktop = soffice("soffice, profile of a desktop start", profile);
     std::printf("  speed-up of the first batch: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
                 " nothing prepared %.2fx; Start once office is up %.2fx (used profile)\n"
-                "  against soffice on a desktop start's profile: prepared %.2fx, Start once office is up %.2fx\n\n",
+                "  against soffice on a desktop start's profile: prepared %.2fx, Start once office is up %.2fx\n",
                 sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold, sofficeUsed / late,
                 sofficeDesktop / prepared, sofficeDesktop / late);
+    auto ratio = [&](const char* ours, const char* theirs) {
+        return pages[theirs] > 0 ? static_cast<double>(pages[ours]) / pages[theirs] : 0.0;
+    };
+    std::printf("  memory pages of the first batch against soffice's used profile: prepared %.2fx, Start once office is up"
+                " %.2fx; against a desktop start's profile: %.2fx, %.2fx\n\n",
+                ratio("converter, profile prepared", "soffice, profile used before"),
+                ratio("converter, Start once office is up", "soffice, profile used before"),
+                ratio("converter, profile prepared", "soffice, profile of a desktop start"),
+                ratio("converter, Start once office is up", "soffice, profile of a desktop start"));
 }
 
 }  // namespace
