@@ -472,6 +472,8 @@ void TFrameDocumentPreview::OpenDocumentInViewers()
     if (ThumbnailsViewer) ThumbnailsViewer->SetSource(source_.Get(), -1.0, -1.0, -1.0);
     SetViewMode(kPageView);
     UpdateControls(true);
+    // This document's count now, not the last one's until the viewer reports a page.
+    UpdatePageNumber(currentPage_ + 1);
     SelectZoomPreset(document_->Preview.zoom, zoom_);
     const int state = StateAfterOpen(document_->State(), PageCount());
     if (state != stUnchanged) ShowState(state);

@@ -359,4 +359,38 @@ TEST_F(PreviewFrame, StartPageHidesWhenADocumentOpensAndStoresTheChoice)
     EXPECT_EQ(owner.showWelcome, 1);
 }
 
+// Switching to another document shows that document's page count at once, not the last one's
+// until the viewer reports a page.
+TEST_F(PreviewFrame, ASwitchedDocumentShowsItsOwnPageCount)
+{
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return frame->LabelPageNum->text() == QString("/ %1").arg(kPages); }));
+
+    const std::string pdf = fixtures::WritePdf("preview2.pdf", std::vector<fixtures::PdfPage>(2, {300, 400, Qt::white}));
+    ComPtr<IQELOfficeFile> other;
+    ASSERT_EQ(CreateComponent(CLSID_CQELOfficeFile, other), S_OK);
+    other->set_TempDirectory(vpcom::BString(fixtures::ScratchDir() + "/").Get());
+    ASSERT_EQ(other->OpenFile(vpcom::BString(pdf).Get(), 0), S_OK);
+    ASSERT_EQ(cache->AddFile(kId + 1, other.Get()), S_OK);
+    ASSERT_EQ(other->StartParse(), S_OK);
+    ASSERT_TRUE(WaitFor([&] {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        other->get_IsParseFileComplete(&done);
+        return done == VARIANT_TRUE;
+    }));
+    auto* second = new TDocumentInfo;
+    second->Id = kId + 1;
+    second->SetFormat(513);
+    second->SetState({dsReady});
+
+    frame->CloseDocument();
+    frame->SelectDocument(second);
+    frame->OpenDocumentInViewers();
+    EXPECT_EQ(frame->LabelPageNum->text(), QString("/ 2"));  // before any event of the viewer
+    EXPECT_EQ(frame->txtPageNumber->text(), QString("0"));   // no page is current yet
+    ASSERT_TRUE(WaitFor([&] { return frame->txtPageNumber->text() == QString("1"); }));
+    frame->CloseDocument();
+    second->Release();
+}
+
 }  // namespace
