@@ -7,10 +7,18 @@
 #include <string>
 #include <vector>
 
+class QString;
+class QWidget;
+
 namespace e2e {
 
 // Registers the office components of the build folder; false when regsvr fails.
 bool RegisterComponents(const std::string& binaryDir);
+
+// Saves what the user sees of the window holding `widget`: its area of the screen, the window
+// manager's title bar and frame included, once the window is on the screen; else the window drawn
+// on its own. False when the file could not be written.
+bool SaveWindowShot(QWidget* widget, const QString& file);
 
 // The program's application started as "Vellumport <arguments>" and initialized (the scripts'
 // timers need the Qt application; start-up keeps it). The argument vector lives as long as the
