@@ -99,7 +99,7 @@ bool CheckModal(const std::function<void()>& open, const std::function<void(QWid
 
 bool CentredOn(QWidget* window, QWidget* owner)
 {
-    const QPoint delta = window->frameGeometry().center() - owner->frameGeometry().center();
+    const QPoint delta = e2e::FrameOnScreen(window).center() - e2e::FrameOnScreen(owner).center();
     std::fprintf(stderr, "main-window-dialogs-e2e: %s is %d,%d from the main window's centre\n",
                  window->metaObject()->className(), delta.x(), delta.y());
     return delta.manhattanLength() <= 4;
