@@ -1,7 +1,8 @@
 // A Qt plugin the install test loads into the installed program from outside
 // (QT_QPA_GENERIC_PLUGINS=vpinstallprobe): it saves a picture of the screen once the splash is
-// drawn; once the splash is gone and the main window has the focus it presses F1, then "Convert Now!" once a second, closing any dialog that
-// shows (after a picture of it). The test ends the program once the output is written.
+// drawn; once the splash is gone and the main window has the focus it presses F1, then
+// "Convert Now!" once a second, closing any dialog that shows (after a picture of it). The test
+// ends the program once the output is written.
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QGuiApplication>
