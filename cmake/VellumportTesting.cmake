@@ -129,7 +129,7 @@ endfunction()
 
 # vp_add_e2e(<program> SOURCES ... LIBS ... [TEST <name> SHOTS <folder>] [TIMEOUT s]): a program
 # that drives the whole application with the build's components registered; with TEST, a test
-# that runs it under Xvfb as "<program> <binary dir> <binary dir>/screenshots/<folder>".
+# that runs it on a virtual desktop (vp_add_xvfb_test) as "<program> <binary dir> <binary dir>/screenshots/<folder>".
 function(vp_add_e2e program)
   cmake_parse_arguments(T "" "TEST;SHOTS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${program} ${T_SOURCES})
@@ -146,7 +146,8 @@ function(vp_add_e2e program)
 endfunction()
 
 # vp_add_xvfb_test(<name> TIMEOUT s [FOLDERS ...] [ENV k=v ...] COMMAND program args...): a test
-# (label e2e) that runs the program under a real X server, with a home of its own in the test's
+# (label e2e) that runs the program on a virtual desktop of its own (scripts/xvfb-desktop: an X
+# server with a window manager, as a user's desktop), with a home of its own in the test's
 # scratch folder holding the given folders (Documents unless named).
 function(vp_add_xvfb_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "FOLDERS;ENV;COMMAND" ${ARGN})
@@ -167,7 +168,7 @@ function(vp_add_xvfb_test name)
   list(JOIN words " " words)
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-test ${CMAKE_BINARY_DIR}/test-scratch/${name}
-            sh -c "export HOME=\"$TMPDIR/home\" && mkdir -p${folders} && exec xvfb-run -a -s \"-screen 0 1280x1024x24\" ${words}"
+            sh -c "export HOME=\"$TMPDIR/home\" && mkdir -p${folders} && exec \"${CMAKE_SOURCE_DIR}/scripts/xvfb-desktop\" ${words}"
             ${T_COMMAND})
   set(environment QT_QPA_PLATFORM=xcb ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")

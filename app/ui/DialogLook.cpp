@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QMargins>
 #include <QScreen>
 #include <QPalette>
 #include <QWidget>
@@ -55,6 +56,15 @@ void PrepareDialogWindow(QWidget* window)
     PaintFace(window);
 }
 
+namespace {
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+}  // namespace
+
 void CentreOverActiveWindow(QWidget* window)
 {
     QWidget* front = QApplication::activeWindow();
@@ -64,7 +74,16 @@ void CentreOverActiveWindow(QWidget* window)
     QRect area;
     if (front && front != window) area = front->frameGeometry();
     else if (QScreen* screen = window->screen()) area = screen->availableGeometry();
-    if (area.isValid()) window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    if (!area.isValid()) return;
+    // What the user sees centred is the window with its frame (the window manager's title bar
+    // and borders). A dialog about to show is not framed yet (or only half, while the manager
+    // takes it): the manager frames it as it framed the window in front, whose frame stands in.
+    QMargins frame;
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        frame = FrameMargins(front && front != window ? front : window);
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint corner = area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void CloseOnEscape(TForm* form)

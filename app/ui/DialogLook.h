@@ -31,6 +31,7 @@ void PaintFace(QWidget* window);
 void PrepareDialogWindow(QWidget* window);
 // Puts a dialog in the middle of the window in front of it (the main window), or of its screen
 // when no other window is in front.
+// Centres the window with the frame the window manager gives it.
 void CentreOverActiveWindow(QWidget* window);
 // Escape closes the form as its Cancel or Close button would.
 void CloseOnEscape(TForm* form);

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
             frmMain->SetOutputFolder(output);
             frmMain->btnConvert->click();
             if (!AppDataModule->HasState(asConverting)) return;
-            frmMain->Widget()->grab().save(screenshot);
+            e2e::SaveWindowShot(frmMain->Widget(), screenshot);
             std::ofstream(marker) << "converting\n";
             frmMain->Close();
             return;
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         if (convert && !reported) return;
         ready = true;
         QDir().mkpath(QFileInfo(screenshot).path());
-        frmMain->Widget()->grab().save(screenshot);
+        e2e::SaveWindowShot(frmMain->Widget(), screenshot);
         std::ofstream(marker) << "ready\n";
         if (convert) frmMain->Close();
     });

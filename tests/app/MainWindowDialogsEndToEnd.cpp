@@ -99,7 +99,7 @@ bool CheckModal(const std::function<void()>& open, const std::function<void(QWid
 
 bool CentredOn(QWidget* window, QWidget* owner)
 {
-    const QPoint delta = window->frameGeometry().center() - owner->frameGeometry().center();
+    const QPoint delta = e2e::FrameOnScreen(window).center() - e2e::FrameOnScreen(owner).center();
     std::fprintf(stderr, "main-window-dialogs-e2e: %s is %d,%d from the main window's centre\n",
                  window->metaObject()->className(), delta.x(), delta.y());
     return delta.manhattanLength() <= 4;
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         preview->sbtnPreviewMode->click();
         QCoreApplication::processEvents();
         preview->sbtnPreviewMode->setFocus();
-        main->grab().save(shots + "/preview-thumbnails.png");
+        e2e::SaveWindowShot(main, shots + "/preview-thumbnails.png");
         Check(Readable(preview->sbtnPreviewMode), "the view-switch button cannot be read in the thumbnails view");
         preview->sbtnPreviewMode->click();
         QCoreApplication::processEvents();
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
                        if (list)
                            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
                                listed.insert(list->model()->index(row, 0, list->rootIndex()).data().toString().toStdString());
-                       dialog->grab().save(shots + "/open-dialog.png");
+                       e2e::SaveWindowShot(dialog, shots + "/open-dialog.png");
                    });
         for (const char* name : {"slides.pptx", "shapes.odp", "show.pps", "book.azw", "report.pdf"})
             Check(listed.count(name) == 1, std::string("the default filter does not list ") + name);
@@ -191,13 +191,13 @@ int main(int argc, char** argv)
         // About and the archive window: centred on the main window, gone with Escape.
         Check(CheckModal([] { AppDataModule->ShowAbout(); },
                          [&](QWidget* window) {
-                             window->grab().save(shots + "/about.png");
+                             e2e::SaveWindowShot(window, shots + "/about.png");
                              Check(CentredOn(window, main), "About is not centred on the main window");
                          }),
               "Escape does not close About");
         Check(CheckModal([] { frmMain->btnCreateArchive_OnClick(); },
                          [&](QWidget* window) {
-                             window->grab().save(shots + "/archive.png");
+                             e2e::SaveWindowShot(window, shots + "/archive.png");
                              Check(CentredOn(window, main), "the archive window is not centred on the main window");
                          }),
               "Escape does not close the archive window");
@@ -232,7 +232,7 @@ int main(int argc, char** argv)
         // Close All: the preview goes back to its empty state.
         if (TAction* closeAll = AppDataModule->Action("actDeleteAll")) closeAll->Execute();
         QCoreApplication::processEvents();
-        main->grab().save(shots + "/closed-all.png");
+        e2e::SaveWindowShot(main, shots + "/closed-all.png");
         Check(frmMain->Documents().Count() == 0, "Close All left documents");
         Check(!preview->GetCurrentDocument(), "the preview still holds a document");
         Check(preview->cmbZoomPreset->currentIndex() == -1, "the zoom still shows a value");

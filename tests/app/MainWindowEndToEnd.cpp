@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         previewShown = true;
         frmMain->SetOutputFolder(output);
         QDir().mkpath(QString::fromStdString(std::filesystem::path(screenshot).parent_path().string()));
-        frmMain->Widget()->grab().save(QString::fromStdString(screenshot));
+        e2e::SaveWindowShot(frmMain->Widget(), QString::fromStdString(screenshot));
         // And at the window's minimum size.
         const QSize size = frmMain->Widget()->size();
         frmMain->Widget()->resize(950, 720);

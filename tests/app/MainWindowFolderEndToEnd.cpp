@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         const std::string text = dialog.MessageText();
         std::fprintf(stderr, "main-window-folder-e2e: message: %s\n", text.c_str());
-        dialog.Widget()->grab().save(shots + QString("/message-%1.png").arg(++shot));
+        e2e::SaveWindowShot(dialog.Widget(), shots + QString("/message-%1.png").arg(++shot));
         if (text.find("Minimize") != std::string::npos) {
             // Files of the command line raise their questions over the window, not before it.
             overWindow = frmMain && frmMain->Visible() && frmMain->Widget()->windowHandle() &&
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         reportTime = QDateTime::currentDateTime();
         convertedAtReport = frmMain ? frmMain->Counters().converted : -1;
         summaryAtReport = AppDataModule ? AppDataModule->LastProgress() : -1;
-        if (frmMain) frmMain->Widget()->grab().save(shots + "/after.png");
+        if (frmMain) e2e::SaveWindowShot(frmMain->Widget(), shots + "/after.png");
         QTimer::singleShot(0, [] {
             if (frmMain) frmMain->Close();
         });
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
         if (frmMain->Documents().Count() < kGood + kDamaged || frmMain->PreparingCount() > 0) return;
         if (unreadableMessage.empty()) return;  // the damaged ones are named first
         frmMain->SetOutputFolder(output);
-        frmMain->Widget()->grab().save(shots + "/before.png");
+        e2e::SaveWindowShot(frmMain->Widget(), shots + "/before.png");
         pressed = true;
         frmMain->btnConvert->click();
     });

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
             return;
         }
         case Refused:
-            frmMain->Widget()->grab().save(shots + "/permissions-without-owner.png");
+            e2e::SaveWindowShot(frmMain->Widget(), shots + "/permissions-without-owner.png");
             security->txtOwnerPass->setText("keeper");
             frmMain->btnConvert->click();
             stage = Converting;

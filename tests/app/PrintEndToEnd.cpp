@@ -169,7 +169,7 @@ int main(int argc, char** argv)
             ++step;
         }
         if (step == steps.size() || !failure.empty()) {
-            frmMain->Widget()->grab().save(QString::fromStdString(shots + "/after-print.png"));
+            e2e::SaveWindowShot(frmMain->Widget(), QString::fromStdString(shots + "/after-print.png"));
             frmMain->Close();
             return;
         }

@@ -1,7 +1,8 @@
 // A Qt plugin the install test loads into the installed program from outside
 // (QT_QPA_GENERIC_PLUGINS=vpinstallprobe): it saves a picture of the screen once the splash is
-// drawn; once the splash is gone it presses F1, then "Convert Now!" once a second, closing any dialog that
-// shows (after a picture of it). The test ends the program once the output is written.
+// drawn; once the splash is gone and the main window has the focus it presses F1, then
+// "Convert Now!" once a second, closing any dialog that shows (after a picture of it). The test
+// ends the program once the output is written.
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QGuiApplication>
@@ -61,9 +62,14 @@ private:
             if (button && button->objectName() == "btnConvert" && button->isVisible() && button->isEnabled() &&
                 button->text() == "Convert Now!") {
                 if (!mainShot_) {
+                    // F1 first, where the user's keys go: into the main window once it has the
+                    // focus, which a window manager hands over a moment after the splash goes.
+                    QWidget* main = button->window();
+                    if (!main->isActiveWindow()) return;
                     Shoot("main-window");
-                    // F1 first: the help opens in the browser (the test's stub).
-                    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+                    // The help opens in the browser (the test's stub).
+                    QWidget* focus = QApplication::focusWidget();
+                    QWidget* target = focus && main->isAncestorOf(focus) ? focus : main;
                     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
                     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
                 }
