@@ -96,8 +96,11 @@ TEST_F(SinkTest, ConverterEventsReachTheirCallbacksOldestFirstWithTheirArguments
     EXPECT_EQ(sink->QueuedCount(), 6);
     EXPECT_TRUE(log.empty());  // nothing is delivered on the raising call
 
-    sink->DeliverNext();  // one tick delivers everything that waits
-    EXPECT_EQ(sink->QueuedCount(), 0);
+    // A tick delivers what waits, oldest first, unless its few milliseconds run out first (a
+    // loaded machine): the next tick goes on from there.
+    sink->DeliverNext();
+    EXPECT_FALSE(log.empty());
+    while (sink->QueuedCount() > 0) sink->DeliverNext();
     EXPECT_EQ(log, (std::vector<std::string>{"start 7", "file 7 250000", "error -2147220733 7", "process 500000",
                                              "done 7", "complete"}));
 }
@@ -292,11 +295,14 @@ TEST_F(SinkTest, TheTimerDeliversWhatWaitsOnTheUserInterfaceThreadInOrder) {
     });
     raiser.join();
     sink->DeliverNext();
-    EXPECT_EQ(pages, (std::vector<LONG>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(sink->QueuedCount(), 1);
+    // The tick delivered what waited when it began (all five, unless its budget ran out on a
+    // loaded machine), never the record raised during it.
+    ASSERT_FALSE(pages.empty());
+    EXPECT_LE(pages.size(), 5u);
+    EXPECT_EQ(sink->QueuedCount(), static_cast<int>(6 - pages.size()));
     ASSERT_TRUE(sinktest::PumpUntil([&] { return pages.size() == 6; }));
     EXPECT_FALSE(offThread);
-    EXPECT_EQ(pages.back(), 99);
+    EXPECT_EQ(pages, (std::vector<LONG>{0, 1, 2, 3, 4, 99}));
 }
 
 TEST_F(SinkTest, ATickStopsAtItsBudgetAndLeavesTheRestForTheNextTick) {
