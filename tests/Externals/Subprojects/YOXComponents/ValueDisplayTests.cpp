@@ -7,6 +7,7 @@
 #include "platform/vcl/Timer.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -98,14 +99,21 @@ TEST(DiskInfo, UnskinnedBarColours)
 // A slow mount must not hold the window: the question runs elsewhere, one at a time.
 TEST(DiskInfo, PollNeverBlocksTheInterfaceThread)
 {
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
+    // Shared with the questions: one asked late (the poll timer) may run after the test.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool release = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    std::mutex& m = gate->m;
+    std::condition_variable& cv = gate->cv;
+    bool& release = gate->release;
     TYOXDiskInfo info(nullptr);
     info.Probe().SetQuery(
-        [&](const std::string&) {
-            std::unique_lock<std::mutex> lock(m);
-            cv.wait(lock, [&] { return release; });
+        [gate](const std::string&) {
+            std::unique_lock<std::mutex> lock(gate->m);
+            gate->cv.wait(lock, [&] { return gate->release; });
             return TDiskSpace{true, 256 * MB, 1024 * MB};
         },
         false);
