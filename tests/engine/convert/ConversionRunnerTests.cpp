@@ -203,7 +203,9 @@ TEST(ConversionRunner, ASinkMayDestroyTheRunnerFromTheCompletionOrStopItMidway)
 // Work folders carry the id of the run that made them: the next run removes those of ended runs.
 TEST(ConversionRunner, WorkFoldersOfEndedRunsAreRemovedAndOursDoNotStay)
 {
-    const std::string root = Scratch() + "runner-work/";
+    // A place of its own each time: a place is swept once in the life of the process.
+    static int runs = 0;
+    const std::string root = Scratch() + "runner-work-" + std::to_string(++runs) + "/";
     std::filesystem::create_directories(root + "convert-999999999-Ab12Cd/doc-0");
     std::filesystem::create_directories(root + "convert-notes");
     Recorder events;

@@ -273,7 +273,9 @@ TEST(Import, FailedPictureWriteFailsTheBook)
 
 TEST(Import, LeftoversOfKilledImportsAreRemovedAtTheNextImport)
 {
-    fs::path dir = ScratchDir("leftovers");
+    // A place of its own each time: a place is swept once in the life of the process.
+    static int runs = 0;
+    fs::path dir = ScratchDir("leftovers-" + std::to_string(++runs));
     pid_t gone = fork();
     if (gone == 0)
         _exit(0);

@@ -113,7 +113,7 @@ TEST(LanguageDispatcher, ActiveLanguageStaysWithinTheListAndReportsChanges)
 // What a language file lacks is what the program asked for and got the English text of.
 TEST(LanguageDispatcher, RemembersTheTextsALoadedFileLacksPerLanguage)
 {
-    const auto path = WriteFile("missing.sib",
+    const auto path = WriteFile("lacking.sib",
                                 "languages\tEnglish\tRussian\n"
                                 "[frmMain]\n"
                                 "both\tBoth\tОба\n"

@@ -208,7 +208,10 @@ TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
 TEST(ScratchFolder, IsPrivateNamedAfterThisRunAndSweepsEndedRunsOnce)
 {
     namespace fs = std::filesystem;
-    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/scratch";
+    // A place of its own each time: the sweep is once per place for the life of the process.
+    static int runs = 0;
+    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/scratch-" +
+                             std::to_string(++runs);
     fs::remove_all(root);
     fs::create_directories(root + "/job-999999999-Ab12Cd/inside");
     fs::create_directories(root + "/other-999999999-Ab12Cd");
