@@ -108,12 +108,15 @@ protected:
 
     void TearDown() override
     {
-        frame->CloseDocument();
-        frame->ClosePreview();
+        // Also after a SetUp that failed half-way, so that its message is what the run shows.
+        if (frame) {
+            frame->CloseDocument();
+            frame->ClosePreview();
+        }
         frame.reset();
         window.reset();
-        document->Release();
-        cache->RemoveAll();
+        if (document) document->Release();
+        if (cache) cache->RemoveAll();
     }
 
     void Open()
