@@ -279,14 +279,15 @@ TreeFigures MeasureTree(const std::vector<std::string>& argv, const std::vector<
     rusage usage{};
     for (;;) {
         long rss = 0, pss = 0;
-        for (pid_t pid : Descendants(child)) {
+        const std::vector<pid_t> tree = Descendants(child);
+        for (pid_t pid : tree) {
             const std::string base = "/proc/" + std::to_string(pid);
             rss += FieldKb(base + "/status", "VmRSS");
             pss += FieldKb(base + "/smaps_rollup", "Pss");
         }
         figures.peakRssMb = std::max(figures.peakRssMb, rss / 1024);
         figures.peakPssMb = std::max(figures.peakPssMb, pss / 1024);
-        figures.peakDistinctMb = std::max(figures.peakDistinctMb, bench::DistinctResidentKb(Descendants(child)) / 1024);
+        figures.peakDistinctMb = std::max(figures.peakDistinctMb, bench::DistinctResidentKb(tree) / 1024);
         if (::wait4(child, &status, WNOHANG, &usage) == child) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }

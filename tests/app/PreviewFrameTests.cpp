@@ -86,12 +86,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CreateComponent(CLSID_CQELOfficeFilesCache, cache), S_OK);
-        ASSERT_EQ(CreateComponent(CLSID_CQELOfficeFile, file), S_OK);
-        const std::string temp = fixtures::ScratchDir() + "/";
-        file->set_TempDirectory(vpcom::BString(temp).Get());
-        ASSERT_EQ(file->OpenFile(vpcom::BString(pdf_).Get(), 0), S_OK);
-        ASSERT_EQ(cache->AddFile(kId, file.Get()), S_OK);
-        ASSERT_EQ(file->StartParse(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AddToCache(kId, pdf_, file));
         document = new TDocumentInfo;  // its one owner: the last Release frees it
         document->Id = kId;
         document->SetFormat(513);
@@ -117,6 +112,16 @@ protected:
         window.reset();
         if (document) document->Release();
         if (cache) cache->RemoveAll();
+    }
+
+    // Opens the PDF as a document file, puts it in the cache under the id and starts its parse.
+    void AddToCache(int32_t id, const std::string& pdf, ComPtr<IQELOfficeFile>& added)
+    {
+        ASSERT_EQ(CreateComponent(CLSID_CQELOfficeFile, added), S_OK);
+        added->set_TempDirectory(vpcom::BString(fixtures::ScratchDir() + "/").Get());
+        ASSERT_EQ(added->OpenFile(vpcom::BString(pdf).Get(), 0), S_OK);
+        ASSERT_EQ(cache->AddFile(id, added.Get()), S_OK);
+        ASSERT_EQ(added->StartParse(), S_OK);
     }
 
     void Open()
@@ -371,11 +376,7 @@ TEST_F(PreviewFrame, ASwitchedDocumentShowsItsOwnPageCount)
 
     const std::string pdf = fixtures::WritePdf("preview2.pdf", std::vector<fixtures::PdfPage>(2, {300, 400, Qt::white}));
     ComPtr<IQELOfficeFile> other;
-    ASSERT_EQ(CreateComponent(CLSID_CQELOfficeFile, other), S_OK);
-    other->set_TempDirectory(vpcom::BString(fixtures::ScratchDir() + "/").Get());
-    ASSERT_EQ(other->OpenFile(vpcom::BString(pdf).Get(), 0), S_OK);
-    ASSERT_EQ(cache->AddFile(kId + 1, other.Get()), S_OK);
-    ASSERT_EQ(other->StartParse(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AddToCache(kId + 1, pdf, other));
     ASSERT_TRUE(WaitFor([&] {
         VARIANT_BOOL done = VARIANT_FALSE;
         other->get_IsParseFileComplete(&done);
