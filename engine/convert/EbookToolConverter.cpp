@@ -8,6 +8,7 @@
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
+#include "engine/convert/PdfReflow.h"
 #include "platform/process/ChildProcess.h"
 
 #include <filesystem>
@@ -34,7 +35,7 @@ ConversionStatus PrepareToolInput(const ConversionContext& context, ToolInput* i
         *input = {ReadableSource(context, true).path, "epub"};
         return input->path.empty() ? NoReadableSource(context) : ConversionStatus::Ok();
     }
-    if (format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp) {
+    if (format == FormatTiff) {
         // Pages without a flow of text travel as their pictures.
         input->format = "html";
         return WritePagePicturesPage(context, context.workFolder + "pages/", BaseNameOf(document.Path()), &input->path);
@@ -56,6 +57,13 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
         return Failure(kConversionEngineMissing, fb2 ? "pandoc is not installed" : "calibre's ebook-convert is not installed");
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
+    if (IsPageDocument(context.document->Format())) {
+        // The text of pages is reflowed by calibre's reader of the layout.
+        std::string pdf;
+        ConversionStatus status = DocumentAsPdf(context, &pdf);
+        if (status.ok()) status = WriteBookFromPdf(context, pdf, fb2 ? "fb2" : "mobi", output.TempPath());
+        return status.ok() ? output.Commit() : status;
+    }
     ToolInput input;
     ConversionStatus status = PrepareToolInput(context, &input);
     if (!status.ok()) return status;

@@ -7,6 +7,8 @@
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/convert/PdfReflow.h"
+#include "engine/backends/FormatCodes.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -96,7 +98,9 @@ ConversionStatus MhtConverter::Convert(const ConversionContext& context)
     const std::string folder = context.workFolder + "web/";
     fs::create_directories(folder);
     const std::string page = folder + "index.html";
-    status = RunOffice(context, input.path, input.format, page, "HTML (StarWriter)");
+    // A PDF's text stays text placed as on its pages, as in its HTML page.
+    if (input.format == FormatPdf) status = WritePdfAsHtml(context, input.path, page);
+    else status = RunOffice(context, input.path, input.format, page, "HTML (StarWriter)");
     if (!status.ok()) return status;
     context.Progress(800000);
     status = WriteWebArchive(page, BaseNameOf(context.document->Path()), output.TempPath());

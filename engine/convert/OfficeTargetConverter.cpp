@@ -6,6 +6,7 @@
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/convert/PdfReflow.h"
 #include "platform/process/ChildProcess.h"
 
 #include "platform/win/FileContents.h"
@@ -49,27 +50,6 @@ bool OfficeTargetConverter::ExportFilterFor(int target, const ConversionOptions&
 }
 
 namespace {
-// The PDF as HTML by poppler's pdftohtml: text as positioned text, each page's drawings and
-// pictures as one picture beside the page.
-ConversionStatus WritePdfAsHtml(const ConversionContext& context, const std::string& source, const std::string& page)
-{
-    const std::string tool = proc::FindProgram("pdftohtml");
-    if (tool.empty()) return Failure(kConversionEngineMissing, "pdftohtml is not installed");
-    ConversionStatus status = RunTool({tool, "-s", "-noframes", "-enc", "UTF-8", "-fmt", "png", "-q",
-                                       fs::absolute(source).string(), fs::absolute(page).string()},
-                                      context.workFolder + "pdftohtml.log", context.cancel);
-    if (!status.ok()) return status;
-    std::string html;
-    if (!win::ReadFileContents(page, html)) return Failure(kConversionEngineFailed, "pdftohtml wrote no page");
-    // Its title is the path it wrote to: the document's name instead.
-    static const std::regex title("<title>[^<]*</title>");
-    html = std::regex_replace(html, title, "<title>" + vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())) +
-                                               "</title>", std::regex_constants::format_first_only);
-    return win::WriteFileContents(page, html.data(), html.size())
-               ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written");
-}
-
 // Copies every local picture the page links outside its own folder into that folder, under a
 // name of its own, and links the copy instead.
 ConversionStatus GatherLinkedPictures(const std::string& page)
@@ -114,9 +94,15 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
     const int format = context.document->Format();
-    if (target_ == FormatEpub &&
-        (format == FormatPdf || format == FormatTiff || format == FormatPptx || format == FormatPpt || format == FormatOdp)) {
-        // LibreOffice writes ePub from text documents only: pages go in as their pictures.
+    if (target_ == FormatEpub && IsPageDocument(format)) {
+        // LibreOffice writes ePub from text documents only: the text of pages is reflowed.
+        std::string pdf;
+        ConversionStatus status = DocumentAsPdf(context, &pdf);
+        if (status.ok()) status = WriteBookFromPdf(context, pdf, "epub", output.TempPath());
+        return status.ok() ? output.Commit() : status;
+    }
+    if (target_ == FormatEpub && format == FormatTiff) {
+        // Pictures of pages without text go into the book as they are.
         const std::string pandoc = proc::FindProgram("pandoc");
         if (pandoc.empty()) return Failure(kConversionEngineMissing, "pandoc is not installed");
         std::string page;
@@ -134,6 +120,14 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     if (!status.ok()) return status;
     context.Progress(400000);
     if (target_ != FormatHtml) {
+        if (input.format == FormatPdf) {
+            // LibreOffice imports a PDF as drawings laid over one another on one page: its text
+            // goes in as a flow instead, a page of the document for each page of the PDF.
+            const std::string page = context.workFolder + "flow/" + BaseNameOf(context.document->Path()) + ".html";
+            status = WriteFlowingPdfHtml(context, input.path, page);
+            if (!status.ok()) return status;
+            input = {page, FormatHtml};
+        }
         status = RunOffice(context, input.path, input.format, output.TempPath(), filter, filterOptions);
         if (!status.ok()) return status;
         // A document of pictures only has no text: its text is empty.

@@ -1,6 +1,7 @@
 // Word-processing targets written by LibreOffice: DOC, DOCX, ODT, RTF, TXT (UTF-8, UTF-16 with
-// a byte order mark, or "ANSI" as Windows-1252), HTML (its pictures beside it) and ePub (made
-// by pandoc from the page pictures for PDF, TIFF and presentations).
+// a byte order mark, or "ANSI" as Windows-1252), HTML (its pictures beside it) and ePub (the
+// text of PDFs and presentations reflowed by calibre, TIFF pages as pictures by pandoc). A PDF
+// reaches DOCX as a flow of its text, a page for each of its pages.
 #pragma once
 
 #include "engine/convert/TargetConverter.h"

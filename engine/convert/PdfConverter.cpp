@@ -76,7 +76,11 @@ ConversionStatus PdfConverter::Convert(const ConversionContext& context)
     } else {
         const OfficeDocument::Readable source = ReadableSource(context, true);
         if (source.path.empty()) return NoReadableSource(context);
-        status = WritePdfWithMuPdf(source.path, source.format, document.Password(), pdf, context.cancel);
+        // A book laid out into a PDF (FB2 through its module) is finished as it stands: drawn
+        // again, its subset fonts would lose the map back to their characters, and with it the
+        // text a reader searches and copies.
+        if (source.format == FormatPdf) pdf = source.path;
+        else status = WritePdfWithMuPdf(source.path, source.format, document.Password(), pdf, context.cancel);
     }
     if (!status.ok()) return status;
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");

@@ -6,12 +6,29 @@
 #include "engine/convert/OutputFile.h"
 #include "platform/xml/XmlEscape.h"
 
+#include <charconv>
 #include <fstream>
 
 namespace engine {
 namespace {
 
 constexpr int kDpi = 110;
+
+// A page keeps its text over its picture, placed in hundredths of the page and sized in
+// hundredths of its width (the page's font size), so that the text follows the page when it
+// is zoomed. The text is transparent: the picture shows it, the text is there to be found,
+// selected and copied.
+const char* kPageScript = R"html(<script>
+function size(p) {
+  var w = p.dataset.width * scale;
+  p.style.width = w + 'px';
+  p.style.height = (p.dataset.height * scale) + 'px';
+  p.style.fontSize = (w / 100) + 'px';
+}
+var scale = 1;
+document.querySelectorAll('.page').forEach(size);
+</script>
+)html";
 
 const char* kToolbar = R"html(<div id="toolbar">
 <button type="button" onclick="go(-1)" title="Previous page">&#9650;</button>
@@ -22,7 +39,6 @@ const char* kToolbar = R"html(<div id="toolbar">
 <button type="button" onclick="fit()" title="Fit width">&#8596;</button>
 </div>
 <script>
-var scale = 1;
 function pages() { return document.querySelectorAll('.page'); }
 function current() {
   var list = pages(), y = window.scrollY + 60;
@@ -34,13 +50,37 @@ function go(step) {
   var list = pages(), n = Math.max(0, Math.min(list.length - 1, current() + step));
   window.scrollTo(0, list[n].offsetTop - 50);
 }
-function apply() { pages().forEach(function (p) { p.style.width = (p.naturalWidth * scale) + 'px'; }); show(); }
+function apply() { pages().forEach(size); show(); }
 function zoom(f) { scale = Math.max(0.1, Math.min(8, scale * f)); apply(); }
-function fit() { var p = pages()[0]; if (p) { scale = (window.innerWidth - 40) / p.naturalWidth; apply(); } }
+function fit() { var p = pages()[0]; if (p) { scale = (window.innerWidth - 40) / p.dataset.width; apply(); } }
 window.addEventListener('scroll', show);
 window.addEventListener('load', show);
 </script>
 )html";
+
+// CSS wants a point whatever the user's locale says.
+std::string Number(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+    return std::string(text, end);
+}
+
+// The page's lines as transparent text at their places on the page picture.
+std::string TextLayer(const PageSize& page, const std::vector<TextLine>& lines)
+{
+    if (page.width <= 0 || page.height <= 0) return {};
+    std::string layer;
+    for (const TextLine& line : lines) {
+        if (line.text.empty() || line.size <= 0) continue;
+        // The baseline sits about four fifths of the font's size below the top of its line.
+        const double top = line.baseline - line.size * 0.8;
+        layer += "<span style=\"left:" + Number(100 * line.x / page.width) + "%;top:" +
+                 Number(100 * top / page.height) + "%;font-size:" + Number(100 * line.size / page.width) + "em\">" +
+                 vpxml::EscapeHtmlText(line.text) + "</span>\n";
+    }
+    return layer;
+}
 
 }  // namespace
 
@@ -55,7 +95,10 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
     const std::string title = BaseNameOf(context.document->Path());
     std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" + vpxml::EscapeHtmlText(title) +
                        "</title>\n<style>body{margin:0;background:#808080;text-align:center}"
-                       ".page{display:block;margin:10px auto;box-shadow:0 0 6px #000;background:#fff;max-width:none}"
+                       ".page{position:relative;margin:10px auto;box-shadow:0 0 6px #000;background:#fff;"
+                       "text-align:left;overflow:hidden}"
+                       ".page img{display:block;width:100%;height:100%}"
+                       ".page span{position:absolute;white-space:pre;color:transparent;line-height:1}"
                        "#toolbar{position:sticky;top:0;background:#f0f0f0;padding:6px;z-index:1}</style>\n"
                        "</head><body>\n";
     if (context.job.options.htmlToolbar) html += kToolbar;
@@ -67,10 +110,12 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
         std::string why;
         if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn");
         if (!WritePng(picture, folder + name, &why)) return Failure(kConversionWriteFailed, name + ": " + why);
-        html += "<img class=\"page\" src=\"" + name + "\" width=\"" + std::to_string(picture.width()) +
-                "\" alt=\"Page " + std::to_string(n + 1) + "\">\n";
+        html += "<div class=\"page\" data-width=\"" + std::to_string(picture.width()) + "\" data-height=\"" +
+                std::to_string(picture.height()) + "\">\n<img src=\"" + name + "\" alt=\"Page " + std::to_string(n + 1) +
+                "\">\n" + TextLayer(backend->PageSizeAt(n), backend->PageText(n)) + "</div>\n";
         context.Progress(static_cast<int32_t>(int64_t{950000} * (n + 1) / pages));
     }
+    html += kPageScript;
     html += "</body></html>\n";
     std::ofstream out(folder + "index.html", std::ios::binary | std::ios::trunc);
     out << html;

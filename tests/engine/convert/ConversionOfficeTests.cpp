@@ -8,11 +8,9 @@
 #include <QBuffer>
 #include <QImage>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 
 #include <gmock/gmock.h>
 
@@ -79,10 +77,7 @@ TEST_F(ConversionOfficeTest, WordProcessingTargetsCarryTheText)
     EXPECT_THAT(ReadFile(out + "c.rtf"), StartsWith("{\\rtf"));
     EXPECT_THAT(ReadFile(out + "c.rtf"), HasSubstr("Harbour report"));
     EXPECT_THAT(ReadFile(out + "d.html"), HasSubstr("Harbour report"));
-    // LibreOffice's PDF import keeps each word in a run of its own.
-    const std::string imported = Capture({"unzip", "-p", out + "e.docx", "word/document.xml"});
-    EXPECT_THAT(imported, HasSubstr("<w:t>Imported</w:t>"));
-    EXPECT_THAT(imported, HasSubstr("<w:t>PDF</w:t>"));
+    EXPECT_THAT(PandocText("docx", out + "e.docx"), HasSubstr("Imported from PDF"));
     EXPECT_THAT(PandocText("docx", out + "f.docx"), HasSubstr("Chapter of a novel"));
     EXPECT_THAT(PandocText("epub", out + "g.epub"), HasSubstr("second paragraph"));
 }
@@ -184,24 +179,8 @@ TEST_F(ConversionOfficeTest, BookAndWebTargets)
     const std::string mht = ReadFile(out + "tale.mht");
     EXPECT_THAT(mht, HasSubstr("multipart/related"));
     EXPECT_THAT(mht, HasSubstr("Once upon a harbour"));
-    // A PDF's pages go into the book as pictures.
-    EXPECT_THAT(Capture({"unzip", "-l", out + "pages.epub"}), HasSubstr("EPUB/media/file0.png"));
-}
-
-// The words of a text, lower-cased, without punctuation.
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text + " ") {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
+    // A PDF's text is reflowed into the book.
+    EXPECT_THAT(PandocText("epub", out + "pages.epub"), HasSubstr("page one"));
 }
 
 // Every local picture a page links, as paths; empty when one is missing.
@@ -221,8 +200,8 @@ std::vector<std::string> LinkedPictures(const std::string& page, std::string* mi
 }
 
 // What a user opens and looks at: the text of a PDF stays text in HTML, the pictures of a book
-// and of a DOCX are written beside the page, and a presentation goes to ePub although it was
-// never shown (parsed) first.
+// and of a DOCX are written beside the page, and a presentation's text goes to ePub although it
+// was never shown (parsed) first.
 TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
 {
     const std::string out = MakeFolder("office-by-eye");
@@ -252,14 +231,7 @@ TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
 
     // At least 95 % of the PDF's words are text in the page.
     const std::vector<std::string> expected = Words(Capture({"pdftotext", pdf, "-"}));
-    std::vector<std::string> written = Words(PandocText("html", out + "table.html"));
-    std::multiset<std::string> available(written.begin(), written.end());
-    size_t found = 0;
-    for (const std::string& word : expected)
-        if (auto at = available.find(word); at != available.end()) {
-            available.erase(at);
-            ++found;
-        }
+    const size_t found = WordsKept(expected, Words(PandocText("html", out + "table.html")));
     ASSERT_FALSE(expected.empty());
     EXPECT_GE(found * 100, expected.size() * 95) << found << " of " << expected.size() << " words";
     EXPECT_THAT(ReadFile(out + "table.html"), HasSubstr("<title>table</title>"));
@@ -272,8 +244,8 @@ TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
             EXPECT_FALSE(pictures.empty()) << page;
         }
     }
-    // The slides go into the book as pictures.
-    EXPECT_THAT(Capture({"unzip", "-l", out + "slides.epub"}), HasSubstr("EPUB/media/file1.png"));
+    // The slides' text goes into the book.
+    EXPECT_THAT(PandocText("epub", out + "slides.epub"), HasSubstr("Tide tables"));
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)
@@ -291,6 +263,8 @@ TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)
     EXPECT_THAT(ReadFile(out + "viewer/index.html"), HasSubstr("id=\"toolbar\""));
     EXPECT_THAT(ReadFile(out + "plain/index.html"), ::testing::Not(HasSubstr("id=\"toolbar\"")));
     EXPECT_THAT(ReadFile(out + "plain/index.html"), HasSubstr("src=\"page-2.png\""));
+    // Each page's text lies over its picture, to be found and copied.
+    EXPECT_THAT(PandocText("html", out + "plain/index.html"), HasSubstr("two"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +182,33 @@ std::string MakeFolder(const std::string& name)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+size_t WordsKept(const std::vector<std::string>& expected, const std::vector<std::string>& written)
+{
+    std::multiset<std::string> available(written.begin(), written.end());
+    size_t found = 0;
+    for (const std::string& word : expected)
+        if (auto at = available.find(word); at != available.end()) {
+            available.erase(at);
+            ++found;
+        }
+    return found;
 }
 
 }  // namespace convtest

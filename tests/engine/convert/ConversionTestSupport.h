@@ -84,4 +84,9 @@ std::vector<std::string> ListFolder(const std::string& folder);
 // A fresh empty folder below the scratch folder, with a trailing '/'.
 std::string MakeFolder(const std::string& name);
 
+// The words of a text, lower-cased, without punctuation.
+std::vector<std::string> Words(const std::string& text);
+// How many of `expected` (counted with repeats) are found among `written`.
+size_t WordsKept(const std::vector<std::string>& expected, const std::vector<std::string>& written);
+
 }  // namespace convtest

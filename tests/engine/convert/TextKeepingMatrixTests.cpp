@@ -1,0 +1,264 @@
+// Every source kind through every target that holds text, read back by readers other than our
+// own: a conversion either keeps the source's words as text or fails with a reason, and never
+// reports a converted file that lost them. The outputs and a table of what was kept stay in
+// <build>/text-matrix for a person to open.
+#include "engine/backends/FormatCodes.h"
+#include "engine/com/BookleafImporter.h"
+#include "engine/convert/ConversionJob.h"
+#include "engine/convert/TargetConverter.h"
+#include "engine/FictionBookRoute.h"
+#include "engine/office/OfficeProcessPool.h"
+#include "tests/engine/convert/ConversionTestSupport.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <iostream>
+#include <thread>
+#include <sstream>
+
+using namespace convtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The book: a heading and paragraphs of plain words, as a person writes them.
+const char* const kBook = R"(# The harbour keeper
+
+The old harbour keeper walked along the northern pier every morning before the boats returned.
+He counted the ropes, listened to the gulls and wrote the weather into a small green notebook.
+
+## Tides and lanterns
+
+When the tide turned at noon, the water covered the lower steps and the lantern glass shone.
+Children from the village brought bread, apples and questions about distant islands.
+
+- copper kettles and wooden crates
+- seven barrels of tar beside the warehouse
+
+The keeper answered patiently, then climbed the tower to polish the great lamp until evening.
+)";
+
+// The slides: a title and a line each.
+const char* const kSlides = R"(# Quarterly harbour review
+
+Cargo volume rose steadily through autumn
+
+# Repairs to the breakwater
+
+Masons replaced forty granite blocks
+
+# Plans for spring
+
+Dredging the channel and painting the lighthouse
+)";
+
+// The three pages of the PDF.
+const std::vector<std::string> kPdfPages = {
+    "Minutes of the harbour board\nThe chairman opened the meeting at nine\nand welcomed the visiting engineers",
+    "Second item concerned the budget\nThe treasurer reported higher costs\nfor timber rope and paint",
+    "Third item concerned the ferry timetable\nSummer sailings begin in early June\nThe meeting closed at noon"};
+
+struct Source {
+    const char* name;  // the file's name
+    int format;
+    std::string path;
+    std::vector<std::string> words;
+};
+
+// The targets that hold text (pictures hold none).
+const int kTextTargets[] = {engine::FormatPdf,  engine::FormatDocx, engine::FormatDoc,  engine::FormatOdt,
+                            engine::FormatRtf,  engine::FormatTxt,  engine::FormatHtml, engine::FormatMht,
+                            engine::kTargetRichHtml, engine::FormatEpub, engine::FormatFb2, engine::FormatMobi};
+
+std::string ExtensionOf(int target)
+{
+    switch (target) {
+    case engine::FormatPdf: return ".pdf";
+    case engine::FormatDocx: return ".docx";
+    case engine::FormatDoc: return ".doc";
+    case engine::FormatOdt: return ".odt";
+    case engine::FormatRtf: return ".rtf";
+    case engine::FormatTxt: return ".txt";
+    case engine::FormatHtml: return ".html";
+    case engine::FormatMht: return ".mht";
+    case engine::FormatEpub: return ".epub";
+    case engine::FormatFb2: return ".fb2";
+    case engine::FormatMobi: return ".mobi";
+    default: return "";  // rich HTML: a folder
+    }
+}
+
+bool IsWordProcessing(int target)
+{
+    return target == engine::FormatDocx || target == engine::FormatDoc || target == engine::FormatOdt ||
+           target == engine::FormatRtf;
+}
+
+struct Case {
+    const Source* source = nullptr;
+    int target = 0;
+    int id = 0;
+    std::string output;
+    // What came out.
+    bool converted = false;
+    std::string reason;
+    size_t kept = 0;
+    int pages = 0;  // of a word-processing or PDF output, as LibreOffice or poppler count them
+};
+
+int PdfPages(const std::string& pdf)
+{
+    std::istringstream info(Capture({"pdfinfo", pdf}));
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("Pages:", 0) == 0) return std::atoi(line.c_str() + 6);
+    return 0;
+}
+
+// The text a reader finds in an output: LibreOffice lays out word-processing files (as a user
+// opens them), the reader script takes the rest.
+std::string ReadBack(Case& c, const std::string& readFolder)
+{
+    std::string file = c.output;
+    if (IsWordProcessing(c.target)) {
+        engine::OfficeTask task;
+        task.source = c.output;
+        task.target = readFolder + fs::path(c.output).filename().string() + ".pdf";
+        if (!fixtures::TestOfficePool().Convert(task).ok()) return {};
+        file = task.target;
+    }
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".pdf") c.pages = PdfPages(file);
+    const char* source = std::getenv("VP_SOURCE_DIR");
+    return Capture({"/usr/bin/python3", std::string(source ? source : ".") + "/tests/engine/convert/read_text.py", file});
+}
+
+class TextKeepingMatrix : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* bin = std::getenv("VP_BINARY_DIR");
+        ASSERT_TRUE(bin);
+        // FB2 books are read through the FB2 module, as the components read them.
+        ASSERT_EQ(fixtures::Run({std::string(bin) + "/bin/regsvr", std::string(bin) + "/lib/Bookleaf.so"}), 0);
+        engine::SetFictionBookImporter(engine::ImportWithBookleaf);
+    }
+    static void TearDownTestSuite() { engine::SetFictionBookImporter(nullptr); }
+
+    TextKeepingMatrix() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 4) {}
+
+    Documents documents_;
+    RecordingEvents events_;
+    engine::ConversionRunner runner_;
+};
+
+TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWordsOrRefuses)
+{
+    const char* bin = std::getenv("VP_BINARY_DIR");
+    ASSERT_TRUE(bin);
+    const std::string root = std::string(bin) + "/text-matrix/";
+    fs::remove_all(root);
+    const std::string in = root + "sources/", out = root + "outputs/", read = root + "read/";
+    for (const std::string& folder : {in, out, read}) fs::create_directories(folder);
+
+    std::ofstream(in + "book.md") << kBook;
+    std::ofstream(in + "slides.md") << kSlides;
+    std::vector<Source> sources = {{"book.docx", engine::FormatDocx, {}, {}}, {"book.odt", engine::FormatOdt, {}, {}},
+                                   {"book.rtf", engine::FormatRtf, {}, {}},   {"slides.pptx", engine::FormatPptx, {}, {}},
+                                   {"book.epub", engine::FormatEpub, {}, {}}, {"book.fb2", engine::FormatFb2, {}, {}},
+                                   {"minutes.pdf", engine::FormatPdf, {}, {}}};
+    for (Source& s : sources) {
+        s.path = in + s.name;
+        if (s.format == engine::FormatPdf) {
+            fs::copy_file(WriteTextPdf(s.name, kPdfPages), s.path);
+            for (const std::string& page : kPdfPages)
+                for (const std::string& word : Words(page)) s.words.push_back(word);
+            ASSERT_EQ(PdfPages(s.path), 3);
+            continue;
+        }
+        const bool slides = s.format == engine::FormatPptx;
+        ASSERT_EQ(fixtures::Run({"pandoc", "--standalone", "--metadata", "title=Harbour", "-o", s.path,
+                                 in + (slides ? "slides.md" : "book.md")}),
+                  0)
+            << s.name;
+        s.words = Words(slides ? kSlides : kBook);
+    }
+
+    // Each source is opened and parsed once, as the window shows a document before it converts
+    // it, then converted by one job per target.
+    for (size_t n = 0; n < sources.size(); ++n) documents_.Add(static_cast<int>(n) + 1, sources[n].path);
+    std::vector<Case> cases;
+    for (int target : kTextTargets) {
+        std::vector<TaskEntry> entries;
+        for (size_t n = 0; n < sources.size(); ++n) {
+            const Source& s = sources[n];
+            if (!engine::TargetAccepts(target, s.format)) continue;
+            std::string stem = s.name;
+            stem[stem.find('.')] = '-';
+            Case& c = cases.emplace_back();
+            c.source = &s;
+            c.target = target;
+            c.id = static_cast<int>(n) + 1;
+            c.output = out + stem + "-to-" + std::to_string(target) + ExtensionOf(target);
+            entries.push_back({cases.back().id, s.path, s.format, cases.back().output, target});
+        }
+        events_.Clear();
+        std::string error;
+        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
+        runner_.Wait();
+        for (Case& c : cases) {
+            if (c.target != target) continue;
+            const std::vector<std::string> stream = events_.StreamOf(c.id);
+            c.converted = !stream.empty() && stream.back() == "50";
+            c.reason = events_.ReasonOf(c.id);
+        }
+    }
+
+    // Read back four at a time.
+    std::vector<std::string> texts(cases.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> readers;
+    for (int n = 0; n < 4; ++n)
+        readers.emplace_back([&] {
+            for (size_t i = next++; i < cases.size(); i = next++)
+                if (cases[i].converted) texts[i] = ReadBack(cases[i], read);
+        });
+    for (std::thread& reader : readers) reader.join();
+    std::ostringstream table;
+    table << "source -> target: outcome, words kept of the source's\n";
+    for (size_t n = 0; n < cases.size(); ++n) {
+        Case& c = cases[n];
+        c.kept = WordsKept(c.source->words, Words(texts[n]));
+        const size_t total = c.source->words.size();
+        table << c.source->name << " -> " << c.target << ": ";
+        if (c.converted)
+            table << "converted, " << c.kept * 100 / total << " % (" << c.kept << "/" << total << ")";
+        else
+            table << "refused: " << c.reason;
+        if (c.pages > 0) table << ", " << c.pages << " pages";
+        table << "\n";
+    }
+    std::ofstream(root + "matrix.txt") << table.str();
+    std::cout << table.str();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source->name) + " -> " + std::to_string(c.target) + " (" + c.output + ")");
+        if (!c.converted) {
+            // A refusal says why and leaves nothing that looks like a result.
+            EXPECT_FALSE(c.reason.empty());
+            EXPECT_FALSE(fs::exists(c.output));
+            continue;
+        }
+        EXPECT_GE(c.kept * 100, c.source->words.size() * 95) << c.kept << " of " << c.source->words.size() << " words";
+        // Pages stay pages: a word-processing file made of the PDF has a page per page.
+        if (c.source->format == engine::FormatPdf && (IsWordProcessing(c.target) || c.target == engine::FormatPdf)) {
+            EXPECT_EQ(c.pages, 3);
+        }
+    }
+}
+
+}  // namespace
