@@ -9,6 +9,7 @@
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
 #include "engine/convert/PdfReflow.h"
+#include "engine/convert/TextCheck.h"
 #include "platform/process/ChildProcess.h"
 
 #include <filesystem>
@@ -62,7 +63,7 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
         std::string pdf;
         ConversionStatus status = DocumentAsPdf(context, &pdf);
         if (status.ok()) status = WriteBookFromPdf(context, pdf, fb2 ? "fb2" : "mobi", output.TempPath());
-        return status.ok() ? output.Commit() : status;
+        return status.ok() ? CommitWithText(context, output) : status;
     }
     ToolInput input;
     ConversionStatus status = PrepareToolInput(context, &input);
@@ -87,11 +88,11 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
         std::error_code error;
         std::filesystem::copy_file(mobi, output.TempPath(), std::filesystem::copy_options::overwrite_existing, error);
         if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + error.message());
-        return output.Commit();
+        return CommitWithText(context, output);
     }
     status = RunTool(argv, context.workFolder + "tool.log", context.cancel);
     if (!status.ok()) return status;
-    return output.Commit();
+    return CommitWithText(context, output);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfReflow.h"
+#include "engine/convert/TextCheck.h"
 #include "engine/backends/FormatCodes.h"
 
 #include <fcntl.h>
@@ -105,7 +106,7 @@ ConversionStatus MhtConverter::Convert(const ConversionContext& context)
     context.Progress(800000);
     status = WriteWebArchive(page, BaseNameOf(context.document->Path()), output.TempPath());
     if (!status.ok()) return status;
-    return output.Commit();
+    return CommitWithText(context, output);
 }
 
 }  // namespace engine

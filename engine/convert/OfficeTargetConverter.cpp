@@ -7,6 +7,7 @@
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfReflow.h"
+#include "engine/convert/TextCheck.h"
 #include "platform/process/ChildProcess.h"
 
 #include "platform/win/FileContents.h"
@@ -99,7 +100,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         std::string pdf;
         ConversionStatus status = DocumentAsPdf(context, &pdf);
         if (status.ok()) status = WriteBookFromPdf(context, pdf, "epub", output.TempPath());
-        return status.ok() ? output.Commit() : status;
+        return status.ok() ? CommitWithText(context, output) : status;
     }
     if (target_ == FormatEpub && format == FormatTiff) {
         // Pictures of pages without text go into the book as they are.
@@ -113,7 +114,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
                           output.TempPath(), "--", page},
                          context.workFolder + "pandoc.log", context.cancel);
         if (!status.ok()) return status;
-        return output.Commit();
+        return CommitWithText(context, output);
     }
     OfficeInput input;
     ConversionStatus status = PrepareOfficeInput(context, &input);
@@ -131,7 +132,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         status = RunOffice(context, input.path, input.format, output.TempPath(), filter, filterOptions);
         if (!status.ok()) return status;
         // A document of pictures only has no text: its text is empty.
-        return output.Commit(target_ == FormatTxt);
+        return CommitWithText(context, output, target_ == FormatTxt);
     }
     // HTML keeps its pictures in files named after the page: written in a folder of its own
     // under the final name, then put beside the destination as outputs of their own, which
@@ -161,6 +162,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + error.message());
     }
     if (error) return Failure(kConversionWriteFailed, "the pictures cannot be read: " + error.message());
+    if (status = CheckKeepsText(context, folder + name); !status.ok()) return status;
     fs::copy_file(folder + name, output.TempPath(), fs::copy_options::overwrite_existing, error);
     if (error) return Failure(kConversionWriteFailed, "the page cannot be written: " + error.message());
     for (const auto& picture : pictures)

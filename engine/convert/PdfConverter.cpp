@@ -7,6 +7,7 @@
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
+#include "engine/convert/TextCheck.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -89,7 +90,7 @@ ConversionStatus PdfConverter::Convert(const ConversionContext& context)
                        context.workFolder, output.TempPath());
     if (!status.ok()) return status;
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
-    return output.Commit();
+    return CommitWithText(context, output);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/convert/TextCheck.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <charconv>
@@ -121,7 +122,7 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
     out << html;
     if (!out.flush()) return Failure(kConversionWriteFailed, "the page viewer cannot be written");
     out.close();
-    return output.Commit();
+    return CommitWithText(context, output);
 }
 
 }  // namespace engine

@@ -124,6 +124,12 @@ std::shared_ptr<engine::OfficeDocument> Documents::Add(int id, const std::string
     return document;
 }
 
+void Documents::Alias(int id, int existing)
+{
+    std::lock_guard guard(lock_);
+    documents_[id] = documents_.at(existing);
+}
+
 void Documents::Remove(int id)
 {
     std::lock_guard guard(lock_);

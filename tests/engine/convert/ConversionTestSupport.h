@@ -54,6 +54,8 @@ public:
     // Opened and, unless parse is false, parsed as a shown document is.
     std::shared_ptr<engine::OfficeDocument> Add(int id, const std::string& path, const std::string& password = {},
                                                 bool parse = true);
+    // The document of `existing` under a second id as well (one document in several places of a job).
+    void Alias(int id, int existing);
     void Remove(int id);
     engine::ConversionRunner::DocumentLookup Lookup();
 

@@ -1,6 +1,6 @@
 // Every source kind through every target that holds text, read back by readers other than our
-// own: a conversion either keeps the source's words as text or fails with a reason, and never
-// reports a converted file that lost them. The outputs and a table of what was kept stay in
+// own: each conversion keeps the source's words as text, and none reports a converted file that
+// lost them. The outputs and a table of what was kept stay in
 // <build>/text-matrix for a person to open.
 #include "engine/backends/FormatCodes.h"
 #include "engine/com/BookleafImporter.h"
@@ -149,14 +149,14 @@ protected:
     }
     static void TearDownTestSuite() { engine::SetFictionBookImporter(nullptr); }
 
-    TextKeepingMatrix() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 4) {}
+    TextKeepingMatrix() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 6) {}
 
     Documents documents_;
     RecordingEvents events_;
     engine::ConversionRunner runner_;
 };
 
-TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWordsOrRefuses)
+TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWords)
 {
     const char* bin = std::getenv("VP_BINARY_DIR");
     ASSERT_TRUE(bin);
@@ -189,11 +189,11 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWordsOrRefuses)
     }
 
     // Each source is opened and parsed once, as the window shows a document before it converts
-    // it, then converted by one job per target.
+    // it; one job then converts it to every target, under an id for each.
     for (size_t n = 0; n < sources.size(); ++n) documents_.Add(static_cast<int>(n) + 1, sources[n].path);
     std::vector<Case> cases;
-    for (int target : kTextTargets) {
-        std::vector<TaskEntry> entries;
+    std::vector<TaskEntry> entries;
+    for (int target : kTextTargets)
         for (size_t n = 0; n < sources.size(); ++n) {
             const Source& s = sources[n];
             if (!engine::TargetAccepts(target, s.format)) continue;
@@ -202,27 +202,25 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWordsOrRefuses)
             Case& c = cases.emplace_back();
             c.source = &s;
             c.target = target;
-            c.id = static_cast<int>(n) + 1;
+            c.id = 100 + static_cast<int>(cases.size());
             c.output = out + stem + "-to-" + std::to_string(target) + ExtensionOf(target);
-            entries.push_back({cases.back().id, s.path, s.format, cases.back().output, target});
+            documents_.Alias(c.id, static_cast<int>(n) + 1);
+            entries.push_back({c.id, s.path, s.format, c.output, target});
         }
-        events_.Clear();
-        std::string error;
-        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
-        runner_.Wait();
-        for (Case& c : cases) {
-            if (c.target != target) continue;
-            const std::vector<std::string> stream = events_.StreamOf(c.id);
-            c.converted = !stream.empty() && stream.back() == "50";
-            c.reason = events_.ReasonOf(c.id);
-        }
+    std::string error;
+    ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
+    runner_.Wait();
+    for (Case& c : cases) {
+        const std::vector<std::string> stream = events_.StreamOf(c.id);
+        c.converted = !stream.empty() && stream.back() == "50";
+        c.reason = events_.ReasonOf(c.id);
     }
 
-    // Read back four at a time.
+    // Read back six at a time.
     std::vector<std::string> texts(cases.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> readers;
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < 6; ++n)
         readers.emplace_back([&] {
             for (size_t i = next++; i < cases.size(); i = next++)
                 if (cases[i].converted) texts[i] = ReadBack(cases[i], read);
@@ -247,8 +245,10 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWordsOrRefuses)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source->name) + " -> " + std::to_string(c.target) + " (" + c.output + ")");
+        // Every pair keeps its text now: a refusal is a loss too, though it says why and leaves
+        // nothing that looks like a result.
         if (!c.converted) {
-            // A refusal says why and leaves nothing that looks like a result.
+            ADD_FAILURE() << "refused: " << c.reason;
             EXPECT_FALSE(c.reason.empty());
             EXPECT_FALSE(fs::exists(c.output));
             continue;
