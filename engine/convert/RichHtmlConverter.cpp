@@ -16,8 +16,8 @@ namespace {
 constexpr int kDpi = 110;
 
 // A page keeps its text over its picture, placed in hundredths of the page and sized in
-// hundredths of its width (the page's font size), so that the text follows the page when it
-// is zoomed. The text is transparent: the picture shows it, the text is there to be found,
+// hundredths of its width (the page's font size), so that the text follows the page when the
+// toolbar zooms it. The text is transparent: the picture shows it, the text is there to be found,
 // selected and copied.
 const char* kPageScript = R"html(<script>
 function size(p) {
@@ -27,7 +27,6 @@ function size(p) {
   p.style.fontSize = (w / 100) + 'px';
 }
 var scale = 1;
-document.querySelectorAll('.page').forEach(size);
 </script>
 )html";
 
@@ -111,8 +110,9 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
         std::string why;
         if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn");
         if (!WritePng(picture, folder + name, &why)) return Failure(kConversionWriteFailed, name + ": " + why);
-        html += "<div class=\"page\" data-width=\"" + std::to_string(picture.width()) + "\" data-height=\"" +
-                std::to_string(picture.height()) + "\">\n<img src=\"" + name + "\" alt=\"Page " + std::to_string(n + 1) +
+        const std::string width = std::to_string(picture.width()), height = std::to_string(picture.height());
+        html += "<div class=\"page\" data-width=\"" + width + "\" data-height=\"" + height + "\" style=\"width:" + width +
+                "px;height:" + height + "px;font-size:" + Number(picture.width() / 100.0) + "px\">\n<img src=\"" + name + "\" alt=\"Page " + std::to_string(n + 1) +
                 "\">\n" + TextLayer(backend->PageSizeAt(n), backend->PageText(n)) + "</div>\n";
         context.Progress(static_cast<int32_t>(int64_t{950000} * (n + 1) / pages));
     }
