@@ -16,6 +16,11 @@ namespace {
 
 // Half a point of slack: page sizes and paper sizes are rounded differently.
 constexpr double kSlackPoints = 0.5;
+// Page pictures go to the printer at its resolution. A printer that names none reports a
+// coarse screen-like one (72 or 96 dpi): paper still gets 300. Above 600 dpi a page's picture
+// grows to hundreds of megabytes and no eye tells the difference.
+constexpr double kLeastPrintDpi = 300;
+constexpr double kMostPrintDpi = 600;
 
 QSizeF AreaPixels(QPainter& painter)
 {
@@ -104,7 +109,11 @@ PrintResult PrintDocumentPage(QPainter& painter, DocumentBackend& document, int 
         target = QRectF((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2, scaled.width(),
                         scaled.height());
     }
-    const QImage picture = document.RenderPage(page, std::max(sx, sy));
+    // sx and sy are device pixels per point of the page: the picture is drawn at the chosen
+    // resolution and the painter scales it onto the sheet.
+    const double deviceDpi = std::max(DpiX(painter), DpiY(painter));
+    const double pictureDpi = std::clamp(deviceDpi, kLeastPrintDpi, kMostPrintDpi);
+    const QImage picture = document.RenderPage(page, std::max(sx, sy) * pictureDpi / deviceDpi);
     if (picture.isNull()) return PrintResult::Failed;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -45,7 +45,7 @@ void ReadSecurity(const vpxml::DomNode& options, PdfSecurity* security)
 void ReadSetting(const std::string& key, const std::string& value, ConversionOptions* options)
 {
     if (key == "Quality") options->jpegQuality = std::clamp(ToInt(value, 100), 0, 100);
-    else if (key == "Compression") options->tiffCompression = ToInt(value, 0);
+    else if (key == "Compression") options->tiffCompression = ToInt(value, 1);
     else if (key == "Encoding") options->textEncoding = static_cast<TextEncoding>(std::clamp(ToInt(value, 0), 0, 2));
     else if (key == "FontEmbed") options->embedFonts = value == "0";
     else if (key == "SaveCover") options->saveCover = value == "0";

@@ -27,7 +27,9 @@ struct ConversionOptions {
     std::string watermarksXml;
     std::optional<PdfSecurity> security;
     int jpegQuality = 100;        // 0..100
-    int tiffCompression = 0;      // 0 none, 1 LZW
+    // 0 none, 1 LZW. Options that leave it open get LZW: an uncompressed page of a book is tens
+    // of megabytes.
+    int tiffCompression = 1;
     TextEncoding textEncoding = TextEncoding::Utf8;
     int docxRendererMode = 2;     // PDF sources to DOCX: 0 per character, 1 by lines, 2 word processing, -1 none
     bool embedFonts = true;       // e-books; the application writes "0" for yes

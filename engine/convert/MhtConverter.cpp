@@ -4,6 +4,7 @@
 #include "engine/convert/MhtConverter.h"
 
 #include "engine/OfficeDocument.h"
+#include "engine/convert/LinkedPictures.h"
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
@@ -100,8 +101,13 @@ ConversionStatus MhtConverter::Convert(const ConversionContext& context)
     fs::create_directories(folder);
     const std::string page = folder + "index.html";
     // A PDF's text stays text placed as on its pages, as in its HTML page.
-    if (input.format == FormatPdf) status = WritePdfAsHtml(context, input.path, page);
-    else status = RunOffice(context, input.path, input.format, page, "HTML (StarWriter)");
+    if (input.format == FormatPdf) {
+        status = WritePdfAsHtml(context, input.path, page);
+    } else {
+        status = RunOffice(context, input.path, input.format, page, "HTML (StarWriter)");
+        // Pictures the page links outside its folder (those of a book, say) go into the archive too.
+        if (status.ok()) status = GatherLinkedPictures(page, PictureFolders(context));
+    }
     if (!status.ok()) return status;
     context.Progress(800000);
     status = WriteWebArchive(page, BaseNameOf(context.document->Path()), output.TempPath());

@@ -3,18 +3,17 @@
 #include "engine/backends/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/ExternalTool.h"
+#include "engine/convert/LinkedPictures.h"
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfReflow.h"
 #include "engine/convert/TextCheck.h"
+#include "engine/convert/TextLineEnds.h"
 #include "platform/process/ChildProcess.h"
 
 #include "platform/win/FileContents.h"
 #include "platform/xml/XmlEscape.h"
-
-#include <QByteArray>
-#include <QUrl>
 
 #include <filesystem>
 #include <regex>
@@ -49,43 +48,6 @@ bool OfficeTargetConverter::ExportFilterFor(int target, const ConversionOptions&
         return false;
     }
 }
-
-namespace {
-// Copies every local picture the page links outside its own folder into that folder, under a
-// name of its own, and links the copy instead.
-ConversionStatus GatherLinkedPictures(const std::string& page)
-{
-    std::string html;
-    if (!win::ReadFileContents(page, html)) return Failure(kConversionEngineFailed, "the page cannot be read");
-    const fs::path folder = fs::path(page).parent_path();
-    static const std::regex link(R"re((\bsrc\s*=\s*)"([^"]*)")re", std::regex::icase);
-    std::string result;
-    size_t done = 0;
-    int copied = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        std::string target = match[2].str();
-        if (target.empty() || target.find(':') != std::string::npos || target[0] == '#') continue;  // data:, http:
-        const std::string decoded = QUrl::fromPercentEncoding(QByteArray::fromStdString(target)).toStdString();
-        const fs::path file = fs::path(decoded).is_absolute() ? fs::path(decoded) : folder / decoded;
-        std::error_code error;
-        const fs::path canonical = fs::weakly_canonical(file, error);
-        if (error || !fs::is_regular_file(canonical, error) || canonical.parent_path() == fs::weakly_canonical(folder))
-            continue;
-        const std::string name = BaseNameOf(fs::path(page).filename().string()) + "_picture" +
-                                 std::to_string(++copied) + canonical.extension().string();
-        fs::copy_file(canonical, folder / name, fs::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + error.message());
-        result += html.substr(done, match.position(2) - done) + name;
-        done = match.position(2) + match.length(2);
-    }
-    if (copied == 0) return ConversionStatus::Ok();
-    result += html.substr(done);
-    return win::WriteFileContents(page, result.data(), result.size())
-               ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written");
-}
-}  // namespace
 
 ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context)
 {
@@ -131,6 +93,10 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         }
         status = RunOffice(context, input.path, input.format, output.TempPath(), filter, filterOptions);
         if (!status.ok()) return status;
+        if (target_ == FormatTxt) {
+            status = MakeLineEndsCrLf(output.TempPath(), context.job.options.textEncoding);
+            if (!status.ok()) return status;
+        }
         // A document of pictures only has no text: its text is empty.
         return CommitWithText(context, output, target_ == FormatTxt);
     }
@@ -149,7 +115,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     } else {
         status = RunOffice(context, input.path, input.format, folder + name, filter, filterOptions);
         // Pictures the page links outside its folder (those of a book, say) join it.
-        if (status.ok()) status = GatherLinkedPictures(folder + name);
+        if (status.ok()) status = GatherLinkedPictures(folder + name, PictureFolders(context));
     }
     if (!status.ok()) return status;
     std::vector<std::unique_ptr<OutputFile>> pictures;

@@ -3,6 +3,7 @@
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/EbookToolConverter.h"
+#include "engine/convert/EpubFinisher.h"
 #include "engine/convert/ImageConverter.h"
 #include "engine/convert/MhtConverter.h"
 #include "engine/convert/RichHtmlConverter.h"
@@ -54,8 +55,9 @@ std::unique_ptr<TargetConverter> MakeTargetConverter(int target)
 {
     switch (target) {
     case FormatPdf: return std::make_unique<PdfConverter>();
-    case FormatDocx: case FormatDoc: case FormatOdt: case FormatRtf: case FormatTxt: case FormatHtml: case FormatEpub:
+    case FormatDocx: case FormatDoc: case FormatOdt: case FormatRtf: case FormatTxt: case FormatHtml:
         return std::make_unique<OfficeTargetConverter>(target);
+    case FormatEpub: return std::make_unique<EpubConverter>(std::make_unique<OfficeTargetConverter>(target));
     case FormatJpeg: case FormatPng: case FormatGif: case FormatTiff: return std::make_unique<ImageConverter>(target);
     case kTargetExtractImages: return std::make_unique<ImageExtractor>();
     case kTargetRichHtml: return std::make_unique<RichHtmlConverter>();

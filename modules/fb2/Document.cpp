@@ -282,9 +282,8 @@ void Document::ConvertParagraph(const std::string& context, const DomNode& eleme
         ++bookmarkCounter_;
     }
     for (const DomNode& child : element.childNodes()) {
-        DomNode run = ConvertInline(child);
-        if (run)
-            p.appendChild(run);
+        for (const DomNode& piece : ConvertInline(child))
+            p.appendChild(piece);
     }
     container.appendChild(p);
 }
@@ -566,16 +565,23 @@ void Document::FinishBlock(const DomNode& block, DomNode target, const std::stri
             ExpandContentPlaceholder(target);
         return;
     }
-    DomNode paragraph = block;
-    for (const DomNode& child : block.childNodes()) {
-        if (child.nodeName() != "image")
-            continue;
-        DomNode run = BuildDrawing(child, false, destinationFolder);
-        if (run)
-            paragraph.replaceChild(run, child);
-        else
-            paragraph.removeChild(child);  // no raw FB2 markup in the output
-    }
+    // Pictures stand in the paragraph or, inside a link, in the link.
+    auto replacePictures = [&](DomNode parent, auto& self) -> void {
+        for (const DomNode& child : parent.childNodes()) {
+            if (child.nodeName() == "w:hyperlink") {
+                self(child, self);
+                continue;
+            }
+            if (child.nodeName() != "image")
+                continue;
+            DomNode run = BuildDrawing(child, false, destinationFolder);
+            if (run)
+                parent.replaceChild(run, child);
+            else
+                parent.removeChild(child);  // no raw FB2 markup in the output
+        }
+    };
+    replacePictures(block, replacePictures);
     target.appendChild(block);
 }
 

@@ -73,10 +73,22 @@ private:
     vpxml::DomNode Bookmark(const char* name, const std::string& id, const std::string& bookmarkName = {});
 
     // Inline runs and links.
-    vpxml::DomNode ConvertInline(const vpxml::DomNode& node);
+    // What the inline elements around a piece of text give its run.
+    struct RunFormat {
+        bool bold = false;
+        bool emphasis = false;
+        bool strike = false;
+        std::string vertAlign;  // "superscript", "subscript" or none
+        std::string style;      // the character style of the innermost styled element
+        bool link = false;       // inside a link: shown as one
+        bool insideLink = false; // inside a w:hyperlink already: no second one
+        int depth = 0;           // inline elements around the piece
+    };
+    // The runs, links and picture placeholders one child of a paragraph becomes, in order.
+    std::vector<vpxml::DomNode> ConvertInline(const vpxml::DomNode& node);
+    void AppendInline(const vpxml::DomNode& node, RunFormat format, std::vector<vpxml::DomNode>& out);
+    vpxml::DomNode FormattedRun(const std::string& text, const RunFormat& format);
     vpxml::DomNode MakeTextElement(const std::string& text);
-    vpxml::DomNode TextRun(const std::string& text, const char* propertyName = nullptr,
-                           const char* attribute = nullptr, const std::string& value = {});
 
     // Pictures.
     // The drawing of a stored picture, copied into the destination's media folder; a null

@@ -56,11 +56,14 @@ std::string Document::AddTocEntry(const std::string& level, const DomNode& eleme
         // the entry is a link already.
         if (child.nodeName() == "image")
             continue;
-        DomNode piece = ConvertInline(child);
-        if (piece && piece.nodeName() == "w:hyperlink")
-            piece = piece.firstChild();
-        if (piece)
-            link.appendChild(piece);
+        for (const DomNode& piece : ConvertInline(child)) {
+            if (piece.nodeName() != "w:hyperlink") {
+                link.appendChild(piece);
+                continue;
+            }
+            for (const DomNode& run : piece.childNodes())
+                link.appendChild(run);
+        }
     }
     link.appendChild(TabRun());
     link.appendChild(FieldCharRun("begin"));

@@ -4,6 +4,11 @@
 #include "modules/fb2/XmlUtils.h"
 
 namespace FB2Converter {
+namespace {
+// Deeper inline nesting than any real book has: below it an element's text goes in whole, with
+// the formatting gathered so far, so that the stack stays bounded and no text is lost.
+constexpr int kMaxInlineDepth = 200;
+}  // namespace
 
 using vpxml::DomNode;
 using vpxml::NodeType;
@@ -15,61 +20,101 @@ DomNode Document::MakeTextElement(const std::string& text)
     return t;
 }
 
-DomNode Document::TextRun(const std::string& text, const char* propertyName, const char* attribute,
-                          const std::string& value)
+std::vector<DomNode> Document::ConvertInline(const DomNode& node)
+{
+    std::vector<DomNode> pieces;
+    AppendInline(node, RunFormat{}, pieces);
+    return pieces;
+}
+
+DomNode Document::FormattedRun(const std::string& text, const RunFormat& format)
 {
     DomNode r = El("w:r");
-    if (propertyName) {
-        DomNode property = r.appendChild(El("w:rPr")).appendChild(El(propertyName));
-        if (attribute)
-            property.setAttribute(attribute, value);
+    // The run's character style: a link looks like a link whatever it sits in; otherwise the
+    // innermost styled element's style. Emphasis that does not give the style stays italic.
+    std::string style = format.link ? "Hyperlink" : format.style;
+    if (style.empty() && format.emphasis)
+        style = "EmphasisStyle";
+    const bool italic = format.emphasis && style != "EmphasisStyle";
+    if (!style.empty() || format.bold || italic || format.strike || !format.vertAlign.empty()) {
+        // Properties in the order the schema gives them.
+        DomNode rPr = r.appendChild(El("w:rPr"));
+        if (!style.empty())
+            rPr.appendChild(NewElement(doc_, "w:rStyle", "w:val", style));
+        if (format.bold)
+            rPr.appendChild(El("w:b"));
+        if (italic)
+            rPr.appendChild(El("w:i"));
+        if (format.strike)
+            rPr.appendChild(El("w:strike"));
+        if (!format.vertAlign.empty())
+            rPr.appendChild(NewElement(doc_, "w:vertAlign", "w:val", format.vertAlign));
     }
     r.appendChild(MakeTextElement(text));
     return r;
 }
 
-DomNode Document::ConvertInline(const DomNode& node)
+// Inline elements nest: each adds its formatting to what the elements around it gave, down to
+// the text, which becomes runs carrying all of it.
+void Document::AppendInline(const DomNode& node, RunFormat format, std::vector<DomNode>& out)
 {
     const NodeType type = node.nodeType();
-    if (type == NodeType::Text || type == NodeType::CData)
-        return TextRun(node.text());
-    if (type != NodeType::Element)
-        return DomNode();
-    const std::string name = node.nodeName();
-    if (name == "strong")
-        return TextRun(node.text(), "w:b");
-    if (name == "sup")
-        return TextRun(node.text(), "w:vertAlign", "w:val", "superscript");
-    if (name == "sub")
-        return TextRun(node.text(), "w:vertAlign", "w:val", "subscript");
-    if (name == "strikethrough")
-        return TextRun(node.text(), "w:strike");
-    if (name == "image")
-        return node;
-    if (name == "title" || name == "subtitle")
-        return DomNode();
-    if (name == "a") {
-        const std::string href = GetAttributeByLocalName(node, "href");
-        DomNode run = TextRun(node.text(), "w:rStyle", "w:val", "Hyperlink");
-        if (href.empty())
-            return run;  // nothing to link to: the text stays, without a link
-        DomNode link = El("w:hyperlink");
-        if (href[0] == '#')
-            link.setAttribute("w:anchor", href.substr(1));
-        else
-            link.setAttribute("r:id", documentRels_.AddHyperlinkRelationship(href));
-        link.setAttribute("w:history", "1");
-        link.appendChild(run);
-        return link;
+    if (type == NodeType::Text || type == NodeType::CData) {
+        const std::string text = node.text();
+        if (!text.empty())
+            out.push_back(FormattedRun(text, format));
+        return;
     }
-    const std::string style = StyleIdForElement(name);
-    if (!style.empty() && name != "cite")
-        return TextRun(node.text(), "w:rStyle", "w:val", style);
-    // code, style, a stray p or an unknown element: the text is kept as a plain run.
-    std::string text = node.text();
-    if (text.empty())
-        return DomNode();
-    return TextRun(text);
+    if (type != NodeType::Element)
+        return;
+    const std::string name = node.nodeName();
+    if (name == "image") {
+        out.push_back(node);
+        return;
+    }
+    if (name == "title" || name == "subtitle")
+        return;
+    if (++format.depth > kMaxInlineDepth) {
+        if (const std::string text = node.text(); !text.empty())
+            out.push_back(FormattedRun(text, format));
+        return;
+    }
+    if (name == "strong")
+        format.bold = true;
+    else if (name == "sup")
+        format.vertAlign = "superscript";
+    else if (name == "sub")
+        format.vertAlign = "subscript";
+    else if (name == "strikethrough")
+        format.strike = true;
+    else if (name == "emphasis")
+        format.emphasis = true;
+    else if (name == "a") {
+        const std::string href = GetAttributeByLocalName(node, "href");
+        format.link = true;
+        // A link inside a link, or one without a target, gives its text only.
+        if (!format.insideLink && !href.empty()) {
+            format.insideLink = true;
+            DomNode link = El("w:hyperlink");
+            if (href[0] == '#')
+                link.setAttribute("w:anchor", href.substr(1));
+            else
+                link.setAttribute("r:id", documentRels_.AddHyperlinkRelationship(href));
+            link.setAttribute("w:history", "1");
+            std::vector<DomNode> inside;
+            for (const DomNode& child : node.childNodes())
+                AppendInline(child, format, inside);
+            for (const DomNode& piece : inside)
+                link.appendChild(piece);
+            out.push_back(link);
+            return;
+        }
+    } else if (const std::string style = StyleIdForElement(name); !style.empty() && name != "cite") {
+        format.style = style;
+    }
+    // code, style, a stray p or an unknown element: its text keeps the formatting around it.
+    for (const DomNode& child : node.childNodes())
+        AppendInline(child, format, out);
 }
 
 }  // namespace FB2Converter

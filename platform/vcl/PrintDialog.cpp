@@ -15,7 +15,11 @@ TPrintDialog::TExecuteHandler& Handler()
 }
 }  // namespace
 
-TPrintDialog::TPrintDialog(TComponent* owner) : TComponent(owner), printer_(std::make_unique<QPrinter>()) {}
+// The printer's own resolution, not the screen's: pages are drawn for it at that resolution.
+TPrintDialog::TPrintDialog(TComponent* owner)
+    : TComponent(owner), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+}
 
 TPrintDialog::~TPrintDialog() = default;
 
@@ -54,7 +58,7 @@ bool TPrintDialog::Execute()
 
 std::unique_ptr<QPrinter> ClonePrinter(const QPrinter& printer)
 {
-    auto copy = std::make_unique<QPrinter>();
+    auto copy = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The format first: it chooses the engine the other settings go to.
     copy->setOutputFormat(printer.outputFormat());
     if (printer.outputFormat() == QPrinter::NativeFormat) copy->setPrinterName(printer.printerName());

@@ -6,6 +6,9 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +150,45 @@ TEST(PagePrinter, WithoutADocumentThePrintersMarginsDecide)
     QPainter painter(&margins);
     EXPECT_EQ(TestPrintFit(painter, nullptr, 2), PrintResult::OutOfArea);
     EXPECT_EQ(TestPrintFit(painter, nullptr, 0), PrintResult::Printed);
+}
+
+// A page goes to the printer as a picture of the printer's resolution, and of at least 300 dpi
+// where the printer names a coarse one (a queue that names none reports 72 or 96); the picture
+// stops growing at 600 dpi. Read back with poppler's pdfimages from the printed file.
+TEST(PagePrinter, PagePicturesHaveThePrintersResolutionAndAtLeast300Dpi)
+{
+    auto doc = Open(fixtures::WritePdf("dpi.pdf", {{144, 216, Qt::green}}));  // 2 x 3 inches
+    ASSERT_TRUE(doc);
+    const struct {
+        int printerDpi;
+        int pictureDpi;
+    } cases[] = {{72, 300}, {96, 300}, {300, 300}, {400, 400}, {1200, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printerDpi);
+        const std::string pdf = fixtures::ScratchDir() + "printed-" + std::to_string(c.printerDpi) + ".pdf";
+        {
+            QPdfWriter writer(QString::fromStdString(pdf));
+            writer.setResolution(c.printerDpi);
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            ASSERT_EQ(PrintDocumentPage(painter, *doc, 0, ParsePrintSettings("<PrintSettings><Mode>2</Mode></PrintSettings>")),
+                      PrintResult::Printed);
+        }
+        QProcess pdfimages;
+        pdfimages.start("pdfimages", {"-list", QString::fromStdString(pdf)});
+        ASSERT_TRUE(pdfimages.waitForFinished(60000));
+        const std::string list = pdfimages.readAllStandardOutput().toStdString();
+        // page num type width height ...: the third data line's first picture.
+        std::istringstream lines(list);
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        ASSERT_TRUE(std::getline(lines, line)) << list;
+        std::istringstream fields(line);
+        int page = 0, num = 0, width = 0, height = 0;
+        std::string type;
+        fields >> page >> num >> type >> width >> height;
+        EXPECT_NEAR(width, 2 * c.pictureDpi, 2) << list;
+        EXPECT_NEAR(height, 3 * c.pictureDpi, 2) << list;
+    }
 }

@@ -131,11 +131,13 @@ TEST_F(ConversionImageTest, TiffHoldsEveryPageWithTheAskedCompression)
 {
     const std::string out = MakeFolder("images-tiff");
     const std::string source = WriteTextPdf("tiff.pdf", {"one", "two"});
-    documents_.Add(1, source);
-    documents_.Add(2, source);
+    for (int id : {1, 2, 3}) documents_.Add(id, source);
+    // Options that leave the compression open (no TIFF fragment) get LZW.
     RunJob({{1, source, engine::FormatPdf, out + "plain.tiff", engine::FormatTiff, Tiff(0)},
-            {2, source, engine::FormatPdf, out + "lzw.tiff", engine::FormatTiff, Tiff(1)}});
-    for (const auto& [name, compression] : {std::pair{"plain.tiff", COMPRESSION_NONE}, {"lzw.tiff", COMPRESSION_LZW}}) {
+            {2, source, engine::FormatPdf, out + "lzw.tiff", engine::FormatTiff, Tiff(1)},
+            {3, source, engine::FormatPdf, out + "open.tiff", engine::FormatTiff}});
+    for (const auto& [name, compression] :
+         {std::pair{"plain.tiff", COMPRESSION_NONE}, {"lzw.tiff", COMPRESSION_LZW}, {"open.tiff", COMPRESSION_LZW}}) {
         TIFF* tif = TIFFOpen((out + name).c_str(), "r");
         ASSERT_NE(tif, nullptr) << name;
         EXPECT_EQ(TIFFNumberOfDirectories(tif), 2) << name;

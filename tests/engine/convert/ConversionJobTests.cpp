@@ -68,6 +68,9 @@ TEST(ConversionJob, ReadsEveryOptionFragmentWithItsBlankRuns)
         {"<JPGOptions><Quality>75</Quality>" + b32 + "</JPGOptions>", [](const auto& o) { EXPECT_EQ(o.jpegQuality, 75); }},
         {"<TIFFOptions>" + b28 + "<Compression>1</Compression>" + b22 + "</TIFFOptions>",
          [](const auto& o) { EXPECT_EQ(o.tiffCompression, 1); }},
+        // "No Compression" chosen stays so; only options that say nothing get LZW.
+        {"<TIFFOptions>" + b28 + "<Compression>0</Compression>" + b22 + "</TIFFOptions>",
+         [](const auto& o) { EXPECT_EQ(o.tiffCompression, 0); }},
         {"<TXTOptions>" + b28 + "<Encoding>2</Encoding>" + b24 + "</TXTOptions>",
          [](const auto& o) { EXPECT_EQ(o.textEncoding, engine::TextEncoding::Ansi); }},
         {"<DocxRendererMode>0</DocxRendererMode>", [](const auto& o) { EXPECT_EQ(o.docxRendererMode, 0); }},
@@ -83,7 +86,7 @@ TEST(ConversionJob, ReadsEveryOptionFragmentWithItsBlankRuns)
         {"", [](const auto& o) {
              EXPECT_FALSE(o.security);
              EXPECT_EQ(o.jpegQuality, 100);
-             EXPECT_EQ(o.tiffCompression, 0);
+             EXPECT_EQ(o.tiffCompression, 1);
              EXPECT_EQ(o.textEncoding, engine::TextEncoding::Utf8);
              EXPECT_TRUE(o.htmlToolbar);
              EXPECT_TRUE(o.watermarksXml.empty());

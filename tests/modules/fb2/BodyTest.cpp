@@ -44,7 +44,7 @@ TEST(Body, PageBreaksBeforeTitlesOfTheFirstBodyOnly)
     EXPECT_EQ(shape, "A,a,|B,B2,b,N1,n,N2,m,") << "a title right after a title gets no break";
 }
 
-TEST(Body, InlineRunsKeepSpacesAndFlattenNestedFormatting)
+TEST(Body, InlineRunsKeepSpacesAndFormatting)
 {
     const std::string p = "<p>Hello <strong>big</strong> world <emphasis>soft <strong>loud</strong></emphasis>"
                           "<sup>1</sup><sub>2</sub> <strikethrough>gone?</strikethrough> <code>x()</code></p>";
@@ -55,14 +55,58 @@ TEST(Body, InlineRunsKeepSpacesAndFlattenNestedFormatting)
     std::vector<std::string> texts;
     for (const vpxml::DomNode& r : runs)
         texts.push_back(RunText(r));
-    EXPECT_EQ(texts, (Styles{"Hello ", "big", " world ", "soft loud", "1", "2", " ", "gone?", " ", "x()"}));
+    EXPECT_EQ(texts, (Styles{"Hello ", "big", " world ", "soft ", "loud", "1", "2", " ", "gone?", " ", "x()"}));
     EXPECT_EQ(runs.item(1).selectNodes("w:rPr/w:b").length(), 1);
     EXPECT_EQ(runs.item(3).selectSingleNode("w:rPr/w:rStyle/@w:val").text(), "EmphasisStyle");
-    EXPECT_EQ(runs.item(3).selectNodes(".//w:b").length(), 0) << "nesting is flattened";
-    EXPECT_EQ(runs.item(4).selectSingleNode("w:rPr/w:vertAlign/@w:val").text(), "superscript");
-    EXPECT_EQ(runs.item(5).selectSingleNode("w:rPr/w:vertAlign/@w:val").text(), "subscript");
-    EXPECT_EQ(runs.item(7).selectNodes("w:rPr/w:strike").length(), 1) << "struck text is kept, struck";
+    EXPECT_EQ(runs.item(5).selectSingleNode("w:rPr/w:vertAlign/@w:val").text(), "superscript");
+    EXPECT_EQ(runs.item(6).selectSingleNode("w:rPr/w:vertAlign/@w:val").text(), "subscript");
+    EXPECT_EQ(runs.item(8).selectNodes("w:rPr/w:strike").length(), 1) << "struck text is kept, struck";
     EXPECT_EQ(doc.selectNodes("//w:t[not(@xml:space='preserve')]").length(), 0);
+}
+
+namespace {
+// A run as text[style+b+i+s+sup/sub @anchor of the link it is in].
+std::string DescribeRun(const vpxml::DomNode& r)
+{
+    std::string text = RunText(r) + "[" + r.selectSingleNode("w:rPr/w:rStyle/@w:val").text();
+    if (r.selectNodes("w:rPr/w:b").length()) text += "+b";
+    if (r.selectNodes("w:rPr/w:i").length()) text += "+i";
+    if (r.selectNodes("w:rPr/w:strike").length()) text += "+s";
+    const std::string align = r.selectSingleNode("w:rPr/w:vertAlign/@w:val").text();
+    if (!align.empty()) text += align == "superscript" ? "+sup" : "+sub";
+    if (r.parentNode().nodeName() == "w:hyperlink") text += " @" + r.parentNode().getAttribute("w:anchor");
+    return text + "]";
+}
+}  // namespace
+
+// Inline markup inside inline markup keeps every level's formatting, and a link keeps its link
+// whatever it sits in.
+TEST(Body, NestedInlineMarkupKeepsEveryLevel)
+{
+    const struct {
+        std::string markup;
+        Styles runs;
+    } cases[] = {
+        {"<emphasis>E<strong>QQQ</strong></emphasis>", {"E[EmphasisStyle]", "QQQ[EmphasisStyle+b]"}},
+        {"<emphasis>see<a l:href=\"#n1\" type=\"note\">1</a></emphasis>", {"see[EmphasisStyle]", "1[Hyperlink+i @n1]"}},
+        {"<a l:href=\"#n2\"><strong>bold</strong> link</a>", {"bold[Hyperlink+b @n2]", " link[Hyperlink @n2]"}},
+        {"<strong><sup><emphasis>x</emphasis></sup></strong>", {"x[EmphasisStyle+b+sup]"}},
+        {"<strikethrough>a<sub>2</sub></strikethrough>", {"a[+s]", "2[+s+sub]"}},
+        {"<code>f(<strong>x</strong>)</code>", {"f([]", "x[+b]", ")[]"}},
+        // A link inside a link is one link: the outer one.
+        {"<a l:href=\"#o\">out <a l:href=\"#i\">in</a></a>", {"out [Hyperlink @o]", "in[Hyperlink @o]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        Converted converted = Convert("nested", Book(kNoDescription, "<body>" + Section("", "<p>" + c.markup + "</p>") + "</body>"));
+        ASSERT_EQ(converted.result.result, S_OK);
+        vpxml::DomDocument doc = converted.document();
+        Styles runs;
+        for (const vpxml::DomNode& r : doc.selectNodes("//w:body/w:p//w:r"))
+            runs.push_back(DescribeRun(r));
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(doc.selectNodes("//w:hyperlink//w:hyperlink").length(), 0);
+    }
 }
 
 TEST(Body, LinksBecomeAnchorsOrExternalRelationships)
