@@ -312,7 +312,6 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     bool stoppingToClose_ = false;
-    std::vector<int32_t> jobDocuments_;  // ids of the documents of the conversion that runs
     bool shown_ = false;
     std::string tempFolder_;
     struct TranslatedText {

@@ -197,9 +197,6 @@ void TfrmMain::StartConversion(int selector)
         AppDataModule->IncludeState(3);
     }
     documents_.MarkQueued(params_);
-    jobDocuments_.clear();
-    for (int i = 0; i < documents_.Count(); ++i)
-        if (documents_.Get(i)->HasState(dsQueued)) jobDocuments_.push_back(documents_.Get(i)->Id);
     if (TDocumentInfo* shown = CurrentDocument(); shown && shown->HasState(dsQueued))
         NotifyDocState(shown->Id, dskQueued, 1);
     btnConvert->setText(QString::fromStdString(MainText("btnStopConvert")));
@@ -307,9 +304,10 @@ bool TfrmMain::StopJobBeforeClosing()
     if (ShowMessageDlg(Tx("askStopJobToClose", "A job is running. Stop it and close the program?"), mtConfirmation,
                        mbYes | mbNo) != mrDlgYes)
         return false;
-    // Closing is decided: the job's report stays away. The window stays as it is while the job
-    // stops, and says so; the converter's last events (each document's end, then the job's)
-    // arrive through the event timer meanwhile.
+    // Closing is decided: the job's report stays away, and so does any list of what the job did
+    // not do: the user chose to stop it. The window stays as it is while the job stops, and says
+    // so; the converter's last events (each document's end, then the job's) arrive through the
+    // event timer meanwhile.
     closing_ = true;
     stoppingToClose_ = true;
     btnConvert->setEnabled(false);
@@ -319,16 +317,6 @@ bool TfrmMain::StopJobBeforeClosing()
     while (!AppDataModule->HasState(asCompleted) && m_ConverterEvents)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     stoppingToClose_ = false;
-    // What the job left undone: its documents that it did not reach, stopped in or failed.
-    std::string names;
-    for (const int32_t id : jobDocuments_) {
-        const TDocumentInfo* document = documents_.FindById(id);
-        if (document && (document->HasState(dsQueued) || document->HasState(dsOutputStarted) ||
-                         document->HasState(dsConvertFailed)))
-            names += "\n" + ExtractFileName(document->FileName);
-    }
-    if (!names.empty())
-        ShowMessageDlg(Tx("warnNotConverted", "These documents were not converted:") + names, mtWarning, mbOK);
     return true;
 }
 
@@ -379,6 +367,14 @@ void TfrmMain::OnConverterError(LONG code, LONG id)
 {
     TDocumentInfo* document = documents_.FindById(id);
     if (!document) return;
+    if (stoppingToClose_) {
+        // The user stopped the job to close: what the stop ended is stopped, not failed.
+        document->ExcludeState(dsQueued);
+        document->ExcludeState(dsOutputStarted);
+        NotifyDocState(id, dskJobEnded, 0);
+        RefreshTabs();
+        return;
+    }
     // A document fails once, however many errors it reports.
     if (!document->HasState(dsConvertFailed)) {
         ++counters_.failed;

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/data/AppDataModule.h"
 #include "app/data/DocumentPrint.h"
+#include "app/dialogs/SplashForm.h"
 #include "app/ui/LanguageDataModule.h"
 #include "app/ui/SkinDataModule.h"
 #include "platform/vcl/Application.h"
@@ -28,6 +29,7 @@ void CreateStartMutex(const char* name)
 void ShowStartException(const Exception& e)
 {
     try {
+        TfrmSplash::CloseSplash(false);  // the message must not sit behind the picture
         Application->ShowException(e);
     } catch (...) {
     }
@@ -51,8 +53,11 @@ int WinMain()
             // Closing cancelled every document: print jobs end after their current page and
             // must be gone before the modules they report to.
             TDocumentPrint::WaitForJobs(kPrintJobsGraceMs);
-        } else
+        } else {
+            // The main window is never shown: the picture goes so that the report is seen.
+            TfrmSplash::CloseSplash(false);
             AppDataModule->ReportStartError();
+        }
     } catch (const Exception& e) {
         ShowStartException(e);
     } catch (...) {

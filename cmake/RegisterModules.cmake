@@ -21,3 +21,6 @@ foreach(module IN LISTS modules)
   endif()
   message(STATUS "Registered: ${root}/lib/${module}.so")
 endforeach()
+# The hives made here (and their lock files) go with an uninstall, as the installed files do.
+file(GLOB hives "${root}/hives/*")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${hives})

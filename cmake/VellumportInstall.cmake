@@ -51,15 +51,14 @@ install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(CREATE_LINK ../${VP_INSTALL_BIN}/Vellumport
        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellumport\" SYMBOLIC)
-  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellumport\")")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellumport\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellumport\")")
 
-# The desktop entry names the installed command by its full path, so that it works from any
-# prefix, also one outside the search path.
 install(CODE "
-  set(VP_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellumport\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/app/desktop/vellumport.desktop.in\"
-                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/vellumport.desktop\" @ONLY)
-  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/vellumport.desktop\")")
+  set(VP_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/app/desktop/vellumport.desktop.in\")
+  set(VP_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(VP_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake)
 foreach(size IN LISTS VP_ICON_SIZES)
   install(FILES ${CMAKE_BINARY_DIR}/share/icons/hicolor/${size}x${size}/apps/vellumport.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -161,6 +161,8 @@ public:
     void AcceptDroppedFiles(const std::vector<std::string>& paths);
     void ApplyCommandLineFormat();
 
+    // Files named on the command line that exist but may not be read.
+    std::vector<std::string> UnreadableArguments;
     std::optional<std::vector<std::string>> PendingFiles;
     int16_t CommandLineFormat = 0;
 

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,20 +46,34 @@ bool PathExists(const std::string& path)
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
-// What the program can open: a regular file it may read.
-bool IsReadableFile(const std::string& path)
+bool IsRegularFile(const std::string& path)
 {
     struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+// Whether this process may read the file, with the rights an open uses.
+bool MayRead(const std::string& path) { return faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0; }
+
+// What the program can open: a regular file it may read.
+bool IsReadableFile(const std::string& path) { return IsRegularFile(path) && MayRead(path); }
+
+// A file that is there but that the user has no right to read: named to the user, never taken
+// for a file of an unknown format.
+bool IsUnreadableFile(const std::string& path) { return IsRegularFile(path) && !MayRead(path); }
 
 }  // namespace
 
 void TAppDataModule::ParseCommandLine(const std::vector<std::string>& arguments)
 {
     PendingFiles.reset();
+    UnreadableArguments.clear();
     if (arguments.empty()) return;
-    const CommandLineRequest request = ParseCommandLineArguments(arguments, IsReadableFile);
+    const CommandLineRequest request = ParseCommandLineArguments(arguments, [this](const std::string& path) {
+        if (IsReadableFile(path)) return true;
+        if (IsUnreadableFile(path)) UnreadableArguments.push_back(path);  // told once the window shows
+        return false;
+    });
     for (const FileListProblem& problem : request.problems) {
         // The path and the parser's reason are filled in last: they may hold "%" signs of their own.
         std::string text = QELUTILS::FormatString(Text("warnFileListUnreadable"), "\x01", "\x02", std::to_string(problem.line));
@@ -89,6 +104,12 @@ bool TAppDataModule::ValidateOpenList(std::vector<std::string>& files, int optio
         return false;
     }
     const bool missing = std::erase_if(files, [](const std::string& path) { return !PathExists(path); }) > 0;
+    std::vector<std::string> unreadable;
+    std::erase_if(files, [&](const std::string& path) {
+        if (!IsUnreadableFile(path)) return false;
+        unreadable.push_back(path);
+        return true;
+    });
     bool unsupported = false;
     if (!files.empty()) {
         const size_t before = files.size();
@@ -102,6 +123,11 @@ bool TAppDataModule::ValidateOpenList(std::vector<std::string>& files, int optio
     if (missing && unsupported) detail = Text("warnOpenMix");
     else if (missing) detail = Text(noneLeft ? "warnOpenNotExist2" : "warnOpenNotExist1");
     else if (unsupported) detail = Text(noneLeft ? "warnOpenFormat2" : "warnOpenFormat1");
+    if (!unreadable.empty()) {
+        if (!detail.empty()) detail += "\n";
+        detail += Text("warnOpenUnreadable");
+        for (const std::string& path : unreadable) detail += "\n" + path;
+    }
     std::string message;
     if (!detail.empty()) message = Text(noneLeft ? "warnOpenAll" : "warnOpenSome") + "\n" + detail;
 

@@ -40,6 +40,7 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"warnOpenFormat1", "Some file formats are not supported."},
         {"warnOpenFormat2", "File format(s) are not supported."},
         {"warnOpenMix", "The names of these files are invalid or the file formats are not supported."},
+        {"warnOpenUnreadable", "You have no permission to read these files:"},
         {"warnOpenAll", "File(s) cannot be opened."},
         {"warnOpenSome", "A part of files cannot be opened."},
         {"warnNoFiles", "No files"},
@@ -134,11 +135,13 @@ void TAppDataModule::RunStartupWhenShown()
     startupTimer_->SetEnabled(false);
     startupPending_ = false;
     ReportDamagedSettings();
-    if (PendingFiles && !PendingFiles->empty()) {
-        std::vector<std::string> files = std::move(*PendingFiles);
-        PendingFiles.reset();
-        mainWindow_->AddFilesToList(files, true);
-    }
+    // The files named on the command line that cannot be read go along, to be named in the
+    // open list's message.
+    std::vector<std::string> files = PendingFiles ? std::move(*PendingFiles) : std::vector<std::string>{};
+    PendingFiles.reset();
+    files.insert(files.end(), UnreadableArguments.begin(), UnreadableArguments.end());
+    UnreadableArguments.clear();
+    if (!files.empty()) mainWindow_->AddFilesToList(files, true);
     ApplyCommandLineFormat();
 }
 

@@ -54,6 +54,27 @@ protected:
 private:
     TfrmSplash* splash_;
 };
+
+// The splash stays above the main window while that is built, but never above a message: a
+// dialog shown while it is up sends the picture away.
+class SplashGivesWay : public QObject {
+public:
+    explicit SplashGivesWay(QWidget* splash) : splash_(splash) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched != splash_ && watched->isWidgetType()) {
+            const auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && (window->isModal() || window->windowType() == Qt::Dialog)) splash_->hide();
+        }
+        return false;
+    }
+
+private:
+    QWidget* splash_;
+};
+SplashGivesWay* g_givesWay = nullptr;
 }  // namespace
 
 TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner)
@@ -129,12 +150,14 @@ void TfrmSplash::ShowSplash()
         w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
     g_splash->Show();
     w->repaint();
+    g_givesWay = new SplashGivesWay(w);
+    QApplication::instance()->installEventFilter(g_givesWay);
 }
 
 void TfrmSplash::CloseSplash(bool wait)
 {
     if (!g_splash) return;
-    if (wait) {
+    if (wait && g_splash->Widget()->isVisible()) {  // a splash sent away by a message is not waited for
         // Unsigned differences survive the tick count's wrap-around.
         const DWORD minimum = MinimumShowTime();
         while (Clock().Now() - g_shownAt < minimum) {
@@ -143,6 +166,7 @@ void TfrmSplash::CloseSplash(bool wait)
             else QApplication::processEvents();
         }
     }
+    delete std::exchange(g_givesWay, nullptr);  // leaves the application's filters
     TfrmSplash* splash = std::exchange(g_splash, nullptr);
     splash->Hide();
     delete splash;

@@ -16,6 +16,7 @@
 #include "app/window/AdditionalEvents.h"
 #include "platform/com/BString.h"
 #include "platform/lang/TranslationComponent.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Timer.h"
 
 #include <QComboBox>
@@ -216,6 +217,10 @@ void TFrameDocumentPreview::BuildBottomBar()
     QObject::connect(sbtnPrevPage, &QToolButton::clicked, [this] { NavigatePage(pcPrevious); });
     QObject::connect(sbtnNextPage, &QToolButton::clicked, [this] { NavigatePage(pcNext); });
     QObject::connect(sbtnPreviewMode, &QToolButton::clicked, [this] { sbtnPreviewMode_Click(); });
+    // The application's print command, as the menu's Print item and Ctrl+P run it.
+    QObject::connect(sbtnPrint, &QToolButton::clicked, [this] {
+        if (TAction* print = host_ ? host_->FindAction("actPrint") : nullptr) print->Execute();
+    });
     QObject::connect(txtPageNumber, &QLineEdit::returnPressed, [this] { txtPageNumber_Enter(); });
     QObject::connect(cmbZoomPreset, &QComboBox::currentIndexChanged, [this] { cmbZoomPreset_Change(); });
 }

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 struct ItemDesign {
@@ -226,8 +228,27 @@ void TFrameStartPage2::siLang_ChangeLanguage()
     } else {
         // White on the page's dark background, as the panel's own captions are drawn.
         RichEdit->SetText("<c=$FFFFFF>" + description);
+        FitDescription();
         RichEdit->Widget()->update();
     }
 }
 
-void TFrameStartPage2::SetSkinData(TspSkinData* skinData) { RichEdit->SetSkinData(skinData); }
+void TFrameStartPage2::FitDescription()
+{
+    // A longer translation grows upwards, into the room below the buttons, so that no line of it
+    // is cut off above the check box.
+    const ItemDesign& d = kItems[itDescription];
+    const ItemDesign& button = kItems[itAddFiles];
+    const int bottom = d.rect[1] + d.rect[3];
+    const int highest = button.rect[1] + button.rect[3] + 2;
+    RichEdit->SetBounds(0, 0, d.rect[2], d.rect[3]);
+    const int height = std::min(std::max(d.rect[3], RichEdit->TextHeight()), bottom - highest);
+    PanelRichEdit->setGeometry(d.rect[0], bottom - height, d.rect[2], height);
+    RichEdit->SetBounds(0, 0, d.rect[2], height);
+}
+
+void TFrameStartPage2::SetSkinData(TspSkinData* skinData)
+{
+    RichEdit->SetSkinData(skinData);
+    FitDescription();  // the skin's font decides the lines
+}

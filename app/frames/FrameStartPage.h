@@ -52,4 +52,6 @@ public:
     TQELGraphicControl* ItemAt(int index) const;
     // Sets a picture button's caption; a two-line caption makes the button taller.
     void SetButtonCaption(int index, const std::string& caption);
+    // Gives the description as many lines as its text needs.
+    void FitDescription();
 };

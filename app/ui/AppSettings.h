@@ -2,6 +2,8 @@
 // mail addresses.
 #pragma once
 
+#include <string>
+
 namespace AppSettings {
 
 // Under HKEY_LOCAL_MACHINE: fallback for the help values.
@@ -28,7 +30,15 @@ inline constexpr const char* NoConnectionTopic = "::/NoConnection.htm";
 inline constexpr const char* ConversionTableTopic = "::/QEL-Vellumport/Features/Conversion/table.htm";
 
 // The user-interface language (HKEY_LOCAL_MACHINE, product key): 0 English, numbered as the
-// designed languages; the program reads it and never writes it. Missing or unreadable: 0.
+// designed languages; the program reads it and never writes it. An installation without the
+// value takes the language of the user's locale (LanguageOfLocale). A value of another type: 0.
 int ReadCurLang();
+
+// The language index of the user's locale, as an installer would choose it: the first of
+// LC_ALL, LC_MESSAGES and LANG that is set names the language ("de_DE.UTF-8" German); a language
+// the program has no texts for, and "C" or "POSIX", give 0 (English).
+int LanguageOfLocale();
+// The same for one locale name.
+int LanguageOfLocaleName(const std::string& locale);
 
 }  // namespace AppSettings

@@ -5,6 +5,8 @@
 #include "engine/plumbing/EventFiring.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/convert/ConvertLog.h"
+#include "engine/convert/OutputFile.h"
+#include "platform/win/TempFolder.h"
 
 #include <QtGlobal>
 
@@ -35,6 +37,9 @@ CQELOfficeUniversalConverter::CQELOfficeUniversalConverter()
                                                  OfficeProcessPool::Shared(),
                                                  std::max(3, OfficeProcessPool::Shared().Size())))
 {
+    // What a run that crashed left half-written beside the user's files goes at this start, not
+    // only once this run writes an output of its own.
+    if (const auto temp = win::TempPath()) ClearPartialOutputsOfEndedRuns(*temp);
 }
 
 CQELOfficeUniversalConverter::~CQELOfficeUniversalConverter()

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,8 +110,18 @@ void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder)
         std::ifstream in(journal, std::ios::binary);
         for (std::string temp; std::getline(in, temp, '\0');) {
             // Only names of our own pattern: a damaged journal never reaches the user's files.
-            if (temp.empty() || temp.front() != '/' || temp.substr(FolderOf(temp).size()).rfind(kTempPrefix, 0) != 0)
+            const std::string folder = FolderOf(temp);
+            if (temp.empty() || temp.front() != '/' || temp.substr(folder.size()).rfind(kTempPrefix, 0) != 0)
                 continue;
+            // An old output folder set aside for its replacement (".~<name>.XXXXXX.old"): the run
+            // ended before the new one took its place, so the old one goes back.
+            constexpr std::string_view oldSuffix = ".old";
+            const size_t nameLength = temp.size() - folder.size() - std::strlen(kTempPrefix);
+            if (temp.ends_with(oldSuffix) && nameLength > oldSuffix.size() + 7) {
+                const std::string destination =
+                    folder + temp.substr(folder.size() + std::strlen(kTempPrefix), nameLength - oldSuffix.size() - 7);
+                if (!Exists(destination) && ::rename(temp.c_str(), destination.c_str()) == 0) continue;
+            }
             fs::remove_all(temp, error);  // does not follow links
         }
         in.close();

@@ -1,5 +1,6 @@
 #include "platform/lang/LanguageDispatcher.h"
 
+#include "platform/lang/QtTranslations.h"
 #include "platform/lang/TranslationComponent.h"
 #include "platform/win/FileContents.h"
 
@@ -166,6 +167,7 @@ bool TLanguageDispatcher::LoadAllFromFile()
     d->texts = std::move(table);
     d->missing.clear();
     if (d->active > LangCount()) d->active = 1;
+    vcl::UseQtTranslationsFor(d->languages[static_cast<size_t>(d->active - 1)]);
     NotifyTranslators();
     return true;
 }
@@ -179,6 +181,7 @@ bool TLanguageDispatcher::SetActiveLanguage(int language)
     if (language < 1 || language > LangCount()) return false;
     if (language != d->active) {
         d->active = language;
+        vcl::UseQtTranslationsFor(d->languages[static_cast<size_t>(language - 1)]);
         if (OnChangeLanguage) OnChangeLanguage(this);
         NotifyTranslators();
     }

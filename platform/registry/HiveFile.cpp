@@ -18,9 +18,10 @@ namespace win::hive {
 
 namespace {
 
-// Creates the folder and its parents (mode 0700 for new ones: hives hold user settings).
-bool MakeFolders(const std::string& folder)
+// Creates the folder and its parents; new ones are private unless the hive is for everyone.
+bool MakeFolders(const std::string& folder, mode_t hiveMode)
 {
+    const mode_t folderMode = (hiveMode & 0044) ? 0755 : 0700;
     if (folder.empty()) return false;
     std::string partial;
     size_t pos = 0;
@@ -28,7 +29,10 @@ bool MakeFolders(const std::string& folder)
         pos = folder.find('/', pos + 1);
         partial = folder.substr(0, pos);
         if (partial.empty()) continue;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (mkdir(partial.c_str(), folderMode) == 0)
+            chmod(partial.c_str(), folderMode);  // whatever the umask
+        else if (errno != EEXIST)
+            return false;
     }
     struct stat st;
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -90,13 +94,15 @@ class FileLock {
 public:
     // A lock that is only tried gives up at once when another writer holds it, and is not
     // had when no writer ever made the lock file.
-    explicit FileLock(const std::string& path, bool tryOnly = false)
+    explicit FileLock(const std::string& path, mode_t mode, bool tryOnly = false)
     {
-        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (tryOnly ? 0 : O_CREAT), 0600);
+        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (tryOnly ? 0 : O_CREAT), mode);
         if (fd_ < 0) {
             err_ = errno;
             return;
         }
+        // A lock file left private by an older writer becomes what the hive is.
+        if (!tryOnly) fchmod(fd_, mode);
         while (flock(fd_, tryOnly ? LOCK_EX | LOCK_NB : LOCK_EX) != 0) {
             if (errno != EINTR) {
                 err_ = errno;
@@ -191,7 +197,7 @@ HiveFile::Stamp HiveFile::StampOf(const std::string& path)
 bool HiveFile::MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked)
 {
     std::unique_ptr<FileLock> lock;
-    if (!locked) lock = std::make_unique<FileLock>(path + ".lock");
+    if (!locked) lock = std::make_unique<FileLock>(path + ".lock", mode_);
     // A writer may have replaced the file while the lock was awaited: that one is not damaged.
     if (!(StampOf(path) == parsed)) return false;
     char stamp[32];
@@ -260,7 +266,7 @@ LONG HiveFile::Read(const std::string& folder, const std::function<LONG(const Ke
     const std::string path = folder + "/" + fileName_;
     if (cachePath_ != path && !readOnly_) {
         // First read of this hive: clear what a dead writer left, unless a writer is at work.
-        FileLock lock(path + ".lock", true);
+        FileLock lock(path + ".lock", mode_, true);
         if (lock.Held()) RemoveStaleTemporaries(folder);
     }
     Refresh(folder, false);
@@ -271,9 +277,9 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
 {
     std::lock_guard guard(mutex_);
     if (readOnly_) return ERROR_ACCESS_DENIED;
-    if (!MakeFolders(folder)) return ErrorFromErrno(errno);
+    if (!MakeFolders(folder, mode_)) return ErrorFromErrno(errno);
     const std::string path = folder + "/" + fileName_;
-    FileLock lock(path + ".lock");
+    FileLock lock(path + ".lock", mode_);
     if (!lock.Held()) return ErrorFromErrno(lock.Error());
     RemoveStaleTemporaries(folder);
 
@@ -297,7 +303,7 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
         cacheValid_ = false;
         return ErrorFromErrno(errno);
     }
-    fchmod(fd, 0600);
+    fchmod(fd, mode_);  // mkstemp makes it 0600 whatever the hive is
     int err = 0;
     if (!WriteAll(fd, text) || fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;

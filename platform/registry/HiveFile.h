@@ -8,12 +8,15 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 
 namespace win::hive {
 
 class HiveFile {
 public:
-    explicit HiveFile(std::string fileName) : fileName_(std::move(fileName)) {}
+    // mode: the permissions of the hive and its lock file. A user's own hive is private (0600);
+    // the machine's hives are read by every user of the installation (0644).
+    explicit HiveFile(std::string fileName, mode_t mode = 0600) : fileName_(std::move(fileName)), mode_(mode) {}
 
     // Runs f on the current content. Returns f's result.
     LONG Read(const std::string& folder, const std::function<LONG(const Key&)>& f);
@@ -41,6 +44,7 @@ private:
     bool MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked);
 
     std::string fileName_;
+    mode_t mode_;
     std::mutex mutex_;
     Key cache_;
     std::string cachePath_;

@@ -37,7 +37,9 @@ int RootIndex(HKEY key)
 
 HiveFile& HiveOf(int index)
 {
-    static HiveFile hives[3] = {HiveFile("classes.hive"), HiveFile("user.hive"), HiveFile("machine.hive")};
+    // The machine's hives are read by every user of an installation; the user's own is private.
+    static HiveFile hives[3] = {HiveFile("classes.hive", 0644), HiveFile("user.hive", 0600),
+                                HiveFile("machine.hive", 0644)};
     return hives[index];
 }
 

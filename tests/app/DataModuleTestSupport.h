@@ -9,6 +9,10 @@
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 
 #include <cstdlib>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +113,32 @@ public:
 
 private:
     std::string path_;
+};
+
+// A file nobody may read (mode 000). Root reads it all the same: for the object's life, the
+// calling thread gives up root's right to read any file, as an ordinary user has none.
+class UnreadableFile {
+public:
+    UnreadableFile(const ScratchFolder& folder, const std::string& name) : path_(folder.Write(name))
+    {
+        chmod(path_.c_str(), 0);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~UnreadableFile()
+    {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
 };
 
 }  // namespace datamoduletest

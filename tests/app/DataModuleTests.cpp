@@ -31,6 +31,7 @@ using datamoduletest::RecordingMainWindow;
 using datamoduletest::RecordMessages;
 using datamoduletest::Shown;
 using datamoduletest::ScratchFolder;
+using datamoduletest::UnreadableFile;
 
 namespace {
 std::unique_ptr<TAppDataModule> MakeModule(RecordingMainWindow& window, const std::vector<std::string>& arguments = {})
@@ -392,6 +393,51 @@ TEST(DataModuleOpenList, MessagesByWhatWasWrong)
             EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
         }
     }
+}
+
+// A file without read permission is named, through the open dialog's list and from the command
+// line, and never blamed on its format.
+TEST(DataModuleOpenList, AFileThatCannotBeReadIsNamed)
+{
+    ScratchFolder folder;
+    const std::string good = folder.Write("good.pdf");
+    const std::string odd = folder.Write("odd.xyz");
+    const UnreadableFile locked(folder, "locked.pdf");
+    const std::string cannotRead = "You have no permission to read these files:\n" + locked.Path();
+    struct Case {
+        std::vector<std::string> files;
+        std::string message;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {{locked.Path()}, "File(s) cannot be opened.\n" + cannotRead, {}},
+        {{good, locked.Path()}, "A part of files cannot be opened.\n" + cannotRead, {good}},
+        {{odd, locked.Path(), good},
+         "A part of files cannot be opened.\nSome file formats are not supported.\n" + cannotRead, {good}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        RecordingMainWindow window;
+        auto module = MakeModule(window);
+        std::vector<Shown> shown;
+        auto script = RecordMessages(shown);
+        std::vector<std::string> files = c.files;
+        EXPECT_TRUE(module->ValidateOpenList(files, 16));
+        EXPECT_EQ(files, c.left);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.message);
+    }
+
+    // From the command line: kept aside, and handed to the window with the others once it shows,
+    // so that the same message names it.
+    RecordingMainWindow window;
+    auto module = MakeModule(window, {locked.Path(), good});
+    EXPECT_EQ(module->PendingFiles.value_or(std::vector<std::string>{}), std::vector<std::string>{good});
+    EXPECT_EQ(module->UnreadableArguments, std::vector<std::string>{locked.Path()});
+    ASSERT_EQ(module->EventTimer()->Tag(), jobStartup);
+    module->EventTimer_OnTimer(module->EventTimer());
+    EXPECT_EQ(window.added, (std::vector<std::string>{good, locked.Path()}));
+    EXPECT_TRUE(module->UnreadableArguments.empty());
 }
 
 TEST(DataModuleOpenList, EmptyListAndTheTenFileLimit)

@@ -11,6 +11,7 @@
 #include "tests/app/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -183,6 +184,20 @@ TEST_F(HelpAndSplash, TheMainWindowShowsTheSplashUntilItIsShownItself)
     form = std::make_unique<TfrmMain>(nullptr);
     EXPECT_NE(TfrmSplash::Instance(), nullptr);
     form.reset();
+    EXPECT_EQ(TfrmSplash::Instance(), nullptr);
+
+    // A message shown while the splash is up is never under it: the splash steps aside.
+    TfrmSplash::ShowSplash();
+    ASSERT_TRUE(TfrmSplash::Instance()->Widget()->isVisible());
+    {
+        QDialog message;
+        message.setModal(true);
+        message.show();
+        EXPECT_FALSE(TfrmSplash::Instance()->Widget()->isVisible());
+    }
+    const DWORD before = now;
+    TfrmSplash::CloseSplash(true);
+    EXPECT_EQ(now, before) << "a splash that gave way is not waited for";
     EXPECT_EQ(TfrmSplash::Instance(), nullptr);
 
     setenv("VELLUMPORT_SPLASH_MS", "0", 1);

@@ -5,6 +5,9 @@
 // archive dialog are saved per language in screenshots/languages of the build folder.
 #include "app/MainForm.h"
 #include "app/data/AppDataModule.h"
+#include "app/frames/FramePreview.h"
+#include "app/frames/FrameStartPage.h"
+#include "Externals/Subprojects/YOXComponents/YOXRichEdit.h"
 #include "app/ui/LanguageDataModule.h"
 #include "app/ui/SkinDataModule.h"
 #include "tools/dialogs-demo/DemoPages.h"
@@ -285,6 +288,14 @@ TEST_F(LanguageScreens, EveryLanguageTranslatesEveryScreenAndEveryCaptionFits)
         const std::string name = dispatcher->Languages()[number - 1];
         const std::string prefix = (number < 10 ? "0" : "") + std::to_string(number) + "-" + name;
         EXPECT_TRUE(Save(window->Widget(), shots / (prefix + "-main.png"))) << name;
+
+        // The welcome page's description shows every one of its lines (the page is saved to look at).
+        TFrameStartPage2* welcome = window->FramePreview->FrameStartPage;
+        EXPECT_TRUE(Save(welcome->Widget(), shots / (prefix + "-welcome.png"))) << name;
+        if (TYOXRichEdit* description = welcome->RichEdit;
+            !welcome->PanelRichEdit->isHidden() && description->TextHeight() > description->Widget()->height())
+            cutOff.push_back(name + " the welcome page's description needs " + std::to_string(description->TextHeight()) +
+                             " px, has " + std::to_string(description->Widget()->height()));
 
         std::vector<std::pair<std::string, std::vector<ShownText>>> screens = {{"main", TextsOf(*window)}};
         for (const DemoPage& page : DemoPages()) {

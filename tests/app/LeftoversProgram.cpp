@@ -4,8 +4,9 @@
 //   convert  opens it, converts it to PDF, answers the report, notes the marker and closes as the
 //            user would;
 //   close    opens the documents, starts converting them to DOC and closes the window at once:
-//            the program must ask, stop the job while the window stays, and name the documents
-//            it did not convert; each document is then either converted or named.
+//            the program must ask, stop the job while the window stays, and then close without
+//            a further word: no document the stop ended is marked failed (a picture of the
+//            stopping window is saved beside the screenshot, "-stopping").
 //
 // usage: leftovers-program <binary dir> <marker file> <screenshot> stay <document> <password>
 //        leftovers-program <binary dir> <marker file> <screenshot> convert|close <document>...
@@ -73,6 +74,17 @@ int main(int argc, char** argv)
 
     bool ready = false;
     bool pressed = false;
+    bool closeAsked = false;
+    std::vector<std::string> markedFailed;  // documents shown as failed after the question
+    const auto noteFailed = [&] {
+        if (!frmMain) return;
+        for (int i = 0; i < frmMain->Documents().Count(); ++i) {
+            const TDocumentInfo* document = frmMain->Documents().Get(i);
+            // A failed conversion leaves the cross and its error code in place of the progress.
+            if (document->HasState(dsConvertFailed) || document->HasState(dsError) || document->Progress < 0)
+                markedFailed.push_back(QFileInfo(QString::fromStdString(document->FileName)).fileName().toStdString());
+        }
+    };
     int ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -90,6 +102,12 @@ int main(int argc, char** argv)
             if (!AppDataModule->HasState(asConverting)) return;
             e2e::SaveWindowShot(frmMain->Widget(), screenshot);
             std::ofstream(marker) << "converting\n";
+            // Once the job has stopped, before the documents go with the window.
+            frmMain->OnCloseQuery = [query = frmMain->OnCloseQuery, &noteFailed](TComponent* sender, bool& canClose) {
+                query(sender, canClose);
+                noteFailed();
+            };
+            closeAsked = true;
             frmMain->Close();
             return;
         }
@@ -107,25 +125,28 @@ int main(int argc, char** argv)
         if (convert) frmMain->Close();
     });
     driver.start(100);
+    // While the job stops, the window as it shows (a timer of its own: the driver's waits in Close).
+    QTimer stopping;
+    QObject::connect(&stopping, &QTimer::timeout, [&] {
+        if (!closeAsked || !frmMain || !frmMain->Visible()) return;
+        noteFailed();
+        QString shot = screenshot;
+        e2e::SaveWindowShot(frmMain->Widget(), shot.replace(".png", "-stopping.png"));
+    });
+    stopping.start(50);
     WinMain();
     if (!close) return ready ? 0 : 1;
 
-    // The question, then the list of what was not converted (when something was not), both
-    // while the window showed; every document is either converted or on the list.
-    const std::string list = messages.size() > 1 ? messages[1] : std::string();
-    int wrong = 0;
-    size_t missing = 0;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string name = QFileInfo(QString::fromStdString(arguments[i])).completeBaseName().toStdString();
-        const bool converted = QFileInfo::exists(QString::fromStdString(output + "/" + name + ".doc"));
-        const bool named = list.find(name + ".docx") != std::string::npos;
-        std::printf("leftovers-program: %s: %s\n", name.c_str(), converted ? "converted" : named ? "named" : "lost");
-        if (converted == named) ++wrong;
-        if (!converted) ++missing;
-    }
-    if (messages.empty() || messages.size() != (missing ? 2u : 1u) || !shownDuringClose) {
-        std::fprintf(stderr, "leftovers-program: expected the question and the list while the window shows\n");
+    // The question, shown while the window showed, and nothing after it.
+    for (const std::string& name : markedFailed) std::fprintf(stderr, "leftovers-program: %s is marked failed\n", name.c_str());
+    if (messages.size() != 1 || !shownDuringClose) {
+        std::fprintf(stderr, "leftovers-program: expected the question alone, while the window shows\n");
         return 1;
     }
-    return wrong == 0 ? 0 : 1;
+    for (const std::string& argument : arguments) {
+        const std::string name = QFileInfo(QString::fromStdString(argument)).completeBaseName().toStdString();
+        const bool converted = QFileInfo::exists(QString::fromStdString(output + "/" + name + ".doc"));
+        std::printf("leftovers-program: %s: %s\n", name.c_str(), converted ? "converted" : "stopped");
+    }
+    return markedFailed.empty() ? 0 : 1;
 }

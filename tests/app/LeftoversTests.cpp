@@ -218,9 +218,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, Leftovers, ::testing::Values(SIGKILL, SIGSEGV,
                                                                         : "Terminated");
                          });
 
-// Closing the window while a conversion runs asks first, stops the job in view and names every
-// document it did not convert; the run then leaves nothing behind.
-TEST(ClosingDuringAConversion, StopsTheJobAndNamesTheDocumentsNotConverted)
+// Closing the window while a conversion runs asks first, stops the job in view and closes: the
+// user chose to stop, so no document is shown or reported as failed; the run leaves nothing
+// behind.
+TEST(ClosingDuringAConversion, StopsTheJobAndMarksNothingFailed)
 {
     const std::string bin = std::getenv("VP_BINARY_DIR");
     std::vector<std::string> argv = {bin + "/bin/leftovers-program", bin, fixtures::ScratchDir() + "converting",

@@ -1,8 +1,8 @@
 // The whole program under a real X server, as a user goes through its windows with two PDFs
 // from the command line: the preview switched to thumbnails keeps its bar readable, the open
-// dialog's first filter lists presentations, About and the archive window open centred on the
-// main window and close with Escape, and Close All leaves the empty preview. Every step is shot
-// into the screenshot folder.
+// dialog's first filter lists presentations, a file the user may not read chosen in it is named
+// in a message, About and the archive window open centred on the main window and close with
+// Escape, and Close All leaves the empty preview. Every step is shot into the screenshot folder.
 //
 // usage: main-window-dialogs-e2e <binary dir> <screenshot folder>
 #include "app/MainForm.h"
@@ -10,7 +10,10 @@
 #include "app/data/AppDataModule.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
+#include "app/ui/MessageDlg.h"
+#include "tests/app/DataModuleTestSupport.h"
 #include "tests/app/EndToEndSupport.h"
+#include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "platform/vcl/ActionList.h"
 #include "platform/vcl/Application.h"
@@ -187,6 +190,37 @@ int main(int argc, char** argv)
         for (const char* name : {"slides.pptx", "shapes.odp", "show.pps", "book.azw", "report.pdf"})
             Check(listed.count(name) == 1, std::string("the default filter does not list ") + name);
         Check(listed.count("notes.xyz") == 0, "the default filter lists a file of no known kind");
+
+        // A file the user may not read, chosen in the open dialog: the message names it, and does
+        // not blame its format.
+        {
+            const datamoduletest::ScratchFolder lockedFolder;
+            const datamoduletest::UnreadableFile locked(lockedFolder, "salaries.pdf");
+            std::vector<std::string> told;
+            auto answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& message) {
+                told.push_back(message.MessageText());
+                return mrDlgOk;
+            });
+            bool chosen = false;
+            QTimer choose;
+            QObject::connect(&choose, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (chosen || !dialog || !dialog->isVisible()) return;
+                chosen = true;
+                dialog->selectFile(QString::fromStdString(locked.Path()));
+                QCoreApplication::processEvents();
+                e2e::SaveWindowShot(dialog, shots + "/open-unreadable.png");
+                QMetaObject::invokeMethod(dialog, "accept");  // as the Open button does
+            });
+            choose.start(50);
+            frmMain->OpenFilesDialog();
+            choose.stop();
+            Check(chosen, "the open dialog did not show");
+            Check(told.size() == 1 && told[0].find(locked.Path()) != std::string::npos &&
+                      told[0].find("not supported") == std::string::npos,
+                  "the unreadable file is not named as such: " + (told.empty() ? std::string("no message") : told[0]));
+            Check(frmMain->Documents().Count() == 2, "the unreadable file was added");
+        }
 
         // About and the archive window: centred on the main window, gone with Escape.
         Check(CheckModal([] { AppDataModule->ShowAbout(); },

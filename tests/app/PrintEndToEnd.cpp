@@ -1,6 +1,7 @@
 // The whole program prints under a real X server: a five-page PDF and a three-page DOCX from the
-// command line, each printed with the Print command through the system's print dialog (answered
-// here: the PDF file printer, all pages or a range) onto a file. Every sheet printed must carry
+// command line, each printed with the Print command (the letter with the preview bar's Print
+// button) through the system's print dialog (answered here: the PDF file printer, all pages or a
+// range) onto a file. Every sheet printed must carry
 // its page's text, read back with pdftotext; a print that fails must say so in a message.
 //
 // usage: print-e2e <binary dir> <screenshot folder>
@@ -8,6 +9,7 @@
 #include "app/WinMain.h"
 #include "app/data/AppDataModule.h"
 #include "app/data/DocumentPrint.h"
+#include "app/frames/FramePreview.h"
 #include "app/ui/MessageDlg.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <filesystem>
@@ -142,12 +145,13 @@ int main(int argc, char** argv)
         int tab;
         PrintRun run;
         std::vector<std::string> pages;
+        bool printButton = false;  // the preview bar's Print button, not the menu's command
     };
     const std::string out = fixtures::ScratchDir();
     std::vector<Step> steps = {
         {0, {out + "printed-report.pdf"}, pdfPages},
         {0, {out + "printed-report-2-4.pdf", 2, 4}, {pdfPages.begin() + 1, pdfPages.begin() + 4}},
-        {1, {out + "printed-letter.pdf"}, docxPages},
+        {1, {out + "printed-letter.pdf"}, docxPages, true},
     };
     size_t step = 0;
     bool printing = false;
@@ -180,7 +184,13 @@ int main(int argc, char** argv)
         dialogAnswered = false;
         QTimer::singleShot(0, [&, run = next.run] { dialogAnswered = AnswerPrintDialog(run); });
         printing = true;
-        AppDataModule->Action("actPrint")->Execute();
+        if (next.printButton) {
+            QToolButton* button = frmMain->FramePreview->sbtnPrint;
+            e2e::SaveWindowShot(frmMain->Widget(), QString::fromStdString(shots + "/print-button.png"));
+            if (!button->isVisible() || !button->isEnabled()) failure = "the preview bar's Print button is not there";
+            else button->click();
+        } else
+            AppDataModule->Action("actPrint")->Execute();
         if (!dialogAnswered) failure = "the print dialog did not show";
     });
     driver.start(100);

@@ -3,6 +3,7 @@
 #include "app/WinMain.h"
 #include "app/com/DocConverterEvents.h"
 #include "app/data/AppDataModule.h"
+#include "app/dialogs/SplashForm.h"
 #include "app/ui/AppSettings.h"
 #include "app/ui/LanguageDataModule.h"
 #include "app/ui/SkinDataModule.h"
@@ -102,7 +103,13 @@ const char* const StartErrorText =
 
 TEST_F(StartupTest, WithoutComponentsTheFatalReportReplacesTheMessageLoop)
 {
+    bool splashAtReport = true;
+    onBox = [&](size_t) {
+        splashAtReport = TfrmSplash::Instance() != nullptr;
+        return IDNO;
+    };
     EXPECT_EQ(WinMain(), 0);
+    EXPECT_FALSE(splashAtReport) << "the report must not sit behind the splash";
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StartErrorText);
@@ -241,6 +248,7 @@ TEST_F(StartupTest, LanguageFileChoiceAndActiveLanguage)
         std::string chosenExtension;  // "" = nothing loaded
         int active;
         std::string hello;
+        std::string locale = "C.UTF-8";
     };
     int index = 0;
     for (const Case& c : std::vector<Case>{
@@ -248,6 +256,9 @@ TEST_F(StartupTest, LanguageFileChoiceAndActiveLanguage)
              {"sil alone", {SilFile}, 1, ".sil", 2, "Привет"},
              {"sib over sil", {SibFile, SilFile}, 2, ".sib", 3, "Hallo"},
              {"missing CurLang", {SibFile}, std::nullopt, ".sib", 1, "Hello"},
+             // Without the installation's choice the user's locale decides; a choice holds.
+             {"missing CurLang, German locale", {SibFile}, std::nullopt, ".sib", 3, "Hallo", "de_DE.UTF-8"},
+             {"CurLang 0, German locale", {SibFile}, 0, ".sib", 1, "Hello", "de_DE.UTF-8"},
              {"CurLang at the count", {SibFile}, 3, ".sib", 1, "Hello"},
              {"CurLang beyond the count", {SibFile}, 9, ".sib", 1, "Hello"},
              // The folder counts as present, so the .sil beside it is not used; loading fails.
@@ -261,6 +272,7 @@ TEST_F(StartupTest, LanguageFileChoiceAndActiveLanguage)
                 std::ofstream(program + (p == SibFile ? ".sib" : ".sil")) << threeLanguages;
         }
         SetCurLang(c.curLang);
+        setenv("LANG", c.locale.c_str(), 1);
         app->SetExeName(program);
         TLanguageData module(nullptr);
         TLanguageDispatcher* dispatcher = module.LangDispatcher;
@@ -268,6 +280,29 @@ TEST_F(StartupTest, LanguageFileChoiceAndActiveLanguage)
         EXPECT_EQ(dispatcher->ActiveLanguage(), c.active) << c.name;
         EXPECT_EQ(dispatcher->GetTextOrDefault("t", "hello", "Hello"), c.hello) << c.name;
     }
+    setenv("LANG", "C.UTF-8", 1);
+}
+
+TEST(LanguageOfLocale, TheLocaleNamesOneOfTheElevenLanguagesOrEnglish)
+{
+    struct Case {
+        const char* locale;
+        int language;
+    } cases[] = {{"de_DE.UTF-8", 2}, {"de_AT", 2}, {"ru_RU.UTF-8", 1}, {"ja_JP.eucJP", 6}, {"ko_KR.UTF-8", 8},
+                 {"pl_PL", 10},      {"pt_BR.UTF-8", 9}, {"nl_BE@euro", 7}, {"es", 4},        {"sv_SE.UTF-8", 0},
+                 {"C", 0},           {"POSIX", 0},       {"", 0},           {"dee_XX", 0}};
+    for (const Case& c : cases) EXPECT_EQ(AppSettings::LanguageOfLocaleName(c.locale), c.language) << c.locale;
+
+    // LC_ALL over LC_MESSAGES over LANG, as for the messages of every program.
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
+    EXPECT_EQ(AppSettings::LanguageOfLocale(), 5);
+    setenv("LC_ALL", "nl_NL.UTF-8", 1);
+    EXPECT_EQ(AppSettings::LanguageOfLocale(), 7);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    EXPECT_EQ(AppSettings::LanguageOfLocale(), 3);
+    setenv("LANG", "C.UTF-8", 1);
 }
 
 namespace {

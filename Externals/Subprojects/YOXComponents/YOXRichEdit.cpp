@@ -501,6 +501,16 @@ void TYOXRichEdit::GenerateBitmap()
     if (!e->links.empty() && e->links.back().textEnd == std::string::npos) e->links.back().textEnd = e->text.size();
 }
 
+int TYOXRichEdit::TextHeight()
+{
+    TBitmap measure(1, 1);
+    TCanvas* canvas = measure.Canvas();
+    LoadSkin();
+    ApplyFont(canvas, e->textFont, e->height);
+    const size_t lines = CreateStringList(canvas, std::max(1, Widget()->width())).size();
+    return static_cast<int>(lines) * canvas->TextHeight("qW1T_yd");  // as GenerateBitmap lays the lines out
+}
+
 TBitmap* TYOXRichEdit::TextBitmap()
 {
     if (!e->textBitmap) GenerateBitmap();

@@ -80,6 +80,8 @@ public:
 
     // The laid-out picture (built on demand); white is transparent in it.
     TBitmap* TextBitmap();
+    // The height the text's lines need at the control's width.
+    int TextHeight();
     // Splits the text into lines for the picture's width (measured with canvas).
     std::vector<OneString> CreateStringList(TCanvas* canvas, int pictureWidth) const;
     const std::vector<LinkRect>& LinkRects() const;

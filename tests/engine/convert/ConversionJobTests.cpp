@@ -313,6 +313,19 @@ TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
     for (const auto& e : std::filesystem::directory_iterator(temp)) journals.push_back(e.path().filename());
     EXPECT_THAT(journals, ::testing::ElementsAre(living));
 
+    // An old output folder set aside for its replacement comes back when the run ended before the
+    // new one took its place, and goes when the new one is there.
+    std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7.old");
+    Write(folder_ + ".~pages.R5T6Y7.old/index.html", "the user's old pages");
+    std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7");
+    std::filesystem::create_directories(folder_ + "site");
+    std::filesystem::create_directories(folder_ + ".~site.U8I9O0.old");
+    journal("outputs-999999998.journal", {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old",
+                                          folder_ + ".~site.U8I9O0.old"});
+    engine::ClearPartialOutputsOfEndedRuns(temp);
+    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "pages", "site", "temp", "user.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "pages/index.html"));
+
     // This run notes its own temporary outputs as they are made.
     engine::OutputFile output(folder_ + "noted.pdf");
     ASSERT_TRUE(output.Status().ok());

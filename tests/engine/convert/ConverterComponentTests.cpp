@@ -11,6 +11,7 @@
 #include "tests/engine/com/ComponentTestSupport.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "platform/win/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -74,6 +77,23 @@ class ConverterComponent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterComponents(); }
 };
+
+// The journal of a run that crashed goes when the next run starts, with the half-written output
+// it names, also when that run never converts anything.
+TEST_F(ConverterComponent, ItsCreationClearsWhatACrashedRunsJournalNames)
+{
+    const auto temp = win::TempPath();
+    ASSERT_TRUE(temp);
+    const std::string partial = fixtures::ScratchDir() + ".~report.AB12CD.pdf";
+    std::ofstream(partial) << "half";
+    const std::string journal = *temp + "outputs-999999997.journal";
+    std::ofstream(journal, std::ios::binary) << partial << '\0';
+
+    auto converter = Create<IQELOfficeUniversalConverter>(CLSID_CQELOfficeUniversalConverter);
+    ASSERT_TRUE(converter);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_FALSE(std::filesystem::exists(partial));
+}
 
 TEST_F(ConverterComponent, ConvertsTheCachedDocumentsAndRaisesTheJobsEvents)
 {

@@ -1,4 +1,7 @@
 #include "platform/lang/LanguageDispatcher.h"
+#include "platform/lang/QtTranslations.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -137,4 +141,27 @@ TEST(LanguageDispatcher, RemembersTheTextsALoadedFileLacksPerLanguage)
 
     ASSERT_TRUE(dispatcher.LoadAllFromFile());  // a new load starts a new account
     EXPECT_TRUE(dispatcher.MissingTexts().empty());
+}
+
+// Qt's own dialogs (the open dialog's "Look in:", its buttons) speak the active language too.
+TEST(LanguageDispatcher, QtsOwnTextsFollowTheActiveLanguage)
+{
+    static int argc = 1;
+    static char name[] = "lang-tests";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:").toStdString(); };
+
+    TLanguageDispatcher dispatcher(nullptr);
+    ASSERT_TRUE(dispatcher.SetActiveLanguage(3));  // German
+    EXPECT_EQ(lookIn(), "Suchen in:");
+    ASSERT_TRUE(dispatcher.SetActiveLanguage(2));  // Russian
+    EXPECT_NE(lookIn(), "Look in:");
+    EXPECT_NE(lookIn(), "Suchen in:");
+    for (const char* language : {"Russian", "German", "French", "Spanish", "Italian", "Japanese", "Dutch", "Korean",
+                                 "Portuguese", "Polish"})
+        EXPECT_TRUE(vcl::UseQtTranslationsFor(language)) << language << ": Qt's translations are not installed";
+    ASSERT_TRUE(dispatcher.SetActiveLanguage(1));  // English
+    EXPECT_EQ(lookIn(), "Look in:");
 }

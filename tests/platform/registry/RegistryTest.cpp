@@ -16,6 +16,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -520,4 +521,54 @@ TEST(HiveFileTemporaries, ThoseOfDeadWritersGoAtTheNextLoadOrSave)
     for (const std::string& name : others) EXPECT_TRUE(exists(name)) << name;
     EXPECT_TRUE(exists("test.hive"));
     fs::remove_all(folder);
+}
+
+// The machine's hives are read by every user of an installation, whatever umask the installer
+// had; a user's own hive and its folder stay private.
+TEST(HiveFileModes, MachineHivesAreReadableByAllAndTheUsersIsPrivate)
+{
+    const std::string base = Scratch("hive-modes");
+    const mode_t oldMask = umask(077);
+    const auto write = [](win::hive::HiveFile& hive, const std::string& folder) {
+        return hive.Write(folder, [](win::hive::Key& root, bool&) {
+            root.Obtain("k");
+            return ERROR_SUCCESS;
+        });
+    };
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    struct Case {
+        const char* name;
+        mode_t mode;
+        mode_t folderMode;
+    } cases[] = {{"machine.hive", 0644, 0755}, {"classes.hive", 0644, 0755}, {"user.hive", 0600, 0700}};
+    for (const Case& c : cases) {
+        const std::string folder = base + "/" + c.name + "-folder/hives";
+        win::hive::HiveFile hive(c.name, c.mode);
+        ASSERT_EQ(write(hive, folder), ERROR_SUCCESS) << c.name;
+        EXPECT_EQ(modeOf(folder + "/" + c.name), c.mode) << c.name;
+        EXPECT_EQ(modeOf(folder + "/" + c.name + ".lock"), c.mode) << c.name;
+        EXPECT_EQ(modeOf(folder), c.folderMode) << c.name;
+    }
+    // A lock file an older version left private is opened up at the next save.
+    const std::string folder = base + "/machine.hive-folder/hives";
+    chmod((folder + "/machine.hive.lock").c_str(), 0600);
+    win::hive::HiveFile again("machine.hive", 0644);
+    ASSERT_EQ(write(again, folder), ERROR_SUCCESS);
+    EXPECT_EQ(modeOf(folder + "/machine.hive.lock"), 0644u);
+    umask(oldMask);
+
+    // The registry writes its machine hives so.
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Test\\Modes");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Test\\Modes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(modeOf(win::HivePath(HKEY_LOCAL_MACHINE) + "/machine.hive"), 0644u);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Test\\Modes");
+    fs::remove_all(base);
 }
