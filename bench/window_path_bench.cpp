@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The window side, in a process of its own: argv = documents. Prints
-// "<prepared s> <convert to report s> <start to report s> <longest stall ms> <documents>".
+// "<prepared s> <convert to report s> <start to report s> <longest stall ms> <when, s> <documents>".
 int WindowSide(const std::string& output, std::vector<std::string> documents)
 {
     std::vector<std::string> arguments = {"Vellumport"};
@@ -75,19 +75,21 @@ int WindowSide(const std::string& output, std::vector<std::string> documents)
     });
     driver.start(5);
     // The longest the event loop went without turning, from the window's start to the report.
-    qint64 lastTick = -1, longestStall = 0;
+    qint64 lastTick = -1, longestStall = 0, stallAt = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastTick >= 0 && reported < 0 && frmMain && frmMain->Visible())
-            longestStall = std::max(longestStall, now - lastTick);
+        if (lastTick >= 0 && reported < 0 && frmMain && frmMain->Visible() && now - lastTick > longestStall) {
+            longestStall = now - lastTick;
+            stallAt = lastTick;
+        }
         lastTick = now;
     });
     ticker.start(10);
     WinMain();
-    std::printf("%.3f %.3f %.3f %lld %d\n", prepared / 1000.0, (reported - convertStart) / 1000.0, reported / 1000.0,
-                static_cast<long long>(longestStall), wanted);
+    std::printf("%.3f %.3f %.3f %lld %.3f %d\n", prepared / 1000.0, (reported - convertStart) / 1000.0,
+                reported / 1000.0, static_cast<long long>(longestStall), stallAt / 1000.0, wanted);
     std::fflush(stdout);
     return 0;
 }
@@ -136,7 +138,8 @@ void Compare(const std::string& self, const std::string& root, int count)
     ours.pdfs = bench::CountPdfs(out);
     double prepared = 0, converted = 0, whole = 0;
     long long stall = 0;
-    std::istringstream(ours.tree.output) >> prepared >> converted >> whole >> stall;
+    double stallAt = 0;
+    std::istringstream(ours.tree.output) >> prepared >> converted >> whole >> stall >> stallAt;
     fs::remove_all(out);
 
     auto soffice = [&](const std::string& profile) {
@@ -154,8 +157,8 @@ void Compare(const std::string& self, const std::string& root, int count)
     const Side used = soffice(profile);
 
     Row("window: start to end report", ours, fresh);
-    std::printf("  %-30s prepared at %.2f s, Convert Now! to report %.2f s, longest stall %lld ms\n", "", prepared,
-                converted, stall);
+    std::printf("  %-30s prepared at %.2f s, Convert Now! to report %.2f s, longest stall %lld ms (at %.2f s)\n", "",
+                prepared, converted, stall, stallAt);
     Row("soffice, fresh profile", fresh, fresh);
     Row("soffice, profile used before", used, used);
     if (used.pdfs > 0 && ours.pdfs > 0)
