@@ -21,7 +21,8 @@
 #include "platform/process/ChildProcess.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 
-#include "bench/proc_status.h"
+#include "bench/bench_documents.h"
+#include "bench/process_tree.h"
 
 #include <QGuiApplication>
 
@@ -42,6 +43,11 @@
 
 namespace {
 
+using bench::MakeDocuments;
+using bench::MeasureTree;
+using bench::Source;
+using bench::TreeFigures;
+using bench::CountPdfs;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -62,74 +68,6 @@ public:
     int completed = 0;
     int failed = 0;
 };
-
-struct Source {
-    std::string path;
-    int format;
-};
-
-// Twelve kinds of documents of growing length: word-processing files, rich text, web pages and
-// open documents, some with a table.
-std::vector<Source> MakeDocuments(const std::string& folder, int count)
-{
-    std::vector<Source> sources;
-    for (int i = 0; i < count; ++i) {
-        const int kind = i % 12;
-        std::vector<std::string> paragraphs;
-        for (int p = 0; p < 30 + kind * 12; ++p)
-            paragraphs.push_back("Paragraph " + std::to_string(p) + " of document " + std::to_string(i) +
-                                 ": the harbour master counts the boats that come in with the tide.");
-        const std::string base = folder + "doc" + std::to_string(i);
-        switch (kind % 4) {
-        case 0: {
-            const std::string made = fixtures::WriteDocx("bench-" + std::to_string(i) + ".docx", paragraphs);
-            fs::rename(made, base + ".docx");
-            sources.push_back({base + ".docx", engine::FormatDocx});
-            break;
-        }
-        case 1: {
-            std::ofstream out(base + ".rtf");
-            out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
-            for (const auto& p : paragraphs) out << p << "\\par ";
-            out << "}";
-            sources.push_back({base + ".rtf", engine::FormatRtf});
-            break;
-        }
-        case 2: {
-            std::ofstream out(base + ".html");
-            out << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>doc</title></head><body><table border=1>";
-            for (int r = 0; r < 20; ++r) out << "<tr><td>" << r << "</td><td>row " << r << "</td></tr>";
-            out << "</table>";
-            for (const auto& p : paragraphs) out << "<p>" << p << "</p>";
-            out << "</body></html>";
-            sources.push_back({base + ".html", engine::FormatHtml});
-            break;
-        }
-        default: {
-            std::string body;
-            for (const auto& p : paragraphs) body += "<text:p>" + p + "</text:p>";
-            const std::string content =
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-                "<office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
-            const std::string manifest =
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
-                "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
-                "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
-                "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-                "</manifest:manifest>";
-            const std::string made = fixtures::WriteZip("bench-" + std::to_string(i) + ".odt",
-                                                        {{"mimetype", "application/vnd.oasis.opendocument.text"},
-                                                         {"content.xml", content},
-                                                         {"META-INF/manifest.xml", manifest}});
-            fs::rename(made, base + ".odt");
-            sources.push_back({base + ".odt", engine::FormatOdt});
-        }
-        }
-    }
-    return sources;
-}
 
 std::vector<Source> ReadList(const std::string& path)
 {
@@ -194,128 +132,10 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm, bo
     return 0;
 }
 
-// A file of /proc; empty when its process has ended meanwhile (a stream would throw on the
-// failed read).
-std::string ProcFile(const std::string& path)
-{
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
-    ::close(fd);
-    return text;
-}
-
-std::vector<pid_t> Descendants(pid_t root)
-{
-    std::map<pid_t, pid_t> parents;
-    if (DIR* proc = ::opendir("/proc")) {
-        while (const dirent* e = ::readdir(proc)) {
-            if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-            const std::string text = ProcFile(std::string("/proc/") + e->d_name + "/stat");
-            const size_t close = text.rfind(')');
-            if (close == std::string::npos) continue;
-            std::istringstream rest(text.substr(close + 2));
-            char state;
-            pid_t parent;
-            rest >> state >> parent;
-            parents[static_cast<pid_t>(std::atoi(e->d_name))] = parent;
-        }
-        ::closedir(proc);
-    }
-    std::set<pid_t> tree{root};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [pid, parent] : parents)
-            if (tree.count(parent) && tree.insert(pid).second) grew = true;
-    }
-    return {tree.begin(), tree.end()};
-}
-
-long FieldKb(const std::string& file, const std::string& field)
-{
-    std::istringstream in(ProcFile(file));
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-    return 0;
-}
-
-struct TreeFigures {
-    double seconds = 0;
-    double cpu = 0;
-    long peakRssMb = 0;
-    long peakPssMb = 0;
-    long peakDistinctMb = 0;
-    std::string output;
-};
-
-// Runs argv as a process tree and measures it; the environment gets `env` (NAME=value) added.
-TreeFigures MeasureTree(const std::vector<std::string>& argv, const std::vector<std::string>& env)
-{
-    TreeFigures figures;
-    int out[2];
-    if (::pipe(out) != 0) return figures;
-    const auto start = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::thread reader([&] {
-        char chunk[4096];
-        for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) figures.output.append(chunk, static_cast<size_t>(n));
-        ::close(out[0]);
-    });
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        long rss = 0, pss = 0;
-        const std::vector<pid_t> tree = Descendants(child);
-        for (pid_t pid : tree) {
-            const std::string base = "/proc/" + std::to_string(pid);
-            rss += FieldKb(base + "/status", "VmRSS");
-            pss += FieldKb(base + "/smaps_rollup", "Pss");
-        }
-        figures.peakRssMb = std::max(figures.peakRssMb, rss / 1024);
-        figures.peakPssMb = std::max(figures.peakPssMb, pss / 1024);
-        figures.peakDistinctMb = std::max(figures.peakDistinctMb, bench::DistinctResidentKb(tree) / 1024);
-        if (::wait4(child, &status, WNOHANG, &usage) == child) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    figures.seconds = Since(start);
-    reader.join();
-    // The tree's CPU: every descendant is reaped by its parent, so all of it reaches the child's.
-    rusage children{};
-    ::getrusage(RUSAGE_CHILDREN, &children);
-    static double before = 0;
-    const double total = children.ru_utime.tv_sec + children.ru_stime.tv_sec +
-                         (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
-    figures.cpu = total - before;
-    before = total;
-    return figures;
-}
-
 void Print(const char* what, const TreeFigures& f, double batch, int done)
 {
     std::printf("  %-34s batch %6.2f s  whole %6.2f s  CPU %6.1f s  peak RSS %5ld MB  PSS %5ld MB  pages %5ld MB  (%d PDFs)\n",
                 what, batch, f.seconds, f.cpu, f.peakRssMb, f.peakPssMb, f.peakDistinctMb, done);
-}
-
-int CountPdfs(const std::string& folder)
-{
-    int n = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) n += e.path().extension() == ".pdf";
-    return n;
 }
 
 void Compare(const std::string& self, const std::string& root, int count)
@@ -353,18 +173,12 @@ void Compare(const std::string& self, const std::string& root, int count)
         const std::string out = root + "out-soffice-" + std::to_string(count) + "/";
         fs::remove_all(out);
         fs::create_directories(out);
-        // One call converts no more than some 250 files and drops the others silently: calls of
-        // 200 files follow one another, as xargs runs them.
         const std::string names = root + "names-" + std::to_string(count);
         {
             std::ofstream out(names);
             for (const Source& s : sources) out << s.path << "\n";
         }
-        const TreeFigures f =
-            MeasureTree({proc::FindProgram("xargs"), "-a", names, "-d", "\n", "-n", "200", proc::FindProgram("soffice"),
-                         "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to", "pdf",
-                         "--outdir", out},
-                        {});
+        const TreeFigures f = MeasureTree(bench::SofficeCommand(names, profile, out), {});
         Print(what, f, f.seconds, CountPdfs(out));
         pages[what] = f.peakDistinctMb;
         return f.seconds;

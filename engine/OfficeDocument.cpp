@@ -391,8 +391,10 @@ void OfficeDocument::Parse(Listener listener)
     int images = 0;
     for (int page = 0; page < pages; ++page) {
         if (cancel_) return;
-        // Reading the page's content proves it and finds its pictures.
-        const int found = backend->CountImages(page);
+        // Reading the page's content proves it and finds its pictures. A layout LibreOffice
+        // made needs no proof: its pages are read only where they may hold pictures to count,
+        // so that a folder of text documents loads no fonts before a page is shown.
+        const int found = laidOut && !backend->MayDrawImages(page) ? 0 : backend->CountImages(page);
         if (found < 0) return Fail(listener, "page " + std::to_string(page + 1) + " cannot be read");
         images += found;
         images_ = images;

@@ -12,10 +12,11 @@
 bool TPrepareGate::Enter(const std::function<bool()>& stop)
 {
     std::unique_lock guard(lock_);
-    // Cancelling is a flag, not a signal: look at it now and then while waiting.
+    // A folder of documents leaves hundreds of threads waiting here: they sleep until a place
+    // frees or a waiter is cancelled (Wake), and only look at their flag now and then besides.
     while (busy_ >= limit_) {
         if (stop()) return false;
-        freed_.wait_for(guard, std::chrono::milliseconds(5));
+        freed_.wait_for(guard, std::chrono::milliseconds(250));
     }
     if (stop()) return false;
     ++busy_;
@@ -28,8 +29,11 @@ void TPrepareGate::Leave()
         std::lock_guard guard(lock_);
         --busy_;
     }
-    freed_.notify_one();
+    // Every waiter looks: the one woken alone may be a cancelled one, which takes no place.
+    freed_.notify_all();
 }
+
+void TPrepareGate::Wake() { freed_.notify_all(); }
 
 int TPrepareGate::Busy() const
 {
@@ -54,7 +58,7 @@ TDocumentPrepare::TDocumentPrepare(TDocumentInfo& document, IQELOfficeFile* file
 
 TDocumentPrepare::~TDocumentPrepare()
 {
-    Terminate();
+    Cancel();
     WaitFor();
     file_.Reset();
     document_->Release();

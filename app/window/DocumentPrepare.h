@@ -24,6 +24,8 @@ public:
     // Waits for a place; false when stop became true first.
     bool Enter(const std::function<bool()>& stop);
     void Leave();
+    // Waiters look at their stop condition now (one of them was cancelled).
+    void Wake();
     int Busy() const;
 
 private:
@@ -48,7 +50,11 @@ public:
     TDocumentPrepare(const TDocumentPrepare&) = delete;
     TDocumentPrepare& operator=(const TDocumentPrepare&) = delete;
 
-    void Cancel() { Terminate(); }
+    void Cancel()
+    {
+        Terminate();
+        Gate().Wake();
+    }
     bool Finished() const { return finished_; }
     int32_t DocumentId() const { return id_; }
 

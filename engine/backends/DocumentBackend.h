@@ -46,6 +46,9 @@ public:
     virtual QImage RenderPage(int page, double scale) = 0;
     // Images drawn on the page; -1 when the page cannot be read.
     virtual int CountImages(int page) = 0;
+    // false when the page surely draws no image, found without reading its content (its size
+    // is then known too); true when it may, or when the engine cannot tell so cheaply.
+    virtual bool MayDrawImages(int /*page*/) { return true; }
     virtual uint32_t Permissions() { return kAllPermissions; }
     // The text of the page by lines; empty when the engine knows none (a scanned page).
     virtual std::vector<TextLine> PageText(int /*page*/) { return {}; }

@@ -9,7 +9,10 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -86,6 +89,73 @@ void CollectImage(fz_context* ctx, fz_image* image, void* user)
     const size_t size = fz_buffer_storage(ctx, jpeg ? stored->buffer : png, &data);
     images->push_back({std::string(reinterpret_cast<const char*>(data), size), jpeg ? ".jpg" : ".png"});
     fz_drop_buffer(ctx, png);
+}
+
+// Whether a content stream holds the "BI" of an inline picture, the one kind of picture drawn
+// without an object of its own. The same two letters inside a string count too: the caller then
+// reads the page in full.
+bool HasInlineImageToken(const unsigned char* data, size_t size)
+{
+    auto boundary = [](unsigned char c) { return c == 0 || std::isspace(c) || std::strchr("()<>[]{}/%", c); };
+    for (size_t i = 0; i + 1 < size; ++i)
+        if (data[i] == 'B' && data[i + 1] == 'I' && (i == 0 || boundary(data[i - 1])) &&
+            (i + 2 == size || boundary(data[i + 2])))
+            return true;
+    return false;
+}
+
+bool StreamHasInlineImage(fz_context* ctx, pdf_obj* stream)
+{
+    fz_buffer* buffer = pdf_load_stream(ctx, stream);
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &data);
+    const bool found = HasInlineImageToken(data, size);
+    fz_drop_buffer(ctx, buffer);
+    return found;
+}
+
+// What is still to be looked at of a page's objects; it lives outside the error jumps.
+struct ImageSearch {
+    std::vector<pdf_obj*> pending;   // dictionaries and arrays
+    std::vector<pdf_obj*> contents;  // content streams: the page's, its forms' and patterns'
+    std::unordered_set<int> seen;    // numbers of the objects already looked at
+};
+
+// Past this many objects the page is read in full instead.
+constexpr size_t kSearchLimit = 20000;
+
+// Whether anything a page draws may be a picture: a picture object among the objects its
+// resources reach, a Type 3 font (its glyphs may draw pictures), or an inline picture in a content
+// stream. Throws in MuPDF's way on a broken object.
+bool SearchFindsPictures(fz_context* ctx, ImageSearch* search)
+{
+    size_t looked = 0;
+    while (!search->pending.empty()) {
+        pdf_obj* object = search->pending.back();
+        search->pending.pop_back();
+        if (++looked > kSearchLimit) return true;
+        if (pdf_is_indirect(ctx, object) && !search->seen.insert(pdf_to_num(ctx, object)).second) continue;
+        if (pdf_is_array(ctx, object)) {
+            for (int i = 0, n = pdf_array_len(ctx, object); i < n; ++i) search->pending.push_back(pdf_array_get(ctx, object, i));
+            continue;
+        }
+        if (!pdf_is_dict(ctx, object)) continue;
+        pdf_obj* subtype = pdf_dict_get(ctx, object, PDF_NAME(Subtype));
+        if (pdf_name_eq(ctx, subtype, PDF_NAME(Image)) || pdf_name_eq(ctx, subtype, PDF_NAME(Type3))) return true;
+        if (pdf_is_stream(ctx, object) &&
+            (pdf_name_eq(ctx, subtype, PDF_NAME(Form)) || pdf_dict_get(ctx, object, PDF_NAME(PatternType))))
+            search->contents.push_back(object);
+        for (int i = 0, n = pdf_dict_len(ctx, object); i < n; ++i) {
+            // Links back up the page tree would reach every other page.
+            pdf_obj* key = pdf_dict_get_key(ctx, object, i);
+            if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(P))) continue;
+            pdf_obj* value = pdf_dict_get_val(ctx, object, i);
+            if (pdf_is_array(ctx, value) || pdf_is_dict(ctx, value)) search->pending.push_back(value);
+        }
+    }
+    for (pdf_obj* stream : search->contents)
+        if (StreamHasInlineImage(ctx, stream)) return true;
+    return false;
 }
 
 }  // namespace
@@ -315,6 +385,42 @@ int MuPdfBackend::CountImages(int page)
     // The viewers ask for the sizes of the pages the parse has read: they are known by now.
     NoteSize(page, {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
     return count;
+}
+
+bool MuPdfBackend::MayDrawImages(int page)
+{
+    if (page < 0 || page >= pageCount_) return true;
+    ForegroundLock::Background guard(lock_);
+    pdf_document* pdf = pdf_specifics(ctx_, doc_);
+    if (!pdf) return true;
+    ImageSearch search;
+    bool may = true;
+    fz_rect bounds = fz_empty_rect;
+    fz_var(may);
+    fz_var(bounds);
+    fz_try(ctx_)
+    {
+        pdf_obj* object = pdf_lookup_page_obj(ctx_, pdf, page);
+        fz_rect box;
+        fz_matrix ctm;
+        pdf_page_obj_transform(ctx_, object, &box, &ctm);
+        bounds = fz_transform_rect(box, ctm);
+        // Annotations are drawn with the page, and may hold pictures of their own.
+        if (pdf_array_len(ctx_, pdf_dict_get(ctx_, object, PDF_NAME(Annots))) == 0) {
+            search.pending.push_back(pdf_dict_get_inheritable(ctx_, object, PDF_NAME(Resources)));
+            pdf_obj* contents = pdf_dict_get(ctx_, object, PDF_NAME(Contents));
+            if (pdf_is_array(ctx_, contents)) {
+                for (int i = 0, n = pdf_array_len(ctx_, contents); i < n; ++i)
+                    search.contents.push_back(pdf_array_get(ctx_, contents, i));
+            } else if (contents) {
+                search.contents.push_back(contents);
+            }
+            may = SearchFindsPictures(ctx_, &search);
+        }
+    }
+    fz_catch(ctx_) { may = true; }
+    if (!fz_is_empty_rect(bounds)) NoteSize(page, {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
+    return may;
 }
 
 WalkStatus MuPdfBackend::WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error)

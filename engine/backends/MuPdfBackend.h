@@ -42,6 +42,7 @@ public:
     PageSize PageSizeAt(int page) override;
     QImage RenderPage(int page, double scale) override;
     int CountImages(int page) override;
+    bool MayDrawImages(int page) override;
     uint32_t Permissions() override;
     std::vector<TextLine> PageText(int page) override;
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -42,6 +45,74 @@ TEST(MuPdfBackend, CountsRendersAndCountsImagesOfPdfPages)
     EXPECT_EQ(doc->CountImages(0), 0);
     EXPECT_EQ(doc->CountImages(1), 2);
     EXPECT_EQ(doc->CountImages(2), 1);
+}
+
+namespace {
+
+// A PDF of objects numbered from 1 (the reader rebuilds the missing cross-reference table);
+// a stream's dictionary gets its length.
+std::string HandMadePdf(const std::vector<std::pair<std::string, std::string>>& objects)
+{
+    std::string pdf = "%PDF-1.4\n";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const auto& [dictionary, stream] = objects[i];
+        pdf += std::to_string(i + 1) + " 0 obj\n<<" + dictionary;
+        if (!stream.empty()) pdf += "/Length " + std::to_string(stream.size()) + ">>\nstream\n" + stream + "\nendstream";
+        else pdf += ">>";
+        pdf += "\nendobj\n";
+    }
+    return pdf + "trailer\n<</Root 1 0 R>>\n%%EOF\n";
+}
+
+}  // namespace
+
+// The quick look at a page never says "no pictures" for a page that draws one, however it is
+// drawn, and says it for plain pages of colour or text, whose size it learns on the way.
+TEST(MuPdfBackend, TellsPagesWithoutPicturesWithoutReadingThem)
+{
+    const auto drawn = OpenOk(fixtures::WritePdf("pictures.pdf", {{200, 300, Qt::red, 0}, {400, 100, Qt::blue, 2}}), FormatPdf);
+    // Page 1 draws an inline picture, page 2 a picture inside a form, page 3 only a rectangle,
+    // page 4 only text.
+    const std::string pixel("\x80", 1);
+    const auto hidden = OpenOk(
+        fixtures::WriteFile("hidden.pdf",
+                            HandMadePdf({{"/Type/Catalog/Pages 2 0 R", ""},
+                                         {"/Type/Pages/Kids[3 0 R 5 0 R 9 0 R 11 0 R]/Count 4/MediaBox[0 0 100 50]", ""},
+                                         {"/Type/Page/Parent 2 0 R/Contents 4 0 R/Resources<<>>", ""},
+                                         {"", "q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 ID " + pixel + " EI Q"},
+                                         {"/Type/Page/Parent 2 0 R/Contents 6 0 R/Resources<</XObject<</F 7 0 R>>>>", ""},
+                                         {"", "/F Do"},
+                                         {"/Type/XObject/Subtype/Form/BBox[0 0 100 50]/Resources<</XObject<</I 8 0 R>>>>",
+                                          "q 10 0 0 10 0 0 cm /I Do Q"},
+                                         {"/Type/XObject/Subtype/Image/Width 1/Height 1/ColorSpace/DeviceGray"
+                                          "/BitsPerComponent 8",
+                                          pixel},
+                                         {"/Type/Page/Parent 2 0 R/Contents 10 0 R/Resources<<>>", ""},
+                                         {"", "0 0 1 rg 0 0 50 50 re f"},
+                                         {"/Type/Page/Parent 2 0 R/Contents 12 0 R/Resources<</Font<</F1 13 0 R>>>>", ""},
+                                         {"", "BT /F1 12 Tf 5 20 Td (Some text) Tj ET"},
+                                         {"/Type/Font/Subtype/Type1/BaseFont/Helvetica", ""}})),
+        FormatPdf);
+    ASSERT_TRUE(drawn && hidden);
+    ASSERT_EQ(hidden->PageCount(), 4);
+    struct Row {
+        MuPdfBackend* document;
+        int page;
+        bool mayDraw;
+    };
+    for (const Row& row : {Row{drawn.get(), 0, false}, Row{drawn.get(), 1, true}, Row{hidden.get(), 0, true},
+                           Row{hidden.get(), 1, true}, Row{hidden.get(), 2, false}, Row{hidden.get(), 3, false},
+                           Row{drawn.get(), 5, true}}) {
+        EXPECT_EQ(row.document->MayDrawImages(row.page), row.mayDraw) << row.page;
+        if (row.page >= row.document->PageCount()) continue;
+        if (row.mayDraw) {
+            EXPECT_GT(row.document->CountImages(row.page), 0) << row.page;
+        } else {
+            EXPECT_EQ(row.document->CountImages(row.page), 0) << row.page;
+        }
+    }
+    EXPECT_DOUBLE_EQ(drawn->PageSizeAt(1).width, 400);
+    EXPECT_DOUBLE_EQ(hidden->PageSizeAt(2).height, 50);
 }
 
 TEST(MuPdfBackend, ReadsXpsEpubAndMultiPageTiff)
