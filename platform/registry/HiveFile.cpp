@@ -1,5 +1,7 @@
 #include "platform/registry/HiveFile.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,28 +73,14 @@ bool ReadWhole(const std::string& path, std::string& text, int& err)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // An exclusive lock on <folder>/<file>.lock, released when the object ends.
 class FileLock {
 public:
     // A lock that is only tried gives up at once when another writer holds it, and is not
     // had when no writer ever made the lock file.
-    explicit FileLock(const std::string& path, bool tryOnly = false)
+    explicit FileLock(const std::string& path, mode_t mode, bool tryOnly = false)
     {
-        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (tryOnly ? 0 : O_CREAT), 0600);
+        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (tryOnly ? 0 : O_CREAT), mode);
         if (fd_ < 0) {
             err_ = errno;
             return;
@@ -150,6 +138,8 @@ void AddReport(std::string report)
 }
 }  // namespace
 
+mode_t HiveFile::Mode() const { return everyone_ ? files::ModeUnderUmask(0644) : 0600; }
+
 void HiveFile::RemoveStaleTemporaries(const std::string& folder) const
 {
     // Called with the hive's lock held: every writer makes its temporary under that lock, so
@@ -191,7 +181,7 @@ HiveFile::Stamp HiveFile::StampOf(const std::string& path)
 bool HiveFile::MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked)
 {
     std::unique_ptr<FileLock> lock;
-    if (!locked) lock = std::make_unique<FileLock>(path + ".lock");
+    if (!locked) lock = std::make_unique<FileLock>(path + ".lock", Mode());
     // A writer may have replaced the file while the lock was awaited: that one is not damaged.
     if (!(StampOf(path) == parsed)) return false;
     char stamp[32];
@@ -260,7 +250,7 @@ LONG HiveFile::Read(const std::string& folder, const std::function<LONG(const Ke
     const std::string path = folder + "/" + fileName_;
     if (cachePath_ != path && !readOnly_) {
         // First read of this hive: clear what a dead writer left, unless a writer is at work.
-        FileLock lock(path + ".lock", true);
+        FileLock lock(path + ".lock", Mode(), true);
         if (lock.Held()) RemoveStaleTemporaries(folder);
     }
     Refresh(folder, false);
@@ -273,7 +263,7 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
     if (readOnly_) return ERROR_ACCESS_DENIED;
     if (!MakeFolders(folder)) return ErrorFromErrno(errno);
     const std::string path = folder + "/" + fileName_;
-    FileLock lock(path + ".lock");
+    FileLock lock(path + ".lock", Mode());
     if (!lock.Held()) return ErrorFromErrno(lock.Error());
     RemoveStaleTemporaries(folder);
 
@@ -290,27 +280,10 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
         return result;
     }
 
-    const std::string text = Serialize(cache_);
-    std::string temp = folder + "/." + fileName_ + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    // Its temporary file is the hidden ".<hive>.XXXXXX" that RemoveStaleTemporaries knows.
+    if (!files::WriteFileReplacing(path, Serialize(cache_), Mode())) {
         cacheValid_ = false;
         return ErrorFromErrno(errno);
-    }
-    fchmod(fd, 0600);
-    int err = 0;
-    if (!WriteAll(fd, text) || fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
-    if (!err && rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        unlink(temp.c_str());
-        cacheValid_ = false;
-        return ErrorFromErrno(err);
-    }
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
     }
     cacheStamp_ = StampOf(path);
     cachePath_ = path;

@@ -37,7 +37,8 @@ int RootIndex(HKEY key)
 
 HiveFile& HiveOf(int index)
 {
-    static HiveFile hives[3] = {HiveFile("classes.hive"), HiveFile("user.hive"), HiveFile("machine.hive")};
+    static HiveFile hives[3] = {HiveFile("classes.hive", true), HiveFile("user.hive", false),
+                                HiveFile("machine.hive", true)};
     return hives[index];
 }
 

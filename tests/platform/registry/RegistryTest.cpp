@@ -16,6 +16,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -501,17 +502,17 @@ TEST(HiveFileTemporaries, ThoseOfDeadWritersGoAtTheNextLoadOrSave)
     {
         const int fd = open((folder + "/test.hive.lock").c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_EQ(flock(fd, LOCK_EX), 0);
-        win::hive::HiveFile busy("test.hive");
+        win::hive::HiveFile busy("test.hive", false);
         busy.Read(folder, [](const win::hive::Key&) { return ERROR_SUCCESS; });
         EXPECT_TRUE(exists(".test.hive.Xy34Zw"));
         close(fd);
     }
-    win::hive::HiveFile reader("test.hive");
+    win::hive::HiveFile reader("test.hive", false);
     reader.Read(folder, [](const win::hive::Key&) { return ERROR_SUCCESS; });
     EXPECT_FALSE(exists(".test.hive.Xy34Zw"));
 
     make(".test.hive.Qq99Rr");
-    win::hive::HiveFile writer("test.hive");
+    win::hive::HiveFile writer("test.hive", false);
     ASSERT_EQ(writer.Write(folder, [](win::hive::Key& root, bool&) {
         root.Obtain("k");
         return ERROR_SUCCESS;
@@ -519,5 +520,38 @@ TEST(HiveFileTemporaries, ThoseOfDeadWritersGoAtTheNextLoadOrSave)
     EXPECT_FALSE(exists(".test.hive.Qq99Rr"));
     for (const std::string& name : others) EXPECT_TRUE(exists(name)) << name;
     EXPECT_TRUE(exists("test.hive"));
+    fs::remove_all(folder);
+}
+
+// The machine's hives are read by every user of a system-wide install; the user's own stays
+// private. Modes hold for the hive and its lock file, made fresh and rewritten.
+TEST(HiveFileModes, MachineHivesAreReadableByEveryUserAndTheUsersHiveIsPrivate)
+{
+    const std::string folder = Scratch("hive-modes");
+    const mode_t old = umask(022);
+    const auto modeOf = [&](const std::string& name) {
+        struct stat info {};
+        return stat((folder + "/" + name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    const auto write = [&](win::hive::HiveFile& hive) {
+        return hive.Write(folder, [](win::hive::Key& root, bool&) {
+            root.Obtain("k");
+            return ERROR_SUCCESS;
+        });
+    };
+    win::hive::HiveFile machine("machine-test.hive", true), user("user-test.hive", false);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(write(machine), ERROR_SUCCESS);
+        ASSERT_EQ(write(user), ERROR_SUCCESS);
+        EXPECT_EQ(modeOf("machine-test.hive"), 0644u) << "round " << round;
+        EXPECT_EQ(modeOf("machine-test.hive.lock"), 0644u);
+        EXPECT_EQ(modeOf("user-test.hive"), 0600u) << "round " << round;
+        EXPECT_EQ(modeOf("user-test.hive.lock"), 0600u);
+    }
+    umask(077);  // a stricter umask narrows the machine's hive too
+    fs::remove(folder + "/machine-test.hive");
+    ASSERT_EQ(write(machine), ERROR_SUCCESS);
+    EXPECT_EQ(modeOf("machine-test.hive"), 0600u);
+    umask(old);
     fs::remove_all(folder);
 }
