@@ -478,8 +478,7 @@ void TfrmMain::RemoveTempFolder()
 {
     if (tempFolder_.empty()) return;
     // Only the folder this run made; links inside are removed, never followed.
-    std::error_code error;
-    std::filesystem::remove_all(tempFolder_, error);
+    proc::RemoveScratchFolder(tempFolder_);
     tempFolder_.clear();
 }
 

@@ -13,7 +13,10 @@
 //   soffice, profile used before  one call on the profile of the call before
 //   soffice, profile of a desktop start   the same with the version recorded as a start with windows does
 // The converter's side opens its pool as the window does (one process warmed) and starts the job
-// at once. Usage: convert_bench [small-count] [large-count]   (run by hand; uses $TMPDIR or /tmp)
+// at once. The speed-ups set whole process against whole process; the converter's rows also show
+// the wait after picking files (Start to the last document), which has no counterpart on the
+// other side. Each side's PDFs are read back and their pages counted.
+// Usage: convert_bench [small-count] [large-count]   (run by hand; uses $TMPDIR or /tmp)
 #include "engine/OfficeDocument.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/ConversionRunner.h"
@@ -25,6 +28,8 @@
 #include "bench/process_tree.h"
 
 #include <QGuiApplication>
+
+#include <qpdf/QPDF.hh>
 
 #include <chrono>
 #include <cstdio>
@@ -47,7 +52,6 @@ using bench::MakeDocuments;
 using bench::MeasureTree;
 using bench::Source;
 using bench::TreeFigures;
-using bench::CountPdfs;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -132,10 +136,46 @@ int ConverterSide(const std::string& list, const std::string& out, bool warm, bo
     return 0;
 }
 
-void Print(const char* what, const TreeFigures& f, double batch, int done)
+// The PDFs a side wrote, read back: a file that exists but does not open, or opens with no page,
+// is no converted document.
+struct PdfCount {
+    int files = 0;
+    int good = 0;     // open, with at least one page
+    long pages = 0;   // of the good ones
+};
+
+PdfCount ReadBackPdfs(const std::string& folder)
 {
-    std::printf("  %-34s batch %6.2f s  whole %6.2f s  CPU %6.1f s  peak RSS %5ld MB  PSS %5ld MB  pages %5ld MB  (%d PDFs)\n",
-                what, batch, f.seconds, f.cpu, f.peakRssMb, f.peakPssMb, f.peakDistinctMb, done);
+    PdfCount count;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ".pdf") continue;
+        ++count.files;
+        try {
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            pdf.processFile(e.path().c_str());
+            const size_t pages = pdf.getAllPages().size();
+            if (pages > 0) {
+                ++count.good;
+                count.pages += static_cast<long>(pages);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return count;
+}
+
+// One side's row: its whole process tree; for the converter also the wait after the files are
+// picked (from Start to the last document), which a user of the window sees.
+void Print(const char* what, const TreeFigures& f, double waitAfterPicking, const PdfCount& pdfs)
+{
+    char wait[64] = "";
+    if (waitAfterPicking >= 0) std::snprintf(wait, sizeof wait, "  (wait after picking files %6.2f s)", waitAfterPicking);
+    std::printf("  %-34s whole %6.2f s  CPU %6.1f s  peak RSS %5ld MB  PSS %5ld MB  pages %5ld MB  %d PDFs, %d with pages"
+                " (%ld pages)%s\n",
+                what, f.seconds, f.cpu, f.peakRssMb, f.peakPssMb, f.peakDistinctMb, pdfs.files, pdfs.good, pdfs.pages, wait);
+    if (pdfs.good < pdfs.files) std::printf("  (%d PDFs do not open or have no page)\n", pdfs.files - pdfs.good);
 }
 
 void Compare(const std::string& self, const std::string& root, int count)
@@ -153,6 +193,7 @@ void Compare(const std::string& self, const std::string& root, int count)
                 engine::OfficeProcessPool::ConfiguredSize());
     const std::string cache = root + "cache-" + std::to_string(count) + "/";
     std::map<std::string, long> pages;  // peak memory pages of each run, by name
+    std::map<std::string, long> pdfPages;  // pages of the PDFs each run wrote, by name
     auto converter = [&](const char* what, const char* mode) {
         const bool warm = std::string(mode) == "warm";
         const std::string out = root + "out-" + what + "-" + std::to_string(count) + "/";
@@ -162,12 +203,14 @@ void Compare(const std::string& self, const std::string& root, int count)
         double first = 0, again = 0;
         int done = 0;
         std::istringstream(f.output) >> first >> again >> done;
-        Print(what, f, first, CountPdfs(out));
+        const PdfCount pdfs = ReadBackPdfs(out);
+        Print(what, f, first, pdfs);
         if (done != static_cast<int>(sources.size())) std::printf("  (%d documents reported done)\n", done);
-        if (warm) std::printf("  %-34s batch %6.2f s\n", "converter, warm (same run, again)", again);
+        if (warm) std::printf("  %-34s wait after picking files %6.2f s\n", "converter, warm (same run, again)", again);
         fs::remove_all(out);
         pages[what] = f.peakDistinctMb;
-        return first;
+        pdfPages[what] = pdfs.pages;
+        return f.seconds;
     };
     auto soffice = [&](const char* what, const std::string& profile) {
         const std::string out = root + "out-soffice-" + std::to_string(count) + "/";
@@ -179,8 +222,10 @@ void Compare(const std::string& self, const std::string& root, int count)
             for (const Source& s : sources) out << s.path << "\n";
         }
         const TreeFigures f = MeasureTree(bench::SofficeCommand(names, profile, out), {});
-        Print(what, f, f.seconds, CountPdfs(out));
+        const PdfCount pdfs = ReadBackPdfs(out);
+        Print(what, f, -1, pdfs);
         pages[what] = f.peakDistinctMb;
+        pdfPages[what] = pdfs.pages;
         return f.seconds;
     };
     const double cold = converter("converter, nothing prepared", "cold");
@@ -208,11 +253,17 @@ void Compare(const std::string& self, const std::string& root, int count)
         }
     }
     const double sofficeDesktop = soffice("soffice, profile of a desktop start", profile);
-    std::printf("  speed-up of the first batch: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
+    // Whole process against whole process: each side from its start to its end.
+    std::printf("  speed-up, whole against whole: prepared %.2fx (fresh soffice), %.2fx (soffice's used profile);"
                 " nothing prepared %.2fx; Start once office is up %.2fx (used profile)\n"
                 "  against soffice on a desktop start's profile: prepared %.2fx, Start once office is up %.2fx\n",
                 sofficeFresh / prepared, sofficeUsed / prepared, sofficeFresh / cold, sofficeUsed / late,
                 sofficeDesktop / prepared, sofficeDesktop / late);
+    // Both sides lay the documents out with the same office: their page totals match.
+    for (const auto& [what, total] : pdfPages)
+        if (total != pdfPages["soffice, profile used before"])
+            std::printf("  (the PDFs of \"%s\" have %ld pages, soffice's %ld)\n", what.c_str(), total,
+                        pdfPages["soffice, profile used before"]);
     auto ratio = [&](const char* ours, const char* theirs) {
         return pages[theirs] > 0 ? static_cast<double>(pages[ours]) / pages[theirs] : 0.0;
     };

@@ -60,10 +60,7 @@ OfficeDocument::~OfficeDocument()
     std::lock_guard guard(lock_);
     std::fill(password_.begin(), password_.end(), '\0');
     backend_.reset();
-    if (!workFolder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(workFolder_, ignored);  // does not follow links
-    }
+    if (!workFolder_.empty()) proc::RemoveScratchFolder(workFolder_);  // does not follow links
 }
 
 void OfficeDocument::SetTempDirectory(const std::string& folder)

@@ -1,7 +1,7 @@
 // CDocConverterEvents: the sink of the universal converter's events. Events arrive on the
-// converter's threads and are queued; the user-interface thread receives them one per 10 ms
-// tick, oldest first. Progress events are dropped while more than 100 records wait; the
-// others are never dropped.
+// converter's threads and are queued; each 10 ms tick on the user-interface thread delivers the
+// records waiting when it starts, oldest first, within a budget of a few milliseconds. Progress
+// events are dropped while more than 100 records wait; the others are never dropped.
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELOfficeUniversalConverter.h"

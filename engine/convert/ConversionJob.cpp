@@ -19,7 +19,9 @@ namespace {
 // three codes no control takes mark what else must pass the reader unchanged, so that every
 // name comes back byte for byte: U+FDD9 before a noncharacter of the range that stood in the
 // job itself, U+FDDA before U+FDD0 or U+FDD1 for U+FFFE or U+FFFF (which XML refuses), and
-// U+FDDD for a byte that is no UTF-8 (a name holding one fails alone).
+// U+FDDD before two points U+FDD0 + each half of a byte that is no UTF-8. Such a byte stands in
+// the job raw or, as the application writes it, as a reference to U+DC00 + the byte (a lone
+// surrogate, which stands for nothing else).
 constexpr unsigned kControlBase = 0xFDD0;
 constexpr unsigned kLiteralMark = kControlBase + '\t';
 constexpr unsigned kSpecialMark = kControlBase + '\n';
@@ -37,6 +39,13 @@ void AppendPoint(std::string& out, unsigned point)
 
 void AppendControl(std::string& out, unsigned code) { AppendPoint(out, kControlBase + code); }
 
+void AppendByte(std::string& out, unsigned byte)
+{
+    AppendPoint(out, kNotUtf8Mark);
+    AppendPoint(out, kControlBase + (byte >> 4));
+    AppendPoint(out, kControlBase + (byte & 0xF));
+}
+
 // A character the reader would not give back as it stood, written as its marks; false for
 // any other.
 bool AppendMarked(std::string& out, long code)
@@ -49,6 +58,8 @@ bool AppendMarked(std::string& out, long code)
     } else if (code == 0xFFFE || code == 0xFFFF) {
         AppendPoint(out, kSpecialMark);
         AppendPoint(out, kControlBase + static_cast<unsigned>(code - 0xFFFE));
+    } else if (code >= 0xDC80 && code <= 0xDCFF) {
+        AppendByte(out, static_cast<unsigned>(code - 0xDC00));
     } else {
         return false;
     }
@@ -119,7 +130,7 @@ std::string PrepareJobText(const std::string& job)
         }
         const size_t length = Utf8At(text, i, &code);
         if (length == 0) {
-            AppendPoint(out, kNotUtf8Mark);
+            AppendByte(out, static_cast<unsigned char>(text[i]));
             ++i;
             continue;
         }
@@ -139,8 +150,8 @@ int MarkAt(const std::string& text, size_t i)
     return b2 >= 0x90 && b2 <= 0xAF ? b2 - 0x90 : -1;
 }
 
-// A file name from the job, with every marked character back as it stood; nothing when the
-// name held bytes that are no UTF-8.
+// A file name from the job, with every marked character and byte back as it stood; nothing
+// when its marks are broken.
 std::optional<std::string> FileName(const std::string& text)
 {
     std::string name;
@@ -155,7 +166,10 @@ std::optional<std::string> FileName(const std::string& text)
         if (IsBarredControl(mark)) {
             name += static_cast<char>(mark);
         } else if (mark == static_cast<int>(kNotUtf8Mark - kControlBase)) {
-            return std::nullopt;
+            const int high = MarkAt(text, i + 1), low = MarkAt(text, i + 4);
+            if (high < 0 || high > 0xF || low < 0 || low > 0xF) return std::nullopt;
+            name += static_cast<char>((high << 4) | low);
+            i += 6;
         } else if (const int next = MarkAt(text, i + 1); next >= 0) {
             if (mark == static_cast<int>(kLiteralMark - kControlBase))
                 AppendPoint(name, kControlBase + static_cast<unsigned>(next));
@@ -188,7 +202,7 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
         if (child.baseName() == "Source") {
             const std::optional<std::string> source = FileName(child.getAttribute("filename"));
             document->source = source.value_or(std::string());
-            if (!source) fault("the Source file name is not UTF-8");
+            if (!source) fault("the Source file name cannot be read");
             *haveId = ToInt(child.getAttribute("id"), &document->id);
             if (!*haveId || !ToInt(child.getAttribute("filetype"), &document->sourceFormat) || document->source.empty())
                 fault("the Source lacks its file name, id or file type");
@@ -199,7 +213,7 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
                 if (destination.baseName() != "Destination" || haveDestination) continue;
                 const std::optional<std::string> name = FileName(destination.getAttribute("filename"));
                 document->destination = name.value_or(std::string());
-                if (!name) fault("the Destination file name is not UTF-8");
+                if (!name) fault("the Destination file name cannot be read");
                 if (!ToInt(destination.getAttribute("filetype"), &document->targetFormat) || document->destination.empty())
                     fault("the Destination lacks its file name or file type");
                 for (const vpxml::DomNode& options : vpxml::ElementChildren(destination))

@@ -25,8 +25,9 @@ namespace engine {
 namespace {
 
 // Progress is raised in steps of at least this many millionths, and at most once per interval
-// for each document and for the whole job: the application takes one event per 10 ms, so a
-// stream of progress from quick documents would hold back the completions queued behind it.
+// for each document and for the whole job: the application takes events in 10 ms ticks of a few
+// milliseconds each, so a stream of progress from quick documents would hold back the
+// completions queued behind it.
 constexpr int32_t kProgressStep = 10000;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr int32_t kWhole = 1000000;
@@ -166,8 +167,7 @@ bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDir
     std::unique_lock guard(lock_);
     if (running_) {
         guard.unlock();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        proc::RemoveScratchFolder(root);
         *error = "a job is running";
         return false;
     }
@@ -180,8 +180,7 @@ bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDir
         running_ = false;
         --started_;
         guard.unlock();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        proc::RemoveScratchFolder(root);
         *error = std::string("the job cannot start: ") + e.what();
         return false;
     }
@@ -213,8 +212,7 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
     }
     work();
     for (std::thread& worker : workers) worker.join();
-    std::error_code ignored;
-    std::filesystem::remove_all(workRoot, ignored);
+    proc::RemoveScratchFolder(workRoot);
     // Not running before the completion is raised, so that a sink may start the next job from it.
     qCDebug(lcConvert, "job ends%s", cancel_ ? " (stopped)" : "");
     std::unique_lock guard(lock_);

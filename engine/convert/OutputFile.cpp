@@ -1,8 +1,8 @@
 #include "engine/convert/OutputFile.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
-#include "platform/win/Umask.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <set>
 #include <string_view>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -55,7 +56,7 @@ bool Exists(const std::string& path)
 // Outputs get the modes the user's other new files get, not those of a private temporary.
 mode_t UserMode(bool folder)
 {
-    return (folder ? 0777 : 0666) & ~win::CurrentUmask();
+    return files::ModeUnderUmask(folder ? 0777 : 0666);
 }
 
 std::mutex g_reservedLock;
@@ -87,7 +88,14 @@ private:
         if (!temp) return;
         ClearPartialOutputsOfEndedRuns(*temp);
         path_ = *temp + kJournalPrefix + std::to_string(::getpid()) + ".journal";
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // Locked while this run lives: a run in another process namespace, to which our id looks
+        // ended, leaves it alone. A sweep that locked it first removes it; a new one is made then.
+        for (int attempt = 0; attempt < 4 && fd_ < 0; ++attempt) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+            struct stat info {};
+            if (fd_ >= 0 && (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &info) != 0 || info.st_nlink == 0))
+                ::close(std::exchange(fd_, -1));
+        }
     }
     // A run that ends normally has committed or removed every output it began.
     ~PartialOutputJournal()
@@ -107,6 +115,12 @@ void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder)
     for (const std::string& journal : proc::LeftoversOfEndedProcesses(tempFolder, kJournalPrefix)) {
         std::error_code error;
         if (!fs::is_regular_file(fs::symlink_status(journal, error))) continue;
+        const int lock = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (lock < 0) continue;
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {  // its run lives, elsewhere
+            ::close(lock);
+            continue;
+        }
         std::ifstream in(journal, std::ios::binary);
         for (std::string temp; std::getline(in, temp, '\0');) {
             // Only names of our own pattern: a damaged journal never reaches the user's files.
@@ -126,6 +140,7 @@ void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder)
         }
         in.close();
         ::unlink(journal.c_str());
+        ::close(lock);
     }
 }
 
@@ -154,8 +169,11 @@ OutputFile::OutputFile(std::string destination, bool folder) : destination_(std:
     if (folder_) {
         made = ::mkdtemp(pattern.data()) ? 0 : -1;
     } else {
-        made = ::mkostemps(pattern.data(), static_cast<int>(ext.size()), O_CLOEXEC);
-        if (made >= 0) ::close(made);
+        file_ = std::make_unique<files::ReplacingFile>(destination_, UserMode(false), pattern, static_cast<int>(ext.size()));
+        // The engines write the temporary output by its name.
+        made = file_->Error() == 0 && file_->CloseDescriptor() ? 0 : -1;
+        if (made < 0) errno = file_->Error();
+        else pattern = file_->TempPath();
     }
     if (made < 0) {
         status_ = Failure(kConversionWriteFailed,
@@ -183,7 +201,7 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty)
     std::error_code error;
     const auto size = folder_ ? 1 : fs::file_size(temp_, error);
     if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
-    ::chmod(temp_.c_str(), UserMode(folder_));
+    if (folder_) ::chmod(temp_.c_str(), UserMode(true));
     if (folder_ && Exists(destination_)) {
         // A folder cannot be renamed over one that holds files: the two trade places, and the old
         // one, now under the temporary name, goes once the new one is in place.
@@ -210,7 +228,7 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty)
         fs::remove_all(old, error);
         return ConversionStatus::Ok();
     }
-    if (::rename(temp_.c_str(), destination_.c_str()) != 0)
+    if (!file_->Commit())
         return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
     committed_ = true;
     return ConversionStatus::Ok();

@@ -6,7 +6,12 @@
 
 #include "engine/ConversionErrors.h"
 
+#include <memory>
 #include <string>
+
+namespace files {
+class ReplacingFile;
+}
 
 namespace engine {
 
@@ -31,6 +36,7 @@ private:
     std::string destination_;
     std::string temp_;
     bool folder_;
+    std::unique_ptr<files::ReplacingFile> file_;  // a file output, not a folder
     bool committed_ = false;
     ConversionStatus status_;
 };

@@ -11,11 +11,27 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QRandomGenerator>
+
 #include <exception>
 #include <unistd.h>
 
 namespace engine {
 namespace {
+
+// A user password with an empty owner password would let any reader open the document with
+// the empty password and full rights: such a document gets an owner password of its own that
+// nobody knows (256 bits from the system's random source), so its restrictions hold.
+std::string UnguessableOwnerPassword()
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string password;
+    for (int i = 0; i < 8; ++i) {
+        quint32 word = QRandomGenerator::system()->generate();
+        for (int nibble = 0; nibble < 8; ++nibble, word >>= 4) password += kDigits[word & 0xF];
+    }
+    return password;
+}
 
 // Drawing resolution of the watermark pages: text stays vector, positions fine enough.
 constexpr int kWatermarkDpi = 720;
@@ -97,7 +113,9 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
         QPDFWriter writer(pdf, target.c_str());
         if (security) {
             const bool modify = security->allowModify;
-            writer.setR6EncryptionParameters(security->userPassword.c_str(), security->ownerPassword.c_str(),
+            const std::string owner =
+                security->ownerPassword.empty() ? UnguessableOwnerPassword() : security->ownerPassword;
+            writer.setR6EncryptionParameters(security->userPassword.c_str(), owner.c_str(),
                                              true /* accessibility */, security->allowCopy, modify, modify, modify,
                                              modify, security->allowPrint ? qpdf_r3p_full : qpdf_r3p_none, true);
         } else {

@@ -14,7 +14,8 @@
 namespace engine {
 
 // Reads `source` (with `password` when it is protected; a protected source without new
-// security keeps its own) and writes the finished PDF to `target`. `workFolder` takes the
+// security keeps its own) and writes the finished PDF to `target`. A user password without an
+// owner password gets an owner password nobody knows. `workFolder` takes the
 // drawn watermark pages.
 ConversionStatus FinishPdf(const std::string& source, const std::string& password,
                            const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,

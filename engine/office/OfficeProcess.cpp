@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <atomic>
@@ -16,6 +17,9 @@
 
 namespace engine {
 namespace {
+
+// The tracing of the office processes (vellumport.office.debug), as the pool's.
+Q_LOGGING_CATEGORY(lcOfficeProcess, "vellumport.office", QtWarningMsg)
 
 QJsonObject ParseReply(const std::string& line)
 {
@@ -116,6 +120,9 @@ bool OfficeProcess::EnsureStarted(std::string* error)
         return false;
     }
     officePid_ = ready.value("office").toInt();
+    if (ready.value("bridgeThread").toBool())
+        qCDebug(lcOfficeProcess, "process %d: the office runs no jobs on its main thread; they run on a thread of its bridge",
+                slot_);
     profileReady_ = true;
     return true;
 }

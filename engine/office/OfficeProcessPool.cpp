@@ -1,9 +1,11 @@
 #include "engine/office/OfficeProcessPool.h"
 
 #include "engine/office/OfficeProfile.h"
+#include "engine/office/ProfileSweep.h"
 
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
+#include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
 #include <QLoggingCategory>
@@ -67,49 +69,7 @@ std::string FindWorkerScript()
     return {};
 }
 
-constexpr const char* kProfilePrefix = "vp-office-";
 constexpr const char* kOfficePipeFolder = "/tmp/";
-
-// Processes that name `folder` on their command line: office processes working on a profile in it.
-std::vector<pid_t> ProcessesUsing(const std::string& folder)
-{
-    std::vector<pid_t> found;
-    DIR* all = ::opendir("/proc");
-    if (!all) return found;
-    while (const dirent* entry = ::readdir(all)) {
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-        std::ifstream in(std::string("/proc/") + entry->d_name + "/cmdline", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (text.str().find(folder) != std::string::npos) found.push_back(static_cast<pid_t>(std::atol(entry->d_name)));
-    }
-    ::closedir(all);
-    return found;
-}
-
-// Folders of our processes that ended without removing theirs ("<prefix><pid>-<pool>"). An office
-// process that outlived its program is ended first, with its group; a folder still in use by a
-// process that does not end is left alone.
-void RemoveLeftoverProfiles(const std::string& temp)
-{
-    for (const std::string& stale : proc::LeftoversOfEndedProcesses(temp, kProfilePrefix)) {
-        const std::string folder = stale + "/";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        std::vector<pid_t> users;
-        while (!(users = ProcessesUsing(folder)).empty() && std::chrono::steady_clock::now() < deadline) {
-            for (pid_t pid : users) {
-                const pid_t group = ::getpgid(pid);
-                if (group > 1 && group != ::getpgrp()) ::kill(-group, SIGKILL);
-                ::kill(pid, SIGKILL);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!users.empty()) continue;
-        std::error_code ignored;
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(stale, ignored)))
-            std::filesystem::remove_all(stale, ignored);  // does not follow links below it either
-    }
-}
 
 }  // namespace
 
@@ -126,12 +86,12 @@ OfficeSettings OfficeProcessPool::DefaultSettings()
     if (!IsExecutable(settings.python)) settings.python = proc::FindProgram("python3");
     if (auto temp = win::TempPath()) {
         // One folder per pool ("<prefix><pid>-<pool>"), so two pools of a process never share a profile.
-        RemoveLeftoverProfiles(*temp);
+        RemoveLeftoverProfiles(*temp, OfficeBinaryOf(settings.soffice));
         // LibreOffice names the pipe of a worker /tmp/OSL_PIPE_<uid>_<pipe name>, whatever the
         // temporary folder, and one that was killed leaves it behind.
         proc::RemoveLeftoverSockets(kOfficePipeFolder, "OSL_PIPE_" + std::to_string(::getuid()) + "_" + kOfficePipePrefix);
         static std::atomic<int> pools{0};
-        settings.profileRoot = *temp + kProfilePrefix + std::to_string(::getpid()) + "-" +
+        settings.profileRoot = *temp + kOfficeProfilePrefix + std::to_string(::getpid()) + "-" +
                                std::to_string(pools.fetch_add(1)) + "/";
     }
     settings.profileCache = DefaultProfileCache();
@@ -173,6 +133,8 @@ OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settin
         struct stat st{};
         ownsProfileRoot_ = ::lstat(settings_.profileRoot.c_str(), &st) != 0;
         if (!win::EnsurePrivateFolder(settings_.profileRoot)) settings_.profileRoot.clear();
+        // Locked for the pool's life: a sweep of another run takes only folders nobody holds.
+        else if (ownsProfileRoot_ && !proc::HoldScratchFolder(settings_.profileRoot)) settings_.profileRoot.clear();
     }
     for (size_t i = 0; i < busy_.size(); ++i)
         processes_.push_back(std::make_unique<OfficeProcess>(static_cast<int>(i), settings_));
@@ -196,10 +158,7 @@ OfficeProcessPool::~OfficeProcessPool()
     }
     for (Background& b : background) b.thread.join();
     for (auto& process : processes_) process->Stop();
-    if (ownsProfileRoot_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(settings_.profileRoot, ignored);
-    }
+    if (ownsProfileRoot_) proc::RemoveScratchFolder(settings_.profileRoot);
 }
 
 const char* OfficeProcessPool::Missing() const

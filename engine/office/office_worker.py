@@ -10,7 +10,8 @@ and each gets one JSON line on stdout:
     {"id": 7, "ok": true}   or   {"id": 7, "ok": false, "error": "..."}
 A protected document without its right password does not load (no question is asked).
 The first line written is {"ready": true} once the office process answers (or
-{"ready": false, "error": ...}). End of stdin closes the office process and ends the worker.
+{"ready": false, "error": ...}); it says with "bridgeThread": true that the office offers no
+way to run jobs on its main thread, so that they run on a thread of the bridge. End of stdin closes the office process and ends the worker.
 When the office process has died or its bridge is disposed, the answer carries "fatal": true
 and the worker ends: its caller starts a fresh one.
 Paths travel inside JSON, never on a command line or through a shell.
@@ -312,7 +313,9 @@ def main():
         reply({"ready": False, "error": str(error)})
         office.kill()
         return 1
-    reply({"ready": True, "office": office.pid})
+    # An office without the main-thread callback runs each job on a thread of the bridge: said
+    # in the ready line, so that the trace shows it.
+    reply({"ready": True, "office": office.pid, "bridgeThread": main_thread.callbacks is None})
     for line in sys.stdin:
         line = line.strip()
         if not line:

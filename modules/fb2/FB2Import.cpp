@@ -47,10 +47,7 @@ public:
     explicit WorkFolder(const std::string& parent) : path_(proc::MakeScratchFolder(parent, kWorkPrefix)) {}
     ~WorkFolder()
     {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(path_, ignored);
-        }
+        if (!path_.empty()) proc::RemoveScratchFolder(path_);
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;

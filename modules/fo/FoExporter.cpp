@@ -2,7 +2,7 @@
 
 #include "modules/fo/FoPaths.h"
 #include "modules/fo/PackageBuilder.h"
-#include "platform/win/Umask.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/xml/XslTransform.h"
 
 #include <libxml/tree.h>
@@ -221,16 +221,8 @@ HRESULT WriteFileReplacing(const std::string& path, std::string_view bytes) {
         if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
         return hr;
     }
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return FromErrno(errno);
-    ::fchmod(fd, 0666 & ~win::CurrentUmask());  // mkstemp makes 0600; the FO file is an ordinary file
-    HRESULT hr = WriteAll(fd, bytes);
-    if (SUCCEEDED(hr) && ::fsync(fd) != 0) hr = FromErrno(errno);
-    if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno);
-    if (SUCCEEDED(hr) && ::rename(temp.c_str(), path.c_str()) != 0) hr = FromErrno(errno);
-    if (FAILED(hr)) ::unlink(temp.c_str());
-    return hr;
+    // The FO file is an ordinary file of the user's.
+    return files::WriteFileReplacing(path, bytes, files::ModeUnderUmask()) ? S_OK : FromErrno(errno);
 }
 
 }  // namespace flowsheet

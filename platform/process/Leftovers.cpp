@@ -3,14 +3,56 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace proc {
+
+int LockScratchFolder(const std::string& folder)
+{
+    const std::string path = folder + (folder.empty() || folder.back() != '/' ? "/" : "") + kScratchLockName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    // A sweep that took the lock first removes the folder before it lets go: a lock on a file
+    // that is gone holds nothing.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+HeldLeftover::HeldLeftover(HeldLeftover&& other) noexcept
+    : path_(std::move(other.path_)), lock_(std::exchange(other.lock_, -1))
+{
+}
+
+HeldLeftover& HeldLeftover::operator=(HeldLeftover&& other) noexcept
+{
+    if (this != &other) {
+        if (lock_ >= 0) ::close(lock_);
+        path_ = std::move(other.path_);
+        lock_ = std::exchange(other.lock_, -1);
+    }
+    return *this;
+}
+
+HeldLeftover::~HeldLeftover()
+{
+    if (lock_ >= 0) ::close(lock_);
+}
 
 std::vector<std::string> LeftoversOfEndedProcesses(const std::string& folder, const std::string& prefix)
 {
@@ -30,14 +72,24 @@ std::vector<std::string> LeftoversOfEndedProcesses(const std::string& folder, co
     return found;
 }
 
-void RemoveLeftoverFolders(const std::string& folder, const std::string& prefix)
+std::vector<HeldLeftover> TakeLeftoverFolders(const std::string& folder, const std::string& prefix)
 {
+    std::vector<HeldLeftover> taken;
     for (const std::string& stale : LeftoversOfEndedProcesses(folder, prefix)) {
         // Only the user's own folders, never through a link.
         struct stat info {};
         if (::lstat(stale.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        const int lock = LockScratchFolder(stale);
+        if (lock >= 0) taken.emplace_back(stale, lock);
+    }
+    return taken;
+}
+
+void RemoveLeftoverFolders(const std::string& folder, const std::string& prefix)
+{
+    for (const HeldLeftover& stale : TakeLeftoverFolders(folder, prefix)) {
         std::error_code ignored;
-        std::filesystem::remove_all(stale, ignored);  // does not follow links below it either
+        std::filesystem::remove_all(stale.path(), ignored);  // does not follow links below it either
     }
 }
 

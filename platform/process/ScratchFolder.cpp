@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <unistd.h>
@@ -30,6 +32,35 @@ void SweepOnce(const std::string& parent, const std::string& prefix)
     std::lock_guard guard(lock);
     if (g_sweptGone || swept.places.insert({parent, prefix}).second) RemoveLeftoverFolders(parent, prefix);
 }
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The locks this run holds, by folder. Never destroyed: a lock stays held to the very end of
+// the process, past the destruction of statics, for folders that are not removed before.
+struct HeldLocks {
+    std::mutex lock;
+    std::map<std::string, int> byFolder;
+};
+HeldLocks& Held()
+{
+    static HeldLocks* held = new HeldLocks;
+    return *held;
+}
+
+void Keep(const std::string& folder, int fd)
+{
+    HeldLocks& held = Held();
+    std::lock_guard guard(held.lock);
+    const auto [at, added] = held.byFolder.emplace(folder, fd);
+    if (!added) {
+        ::close(at->second);
+        at->second = fd;
+    }
+}
 }  // namespace
 
 std::string MakeScratchFolder(const std::string& parent, const std::string& prefix)
@@ -38,12 +69,46 @@ std::string MakeScratchFolder(const std::string& parent, const std::string& pref
         errno = ENOENT;
         return {};
     }
-    std::string base = parent;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const std::string base = WithoutTrailingSlash(parent);
     SweepOnce(base, prefix);
-    std::string pattern = base + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return {};  // mode 0700
-    return pattern;
+    // A sweep of another run may have taken the new folder in the instant before its lock was
+    // ours (it then removes it): another name is tried.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = base + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return {};  // mode 0700
+        const int fd = LockScratchFolder(pattern);
+        if (fd >= 0) {
+            Keep(pattern, fd);
+            return pattern;
+        }
+        const int why = errno;
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+        errno = why;
+    }
+    return {};
+}
+
+bool HoldScratchFolder(const std::string& folder)
+{
+    const std::string path = WithoutTrailingSlash(folder);
+    const int fd = LockScratchFolder(path);
+    if (fd < 0) return false;
+    Keep(path, fd);
+    return true;
+}
+
+void RemoveScratchFolder(const std::string& folder)
+{
+    const std::string path = WithoutTrailingSlash(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);  // does not follow links below it either
+    HeldLocks& held = Held();
+    std::lock_guard guard(held.lock);
+    if (const auto at = held.byFolder.find(path); at != held.byFolder.end()) {
+        ::close(at->second);
+        held.byFolder.erase(at);
+    }
 }
 
 }  // namespace proc

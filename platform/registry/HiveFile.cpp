@@ -1,5 +1,7 @@
 #include "platform/registry/HiveFile.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,20 +77,6 @@ bool ReadWhole(const std::string& path, std::string& text, int& err)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // An exclusive lock on <folder>/<file>.lock, released when the object ends.
 class FileLock {
 public:
@@ -156,6 +144,8 @@ void AddReport(std::string report)
 }
 }  // namespace
 
+mode_t HiveFile::Mode() const { return everyone_ ? files::ModeUnderUmask(0644) : 0600; }
+
 void HiveFile::RemoveStaleTemporaries(const std::string& folder) const
 {
     // Called with the hive's lock held: every writer makes its temporary under that lock, so
@@ -197,7 +187,7 @@ HiveFile::Stamp HiveFile::StampOf(const std::string& path)
 bool HiveFile::MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked)
 {
     std::unique_ptr<FileLock> lock;
-    if (!locked) lock = std::make_unique<FileLock>(path + ".lock", mode_);
+    if (!locked) lock = std::make_unique<FileLock>(path + ".lock", Mode());
     // A writer may have replaced the file while the lock was awaited: that one is not damaged.
     if (!(StampOf(path) == parsed)) return false;
     char stamp[32];
@@ -266,7 +256,7 @@ LONG HiveFile::Read(const std::string& folder, const std::function<LONG(const Ke
     const std::string path = folder + "/" + fileName_;
     if (cachePath_ != path && !readOnly_) {
         // First read of this hive: clear what a dead writer left, unless a writer is at work.
-        FileLock lock(path + ".lock", mode_, true);
+        FileLock lock(path + ".lock", Mode(), true);
         if (lock.Held()) RemoveStaleTemporaries(folder);
     }
     Refresh(folder, false);
@@ -277,9 +267,9 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
 {
     std::lock_guard guard(mutex_);
     if (readOnly_) return ERROR_ACCESS_DENIED;
-    if (!MakeFolders(folder, mode_)) return ErrorFromErrno(errno);
+    if (!MakeFolders(folder, Mode())) return ErrorFromErrno(errno);
     const std::string path = folder + "/" + fileName_;
-    FileLock lock(path + ".lock", mode_);
+    FileLock lock(path + ".lock", Mode());
     if (!lock.Held()) return ErrorFromErrno(lock.Error());
     RemoveStaleTemporaries(folder);
 
@@ -296,27 +286,10 @@ LONG HiveFile::Write(const std::string& folder, const std::function<LONG(Key&, b
         return result;
     }
 
-    const std::string text = Serialize(cache_);
-    std::string temp = folder + "/." + fileName_ + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    // Its temporary file is the hidden ".<hive>.XXXXXX" that RemoveStaleTemporaries knows.
+    if (!files::WriteFileReplacing(path, Serialize(cache_), Mode())) {
         cacheValid_ = false;
         return ErrorFromErrno(errno);
-    }
-    fchmod(fd, mode_);  // mkstemp makes it 0600 whatever the hive is
-    int err = 0;
-    if (!WriteAll(fd, text) || fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
-    if (!err && rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        unlink(temp.c_str());
-        cacheValid_ = false;
-        return ErrorFromErrno(err);
-    }
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
     }
     cacheStamp_ = StampOf(path);
     cachePath_ = path;

@@ -14,9 +14,9 @@ namespace win::hive {
 
 class HiveFile {
 public:
-    // mode: the permissions of the hive and its lock file. A user's own hive is private (0600);
-    // the machine's hives are read by every user of the installation (0644).
-    explicit HiveFile(std::string fileName, mode_t mode = 0600) : fileName_(std::move(fileName)), mode_(mode) {}
+    // `everyone`: the hive of the whole machine, which every user reads (mode 0644 under the
+    // umask, its lock file too); otherwise the user's own, private (0600).
+    HiveFile(std::string fileName, bool everyone) : fileName_(std::move(fileName)), everyone_(everyone) {}
 
     // Runs f on the current content. Returns f's result.
     LONG Read(const std::string& folder, const std::function<LONG(const Key&)>& f);
@@ -43,8 +43,11 @@ private:
     // Renames a damaged file aside and reports it; false when the file changed meanwhile.
     bool MoveAside(const std::string& path, const Stamp& parsed, const std::string& why, bool locked);
 
+    // The mode of the hive and of its lock file when they are made.
+    mode_t Mode() const;
+
     std::string fileName_;
-    mode_t mode_;
+    bool everyone_;
     std::mutex mutex_;
     Key cache_;
     std::string cachePath_;

@@ -37,9 +37,8 @@ int RootIndex(HKEY key)
 
 HiveFile& HiveOf(int index)
 {
-    // The machine's hives are read by every user of an installation; the user's own is private.
-    static HiveFile hives[3] = {HiveFile("classes.hive", 0644), HiveFile("user.hive", 0600),
-                                HiveFile("machine.hive", 0644)};
+    static HiveFile hives[3] = {HiveFile("classes.hive", true), HiveFile("user.hive", false),
+                                HiveFile("machine.hive", true)};
     return hives[index];
 }
 

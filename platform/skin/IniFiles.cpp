@@ -1,5 +1,6 @@
 #include "platform/skin/IniFiles.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/win/FileContents.h"
 
 #include <cerrno>
@@ -49,33 +50,9 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 // Replaces the file as a whole: a sibling temporary file, flushed, then renamed over it.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error)
 {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    const int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        error = path + ": " + std::strerror(errno ? errno : savedErrno);
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    if (files::WriteFileReplacing(path, text, files::ModeUnderUmask(0644))) return true;
+    error = path + ": " + std::strerror(errno);
+    return false;
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/win/FileCopy.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include "platform/win/LastError.h"
 
 #include <atomic>
@@ -41,34 +43,6 @@ bool cancelled(BOOL* cancel) {
     return cancel && std::atomic_ref<BOOL>(*cancel).load(std::memory_order_relaxed) != 0;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Moves the finished copy into place; with noReplace an existing destination is kept.
-bool moveIntoPlace(const std::string& from, const std::string& to, bool noReplace) {
-    if (!noReplace)
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without RENAME_NOREPLACE: a hard link never replaces either.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
-}
 }  // namespace
 
 BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRESS_ROUTINE progressRoutine,
@@ -106,20 +80,11 @@ BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRE
             return fail(ERROR_ACCESS_DENIED);
     }
 
-    const std::string target = newFileName;
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".part-XXXXXX";
-    Descriptor destination(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (destination.get() < 0)
-        return fail(win::ErrorFromErrno(errno));
-
-    auto abandon = [&](DWORD code) {
-        destination.reset();
-        ::unlink(temporary.c_str());
-        return fail(code);
-    };
+    // The copy keeps the source's permission bits.
+    files::ReplacingFile destination(newFileName, sourceInfo.st_mode & 07777);
+    if (destination.Error())
+        return fail(win::ErrorFromErrno(destination.Error()));
+    auto abandon = [&](DWORD code) { return fail(code); };  // the temporary copy goes with `destination`
 
     const LONGLONG total = sourceInfo.st_size;
     LONGLONG transferred = 0;
@@ -127,7 +92,7 @@ BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRE
         if (!progressRoutine)
             return true;
         const DWORD answer = progressRoutine(total, transferred, total, transferred, 1, reason,
-                                             asHandle(source.get()), asHandle(destination.get()), data);
+                                             asHandle(source.get()), asHandle(destination.Descriptor()), data);
         if (answer == PROGRESS_CANCEL || answer == PROGRESS_STOP)
             return false;
         if (answer == PROGRESS_QUIET)
@@ -149,7 +114,7 @@ BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRE
         }
         if (got == 0)
             break;
-        if (!writeAll(destination.get(), buffer.data(), static_cast<size_t>(got)))
+        if (!destination.Write(buffer.data(), static_cast<size_t>(got)))
             return abandon(win::ErrorFromErrno(errno));
         transferred += got;
         if (!report(CALLBACK_CHUNK_FINISHED))
@@ -158,14 +123,10 @@ BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRE
     if (cancelled(cancel))
         return abandon(ERROR_REQUEST_ABORTED);
 
-    ::fchmod(destination.get(), sourceInfo.st_mode & 07777);
     const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-    ::futimens(destination.get(), times);
-    if (::close(destination.release()) != 0)
-        return abandon(win::ErrorFromErrno(errno));
-    if (!moveIntoPlace(temporary, target, failIfExists)) {
+    ::futimens(destination.Descriptor(), times);
+    if (!destination.Commit(!failIfExists)) {
         const int error = errno;
-        ::unlink(temporary.c_str());
         return fail(error == EEXIST ? ERROR_FILE_EXISTS : win::ErrorFromErrno(error));
     }
     SetLastError(ERROR_SUCCESS);

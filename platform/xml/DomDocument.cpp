@@ -1,7 +1,7 @@
 #include "platform/xml/DomDocument.h"
 
 #include "platform/xml/DomDocumentData.h"
-#include "platform/win/Umask.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/xml/ParseGuard.h"
 
 #include <libxml/parser.h>
@@ -247,30 +247,10 @@ bool DomDocument::save(const std::string& path) const
     if (memory == nullptr)
         return false;
 
-    // Written beside the target and renamed over it, so that a full disk never leaves a
-    // half-written file in place of the old one.
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    bool ok = fd >= 0;
-    if (ok) {
-        ::fchmod(fd, 0666 & ~win::CurrentUmask());
-        const char* p = reinterpret_cast<const char*>(memory);
-        size_t left = static_cast<size_t>(size);
-        while (ok && left > 0) {
-            ssize_t written = ::write(fd, p, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            ok = written > 0;
-            if (ok) {
-                p += written;
-                left -= static_cast<size_t>(written);
-            }
-        }
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-        if (!ok)
-            ::unlink(temp.c_str());
-    }
+    // Whole or not at all: a full disk never leaves a half-written file in place of the old one.
+    const bool ok = files::WriteFileReplacing(
+        target, std::string_view(reinterpret_cast<const char*>(memory), static_cast<size_t>(size)),
+        files::ModeUnderUmask());
     xmlFree(memory);
     return ok;
 }

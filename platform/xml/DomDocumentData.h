@@ -46,9 +46,10 @@ struct DocumentData {
 
 using DocumentDataPtr = std::shared_ptr<DocumentData>;
 
-// While it lives, the namespace URIs declared in a subtree stand escaped ('&' and '<' as
-// references): the serialiser writes them as they are, and a URI read from "&amp;" would
-// otherwise come out as a bare '&' that no reader loads.
+// While it lives, the namespace URIs declared in a subtree stand escaped ('&', '<', tab, line
+// feed and carriage return as references): the serialiser writes them as they are, and a URI
+// read from "&amp;" would otherwise come out as a bare '&' that no reader loads, one read from
+// "&#10;" as a line break that the next reader turns into a blank.
 class EscapedNamespaceUris {
 public:
     explicit EscapedNamespaceUris(xmlNodePtr root);

@@ -274,11 +274,20 @@ EscapedNamespaceUris::EscapedNamespaceUris(xmlNodePtr root)
             if (node->type != XML_ELEMENT_NODE && node->type != XML_DOCUMENT_NODE)
                 continue;
             for (xmlNsPtr ns = node->type == XML_ELEMENT_NODE ? node->nsDef : nullptr; ns; ns = ns->next) {
-                if (!ns->href || (!xmlStrchr(ns->href, '&') && !xmlStrchr(ns->href, '<')))
+                if (!ns->href || !std::strpbrk(reinterpret_cast<const char*>(ns->href), "&<\t\n\r"))
                     continue;
                 std::string escaped;
-                for (const xmlChar* c = ns->href; *c; ++c)
-                    escaped += *c == '&' ? "&amp;" : *c == '<' ? "&lt;" : std::string(1, static_cast<char>(*c));
+                for (const xmlChar* c = ns->href; *c; ++c) {
+                    switch (*c) {
+                    case '&': escaped += "&amp;"; break;
+                    case '<': escaped += "&lt;"; break;
+                    // A reader turns a raw tab or line break in an attribute value into a blank.
+                    case '\t': escaped += "&#9;"; break;
+                    case '\n': escaped += "&#10;"; break;
+                    case '\r': escaped += "&#13;"; break;
+                    default: escaped += static_cast<char>(*c);
+                    }
+                }
                 originals_.emplace_back(ns, ns->href);
                 ns->href = xmlStrdup(BAD_CAST escaped.c_str());
             }

@@ -1,5 +1,7 @@
 #include "platform/zip/ZipWriter.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <minizip/zip.h>
 #include <zlib.h>
 
@@ -177,17 +179,11 @@ ZipResult WriteZipArchive(const std::string& archivePath, const std::vector<ZipE
     ZipResult result;
     if (archivePath.empty()) return result;
 
-    std::string partial = archivePath + ".XXXXXX";
-    const int fd = ::mkstemp(partial.data());
-    if (fd < 0) return result;
-    // A private scratch name; the archive itself gets the permissions asked for.
-    ::fchmod(fd, options.mode);
-    ::close(fd);
-    zipFile zip = zipOpen64(partial.c_str(), APPEND_STATUS_CREATE);
-    if (!zip) {
-        ::unlink(partial.c_str());
-        return result;
-    }
+    // Private while it is written; the archive itself gets the permissions asked for.
+    files::ReplacingFile partial(archivePath, options.mode);
+    if (partial.Error() || !partial.CloseDescriptor()) return result;
+    zipFile zip = zipOpen64(partial.TempPath().c_str(), APPEND_STATUS_CREATE);
+    if (!zip) return result;
     bool ok = true;
     for (const ZipEntry& entry : entries) {
         switch (AddEntry(zip, entry, options)) {
@@ -198,10 +194,7 @@ ZipResult WriteZipArchive(const std::string& archivePath, const std::vector<ZipE
         if (options.afterEachFile) options.afterEachFile();
     }
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok || std::rename(partial.c_str(), archivePath.c_str()) != 0) {
-        ::unlink(partial.c_str());
-        return result;
-    }
+    if (!ok || !partial.Commit()) return result;
     result.complete = IsRegularFile(archivePath);
     return result;
 }

@@ -129,6 +129,17 @@ TEST_F(TaskXmlTest, ControlCharactersInNamesAreWrittenAsReferences) {
     for (char c : task) EXPECT_GE(static_cast<unsigned char>(c), 0x20u);
 }
 
+// A name on disk may hold bytes that are no UTF-8: each reaches the converter as a reference it
+// reads back as that byte, never as U+FFFD (which would name another file).
+TEST_F(TaskXmlTest, BytesThatAreNoUtf8AreWrittenAsReferences) {
+    Add("caf\xE9 \xFF.docx", 65, "caf\xE9 \xFF");
+    const std::u16string task = list_.GetConversionXml(&params_);
+    EXPECT_EQ(task.find(u'\uFFFD'), std::u16string::npos);
+    const std::string text = Utf8(task);
+    EXPECT_NE(text.find("/caf&#xDCE9; &#xDCFF;.docx\""), std::string::npos) << text;
+    EXPECT_NE(text.find("filename=\"/out/caf&#xDCE9; &#xDCFF;.pdf\""), std::string::npos) << text;
+}
+
 TEST(EscapeXmlTextTest, EscapesTheFiveCharactersOnly) {
     struct Case {
         const char* in;

@@ -2,11 +2,16 @@
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/OutputFile.h"
 #include "platform/win/TempFolder.h"
+#include "platform/xml/XmlEscape.h"
+
+#include <QString>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -166,12 +171,20 @@ TEST(ConversionJob, FileNamesComeBackByteForByteOrFailAlone)
         EXPECT_TRUE(read.documents[0].problem.empty()) << c.written;
         EXPECT_EQ(read.documents[1].source, "/in/b.pdf");
     }
-    // A name that is no UTF-8 fails its own document, clearly, and no other.
-    for (const std::string bad : {"/in/caf\xE9.pdf", "/in/\xC0\xAF.pdf", "/in/\xED\xA0\x80.pdf"}) {
-        const ConversionJob read = Parse(job(bad));
-        ASSERT_EQ(read.documents.size(), 2u);
-        EXPECT_THAT(read.documents[0].problem, ::testing::HasSubstr("UTF-8"));
-        EXPECT_TRUE(read.documents[1].problem.empty());
+    // A name that is no UTF-8 (a name on disk may hold any byte): as the application writes it,
+    // through the UTF-16 text the converter is handed, it comes back byte for byte; raw too.
+    for (const std::string name : {"/in/caf\xE9.pdf", "/in/\xC0\xAF.pdf", "/in/\xED\xA0\x80\xFF&\x01.pdf",
+                                   "/in/\xE9\xEF\xB7\x9D\xEF\xB7\x90.pdf"}) {
+        const std::string written = vpxml::EscapeAttribute(name);
+        EXPECT_TRUE(QString::fromUtf8(written).toUtf8().toStdString() == written) << "not UTF-8: " << written;
+        const std::string handed = QString::fromStdU16String(QString::fromUtf8(job(written)).toStdU16String()).toStdString();
+        for (const std::string& text : {handed, job(name)}) {
+            const ConversionJob read = Parse(text);
+            ASSERT_EQ(read.documents.size(), 2u) << written;
+            EXPECT_EQ(read.documents[0].source, name) << written;
+            EXPECT_TRUE(read.documents[0].problem.empty()) << read.documents[0].problem;
+            EXPECT_TRUE(read.documents[1].problem.empty());
+        }
     }
 }
 
@@ -306,12 +319,18 @@ TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
             {folder_ + ".~viewer.Q1W2E3", folder_ + ".~report.AB12CD.pdf", folder_ + "user.pdf", "relative/.~x"});
     const std::string living = "outputs-" + std::to_string(::getppid()) + ".journal";  // a run still going
     journal(living, {folder_ + ".~kept.ZZ99ZZ.pdf"});
+    // A run of another process namespace, whose id looks ended here, holds its journal's lock.
+    Write(folder_ + ".~there.EL5EWH.pdf", "");
+    journal("outputs-999999998.journal", {folder_ + ".~there.EL5EWH.pdf"});
+    const int elsewhere = ::open((temp + "outputs-999999998.journal").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(elsewhere, LOCK_EX), 0);
 
     engine::ClearPartialOutputsOfEndedRuns(temp);
-    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "temp", "user.pdf"));
+    ::close(elsewhere);
+    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", ".~there.EL5EWH.pdf", "temp", "user.pdf"));
     std::vector<std::string> journals;
     for (const auto& e : std::filesystem::directory_iterator(temp)) journals.push_back(e.path().filename());
-    EXPECT_THAT(journals, ::testing::ElementsAre(living));
+    EXPECT_THAT(journals, ::testing::UnorderedElementsAre(living, "outputs-999999998.journal"));
 
     // An old output folder set aside for its replacement comes back when the run ended before the
     // new one took its place, and goes when the new one is there.

@@ -23,6 +23,7 @@ using namespace convtest;
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -131,6 +132,32 @@ TEST_F(ConversionPdfTest, SecurityNeedsTheUserPasswordAndCarriesThePermissions)
     EXPECT_NO_THROW(asOwner.processFile((out + "locked.pdf").c_str(), "own&er"));
 }
 
+// A task from any caller may name a user password and no owner password: the document must not
+// open with the empty password, and the user password gives no owner rights.
+TEST_F(ConversionPdfTest, UserPasswordWithoutOwnerPasswordKeepsTheDocumentClosed)
+{
+    const std::string out = MakeFolder("pdf-no-owner");
+    const std::string plain = WriteTextPdf("plain.pdf", {"guarded words"});
+    documents_.Add(1, plain);
+    RunJob({{1, plain, engine::FormatPdf, out + "guarded.pdf", engine::FormatPdf,
+             "<Options><Watermarks></Watermarks>" + SecurityFragment("", "reader", "0", "0", "0") + "</Options>"}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+
+    const std::string guarded = out + "guarded.pdf";
+    for (const char* password : {static_cast<const char*>(nullptr), ""}) {
+        QPDF attempt;
+        EXPECT_THROW(attempt.processFile(guarded.c_str(), password), QPDFExc);
+    }
+    EXPECT_THAT(PdfText(guarded), Not(HasSubstr("guarded words")));
+    QPDF asUser;
+    asUser.processFile(guarded.c_str(), "reader");
+    EXPECT_TRUE(asUser.userPasswordMatched());
+    EXPECT_FALSE(asUser.ownerPasswordMatched());
+    EXPECT_FALSE(asUser.allowModifyAll());
+    EXPECT_FALSE(asUser.allowPrintLowRes());
+    EXPECT_FALSE(asUser.allowExtractAll());
+}
+
 // A protected source opened with its password, and a job that names no security: the PDF written
 // opens without a password.
 TEST_F(ConversionPdfTest, AProtectedSourceGivesAnOpenPdfWhenTheJobNamesNoSecurity)
@@ -216,7 +243,7 @@ TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)
     EXPECT_EQ(progress.back(), 1000000);
 }
 
-// The application takes one event per 10 ms: progress comes at most every 100 ms for each
+// The application takes events in 10 ms ticks: progress comes at most every 100 ms for each
 // document and for the job, so that quick documents do not hold their completions back.
 TEST_F(ConversionPdfTest, ProgressOfQuickDocumentsIsRaisedSparingly)
 {

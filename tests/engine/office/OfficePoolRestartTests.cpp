@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+#include <QString>
+
 #include <csignal>
 #include <cstdlib>
 #include <new>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace engine;
@@ -312,3 +316,40 @@ TEST_F(OfficePoolRestart, ABatchWithOneCrashingDocumentConvertsAllTheOthers)
 }
 
 }  // namespace
+
+namespace {
+std::mutex g_traceLock;
+std::vector<std::string> g_trace;
+void KeepOfficeTrace(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (!context.category || std::string(context.category) != "vellumport.office") return;
+    std::lock_guard guard(g_traceLock);
+    g_trace.push_back(text.toStdString());
+}
+}  // namespace
+
+// An office that offers no way to run jobs on its main thread is served on a thread of its
+// bridge: the trace says so, once for each start.
+TEST_F(OfficePoolRestart, TheFallbackToABridgeThreadIsTraced)
+{
+    QLoggingCategory::setFilterRules("vellumport.office.debug=true");
+    const QtMessageHandler previous = qInstallMessageHandler(KeepOfficeTrace);
+    for (const char* office : {"/bin/true", "/opt/office/no-main-thread"}) {
+        {
+            std::lock_guard guard(g_traceLock);
+            g_trace.clear();
+        }
+        settings_.soffice = office;
+        {
+            OfficeProcessPool pool(1, settings_);
+            ASSERT_TRUE(pool.Convert(Task(Doc("d", "ok"))).ok());
+        }
+        std::lock_guard guard(g_traceLock);
+        const long told = std::count_if(g_trace.begin(), g_trace.end(), [](const std::string& line) {
+            return line.find("thread of its bridge") != std::string::npos;
+        });
+        EXPECT_EQ(told, std::string(office).ends_with("no-main-thread") ? 1 : 0) << office;
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("vellumport.office.debug=false");
+}

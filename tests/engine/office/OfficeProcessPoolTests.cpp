@@ -2,6 +2,8 @@
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/office/OfficeProfile.h"
+#include "engine/office/ProfileSweep.h"
+#include "platform/process/Leftovers.h"
 #include "platform/process/ChildProcess.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <cstdio>
@@ -310,19 +313,60 @@ TEST(OfficePoolHost, KilledDuringABatchFiftyTimesLeavesNoOfficeBehind)
     std::filesystem::remove_all(last);
 }
 
-// A profile folder of an ended run that an office process still uses: that process is ended
-// (with its group) before the folder goes.
-TEST(OfficePoolStart, ALeftoverProfileGoesOnlyAfterTheOfficeInItEnded)
+// The sweep of profile folders that ended runs left: an office process of ours still working in
+// one is ended before the folder goes; a bystander whose arguments merely name the folder, and
+// the script that started it (its process group), live on; a folder whose lock another run holds
+// (one of another process namespace, whose id looks ended here) stays with its office.
+TEST(OfficePoolStart, TheLeftoverSweepEndsOnlyOurOfficesInFoldersNobodyHolds)
 {
-    const std::string stale = fixtures::ScratchDir() + "vp-office-999999997-0/";
-    std::filesystem::create_directories(stale + "profile-0");
-    proc::ChildProcess orphan;
+    namespace fs = std::filesystem;
+    const std::string place = fixtures::ScratchDir() + "sweep/";
+    fs::create_directories(place + "program");
+    // Stands for the office binary: a shell under the office's name runs as that program.
+    const std::string office = place + "program/soffice.bin";
+    fs::copy_file("/bin/sh", office, fs::copy_options::overwrite_existing);
+    const std::string stale = place + "vp-office-999999997-0/";
+    const std::string held = place + "vp-office-999999996-0/";
+    fs::create_directories(stale + "profile-0");
+    fs::create_directories(held + "profile-0");
+    const int otherRun = proc::LockScratchFolder(held);
+    ASSERT_GE(otherRun, 0);
+
+    const std::string inStale = "-env:UserInstallation=file://" + stale + "profile-0";
+    const char* loop = "while :; do sleep 1; done";
+    proc::ChildProcess leftOffice, heldOffice, script;
     std::string error;
-    ASSERT_TRUE(orphan.Start({"/bin/sh", "-c", "sleep 600", "-env:UserInstallation=file://" + stale + "profile-0"},
+    ASSERT_TRUE(leftOffice.Start({office, "-c", loop, "soffice", inStale}, {}, &error)) << error;
+    ASSERT_TRUE(heldOffice.Start({office, "-c", loop, "soffice", "-env:UserInstallation=file://" + held + "profile-0"},
+                                 {}, &error))
+        << error;
+    // The script's own arguments do not hold the bystander's name, only the bystander's do.
+    ASSERT_TRUE(script.Start({"/bin/sh", "-c", "by=by; /bin/sh -c 'sleep 600; true' \"${by}stander\" '" + inStale + "' & wait"},
                              {}, &error))
         << error;
-    ASSERT_TRUE(ProcessWithArgumentRuns(stale));
-    OfficeProcessPool::DefaultSettings();
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_FALSE(ProcessWithArgumentRuns(stale));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessesWithArgument("bystander").empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<pid_t> bystanders = ProcessesWithArgument("bystander");
+    ASSERT_EQ(bystanders.size(), 1u);
+
+    // Running, not merely not yet reaped.
+    const auto runs = [](pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        const size_t end = stat.rfind(") ");
+        return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+    };
+
+    RemoveLeftoverProfiles(place, OfficeBinaryOf(office));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a signal sent would have landed
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(runs(bystanders[0])) << "the bystander was killed";
+    EXPECT_TRUE(runs(script.Pid())) << "the script that started the bystander was killed";
+    EXPECT_TRUE(fs::exists(held + "profile-0"));
+    EXPECT_TRUE(runs(heldOffice.Pid())) << "the office of a run that holds its folder was killed";
+    ASSERT_EQ(leftOffice.Wait(std::chrono::seconds(20)), proc::ChildProcess::WaitStatus::Exited);
+    EXPECT_EQ(leftOffice.ExitCode(), -1) << "the office left in an ended run's folder was not ended";
+    ::close(otherRun);
+    fs::remove_all(place);
 }

@@ -11,7 +11,8 @@ depends on the first line of the source file:
     pause <ms>         waits that long, then as ok
     endless            writes an answer that never ends
 Each request's source is appended to requests.log in the profile root; each start to starts.log.
-An office program path ending in "never-ready" makes the worker hang before its ready line.
+An office program path ending in "never-ready" makes the worker hang before its ready line; one
+ending in "no-main-thread" says that the office runs jobs on a thread of its bridge.
 """
 
 import json
@@ -36,7 +37,7 @@ def reply(obj):
 note("starts.log", str(os.getpid()))
 if args["--soffice"].endswith("never-ready"):
     time.sleep(600)
-reply({"ready": True})
+reply({"ready": True, "bridgeThread": args["--soffice"].endswith("no-main-thread")})
 disposed = False
 for line in sys.stdin:
     request = json.loads(line)

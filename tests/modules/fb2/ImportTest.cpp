@@ -4,6 +4,7 @@
 #include "modules/fb2/ComError.h"
 #include "modules/fb2/Document.h"
 #include "modules/fb2/Skeleton.h"
+#include "platform/process/Leftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,12 @@ TEST(Import, LeftoversOfKilledImportsAreRemovedAtTheNextImport)
     const std::string alive = ".bookleaf-" + std::to_string(getpid()) + "-Ab3dEf";
     WriteFile(dir / "out" / dead / "FB2/1", std::string(1000, 'x'));
     WriteFile(dir / "out" / alive / "FB2/1", "busy");
+    // An import on another machine (or in another process namespace) whose id looks ended here:
+    // it holds its folder's lock.
+    const std::string elsewhere = ".bookleaf-" + std::to_string(gone) + "-Elsewh";
+    WriteFile(dir / "out" / elsewhere / "FB2/1", "busy there");
+    const int elsewhereLock = proc::LockScratchFolder((dir / "out" / elsewhere).string());
+    ASSERT_GE(elsewhereLock, 0);
     WriteFile(dir / "out/.bookleaf-notes.txt", "mine");
     fs::create_directories(dir / "kept");
     WriteFile(dir / "kept/keep.txt", "keep");
@@ -292,6 +299,8 @@ TEST(Import, LeftoversOfKilledImportsAreRemovedAtTheNextImport)
     ASSERT_EQ(ImportInto(dir, BookWithPicture("text", "p.gif"), dir / "out").result, S_OK);
     EXPECT_FALSE(fs::exists(dir / "out" / dead)) << "the folder of a process that is gone";
     EXPECT_TRUE(fs::exists(dir / "out" / alive / "FB2/1")) << "a running import's folder stays";
+    EXPECT_TRUE(fs::exists(dir / "out" / elsewhere / "FB2/1")) << "a folder whose lock is held stays";
+    ::close(elsewhereLock);
     EXPECT_EQ(ReadFile(dir / "out/.bookleaf-notes.txt"), "mine");
     EXPECT_EQ(ReadFile(dir / "kept/keep.txt"), "keep") << "a link is not followed";
 }

@@ -203,6 +203,48 @@ TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
     std::filesystem::remove_all(root);
 }
 
+// Process ids tell nothing across process namespaces or machines: a folder named after a
+// process that is not running here, but whose lock a run holds, is left alone; one whose lock
+// nobody holds (a run that ended, or one of an older version without a lock file) goes.
+TEST(Leftovers, OnlyFoldersWhoseLockNobodyHoldsAreTaken)
+{
+    namespace fs = std::filesystem;
+    static int runs = 0;
+    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/held-" +
+                             std::to_string(++runs);
+    fs::remove_all(root);
+    for (const char* name : {"/job-999999999-Elsewh/inside", "/job-999999998-Ended0/inside", "/job-999999997-NoLock"})
+        fs::create_directories(root + name);
+    const int elsewhere = proc::LockScratchFolder(root + "/job-999999999-Elsewh");
+    ASSERT_GE(elsewhere, 0);
+    ::close(proc::LockScratchFolder(root + "/job-999999998-Ended0"));  // its run ended
+    // Another user's folder is never ours to take (only root can make one here).
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        fs::create_directories(root + "/job-999999996-Others/inside");
+        ASSERT_EQ(::chown((root + "/job-999999996-Others").c_str(), 65534, 65534), 0);
+    }
+
+    {
+        const std::vector<proc::HeldLeftover> taken = proc::TakeLeftoverFolders(root, "job-");
+        std::vector<std::string> names;
+        for (const proc::HeldLeftover& leftover : taken) names.push_back(fs::path(leftover.path()).filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"job-999999997-NoLock", "job-999999998-Ended0"}));
+        // Held while taken: no run can make them its own again meanwhile.
+        EXPECT_EQ(proc::LockScratchFolder(root + "/job-999999997-NoLock"), -1);
+    }
+    proc::RemoveLeftoverFolders(root, "job-");
+    EXPECT_TRUE(fs::exists(root + "/job-999999999-Elsewh/inside"));
+    EXPECT_FALSE(fs::exists(root + "/job-999999998-Ended0"));
+    EXPECT_FALSE(fs::exists(root + "/job-999999997-NoLock"));
+    if (asRoot) {
+        EXPECT_TRUE(fs::exists(root + "/job-999999996-Others/inside"));
+    }
+    ::close(elsewhere);
+    fs::remove_all(root);
+}
+
 // A scratch folder is the owner's alone and named after this run; the first one made in a place
 // removes the folders ended runs left there under its prefix, and later ones do not scan again.
 TEST(ScratchFolder, IsPrivateNamedAfterThisRunAndSweepsEndedRunsOnce)
@@ -232,6 +274,14 @@ TEST(ScratchFolder, IsPrivateNamedAfterThisRunAndSweepsEndedRunsOnce)
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);
     EXPECT_TRUE(fs::exists(root + "/job-999999998-Ab12Cd"));
+
+    // Each folder is locked while it lives; the lock goes with the folder.
+    EXPECT_EQ(proc::LockScratchFolder(first), -1);
+    proc::RemoveScratchFolder(first + "/");
+    EXPECT_FALSE(fs::exists(first));
+    const int retaken = proc::LockScratchFolder(second);
+    EXPECT_EQ(retaken, -1);
+    proc::RemoveScratchFolder(second);
 
     EXPECT_TRUE(proc::MakeScratchFolder(root + "/missing", "job-").empty());
     EXPECT_TRUE(proc::MakeScratchFolder("", "job-").empty());

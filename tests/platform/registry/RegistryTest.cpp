@@ -502,17 +502,17 @@ TEST(HiveFileTemporaries, ThoseOfDeadWritersGoAtTheNextLoadOrSave)
     {
         const int fd = open((folder + "/test.hive.lock").c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_EQ(flock(fd, LOCK_EX), 0);
-        win::hive::HiveFile busy("test.hive");
+        win::hive::HiveFile busy("test.hive", false);
         busy.Read(folder, [](const win::hive::Key&) { return ERROR_SUCCESS; });
         EXPECT_TRUE(exists(".test.hive.Xy34Zw"));
         close(fd);
     }
-    win::hive::HiveFile reader("test.hive");
+    win::hive::HiveFile reader("test.hive", false);
     reader.Read(folder, [](const win::hive::Key&) { return ERROR_SUCCESS; });
     EXPECT_FALSE(exists(".test.hive.Xy34Zw"));
 
     make(".test.hive.Qq99Rr");
-    win::hive::HiveFile writer("test.hive");
+    win::hive::HiveFile writer("test.hive", false);
     ASSERT_EQ(writer.Write(folder, [](win::hive::Key& root, bool&) {
         root.Obtain("k");
         return ERROR_SUCCESS;
@@ -523,52 +523,48 @@ TEST(HiveFileTemporaries, ThoseOfDeadWritersGoAtTheNextLoadOrSave)
     fs::remove_all(folder);
 }
 
-// The machine's hives are read by every user of an installation, whatever umask the installer
-// had; a user's own hive and its folder stay private.
-TEST(HiveFileModes, MachineHivesAreReadableByAllAndTheUsersIsPrivate)
+// The machine's hives are read by every user of a system-wide install; the user's own stays
+// private. Modes hold for the hive and its lock file, made fresh and rewritten.
+TEST(HiveFileModes, MachineHivesAreReadableByEveryUserAndTheUsersHiveIsPrivate)
 {
-    const std::string base = Scratch("hive-modes");
-    const mode_t oldMask = umask(077);
-    const auto write = [](win::hive::HiveFile& hive, const std::string& folder) {
+    const std::string folder = Scratch("hive-modes");
+    const mode_t old = umask(022);
+    const auto modeOf = [&](const std::string& name) {
+        struct stat info {};
+        return stat((folder + "/" + name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    const auto write = [&](win::hive::HiveFile& hive) {
         return hive.Write(folder, [](win::hive::Key& root, bool&) {
             root.Obtain("k");
             return ERROR_SUCCESS;
         });
     };
-    const auto modeOf = [](const std::string& path) {
-        struct stat st {};
-        EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-        return st.st_mode & 07777;
-    };
-    struct Case {
-        const char* name;
-        mode_t mode;
-        mode_t folderMode;
-    } cases[] = {{"machine.hive", 0644, 0755}, {"classes.hive", 0644, 0755}, {"user.hive", 0600, 0700}};
-    for (const Case& c : cases) {
-        const std::string folder = base + "/" + c.name + "-folder/hives";
-        win::hive::HiveFile hive(c.name, c.mode);
-        ASSERT_EQ(write(hive, folder), ERROR_SUCCESS) << c.name;
-        EXPECT_EQ(modeOf(folder + "/" + c.name), c.mode) << c.name;
-        EXPECT_EQ(modeOf(folder + "/" + c.name + ".lock"), c.mode) << c.name;
-        EXPECT_EQ(modeOf(folder), c.folderMode) << c.name;
+    win::hive::HiveFile machine("machine-test.hive", true), user("user-test.hive", false);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(write(machine), ERROR_SUCCESS);
+        ASSERT_EQ(write(user), ERROR_SUCCESS);
+        EXPECT_EQ(modeOf("machine-test.hive"), 0644u) << "round " << round;
+        EXPECT_EQ(modeOf("machine-test.hive.lock"), 0644u);
+        EXPECT_EQ(modeOf("user-test.hive"), 0600u) << "round " << round;
+        EXPECT_EQ(modeOf("user-test.hive.lock"), 0600u);
     }
-    // A lock file an older version left private is opened up at the next save.
-    const std::string folder = base + "/machine.hive-folder/hives";
-    chmod((folder + "/machine.hive.lock").c_str(), 0600);
-    win::hive::HiveFile again("machine.hive", 0644);
-    ASSERT_EQ(write(again, folder), ERROR_SUCCESS);
-    EXPECT_EQ(modeOf(folder + "/machine.hive.lock"), 0644u);
-    umask(oldMask);
+    umask(077);  // a stricter umask narrows the machine's hive too
+    fs::remove(folder + "/machine-test.hive");
+    ASSERT_EQ(write(machine), ERROR_SUCCESS);
+    EXPECT_EQ(modeOf("machine-test.hive"), 0600u);
 
     // The registry writes its machine hives so.
+    umask(022);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Test\\Modes");
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Test\\Modes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                               nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(modeOf(win::HivePath(HKEY_LOCAL_MACHINE) + "/machine.hive"), 0644u);
+    struct stat info {};
+    ASSERT_EQ(stat((win::HivePath(HKEY_LOCAL_MACHINE) + "/machine.hive").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Test\\Modes");
-    fs::remove_all(base);
+    umask(old);
+    fs::remove_all(folder);
 }

@@ -64,23 +64,26 @@ TEST(DomNode, ElementInNamespaceReusesTheDeclaredDefault)
     EXPECT_EQ(other.xml(), "<o:x xmlns:o=\"urn:other\"/>");
 }
 
+// Reserved characters, and tabs and line breaks (which a reader turns into blanks), in a
+// namespace URI come back as they were.
 TEST(DomNode, NamespaceUrisWithReservedCharactersAreWrittenEscaped)
 {
     DomDocument doc;
-    ASSERT_TRUE(doc.loadXML("<a xmlns=\"urn:d?x=1&amp;y=&lt;2\"><x:b xmlns:x=\"urn:&amp;&amp;\"/></a>"));
+    ASSERT_TRUE(doc.loadXML("<a xmlns=\"urn:d?x=1&amp;y=&lt;2\"><x:b xmlns:x=\"urn:&amp;&amp;&#9;&#10;&#13;\"/></a>"));
     const std::string dir = ::testing::TempDir();
     ASSERT_TRUE(doc.save(dir + "/ns-escaped.xml"));
     for (const std::string& text : {doc.xml(), doc.documentElement().xml(), doc.documentElement().firstChild().xml()}) {
         DomDocument again;
         ASSERT_TRUE(again.loadXML(text)) << text;
         EXPECT_TRUE(again.documentElement().namespaceURI() == "urn:d?x=1&y=<2" ||
-                    again.documentElement().namespaceURI() == "urn:&&")
+                    again.documentElement().namespaceURI() == "urn:&&\t\n\r")
             << text;
     }
     DomDocument saved;
     ASSERT_TRUE(saved.load(dir + "/ns-escaped.xml"));
     EXPECT_EQ(saved.documentElement().namespaceURI(), "urn:d?x=1&y=<2");
-    EXPECT_EQ(saved.documentElement().firstChild().namespaceURI(), "urn:&&");
+    EXPECT_EQ(saved.documentElement().firstChild().namespaceURI(), "urn:&&\t\n\r")
+        << "a tab or line break in a namespace changed over save and load";
     EXPECT_EQ(doc.documentElement().namespaceURI(), "urn:d?x=1&y=<2") << "the document itself is unchanged";
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <sys/types.h>
 
-namespace win {
+namespace files {
 
 inline mode_t CurrentUmask()
 {
@@ -29,4 +29,4 @@ inline mode_t CurrentUmask()
     return mask;
 }
 
-}  // namespace win
+}  // namespace files
