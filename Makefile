@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build benches run check test test-main test-asan fuzz-smoke stress clean
+.PHONY: deps configure build benches run check test test-build test-main test-asan fuzz-smoke stress clean
 
 deps:
 	@scripts/install-deps
@@ -42,8 +42,10 @@ test:
 	echo "make test: every stage passed ($(TEST_STAGES))"
 
 # The tree and the benchmarks (so that they keep compiling), then every test in $(BUILD).
-test-main: configure
+test-build: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target all benches
+
+test-main: test-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Leaks, overflows, use after free and undefined behaviour end the test with an error. The unit

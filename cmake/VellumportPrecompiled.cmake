@@ -12,6 +12,12 @@ set(VP_PCH_STD_HEADERS
   <algorithm> <atomic> <chrono> <cstdlib> <cstring> <filesystem> <fstream> <functional> <map>
   <memory> <mutex> <sstream> <string> <thread> <vector>)
 
+# Taking in the precompiled header is most of what a short file costs (more than compiling its own
+# code), so the files of the libraries and programs that share it compile several to a batch: one
+# header serves eight files. VP_UNITY=OFF compiles each file alone (quicker to rebuild after
+# editing one file).
+option(VP_UNITY "Compile the files of the libraries sharing a precompiled header in batches" ON)
+
 # vp_use_test_pch(<target>): the test programs' header (GoogleTest, GoogleMock, Qt, the standard
 # library), from the host program vp_test_pch.
 function(vp_use_test_pch target)
@@ -41,11 +47,24 @@ function(vp_use_library_pch)
     vp_pch_flags(${target})
     target_precompile_headers(${target} REUSE_FROM ${host})
     vp_pch_skip_sources(${target})
+    vp_pch_batches(${target})
   endforeach()
 endfunction()
 
+# vp_pch_batches(<target>): the target's files compile in batches of eight (see VP_UNITY).
+# A batch includes the files, so the compiler takes each for a header and warns of a class there
+# whose member has a type of the file's own (-Wsubobject-linkage), which is right in a file
+# compiled alone.
+function(vp_pch_batches target)
+  if(VP_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # vp_pch_skip_sources(<target>): the target's files that include GLib's headers go without the
-# precompiled header: Qt's `signals` keyword, defined by then, breaks GLib's headers.
+# precompiled header (Qt's `signals` keyword, defined by then, breaks GLib's headers), and so
+# outside the batches too.
 function(vp_pch_skip_sources target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
@@ -54,7 +73,8 @@ function(vp_pch_skip_sources target)
     if(EXISTS ${path})
       file(STRINGS ${path} glib REGEX "^#include <(glib|gio|gmime)")
       if(glib)
-        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+          SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endif()
   endforeach()
@@ -133,12 +153,12 @@ endfunction()
 # builds (Qt's headers test it), and the threads and large-file flags of GLib's packages (they
 # change what the system's headers declare). Without version tagging, a target that does not link
 # Qt takes Qt's headers in the precompiled header without needing its library.
-# GCC 12 takes the standard library's string code, when it comes precompiled, for reading or
+# GCC 12 may take the standard library's string code, when it comes precompiled, for reading or
 # writing out of bounds (-Warray-bounds, -Wstringop-overflow; the same code included as a system
-# header draws no such false alarm): these targets go without those two warnings, and the
-# sanitizer build checks bounds as the tests run.
+# header draws no such false alarm): these targets keep both warnings but do not stop on them,
+# and the sanitizer build checks bounds as the tests run.
 function(vp_pch_flags target)
-  target_compile_options(${target} PRIVATE -fPIC -pthread -Wno-array-bounds -Wno-stringop-overflow)
+  target_compile_options(${target} PRIVATE -fPIC -pthread -Wno-error=array-bounds -Wno-error=stringop-overflow)
   target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG> QT_NO_VERSION_TAGGING
     _LARGEFILE64_SOURCE)
 endfunction()

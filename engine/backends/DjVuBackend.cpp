@@ -11,7 +11,7 @@ namespace {
 
 // Decoding runs on djvulibre's threads; a damaged file must not keep us waiting for ever.
 constexpr auto kDecodeBound = std::chrono::seconds(30);
-constexpr double kMaxPixels = 12000;
+constexpr double kMaxDjVuPixels = 12000;
 
 void Drain(ddjvu_context_t* ctx)
 {
@@ -93,7 +93,7 @@ QImage DjVuBackend::RenderPage(int page, double scale)
     std::lock_guard guard(lock_);
     const PageSize size = sizes_[static_cast<size_t>(page)];
     const double longest = std::max(size.width, size.height) * scale;
-    if (longest > kMaxPixels) scale *= kMaxPixels / longest;
+    if (longest > kMaxDjVuPixels) scale *= kMaxDjVuPixels / longest;
     const int w = std::max(1, static_cast<int>(std::lround(size.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(size.height * scale)));
     ddjvu_page_t* p = ddjvu_page_create_by_pageno(doc_, page);

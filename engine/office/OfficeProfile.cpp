@@ -59,7 +59,7 @@ private:
     int fd_;
 };
 
-std::string FileUrl(const std::string& path)
+std::string FolderUrl(const std::string& path)
 {
     return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
 }
@@ -77,7 +77,7 @@ bool Prepare(const OfficeSettings& settings, const std::string& folder, std::str
     const std::string pipe = "vp_prepare_" + std::to_string(::getpid());
     bool ready = false;
     if (worker.Start({settings.python, settings.workerScript, "--soffice", settings.soffice, "--profile",
-                      FileUrl(folder), "--pipe", pipe, "--tmp", temp, "--prepare", "1"},
+                      FolderUrl(folder), "--pipe", pipe, "--tmp", temp, "--prepare", "1"},
                      options, error)) {
         std::string line;
         if (worker.ReadLine(&line, settings.startBound) == proc::ChildProcess::ReadStatus::Line) {

@@ -10,7 +10,7 @@
 namespace {
 
 // Pictures larger than this in either direction are refused rather than allocated.
-constexpr png_uint_32 MaxDimension = 32768;
+constexpr png_uint_32 MaxPngDimension = 32768;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void TPngImage::LoadFromBytes(const uint8_t* data, size_t size)
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data, size))
         throw EInvalidGraphic(std::string("PNG error: ") + png.message);
-    if (png.width == 0 || png.height == 0 || png.width > MaxDimension || png.height > MaxDimension) {
+    if (png.width == 0 || png.height == 0 || png.width > MaxPngDimension || png.height > MaxPngDimension) {
         png_image_free(&png);
         throw EInvalidGraphic("PNG error: unsupported picture size");
     }

@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-TPrintDialog::TExecuteHandler& Handler()
+TPrintDialog::TExecuteHandler& PrintHandler()
 {
     static TPrintDialog::TExecuteHandler handler;
     return handler;
@@ -27,7 +27,7 @@ QPrinter& TPrintDialog::Printer() { return *printer_; }
 
 TPrintDialog::TExecuteHandler TPrintDialog::SetExecuteHandler(TExecuteHandler handler)
 {
-    return std::exchange(Handler(), std::move(handler));
+    return std::exchange(PrintHandler(), std::move(handler));
 }
 
 bool TPrintDialog::Execute()
@@ -35,7 +35,7 @@ bool TPrintDialog::Execute()
     MaxPage = std::max(MaxPage, MinPage);
     FromPage = std::clamp(FromPage, MinPage, MaxPage);
     ToPage = std::clamp(ToPage, FromPage, MaxPage);
-    if (Handler()) return Handler()(*this);
+    if (PrintHandler()) return PrintHandler()(*this);
 
     QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |

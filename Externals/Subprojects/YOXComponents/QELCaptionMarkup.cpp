@@ -11,7 +11,7 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t from 
     return it == text.end() ? std::string::npos : size_t(it - text.begin());
 }
 
-std::string Trim(const std::string& s)
+std::string TrimBlanks(const std::string& s)
 {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return {};
@@ -47,7 +47,7 @@ std::vector<TStringColor> ParseCaptionMarkup(std::string& caption)
             const size_t hash = tag.find('#');
             const size_t quote = tag.find('"', hash + 1);
             if (quote == std::string::npos) break;  // an unterminated colour: the tag stays as it is
-            color = ReadHex(Trim(tag.substr(hash + 1, quote - hash - 1)));
+            color = ReadHex(TrimBlanks(tag.substr(hash + 1, quote - hash - 1)));
         }
         caption.erase(open, close - open + 1);
         const size_t end = FindNoCase(caption, "</font>", open);

@@ -20,7 +20,7 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kSpacing = 3;
+constexpr int kInputSpacing = 3;
 constexpr int kGrip = 5;
 constexpr int kDragThreshold = 3;
 constexpr int64_t kSlowClickMs = 700;
@@ -270,9 +270,9 @@ void TYOXExtTreeView::UpdateHint(TYOXExtTreeViewNode* node, int x)
     } else if (column > 0 && node->SubItems().Count() >= column) {
         const TYOXExtTreeSubItem* item = node->SubItems().GetSubItem(column - 1);
         const int left = SectionLeft(column), w = GetSectionWidth(column);
-        int textLeft = left + kSpacing + 1;
+        int textLeft = left + kInputSpacing + 1;
         const int icon = node->Selected() ? item->SelectedIndex() : item->ImageIndex();
-        if (images_ && icon >= 0) textLeft += images_->Width() + kSpacing;
+        if (images_ && icon >= 0) textLeft += images_->Width() + kInputSpacing;
         if (x >= textLeft && x <= left + w && textLeft + c->TextWidth(item->Text()) > left + w - 2) {
             text = item->Text();
             hintPoint_ = TPoint(textLeft - 5, top + 1 + h);
@@ -404,12 +404,12 @@ void TYOXExtTreeView::AutoSizeColumn()
         TYOXExtTreeViewNode* node = *it;
         SelectLevelFont(c, node);
         if (column == 0) {
-            width = std::max(width, GetItemOffSet(node, 0) + kSpacing + c->TextWidth(node->Text()));
+            width = std::max(width, GetItemOffSet(node, 0) + kInputSpacing + c->TextWidth(node->Text()));
         } else if (node->SubItems().Count() >= column) {
             const TYOXExtTreeSubItem* item = node->SubItems().GetSubItem(column - 1);
-            int w = c->TextWidth(item->Text()) + 2 * kSpacing;
+            int w = c->TextWidth(item->Text()) + 2 * kInputSpacing;
             const int icon = node->Selected() ? item->SelectedIndex() : item->ImageIndex();
-            if (images_ && icon != -1) w += images_->Width() + kSpacing;
+            if (images_ && icon != -1) w += images_->Width() + kInputSpacing;
             width = std::max(width, w);
         }
     }
@@ -516,7 +516,7 @@ void TYOXExtTreeView::StartEditing(TYOXExtTreeViewNode* node)
     std::string text = node->Text();
     if (OnEditing) OnEditing(this, node, allow, text);
     if (!allow) return;
-    int left = GetItemOffSet(node, 0) - kSpacing - 1 - HScrollPosition();
+    int left = GetItemOffSet(node, 0) - kInputSpacing - 1 - HScrollPosition();
     if (left < 1) left = 0;
     const int top = HeaderShown() + GetItemPosition(node) - 1;
     const int width = std::min(GetSectionWidth(0), GetItemsDisplayRect().Width()) - left;
