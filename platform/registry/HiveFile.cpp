@@ -144,7 +144,9 @@ void AddReport(std::string report)
 }
 }  // namespace
 
-mode_t HiveFile::Mode() const { return everyone_ ? files::ModeUnderUmask(0644) : 0600; }
+// Exact, whatever the umask of the installer: the machine's hives serve every user, as the
+// program files an install writes do.
+mode_t HiveFile::Mode() const { return everyone_ ? 0644 : 0600; }
 
 void HiveFile::RemoveStaleTemporaries(const std::string& folder) const
 {

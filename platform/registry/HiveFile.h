@@ -14,8 +14,8 @@ namespace win::hive {
 
 class HiveFile {
 public:
-    // `everyone`: the hive of the whole machine, which every user reads (mode 0644 under the
-    // umask, its lock file too); otherwise the user's own, private (0600).
+    // `everyone`: the hive of the whole machine, which every user reads (mode 0644 whatever the
+    // umask, its lock file and new folders too); otherwise the user's own, private (0600).
     HiveFile(std::string fileName, bool everyone) : fileName_(std::move(fileName)), everyone_(everyone) {}
 
     // Runs f on the current content. Returns f's result.

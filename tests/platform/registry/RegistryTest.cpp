@@ -548,10 +548,14 @@ TEST(HiveFileModes, MachineHivesAreReadableByEveryUserAndTheUsersHiveIsPrivate)
         EXPECT_EQ(modeOf("user-test.hive"), 0600u) << "round " << round;
         EXPECT_EQ(modeOf("user-test.hive.lock"), 0600u);
     }
-    umask(077);  // a stricter umask narrows the machine's hive too
+    // An installer's strict umask does not shut other users out, and a lock file an older
+    // version left private is opened up at the next save.
+    umask(077);
     fs::remove(folder + "/machine-test.hive");
+    chmod((folder + "/machine-test.hive.lock").c_str(), 0600);
     ASSERT_EQ(write(machine), ERROR_SUCCESS);
-    EXPECT_EQ(modeOf("machine-test.hive"), 0600u);
+    EXPECT_EQ(modeOf("machine-test.hive"), 0644u);
+    EXPECT_EQ(modeOf("machine-test.hive.lock"), 0644u);
 
     // The registry writes its machine hives so.
     umask(022);
