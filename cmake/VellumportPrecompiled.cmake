@@ -153,12 +153,8 @@ endfunction()
 # builds (Qt's headers test it), and the threads and large-file flags of GLib's packages (they
 # change what the system's headers declare). Without version tagging, a target that does not link
 # Qt takes Qt's headers in the precompiled header without needing its library.
-# GCC 12 may take the standard library's string code, when it comes precompiled, for reading or
-# writing out of bounds (-Warray-bounds, -Wstringop-overflow; the same code included as a system
-# header draws no such false alarm): these targets keep both warnings but do not stop on them,
-# and the sanitizer build checks bounds as the tests run.
 function(vp_pch_flags target)
-  target_compile_options(${target} PRIVATE -fPIC -pthread -Wno-error=array-bounds -Wno-error=stringop-overflow)
+  target_compile_options(${target} PRIVATE -fPIC -pthread)
   target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG> QT_NO_VERSION_TAGGING
     _LARGEFILE64_SOURCE)
 endfunction()

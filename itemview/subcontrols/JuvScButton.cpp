@@ -125,8 +125,11 @@ void JuvScButton::Draw(JuvDrawDescriptor* desc)
 
 void JuvScButton::DrawBackground(JuvDrawDescriptor* desc, JuvStateFlags state, TRect& contentRect)
 {
-    background_->SetRectName(std::string(JuvScLayouts::GlobalSkinPrefix) + ".Common." + SkinPrefix + "." +
-                             JuvStateToNamePrefix(state) + "Solid");
+    // Appended rather than joined with `+`: GCC 12 takes a chain of `+` on temporaries for a copy out
+    // of bounds (-Warray-bounds), here and in DrawContent.
+    std::string rect = JuvScLayouts::GlobalSkinPrefix;
+    rect.append(".Common.").append(SkinPrefix).append(".").append(JuvStateToNamePrefix(state)).append("Solid");
+    background_->SetRectName(rect);
     if (background_->DrawSkinRect(desc, &contentRect))
         return;
     contentRect = desc->GetDrawRect();
@@ -155,8 +158,10 @@ void JuvScButton::DrawContent(JuvDrawDescriptor* desc, JuvStateFlags state)
         iw = graphic_->GetWidth();
         ih = graphic_->GetHeight();
     } else if (!IconName.empty()) {
-        icon_->SetRectName(std::string(JuvScLayouts::GlobalSkinPrefix) + "." + JuvScLayouts::IconsSkinPrefix + "." +
-                           IconName + "." + JuvStateToNamePrefix(state) + "Solid");
+        std::string rect = JuvScLayouts::GlobalSkinPrefix;
+        rect.append(".").append(JuvScLayouts::IconsSkinPrefix).append(".").append(IconName).append(".");
+        rect.append(JuvStateToNamePrefix(state)).append("Solid");
+        icon_->SetRectName(rect);
         const TSize size = icon_->GetSkinRectBounds();
         iw = size.cx;
         ih = size.cy;
