@@ -228,6 +228,12 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty)
         fs::remove_all(old, error);
         return ConversionStatus::Ok();
     }
+    if (folder_) {
+        if (::rename(temp_.c_str(), destination_.c_str()) != 0)
+            return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
+        committed_ = true;
+        return ConversionStatus::Ok();
+    }
     if (!file_->Commit())
         return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
     committed_ = true;

@@ -354,29 +354,17 @@ TEST(DataModuleCommandLine, ApplyCommandLineFormatExecutesTheTargetAction)
 
 // --- Checks before opening ------------------------------------------------------------------
 
-TEST(DataModuleOpenList, MessagesByWhatWasWrong)
+namespace {
+// Files handed to the open list, the one message it shows ("" for none) and the files it keeps.
+struct OpenListCase {
+    std::vector<std::string> files;
+    std::string message;
+    std::vector<std::string> left;
+};
+
+void ExpectOpenListOutcomes(const std::vector<OpenListCase>& cases)
 {
-    ScratchFolder folder;
-    const std::string good = folder.Write("good.pdf");
-    const std::string odd = folder.Write("odd.xyz");
-    const std::string missing = folder.Path() + "/missing.pdf";
-    const std::string partly = "A part of files cannot be opened.\n";
-    const std::string none = "File(s) cannot be opened.\n";
-    struct Case {
-        std::vector<std::string> files;
-        std::string message;  // "" for none
-        std::vector<std::string> left;
-    };
-    const Case cases[] = {
-        {{good, missing, odd}, partly + "The names of these files are invalid or the file formats are not supported.", {good}},
-        {{missing}, none + "Invalid file(s) path or file name(s)", {}},
-        {{good, missing}, partly + "Some file names are invalid.", {good}},
-        {{odd}, none + "File format(s) are not supported.", {}},
-        {{good, odd}, partly + "Some file formats are not supported.", {good}},
-        {{missing, odd}, none + "The names of these files are invalid or the file formats are not supported.", {}},
-        {{good}, "", {good}},
-    };
-    for (const Case& c : cases) {
+    for (const OpenListCase& c : cases) {
         SCOPED_TRACE(c.message);
         RecordingMainWindow window;
         auto module = MakeModule(window);
@@ -394,6 +382,26 @@ TEST(DataModuleOpenList, MessagesByWhatWasWrong)
         }
     }
 }
+}  // namespace
+
+TEST(DataModuleOpenList, MessagesByWhatWasWrong)
+{
+    ScratchFolder folder;
+    const std::string good = folder.Write("good.pdf");
+    const std::string odd = folder.Write("odd.xyz");
+    const std::string missing = folder.Path() + "/missing.pdf";
+    const std::string partly = "A part of files cannot be opened.\n";
+    const std::string none = "File(s) cannot be opened.\n";
+    ExpectOpenListOutcomes({
+        {{good, missing, odd}, partly + "The names of these files are invalid or the file formats are not supported.", {good}},
+        {{missing}, none + "Invalid file(s) path or file name(s)", {}},
+        {{good, missing}, partly + "Some file names are invalid.", {good}},
+        {{odd}, none + "File format(s) are not supported.", {}},
+        {{good, odd}, partly + "Some file formats are not supported.", {good}},
+        {{missing, odd}, none + "The names of these files are invalid or the file formats are not supported.", {}},
+        {{good}, "", {good}},
+    });
+}
 
 // A file without read permission is named, through the open dialog's list and from the command
 // line, and never blamed on its format.
@@ -404,29 +412,12 @@ TEST(DataModuleOpenList, AFileThatCannotBeReadIsNamed)
     const std::string odd = folder.Write("odd.xyz");
     const UnreadableFile locked(folder, "locked.pdf");
     const std::string cannotRead = "You have no permission to read these files:\n" + locked.Path();
-    struct Case {
-        std::vector<std::string> files;
-        std::string message;
-        std::vector<std::string> left;
-    };
-    const Case cases[] = {
+    ExpectOpenListOutcomes({
         {{locked.Path()}, "File(s) cannot be opened.\n" + cannotRead, {}},
         {{good, locked.Path()}, "A part of files cannot be opened.\n" + cannotRead, {good}},
         {{odd, locked.Path(), good},
          "A part of files cannot be opened.\nSome file formats are not supported.\n" + cannotRead, {good}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        RecordingMainWindow window;
-        auto module = MakeModule(window);
-        std::vector<Shown> shown;
-        auto script = RecordMessages(shown);
-        std::vector<std::string> files = c.files;
-        EXPECT_TRUE(module->ValidateOpenList(files, 16));
-        EXPECT_EQ(files, c.left);
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, c.message);
-    }
+    });
 
     // From the command line: kept aside, and handed to the window with the others once it shows,
     // so that the same message names it.

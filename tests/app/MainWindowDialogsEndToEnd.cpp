@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -206,9 +207,15 @@ int main(int argc, char** argv)
             QObject::connect(&choose, &QTimer::timeout, [&] {
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 if (chosen || !dialog || !dialog->isVisible()) return;
-                chosen = true;
-                dialog->selectFile(QString::fromStdString(locked.Path()));
+                // The whole path typed into the name box, as a user may: the dialog lists the folder
+                // in the background, and a listing that arrives after a choice in the list clears it.
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                const QString path = QString::fromStdString(locked.Path());
+                if (!name) return;
+                name->setText(path);
                 QCoreApplication::processEvents();
+                if (!dialog->selectedFiles().contains(path)) return;
+                chosen = true;
                 e2e::SaveWindowShot(dialog, shots + "/open-unreadable.png");
                 QMetaObject::invokeMethod(dialog, "accept");  // as the Open button does
             });

@@ -56,18 +56,9 @@ std::string Opf(const std::string& book)
     return {};
 }
 
-class ConversionBookOptionsTest : public ::testing::Test {
+class ConversionBookOptionsTest : public JobTest {
 protected:
-    ConversionBookOptionsTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 2) {}
-
-    void RunJob(const std::vector<TaskEntry>& entries)
-    {
-        std::string error;
-        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
-        runner_.Wait();
-        for (const TaskEntry& e : entries)
-            EXPECT_EQ(events_.StreamOf(e.id).back(), "50") << e.destination << ": " << events_.ReasonOf(e.id);
-    }
+    ConversionBookOptionsTest() : JobTest(2) {}
 
     // A book with a cover, a picture and a poem (lines broken inside one paragraph), by pandoc.
     std::string WriteBook(const std::string& folder)
@@ -85,10 +76,6 @@ protected:
                   0);
         return folder + "book.epub";
     }
-
-    Documents documents_;
-    RecordingEvents events_;
-    engine::ConversionRunner runner_;
 };
 
 // "Save Cover" keeps the source's cover (a book's own, a PDF's first page); "Font Embeded"

@@ -21,21 +21,9 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class ConversionImageTest : public ::testing::Test {
+class ConversionImageTest : public JobTest {
 protected:
-    ConversionImageTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 2) {}
-
-    void RunJob(const std::vector<TaskEntry>& entries)
-    {
-        std::string error;
-        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
-        runner_.Wait();
-        for (const TaskEntry& e : entries) EXPECT_THAT(events_.StreamOf(e.id).back(), "50") << events_.ReasonOf(e.id);
-    }
-
-    Documents documents_;
-    RecordingEvents events_;
-    engine::ConversionRunner runner_;
+    ConversionImageTest() : JobTest(2) {}
 };
 
 std::string Jpeg(int quality)

@@ -333,13 +333,14 @@ TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
     EXPECT_THAT(journals, ::testing::UnorderedElementsAre(living, "outputs-999999998.journal"));
 
     // An old output folder set aside for its replacement comes back when the run ended before the
-    // new one took its place, and goes when the new one is there.
+    // new one took its place, and goes when the new one is there; the journal whose lock is free
+    // again is cleared now too.
     std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7.old");
     Write(folder_ + ".~pages.R5T6Y7.old/index.html", "the user's old pages");
     std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7");
     std::filesystem::create_directories(folder_ + "site");
     std::filesystem::create_directories(folder_ + ".~site.U8I9O0.old");
-    journal("outputs-999999998.journal", {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old",
+    journal("outputs-999999997.journal", {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old",
                                           folder_ + ".~site.U8I9O0.old"});
     engine::ClearPartialOutputsOfEndedRuns(temp);
     EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "pages", "site", "temp", "user.pdf"));

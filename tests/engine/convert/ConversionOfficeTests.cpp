@@ -34,22 +34,9 @@ std::string PandocText(const std::string& from, const std::string& path)
     return Capture({"pandoc", "--from", from, "--to", "plain", "--", path});
 }
 
-class ConversionOfficeTest : public ::testing::Test {
+class ConversionOfficeTest : public JobTest {
 protected:
-    ConversionOfficeTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 2) {}
-
-    void RunJob(const std::vector<TaskEntry>& entries)
-    {
-        std::string error;
-        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
-        runner_.Wait();
-        for (const TaskEntry& e : entries)
-            EXPECT_EQ(events_.StreamOf(e.id).back(), "50") << e.destination << ": " << events_.ReasonOf(e.id);
-    }
-
-    Documents documents_;
-    RecordingEvents events_;
-    engine::ConversionRunner runner_;
+    ConversionOfficeTest() : JobTest(2) {}
 };
 
 TEST_F(ConversionOfficeTest, WordProcessingTargetsCarryTheText)

@@ -53,20 +53,9 @@ int PdfPages(const std::string& path, const char* password = nullptr)
     return static_cast<int>(pdf.getAllPages().size());
 }
 
-class ConversionPdfTest : public ::testing::Test {
+class ConversionPdfTest : public JobTest {
 protected:
-    ConversionPdfTest() : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), 1) {}
-
-    void RunJob(const std::vector<TaskEntry>& entries)
-    {
-        std::string error;
-        ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
-        runner_.Wait();
-    }
-
-    Documents documents_;
-    RecordingEvents events_;
-    engine::ConversionRunner runner_;
+    ConversionPdfTest() : JobTest(1, false) {}
 };
 
 TEST_F(ConversionPdfTest, OfficeDocumentIsLaidOutByLibreOffice)

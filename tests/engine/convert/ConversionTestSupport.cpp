@@ -217,4 +217,14 @@ size_t WordsKept(const std::vector<std::string>& expected, const std::vector<std
     return found;
 }
 
+void JobTest::RunJob(const std::vector<TaskEntry>& entries)
+{
+    std::string error;
+    ASSERT_TRUE(runner_.Start(TaskXml(entries), fixtures::ScratchDir(), &error)) << error;
+    runner_.Wait();
+    if (!expectConverted_) return;
+    for (const TaskEntry& e : entries)
+        EXPECT_EQ(events_.StreamOf(e.id).back(), "50") << e.destination << ": " << events_.ReasonOf(e.id);
+}
+
 }  // namespace convtest

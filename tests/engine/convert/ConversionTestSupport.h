@@ -5,6 +5,9 @@
 #include "engine/OfficeDocument.h"
 #include "engine/convert/ConversionRunner.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/TestOfficePool.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -85,6 +88,27 @@ std::string ReadFile(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& folder);
 // A fresh empty folder below the scratch folder, with a trailing '/'.
 std::string MakeFolder(const std::string& name);
+
+// The frame of the tests that run jobs: a runner over the test office pool, with its documents
+// and events. `parallel`: documents converted at once; `expectConverted`: RunJob expects every
+// document of the job converted.
+class JobTest : public ::testing::Test {
+protected:
+    explicit JobTest(int parallel, bool expectConverted = true)
+        : runner_(events_, documents_.Lookup(), fixtures::TestOfficePool(), parallel), expectConverted_(expectConverted)
+    {
+    }
+
+    // Runs the job to its end.
+    void RunJob(const std::vector<TaskEntry>& entries);
+
+    Documents documents_;
+    RecordingEvents events_;
+    engine::ConversionRunner runner_;
+
+private:
+    bool expectConverted_;
+};
 
 // The words of a text, lower-cased, without punctuation.
 std::vector<std::string> Words(const std::string& text);
