@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <mutex>
 #include <set>
 #include <unistd.h>
@@ -40,14 +41,17 @@ std::string WithoutTrailingSlash(std::string path)
 }
 
 // The locks this run holds, by folder. Never destroyed: a lock stays held to the very end of
-// the process, past the destruction of statics, for folders that are not removed before.
+// the process, past the destruction of statics, for folders that are not removed before. Made
+// in static storage rather than on the heap, so that a module holding this code may be unloaded
+// without leaving an object nobody points to.
 struct HeldLocks {
     std::mutex lock;
     std::map<std::string, int> byFolder;
 };
 HeldLocks& Held()
 {
-    static HeldLocks* held = new HeldLocks;
+    alignas(HeldLocks) static unsigned char storage[sizeof(HeldLocks)];
+    static HeldLocks* held = new (storage) HeldLocks;
     return *held;
 }
 
