@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QUrl>
 
 #include <atomic>
 #include <csignal>
@@ -29,11 +28,6 @@ QJsonObject ParseReply(const std::string& line)
 // The worker's answers are short lines; one that runs on and on is a worker gone wrong, and
 // the line reader ends it.
 constexpr const char* kOverlong = "the LibreOffice worker wrote an overlong answer and was stopped";
-
-std::string FileUrl(const std::string& path)
-{
-    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
-}
 
 // The resident memory of a process in KB; 0 when it cannot be read.
 long ResidentKb(int pid)

@@ -59,11 +59,6 @@ private:
     int fd_;
 };
 
-std::string FolderUrl(const std::string& path)
-{
-    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
-}
-
 // Starts the office once on the empty folder `folder` through the worker's preparing mode.
 bool Prepare(const OfficeSettings& settings, const std::string& folder, std::string* error)
 {
@@ -77,7 +72,7 @@ bool Prepare(const OfficeSettings& settings, const std::string& folder, std::str
     const std::string pipe = "vp_prepare_" + std::to_string(::getpid());
     bool ready = false;
     if (worker.Start({settings.python, settings.workerScript, "--soffice", settings.soffice, "--profile",
-                      FolderUrl(folder), "--pipe", pipe, "--tmp", temp, "--prepare", "1"},
+                      FileUrl(folder), "--pipe", pipe, "--tmp", temp, "--prepare", "1"},
                      options, error)) {
         std::string line;
         if (worker.ReadLine(&line, settings.startBound) == proc::ChildProcess::ReadStatus::Line) {
@@ -185,6 +180,11 @@ bool CopyPreparedProfile(const OfficeSettings& settings, const std::string& prof
         return false;
     }
     return true;
+}
+
+std::string FileUrl(const std::string& path)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
 }
 
 }  // namespace engine

@@ -29,4 +29,8 @@ bool PrepareProfile(const OfficeSettings& settings, std::string* error);
 // none yet (the office then makes its profile itself, as the preparation does meanwhile).
 bool CopyPreparedProfile(const OfficeSettings& settings, const std::string& profile, std::string* error);
 
+// The URL of a local folder as the office is given it (its profile, -env:UserInstallation=):
+// one spelling, so that a sweep finds the processes started with it.
+std::string FileUrl(const std::string& path);
+
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/office/ProfileSweep.h"
 
-#include "platform/process/Leftovers.h"
+#include "engine/office/OfficeProfile.h"
 
-#include <QUrl>
+#include "platform/process/Leftovers.h"
 
 #include <chrono>
 #include <csignal>
@@ -56,9 +56,7 @@ int OpenProcess(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, p
 // before the process is looked at.
 std::vector<int> OfficesUsing(const std::string& folder, const std::string& officeBinary)
 {
-    const std::string profileArgument =
-        "-env:UserInstallation=" +
-        QUrl::fromLocalFile(QString::fromStdString(folder)).toString(QUrl::FullyEncoded).toStdString();
+    const std::string profileArgument = "-env:UserInstallation=" + FileUrl(folder);
     std::vector<int> found;
     DIR* all = ::opendir("/proc");
     if (!all) return found;
