@@ -13,8 +13,8 @@ set(VP_PCH_STD_HEADERS
   <memory> <mutex> <sstream> <string> <thread> <vector>)
 
 # Taking in the precompiled header is most of what a short file costs (more than compiling its own
-# code), so the files of the libraries and programs that share it compile several to a batch: one
-# header serves eight files. VP_UNITY=OFF compiles each file alone (quicker to rebuild after
+# code), so the files of the libraries, programs and test programs that share it compile several to
+# a batch: one header serves eight files. VP_UNITY=OFF compiles each file alone (quicker to rebuild after
 # editing one file).
 option(VP_UNITY "Compile the files of the libraries sharing a precompiled header in batches" ON)
 
@@ -31,6 +31,7 @@ function(vp_use_test_pch target)
   vp_pch_flags(${target})
   target_precompile_headers(${target} REUSE_FROM ${host})
   vp_pch_skip_sources(${target})
+  vp_pch_batches(${target})
 endfunction()
 
 # vp_use_library_pch(<target>...): the header of Qt and the standard library for libraries and

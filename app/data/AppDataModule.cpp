@@ -95,7 +95,9 @@ TAppDataModule::TAppDataModule(TComponent* owner, const std::vector<std::string>
     eventTimer_->OnTimer = [this](TComponent* sender) { EventTimer_OnTimer(sender); };
     startupTimer_ = new TTimer(this);
     startupTimer_->SetEnabled(false);
-    startupTimer_->SetInterval(100);
+    // The files named on the command line open as soon as the window is on the screen: their
+    // preparation is most of the wait before Convert Now!, and the look costs nothing.
+    startupTimer_->SetInterval(10);
     startupTimer_->OnTimer = [this](TComponent*) { RunStartupWhenShown(); };
     CreateActions();
     ilShadow = new TspPngImageList(this);
