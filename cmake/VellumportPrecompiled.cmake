@@ -14,7 +14,7 @@ set(VP_PCH_STD_HEADERS
 
 # Taking in the precompiled header is most of what a short file costs (more than compiling its own
 # code), so the files of the libraries, programs and test programs that share it compile several to
-# a batch: one header serves eight files. VP_UNITY=OFF compiles each file alone (quicker to rebuild after
+# a batch: one header serves up to sixteen files. VP_UNITY=OFF compiles each file alone (quicker to rebuild after
 # editing one file).
 option(VP_UNITY "Compile the files of the libraries sharing a precompiled header in batches" ON)
 
@@ -52,13 +52,13 @@ function(vp_use_library_pch)
   endforeach()
 endfunction()
 
-# vp_pch_batches(<target>): the target's files compile in batches of eight (see VP_UNITY).
+# vp_pch_batches(<target>): the target's files compile in batches of sixteen (see VP_UNITY).
 # A batch includes the files, so the compiler takes each for a header and warns of a class there
 # whose member has a type of the file's own (-Wsubobject-linkage), which is right in a file
 # compiled alone.
 function(vp_pch_batches target)
   if(VP_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()

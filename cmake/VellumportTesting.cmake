@@ -49,12 +49,16 @@ function(vp_add_gtest name)
 endfunction()
 
 # vp_test_code_flags(<target>): a test program's own code is checks, not work: it compiles for
-# debugging (-Og, a quarter quicker to compile than -O2) where the build optimises, and links with
-# gold, which links these large programs in half the time. The libraries under test keep the
-# build's optimisation.
+# debugging (-Og, a quarter quicker to compile than -O2) where the build optimises, with line
+# tables and function names only (-g1: a failure's file, line and stack, a third quicker to compile
+# than -g and a smaller precompiled header), and links with gold, which links these large programs
+# in half the time. The libraries under test keep the build's optimisation and debug information.
 function(vp_test_code_flags target)
   if(NOT VP_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
     target_compile_options(${target} PRIVATE -Og)
+  endif()
+  if(NOT VP_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -g1)
   endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")

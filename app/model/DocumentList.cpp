@@ -1,6 +1,7 @@
 #include "app/model/DocumentList.h"
 
 #include "platform/vcl/Exception.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <QString>
@@ -12,11 +13,6 @@
 namespace {
 
 std::u16string ToU16(const std::string& utf8) { return QString::fromUtf8(utf8).toStdU16String(); }
-
-std::string FileNamePart(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -45,14 +41,14 @@ TDocumentInfo* CDocumentList::FindById(int32_t id) const {
 }
 
 int32_t CDocumentList::IndexOfPath(const std::string& path) const {
-    if (FileNamePart(path).empty()) return -1;
+    if (ExtractFileName(path).empty()) return -1;
     for (int32_t i = 0; i < Count(); ++i)
         if (Get(i)->FileName == path) return i;
     return -1;
 }
 
 std::string CDocumentList::MakeOutputPath(const _tagConvertionParams& params, const std::string& name) {
-    return params.OutputFolder + FileNamePart(name) + params.OutputExtension;
+    return params.OutputFolder + ExtractFileName(name) + params.OutputExtension;
 }
 
 void CDocumentList::Delete(int32_t index) {
