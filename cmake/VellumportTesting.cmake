@@ -60,6 +60,12 @@ function(vp_test_code_flags target)
   if(NOT VP_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
     target_compile_options(${target} PRIVATE -g1)
   endif()
+  # Under the sanitizers the code under test is checked by both; the test program's own code by
+  # AddressSanitizer alone, since the undefined-behaviour checks of its many assertions make it
+  # half as slow again to compile.
+  if(VP_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE -fuse-ld=gold)
