@@ -345,7 +345,9 @@ TEST(OfficePoolStart, TheLeftoverSweepEndsOnlyOurOfficesInFoldersNobodyHolds)
                              {}, &error))
         << error;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessesWithArgument("bystander").empty() && std::chrono::steady_clock::now() < deadline)
+    // One: while the bystander starts its sleep, the child between fork and exec still bears its
+    // arguments for a moment.
+    while (ProcessesWithArgument("bystander").size() != 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::vector<pid_t> bystanders = ProcessesWithArgument("bystander");
     ASSERT_EQ(bystanders.size(), 1u);
