@@ -21,6 +21,22 @@ using proc::ChildProcess;
 
 namespace {
 
+// A path in the test's temporary folder.
+std::string TempPath(const std::string& name)
+{
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+}
+
+// An empty place of its own on each call: a sweep looks at a place once in the life of the
+// process, so a repeated test must not meet the place of the repeat before.
+std::string FreshPlace(const std::string& prefix)
+{
+    static int places = 0;
+    const std::string root = TempPath(prefix + std::to_string(++places));
+    std::filesystem::remove_all(root);
+    return root;
+}
+
 // Gone, or a zombie nobody of ours will reap.
 bool Ended(pid_t pid)
 {
@@ -74,7 +90,7 @@ TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAreAndOutputIsCaptured)
 
 TEST(ChildProcess, OutputToAFileAndLargeCapturesAreWhole)
 {
-    const std::string log = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/run.log";
+    const std::string log = TempPath("run.log");
     ChildOptions options;
     options.output = options.errors = ChildOptions::Output::File;
     options.outputFile = log;
@@ -167,7 +183,7 @@ TEST(ChildProcess, ATiedChildEndsWithItsParentNotWithTheThreadThatStartedIt)
 
 TEST(ChildProcess, ADetachedProgramRunsOnAndLeavesNoChildOfOurs)
 {
-    const std::string mark = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/detached";
+    const std::string mark = TempPath("detached");
     std::string error;
     ASSERT_TRUE(proc::StartDetached({"sh", "-c", "echo $$ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", mark}, &error)) << error;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // the go-between is reaped already
@@ -181,7 +197,7 @@ TEST(ChildProcess, ADetachedProgramRunsOnAndLeavesNoChildOfOurs)
 
 TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
 {
-    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/leftovers/";
+    const std::string root = TempPath("leftovers/");
     std::filesystem::remove_all(root);
     const std::string living = "work-" + std::to_string(::getppid());
     const std::vector<std::string> folders = {"work-999999999", "work-999999998-7", living + "-1", "work-notes",
@@ -209,10 +225,7 @@ TEST(Leftovers, OnlyFoldersNamedAfterEndedProcessesAreRemoved)
 TEST(Leftovers, OnlyFoldersWhoseLockNobodyHoldsAreTaken)
 {
     namespace fs = std::filesystem;
-    static int runs = 0;
-    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/held-" +
-                             std::to_string(++runs);
-    fs::remove_all(root);
+    const std::string root = FreshPlace("held-");
     for (const char* name : {"/job-999999999-Elsewh/inside", "/job-999999998-Ended0/inside", "/job-999999997-NoLock"})
         fs::create_directories(root + name);
     const int elsewhere = proc::LockScratchFolder(root + "/job-999999999-Elsewh");
@@ -250,11 +263,7 @@ TEST(Leftovers, OnlyFoldersWhoseLockNobodyHoldsAreTaken)
 TEST(ScratchFolder, IsPrivateNamedAfterThisRunAndSweepsEndedRunsOnce)
 {
     namespace fs = std::filesystem;
-    // A place of its own each time: the sweep is once per place for the life of the process.
-    static int runs = 0;
-    const std::string root = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/scratch-" +
-                             std::to_string(++runs);
-    fs::remove_all(root);
+    const std::string root = FreshPlace("scratch-");
     fs::create_directories(root + "/job-999999999-Ab12Cd/inside");
     fs::create_directories(root + "/other-999999999-Ab12Cd");
 
