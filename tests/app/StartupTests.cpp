@@ -21,8 +21,11 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +176,21 @@ TEST_F(StartupTest, ExceptionsDuringStartAreShownAndStillReturnZero)
     onBox = [](size_t) -> int { throw Exception("no display"); };
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// Each open document holds descriptors for its life, and desktop sessions give programs 1024.
+TEST_F(StartupTest, StartRaisesTheOpenFileLimitToWhatTheSystemAllows)
+{
+    rlimit given{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &given), 0);
+    rlimit low = given;
+    low.rlim_cur = std::min<rlim_t>(given.rlim_max, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    EXPECT_EQ(WinMain(), 0);
+    rlimit now{};
+    getrlimit(RLIMIT_NOFILE, &now);
+    setrlimit(RLIMIT_NOFILE, &given);
+    EXPECT_EQ(now.rlim_cur, given.rlim_max);
 }
 
 TEST_F(StartupTest, YesToTheFatalReportOpensAPreparedMail)
