@@ -99,7 +99,7 @@ private:
     std::string password_;
     std::string path_;
     struct WorkRoot;
-    std::shared_ptr<WorkRoot> workRoot_;  // holds workFolder_
+    std::shared_ptr<WorkRoot> workRoot_;  // the folder workFolder_ lies in
     std::string workFolder_;              // our own files, removed with the document
     int workFiles_ = 0;
     Readable readable_;
