@@ -7,6 +7,7 @@
 #include "app/dialogs/SplashForm.h"
 #include "app/ui/LanguageDataModule.h"
 #include "app/ui/SkinDataModule.h"
+#include "platform/process/OpenFileLimit.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 
@@ -39,6 +40,9 @@ void ShowStartException(const Exception& e)
 int WinMain()
 {
     if (!Application) return 0;
+    // Each open document holds descriptors for its life: a few hundred reach the 1024 a desktop
+    // session gives. Should the system refuse, the documents that meet the limit fail alone.
+    proc::RaiseOpenFileLimit();
     try {
         CreateStartMutex("QELMEDIA");
         Application->Initialize();

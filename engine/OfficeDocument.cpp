@@ -13,8 +13,12 @@
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +56,33 @@ void KeepToOwner(const std::string& folder)
 
 }  // namespace
 
+// The documents' work folders lie in one scratch folder per temporary folder and process, made
+// with the first document's and removed with the last: its one lock keeps the sweeps of other
+// runs off them all, where a lock of each folder would hold a descriptor for each document.
+struct OfficeDocument::WorkRoot {
+    std::string path;
+    ~WorkRoot() { proc::RemoveScratchFolder(path); }  // does not follow links
+
+    // The one of `base` (a trailing '/'), made when there is none; null when it cannot be made.
+    static std::shared_ptr<WorkRoot> Of(const std::string& base, std::string* error)
+    {
+        static std::mutex lock;
+        static auto* const roots = new std::map<std::string, std::weak_ptr<WorkRoot>>;  // outlives every document
+        std::lock_guard guard(lock);
+        std::weak_ptr<WorkRoot>& known = (*roots)[base];
+        if (auto root = known.lock()) return root;
+        auto root = std::make_shared<WorkRoot>();
+        // Named after this process, so that what a run that ended abruptly left is removed later.
+        root->path = proc::MakeScratchFolder(base, kWorkPrefix);
+        if (root->path.empty()) {
+            *error = "cannot create a folder in " + base + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        known = root;
+        return root;
+    }
+};
+
 OfficeDocument::OfficeDocument(OfficeProcessPool* pool) : pool_(pool) {}
 
 OfficeDocument::~OfficeDocument()
@@ -60,7 +91,8 @@ OfficeDocument::~OfficeDocument()
     std::lock_guard guard(lock_);
     std::fill(password_.begin(), password_.end(), '\0');
     backend_.reset();
-    if (!workFolder_.empty()) proc::RemoveScratchFolder(workFolder_);  // does not follow links
+    std::error_code ignored;
+    if (!workFolder_.empty()) std::filesystem::remove_all(workFolder_, ignored);  // does not follow links
 }
 
 void OfficeDocument::SetTempDirectory(const std::string& folder)
@@ -137,6 +169,7 @@ int32_t OfficeDocument::Open(const std::string& given)
     } else if (!layout) {
         backend = MuPdfBackend::Open(readable.path, readable.format, password, &outcome);
     }
+    if (outcome.status != OpenStatus::Opened) DropWorkFolder();
     std::lock_guard guard(lock_);
     if (outcome.status == OpenStatus::PasswordRequired) {
         lastError_ = outcome.message;
@@ -245,14 +278,27 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
         return {};
     }
     if (base.back() != '/') base += '/';
-    // Named after this process, so that what a run that ended abruptly left is removed later.
-    const std::string folder = proc::MakeScratchFolder(base, kWorkPrefix);
-    if (folder.empty()) {
-        *error = "cannot create a folder in " + base;
+    std::shared_ptr<WorkRoot> root = WorkRoot::Of(base, error);
+    if (!root) return {};
+    std::string folder = root->path + "/XXXXXX";
+    if (!::mkdtemp(folder.data())) {  // mode 0700
+        *error = "cannot create a folder in " + root->path + ": " + std::strerror(errno);
         return {};
     }
+    workRoot_ = std::move(root);
     workFolder_ = folder + "/";
     return workFolder_;
+}
+
+void OfficeDocument::DropWorkFolder()
+{
+    std::lock_guard guard(lock_);
+    if (backend_ || workFolder_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(workFolder_, ignored);
+    workFolder_.clear();
+    workRoot_.reset();
+    readable_ = {};
 }
 
 std::string OfficeDocument::NewWorkFile(const std::string& name, std::string* error)
@@ -374,7 +420,10 @@ void OfficeDocument::Parse(Listener listener)
         int32_t status = 0;
         backend = OpenLayout(Path(), Format(), Password(), &error, &status);
         if (cancel_) return;
-        if (!backend) return Fail(listener, error, status);
+        if (!backend) {
+            DropWorkFolder();  // its descriptors too: a failed document holds nothing
+            return Fail(listener, error, status);
+        }
         std::lock_guard guard(lock_);
         backend_ = backend;
     }

@@ -85,6 +85,8 @@ private:
     std::shared_ptr<DocumentBackend> OpenLayout(const std::string& path, int format, const std::string& password,
                                                 std::string* error, int32_t* status);
     std::string MakeWorkFolder(std::string* error);
+    // Removes the work folder of a document that was not laid out: nothing in it is read.
+    void DropWorkFolder();
     // A new name in the work folder: files a backend still reads are never written over.
     std::string NewWorkFile(const std::string& name, std::string* error);
     std::string PlainFontsCopy(const std::string& path, std::string* error);
@@ -96,7 +98,9 @@ private:
     std::string tempDirectory_;
     std::string password_;
     std::string path_;
-    std::string workFolder_;  // our own files, removed with the document
+    struct WorkRoot;
+    std::shared_ptr<WorkRoot> workRoot_;  // the folder workFolder_ lies in
+    std::string workFolder_;              // our own files, removed with the document
     int workFiles_ = 0;
     Readable readable_;
     std::string lastError_;

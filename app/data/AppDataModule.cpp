@@ -1,5 +1,6 @@
 #include "app/data/AppDataModule.h"
 
+#include "app/data/AppLog.h"
 #include "app/data/CallerChannel.h"
 #include "app/data/DesktopLauncher.h"
 #include "app/data/DocumentPrint.h"
@@ -22,12 +23,10 @@
 #include "utils/QELUtilsFiles.h"
 #include "utils/QELUtilsStrings.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRadialGradient>
 #include <QString>
-#include <QStringList>
 
 TAppDataModule* AppDataModule = nullptr;
 bool NoVersionInTitle = false;
@@ -39,14 +38,9 @@ constexpr const char* StartErrorText =
     "Please reinstall the program and contact our support team. Create e-mail now?";
 constexpr const char* StartErrorMailTemplate = "mailto:QELHOME Support<%1>?Subject=%2 &body=";
 
-// The program's arguments after its own path.
-std::vector<std::string> ProgramArguments()
-{
-    std::vector<std::string> arguments;
-    const QStringList list = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdString());
-    return arguments;
-}
+// The program's arguments after its own path, as given: Qt's text of them would turn a name that
+// is no UTF-8 into another name.
+std::vector<std::string> ProgramArguments() { return Application ? Application->Arguments() : std::vector<std::string>{}; }
 
 int SystemPrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinters().size()); }
 
@@ -128,6 +122,9 @@ TAppDataModule::~TAppDataModule()
 
 void TAppDataModule::ReportStartError()
 {
+    // The components are found through the registry: a hive that could not be read is why.
+    for (const std::string& hive : win::TakeUnreadableHiveReports())
+        qCWarning(lcApp, "A registry file cannot be read: %s", hive.c_str());
     const int answer = Application ? Application->MessageBox(StartErrorText, Application->Title(), MB_YESNO | MB_ICONERROR)
                                    : vcl::ShowMessageBox(StartErrorText, "", MB_YESNO | MB_ICONERROR);
     if (answer != IDYES) return;

@@ -161,7 +161,7 @@ public:
     void AcceptDroppedFiles(const std::vector<std::string>& paths);
     void ApplyCommandLineFormat();
 
-    // Files named on the command line that exist but may not be read.
+    // Files named on the command line that exist but may not be read, or whose names are no UTF-8.
     std::vector<std::string> UnreadableArguments;
     std::optional<std::vector<std::string>> PendingFiles;
     int16_t CommandLineFormat = 0;

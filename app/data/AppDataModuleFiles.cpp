@@ -11,6 +11,7 @@
 #include "utils/QELUtilsStrings.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,6 +56,21 @@ bool IsRegularFile(const std::string& path)
 // Whether this process may read the file, with the rights an open uses.
 bool MayRead(const std::string& path) { return faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0; }
 
+// The program hands names on as text: a name whose bytes are no UTF-8 (made under another
+// encoding) cannot reach the document components, nor be shown as it is.
+bool IsTextName(const std::string& path)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = decoder(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
+    return !decoder.hasError();
+}
+
+// The name as a message shows it: what is no UTF-8 in it becomes the replacement character.
+std::string ShownName(const std::string& path)
+{
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())).toStdString();
+}
+
 // What the program can open: a regular file it may read.
 bool IsReadableFile(const std::string& path) { return IsRegularFile(path) && MayRead(path); }
 
@@ -85,7 +101,10 @@ void TAppDataModule::ParseCommandLine(const std::vector<std::string>& arguments)
     if (request.callerWindow) SetCallerWindow(*request.callerWindow);
     if (request.noVersionInTitle) NoVersionInTitle = true;
     if (request.networkDestinations) AllowNetworkDestinations = true;
-    PendingFiles.emplace(request.files);
+    // A document whose name is no UTF-8 goes with those that cannot be read, to be named with them
+    // (a file list of such a name is read: it is no document).
+    PendingFiles.emplace();
+    for (const std::string& path : request.files) (IsTextName(path) ? *PendingFiles : UnreadableArguments).push_back(path);
     if (!PendingFiles->empty()) FilterSupportedFiles(*PendingFiles);
 }
 
@@ -103,6 +122,12 @@ bool TAppDataModule::ValidateOpenList(std::vector<std::string>& files, int optio
         ShowMessageDlg(Text("warnNoFiles"), mtInformation, mbOK);
         return false;
     }
+    std::vector<std::string> notText;
+    std::erase_if(files, [&](const std::string& path) {
+        if (IsTextName(path)) return false;
+        notText.push_back(path);
+        return true;
+    });
     const bool missing = std::erase_if(files, [](const std::string& path) { return !PathExists(path); }) > 0;
     std::vector<std::string> unreadable;
     std::erase_if(files, [&](const std::string& path) {
@@ -127,6 +152,11 @@ bool TAppDataModule::ValidateOpenList(std::vector<std::string>& files, int optio
         if (!detail.empty()) detail += "\n";
         detail += Text("warnOpenUnreadable");
         for (const std::string& path : unreadable) detail += "\n" + path;
+    }
+    if (!notText.empty()) {
+        if (!detail.empty()) detail += "\n";
+        detail += Text("warnOpenNameNotText");
+        for (const std::string& path : notText) detail += "\n" + ShownName(path);
     }
     std::string message;
     if (!detail.empty()) message = Text(noneLeft ? "warnOpenAll" : "warnOpenSome") + "\n" + detail;

@@ -41,6 +41,7 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"warnOpenFormat2", "File format(s) are not supported."},
         {"warnOpenMix", "The names of these files are invalid or the file formats are not supported."},
         {"warnOpenUnreadable", "You have no permission to read these files:"},
+        {"warnOpenNameNotText", "These file names are not valid text (UTF-8); rename the files to open them:"},
         {"warnOpenAll", "File(s) cannot be opened."},
         {"warnOpenSome", "A part of files cannot be opened."},
         {"warnNoFiles", "No files"},

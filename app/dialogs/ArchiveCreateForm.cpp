@@ -12,6 +12,7 @@
 #include "platform/lang/TranslationComponent.h"
 #include "platform/skin/SkinButton.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <QApplication>
@@ -219,6 +220,7 @@ void TfrmCreateArchive::btnCreate_OnClick(TComponent*)
     zipfile::ZipOptions options;
     options.password = txtPassword->text().toStdString();
     options.unreadableFails = true;
+    options.mode = files::ModeUnderUmask();  // the user's file, as the conversion's outputs are
     options.afterEachFile = [] { QApplication::processEvents(); };
     const bool written = zipfile::WriteZipArchive(archivePath_, entries, options).complete;
     writing_ = false;

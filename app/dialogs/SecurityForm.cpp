@@ -1,5 +1,6 @@
 #include "app/dialogs/SecurityForm.h"
 
+#include "app/data/AppLog.h"
 #include "app/ui/DialogLook.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFile.h"
 #include "platform/com/BString.h"
@@ -16,7 +17,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -27,8 +27,6 @@
 #include <thread>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "vellumport.app", QtWarningMsg)
 
 // A padlock: the picture of the dialog.
 QPixmap LockPicture(const QColor& body, const QColor& line)

@@ -8,6 +8,8 @@
 #include "platform/win/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -33,8 +35,10 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr int32_t kWhole = 1000000;
 constexpr const char* kWorkPrefix = "convert-";
 
-std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
+// `limited` tells a failure for want of a descriptor (the limit on open files met) from others.
+std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error, bool* limited = nullptr)
 {
+    if (limited) *limited = false;
     std::string root = tempDirectory;
     if (root.empty()) {
         const auto temp = win::TempPath();
@@ -48,7 +52,9 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error)
     // Named after this process, so that the next run removes what a run that ended abruptly left.
     const std::string folder = proc::MakeScratchFolder(root, kWorkPrefix);
     if (folder.empty()) {
-        *error = "the temporary folder " + root + " cannot be used";
+        const int why = errno;
+        if (limited) *limited = why == EMFILE || why == ENFILE;
+        *error = "the temporary folder " + root + " cannot be used: " + std::strerror(why);
         return {};
     }
     return folder + "/";
@@ -112,9 +118,12 @@ public:
 private:
     using Event = std::function<void(ConversionEvents&)>;
 
-    void Run(ConversionJob job, std::string workRoot);
-    void RunDocument(const JobDocument& job, const std::string& workRoot, size_t index);
-    ConversionStatus ConvertDocument(const JobDocument& job, const std::string& workRoot, size_t index);
+    void Run(ConversionJob job);
+    void RunDocument(const JobDocument& job, size_t index);
+    ConversionStatus ConvertDocument(const JobDocument& job, size_t index);
+    // The running job's work folder (a trailing '/'), made now when the job started without it;
+    // empty (with `error`) when it cannot be made.
+    std::string WorkRoot(std::string* error);
     std::shared_ptr<OfficeDocument> Lookup(int id);
     void Report(size_t index, int32_t millionths);
     void QueueJobProgress();  // under lock_
@@ -129,6 +138,11 @@ private:
     OfficeProcessPool& pool_;
     const int parallel_;
     std::atomic<bool> cancel_{false};
+
+    // The running job's temporary folder and its work folder below it, empty until made.
+    std::mutex rootLock_;
+    std::string tempDirectory_;
+    std::string workRoot_;
 
     mutable std::mutex lock_;
     std::condition_variable changed_;
@@ -162,35 +176,54 @@ bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDir
             return false;
         }
     }
-    std::string root = MakeWorkRoot(tempDirectory, error);
-    if (root.empty()) return false;
+    // Without a descriptor to spare now, the job still starts: the documents that need its work
+    // folder try again, and those the limit still stops fail alone, saying so.
+    bool limited = false;
+    std::string root = MakeWorkRoot(tempDirectory, error, &limited);
+    if (root.empty() && !limited) return false;
     std::unique_lock guard(lock_);
     if (running_) {
         guard.unlock();
-        proc::RemoveScratchFolder(root);
+        if (!root.empty()) proc::RemoveScratchFolder(root);
         *error = "a job is running";
         return false;
     }
     running_ = true;
     ++started_;
     cancel_ = false;
+    {
+        std::lock_guard rootGuard(rootLock_);
+        tempDirectory_ = tempDirectory;
+        workRoot_ = root;
+    }
     try {
-        std::thread(&Core::Run, shared_from_this(), std::move(job), root).detach();
+        std::thread(&Core::Run, shared_from_this(), std::move(job)).detach();
     } catch (const std::system_error& e) {
         running_ = false;
         --started_;
         guard.unlock();
-        proc::RemoveScratchFolder(root);
+        if (!root.empty()) proc::RemoveScratchFolder(root);
         *error = std::string("the job cannot start: ") + e.what();
         return false;
     }
     return true;
 }
 
-void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
+std::string ConversionRunner::Core::WorkRoot(std::string* error)
+{
+    std::lock_guard guard(rootLock_);
+    if (workRoot_.empty()) workRoot_ = MakeWorkRoot(tempDirectory_, error);
+    return workRoot_;
+}
+
+void ConversionRunner::Core::Run(ConversionJob job)
 {
     const size_t count = job.documents.size();
-    qCDebug(lcConvert, "job of %zu documents starts in %s", count, workRoot.c_str());
+    {
+        std::lock_guard guard(rootLock_);
+        qCDebug(lcConvert, "job of %zu documents starts in %s", count,
+                workRoot_.empty() ? "a work folder made later" : workRoot_.c_str());
+    }
     {
         std::unique_lock guard(lock_);
         progress_.clear();
@@ -202,7 +235,7 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
     }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t index = next++; index < count; index = next++) RunDocument(job.documents[index], workRoot, index);
+        for (size_t index = next++; index < count; index = next++) RunDocument(job.documents[index], index);
     };
     std::vector<std::thread> workers;
     try {
@@ -212,7 +245,11 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
     }
     work();
     for (std::thread& worker : workers) worker.join();
-    proc::RemoveScratchFolder(workRoot);
+    {
+        std::lock_guard guard(rootLock_);
+        if (!workRoot_.empty()) proc::RemoveScratchFolder(workRoot_);
+        workRoot_.clear();
+    }
     // Not running before the completion is raised, so that a sink may start the next job from it.
     qCDebug(lcConvert, "job ends%s", cancel_ ? " (stopped)" : "");
     std::unique_lock guard(lock_);
@@ -220,7 +257,7 @@ void ConversionRunner::Core::Run(ConversionJob job, std::string workRoot)
     RaiseLocked(guard, [](ConversionEvents& e) { e.JobCompleted(); }, true);
 }
 
-void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::string& workRoot, size_t index)
+void ConversionRunner::Core::RunDocument(const JobDocument& job, size_t index)
 {
     const bool started = !cancel_;
     ConversionStatus status = Failure(kConversionCancelled, "the job was stopped");
@@ -232,7 +269,7 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
         qCDebug(lcConvert, "document %d to target %d starts", job.id, static_cast<int>(job.targetFormat));
         Raise([id = job.id](ConversionEvents& e) { e.DocumentStarted(id); });
         try {
-            status = ConvertDocument(job, workRoot, index);
+            status = ConvertDocument(job, index);
         } catch (...) {
             status = FailureOf(std::current_exception());
         }
@@ -258,7 +295,7 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, const std::stri
     RaiseLocked(guard, nullptr, false);
 }
 
-ConversionStatus ConversionRunner::Core::ConvertDocument(const JobDocument& job, const std::string& workRoot, size_t index)
+ConversionStatus ConversionRunner::Core::ConvertDocument(const JobDocument& job, size_t index)
 {
     if (!job.problem.empty())
         return Failure(job.destination.empty() ? kConversionWriteFailed : kConversionNoDocument,
@@ -271,9 +308,12 @@ ConversionStatus ConversionRunner::Core::ConvertDocument(const JobDocument& job,
                                                    " does not take documents of type " + std::to_string(document->Format()));
     std::unique_ptr<TargetConverter> converter = MakeTargetConverter(job.targetFormat);
     if (!converter) return Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) + " is not made");
+    std::string error;
+    const std::string workRoot = WorkRoot(&error);
+    if (workRoot.empty()) return Failure(kConversionWriteFailed, error);
     const std::string workFolder = workRoot + "doc-" + std::to_string(index) + "/";
     if (::mkdir(workFolder.c_str(), 0700) != 0)
-        return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+        return Failure(kConversionWriteFailed, std::string("the temporary folder cannot be written: ") + std::strerror(errno));
     // The work folder goes whatever the converter does, thrown exceptions included.
     struct RemoveAfter {
         const std::string& folder;

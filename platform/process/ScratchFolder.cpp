@@ -86,9 +86,12 @@ std::string MakeScratchFolder(const std::string& parent, const std::string& pref
             return pattern;
         }
         const int why = errno;
+        // Empty unless its lock file was made: removed then without a descriptor, of which the
+        // process may have none left.
         std::error_code ignored;
-        std::filesystem::remove_all(pattern, ignored);
+        if (::rmdir(pattern.c_str()) != 0) std::filesystem::remove_all(pattern, ignored);
         errno = why;
+        if (why == EMFILE || why == ENFILE) break;  // another name needs a descriptor as well
     }
     return {};
 }

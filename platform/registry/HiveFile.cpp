@@ -2,6 +2,7 @@
 
 #include "platform/files/ReplacingFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,21 @@ void AddReport(std::string report)
     std::lock_guard guard(ReportsLock());
     Reports().push_back(std::move(report));
 }
+
+// A hive that cannot be read is tried again on every read: it is noted once until taken.
+std::vector<std::string>& UnreadableReports()
+{
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+void AddUnreadableReport(const std::string& path, int err)
+{
+    std::string report = path + ": " + std::strerror(err);
+    std::lock_guard guard(ReportsLock());
+    std::vector<std::string>& reports = UnreadableReports();
+    if (std::find(reports.begin(), reports.end(), report) == reports.end()) reports.push_back(std::move(report));
+}
 }  // namespace
 
 // Exact, whatever the umask of the installer: the machine's hives serve every user, as the
@@ -229,7 +245,8 @@ bool HiveFile::Refresh(const std::string& folder, bool locked)
         int err = 0;
         if (!ReadWhole(path, text, err)) {
             if (err == ENOENT) continue;  // replaced between stat and open
-            cacheValid_ = false;          // unreadable: defaults now, try again next time
+            AddUnreadableReport(path, err);
+            cacheValid_ = false;  // unreadable: defaults now, try again next time
             return false;
         }
         std::string why;
@@ -312,5 +329,11 @@ std::vector<std::string> TakeDamagedHiveReports()
 {
     std::lock_guard guard(hive::ReportsLock());
     return std::exchange(hive::Reports(), {});
+}
+
+std::vector<std::string> TakeUnreadableHiveReports()
+{
+    std::lock_guard guard(hive::ReportsLock());
+    return std::exchange(hive::UnreadableReports(), {});
 }
 }  // namespace win

@@ -83,4 +83,8 @@ void SetHiveReadOnly(HKEY root, bool readOnly);
 // The hive files found damaged since the last call, one line each saying where the damaged
 // file was kept; their settings start again from the defaults. A program tells its user.
 std::vector<std::string> TakeDamagedHiveReports();
+// The hive files that could not be read since the last call, one line each naming the file and
+// why ("<path>: Permission denied"); their keys read as missing meanwhile. A program that finds
+// its registrations missing says why.
+std::vector<std::string> TakeUnreadableHiveReports();
 }  // namespace win

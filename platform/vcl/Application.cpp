@@ -104,6 +104,14 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return vcl::ShowMessageBox(text, caption, flags);
 }
 
+std::vector<std::string> TApplication::Arguments() const
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; d->argv && i < *d->argc; ++i)
+        if (d->argv[i]) arguments.emplace_back(d->argv[i]);
+    return arguments;
+}
+
 std::string TApplication::ExeName() const
 {
     if (!d->exeName.empty()) return d->exeName;

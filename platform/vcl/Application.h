@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TForm;
 class TApplicationPrivate;
@@ -49,6 +50,10 @@ public:
     // full stop is added when the last character sorts after '.' (letters, digits, '?' ...).
     void ShowException(const std::exception& e);
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
+
+    // The program's arguments after its own path (those the Qt application took out excepted),
+    // byte for byte as given: names of files need not be UTF-8.
+    std::vector<std::string> Arguments() const;
 
     // The program file's full path. Settable for programs that are hosted by another
     // executable (tests).

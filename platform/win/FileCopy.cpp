@@ -80,8 +80,9 @@ BOOL CopyFileExA(const char* existingFileName, const char* newFileName, LPPROGRE
             return fail(ERROR_ACCESS_DENIED);
     }
 
-    // The copy keeps the source's permission bits.
-    files::ReplacingFile destination(newFileName, sourceInfo.st_mode & 07777);
+    // The copy keeps the source's permission bits, but never runs as the source's owner or group:
+    // the set-user-id and set-group-id bits (and the sticky bit) stay with the source.
+    files::ReplacingFile destination(newFileName, sourceInfo.st_mode & 0777);
     if (destination.Error())
         return fail(win::ErrorFromErrno(destination.Error()));
     auto abandon = [&](DWORD code) { return fail(code); };  // the temporary copy goes with `destination`

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,23 @@ TEST_F(ArchiveDialog, ArchiveHoldsTheCheckedDocumentsAtItsRoot)
         EXPECT_FALSE(entries[i].encrypted);
     }
     EXPECT_TRUE(mailed.empty());
+}
+
+// The archive is the user's file, as the conversion's outputs are: its mode follows the umask.
+TEST_F(ArchiveDialog, TheArchiveModeFollowsTheUmask)
+{
+    for (const mode_t mask : {022, 077, 027}) {
+        Open(pcArchive);
+        std::vector<Shown> shown;
+        auto script = RecordMessages(shown, mrDlgCancel);
+        const mode_t before = ::umask(mask);
+        dialog.btnCreate->Click();
+        ::umask(before);
+        struct stat info {};
+        ASSERT_EQ(::stat(dialog.ArchivePath().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
+        std::filesystem::remove(dialog.ArchivePath());
+    }
 }
 
 TEST_F(ArchiveDialog, NothingCheckedOrNoFolderWritesNothing)

@@ -431,6 +431,34 @@ TEST(DataModuleOpenList, AFileThatCannotBeReadIsNamed)
     EXPECT_TRUE(module->UnreadableArguments.empty());
 }
 
+// A file whose name is no UTF-8 (made under another encoding) cannot be handed on as text: it is
+// named, with what is no UTF-8 shown as the replacement character, from the command line too.
+TEST(DataModuleOpenList, AFileWhoseNameIsNoUtf8IsNamed)
+{
+    ScratchFolder folder;
+    const std::string good = folder.Write("good.pdf");
+    const std::string latin = folder.Write("r\xE9sum\xE9.pdf");
+    const std::string named = "These file names are not valid text (UTF-8); rename the files to open them:\n" +
+                              folder.Path() + "/r\uFFFDsum\uFFFD.pdf";
+    ExpectOpenListOutcomes({
+        {{latin}, "File(s) cannot be opened.\n" + named, {}},
+        {{latin, good}, "A part of files cannot be opened.\n" + named, {good}},
+    });
+
+    RecordingMainWindow window;
+    auto module = MakeModule(window, {latin, good});
+    EXPECT_EQ(module->PendingFiles.value_or(std::vector<std::string>{}), std::vector<std::string>{good});
+    EXPECT_EQ(module->UnreadableArguments, std::vector<std::string>{latin});
+    module->EventTimer_OnTimer(module->EventTimer());
+    EXPECT_EQ(window.added, (std::vector<std::string>{good, latin}));
+
+    // A file list of such a name is no document: it is read.
+    const std::string list = folder.Write("list\xE9.xml", "<files GUID=\"513\"><file name=\"" + good + "\"/></files>");
+    module = MakeModule(window, {"-f", list});
+    EXPECT_EQ(module->PendingFiles.value_or(std::vector<std::string>{}), std::vector<std::string>{good});
+    EXPECT_TRUE(module->UnreadableArguments.empty());
+}
+
 TEST(DataModuleOpenList, EmptyListAndTheTenFileLimit)
 {
     ScratchFolder folder;

@@ -20,10 +20,16 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QtGlobal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +179,61 @@ TEST_F(StartupTest, ExceptionsDuringStartAreShownAndStillReturnZero)
     onBox = [](size_t) -> int { throw Exception("no display"); };
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// Each open document holds descriptors for its life, and desktop sessions give programs 1024.
+TEST_F(StartupTest, StartRaisesTheOpenFileLimitToWhatTheSystemAllows)
+{
+    rlimit given{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &given), 0);
+    rlimit low = given;
+    low.rlim_cur = std::min<rlim_t>(given.rlim_max, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    EXPECT_EQ(WinMain(), 0);
+    rlimit now{};
+    getrlimit(RLIMIT_NOFILE, &now);
+    setrlimit(RLIMIT_NOFILE, &given);
+    EXPECT_EQ(now.rlim_cur, given.rlim_max);
+}
+
+// The components are found through the registry: when a hive cannot be read, the fatal report
+// says on the program's warning channel which file and why.
+TEST_F(StartupTest, TheFatalReportNamesAHiveThatCannotBeRead)
+{
+    const std::string hive = win::HivePath(HKEY_CLASSES_ROOT) + "/" + win::HiveFileName(HKEY_CLASSES_ROOT);
+    const std::string aside = hive + ".aside";
+    std::error_code ignored;
+    fs::rename(hive, aside, ignored);
+    fs::create_directories(hive);  // read by nobody, root included
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && context.category && std::string(context.category) == "vellumport.app")
+            warnings.push_back(text.toStdString());
+    });
+    EXPECT_EQ(WinMain(), 0);
+    qInstallMessageHandler(previous);
+    fs::remove(hive, ignored);
+    fs::rename(aside, hive, ignored);
+
+    EXPECT_FALSE(ConversionObjectsReady);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, StartErrorText);
+    const std::string expected = "A registry file cannot be read: " + hive + ": " + std::strerror(EISDIR);
+    EXPECT_EQ(warnings, std::vector<std::string>{expected});
+}
+
+// Names on the command line reach the program as they were given, also those that are no UTF-8.
+TEST_F(StartupTest, ANameThatIsNoUtf8ReachesTheDataModuleAsGiven)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string latin = std::string(tmp ? tmp : "/tmp") + "/r\xE9sum\xE9.pdf";
+    std::ofstream(latin) << "%PDF";
+    int count = 2;
+    char* arguments[] = {arg0, latin.data(), nullptr};
+    app = std::make_unique<TApplication>(count, arguments);
+    TAppDataModule module(nullptr);
+    EXPECT_EQ(module.UnreadableArguments, std::vector<std::string>{latin});
 }
 
 TEST_F(StartupTest, YesToTheFatalReportOpensAPreparedMail)

@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -132,6 +134,31 @@ TEST(EpubFonts, ObfuscatedFontsAreMadePlainInTheCopyTheEnginesRead)
         }
         EXPECT_TRUE(fs::is_empty(temp));  // the copy goes with the document
     }
+}
+
+// Each open book holds one descriptor, the engine's on its copy, however many are open: their
+// work folders share one lock.
+TEST(EpubFonts, EachBookOpenFromACopyHoldsOneDescriptor)
+{
+    const std::string book =
+        WriteBook("many.epub", kUuid,
+                  {{"META-INF/encryption.xml", EncryptionList({{"OEBPS/fonts/Body%20Font.otf", kAdobe}})},
+                   {"OEBPS/fonts/Body Font.otf", Obfuscated(Font(), kAdobe, kUuid)}});
+    const std::string temp = fixtures::ScratchDir() + "many-temp/";
+    fs::create_directories(temp);
+    const int before = fixtures::OpenDescriptorCount();
+    constexpr int kBooks = 12;
+    std::vector<std::unique_ptr<OfficeDocument>> open;
+    for (int i = 0; i < kBooks; ++i) {
+        open.push_back(std::make_unique<OfficeDocument>());
+        open.back()->SetTempDirectory(temp);
+        ASSERT_EQ(open.back()->Open(book), 0) << open.back()->LastError();
+        ASSERT_NE(open.back()->ReadableFile().path, book);
+    }
+    EXPECT_LE(fixtures::OpenDescriptorCount() - before, kBooks + 1);  // and the lock they share
+    open.clear();
+    EXPECT_TRUE(fs::is_empty(temp));
+    EXPECT_EQ(fixtures::OpenDescriptorCount(), before);
 }
 
 TEST(EpubFonts, BooksWithEncryptedContentOrRightsStayRefused)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +49,26 @@ struct Recorder {
 };
 
 }  // namespace
+
+// A document that fails to be laid out holds nothing while it stays in the list: neither its
+// work folder nor a descriptor (hundreds of them met the limit on open files).
+TEST(OfficeDocument, ADocumentThatIsNotLaidOutLetsItsWorkFolderGo)
+{
+    const std::string temp = fixtures::ScratchDir() + "failed-temp/";
+    std::filesystem::create_directories(temp);
+    const std::string page = fixtures::WriteFile(
+        "empty.mht", "From: x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n");
+    const int before = fixtures::OpenDescriptorCount();
+    OfficeDocument doc;
+    doc.SetTempDirectory(temp);
+    ASSERT_EQ(doc.Open(page), 0) << doc.LastError();
+    Recorder record;
+    ASSERT_TRUE(doc.StartParse(record.Listener()));
+    ASSERT_TRUE(record.WaitEnd());
+    EXPECT_EQ(record.errors, std::vector<int32_t>{kDocumentFailed});
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+    EXPECT_EQ(fixtures::OpenDescriptorCount(), before);
+}
 
 TEST(OfficeDocument, ParsesPagesInTheBackgroundAndCountsImages)
 {

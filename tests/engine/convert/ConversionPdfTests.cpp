@@ -14,7 +14,13 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <chrono>
 #include <thread>
@@ -230,6 +236,59 @@ TEST_F(ConversionPdfTest, EventStreamOfAJobWithFailingDocuments)
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1000000);
+}
+
+namespace {
+// Run in a child: the job starts with no descriptor to spare. The first document meets the limit
+// on open files and fails alone, saying so; the limit no longer stops the second, which converts.
+[[noreturn]] void ConvertAtTheOpenFileLimit(Documents& documents, const std::string& source, const std::string& out)
+{
+    RecordingEvents events;
+    std::vector<int> filler;
+    auto lookup = [&filler, inner = documents.Lookup()](int id) {
+        if (id == 2) {
+            for (int fd : filler) ::close(fd);
+            filler.clear();
+        }
+        return inner(id);
+    };
+    engine::ConversionRunner runner(events, lookup, fixtures::TestOfficePool(), 1);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 4096);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd; (fd = ::dup(0)) >= 0;) filler.push_back(fd);
+    std::string error;
+    if (!runner.Start(TaskXml({{1, source, engine::FormatPdf, out + "one.pdf", engine::FormatPdf},
+                               {2, source, engine::FormatPdf, out + "two.pdf", engine::FormatPdf}}),
+                      fixtures::ScratchDir(), &error)) {
+        std::fprintf(stderr, "the job was refused: %s\n", error.c_str());
+        std::_Exit(2);
+    }
+    runner.Wait();
+    const auto ended = [&](int id) { return events.StreamOf(id).empty() ? std::string() : events.StreamOf(id).back(); };
+    if (ended(1) != "800" || events.ReasonOf(1).find(std::strerror(EMFILE)) == std::string::npos) {
+        std::fprintf(stderr, "document 1: %s %s\n", ended(1).c_str(), events.ReasonOf(1).c_str());
+        std::_Exit(3);
+    }
+    if (ended(2) != "50" || !std::filesystem::exists(out + "two.pdf")) {
+        std::fprintf(stderr, "document 2: %s %s\n", ended(2).c_str(), events.ReasonOf(2).c_str());
+        std::_Exit(4);
+    }
+    std::_Exit(0);
+}
+}  // namespace
+
+TEST_F(ConversionPdfTest, DocumentsTheOpenFileLimitStopsFailAloneAndTheJobRuns)
+{
+    // In a child of its own (started afresh: this process has threads), so that the limit and
+    // the full table reach no other test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string out = MakeFolder("pdf-limit");
+    const std::string source = WriteTextPdf("limit.pdf", {"limited"});
+    documents_.Add(1, source);
+    documents_.Alias(2, 1);
+    EXPECT_EXIT(ConvertAtTheOpenFileLimit(documents_, source, out), ::testing::ExitedWithCode(0), "");
 }
 
 // The application takes events in 10 ms ticks: progress comes at most every 100 ms for each

@@ -102,6 +102,15 @@ TEST(CopyFileEx, CopiesWithProgressAndKeepsModeAndTime) {
     ::stat((dir / "dst.bin").c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(info.st_mtim.tv_sec, 1000000);
+
+    // A program that runs as its owner or group is copied as a plain program of the user's.
+    const auto program = dir.file("tool", "#!/bin/sh\n");
+    for (const mode_t special : {04000, 02000, 01000, 07000}) {
+        ::chmod(program.c_str(), special | 0755);
+        ASSERT_TRUE(CopyFileExA(program.c_str(), (dir / "tool-copy").c_str(), nullptr, nullptr, nullptr, 0));
+        ::stat((dir / "tool-copy").c_str(), &info);
+        EXPECT_EQ(info.st_mode & 07777, 0755u) << std::oct << special;
+    }
 }
 
 TEST(CopyFileEx, FailuresLeaveAnExistingDestinationIntact) {

@@ -1,0 +1,3 @@
+#include "app/data/AppLog.h"
+
+Q_LOGGING_CATEGORY(lcApp, "vellumport.app", QtWarningMsg)
