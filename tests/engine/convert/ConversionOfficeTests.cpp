@@ -6,6 +6,7 @@
 #include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <filesystem>
@@ -233,6 +234,37 @@ TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
     }
     // The slides' text goes into the book.
     EXPECT_THAT(PandocText("epub", out + "slides.epub"), HasSubstr("Tide tables"));
+}
+
+// A web page in a home folder links a key in a hidden folder, a file that only names itself a
+// picture, and a private picture: only the picture goes beside the HTML page and into the web
+// archive, and it is read by no one its source is not.
+TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
+{
+    const std::string home = MakeFolder("web-home");
+    const std::string out = MakeFolder("web-home-out");
+    std::filesystem::create_directories(home + ".ssh");
+    const std::string key = "PRIVATE KEY of the harbour master";
+    std::ofstream(home + ".ssh/id_rsa") << key;
+    std::ofstream(home + "notes.png") << key;
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString(home + "photo.png")));
+    std::filesystem::permissions(home + "photo.png", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ofstream(home + "page.html") << "<html><body><p>Harbour notes</p><img src=\".ssh/id_rsa\">"
+                                         "<img src=\"notes.png\"><img src=\"photo.png\"></body></html>";
+    documents_.Add(1, home + "page.html");
+    documents_.Add(2, home + "page.html");
+    RunJob({{1, home + "page.html", engine::FormatHtml, out + "page.html", engine::FormatHtml},
+            {2, home + "page.html", engine::FormatHtml, out + "page.mht", engine::FormatMht}});
+
+    EXPECT_EQ(ListFolder(out), (std::vector<std::string>{"page.html", "page.mht", "page_picture1.png"}));
+    EXPECT_EQ(std::filesystem::status(out + "page_picture1.png").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    const std::string mht = ReadFile(out + "page.mht");
+    EXPECT_THAT(mht, HasSubstr("Content-Type: image/png"));
+    EXPECT_EQ(mht.find(QByteArray::fromStdString(key).toBase64().toStdString()), std::string::npos);
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)
