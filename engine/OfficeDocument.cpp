@@ -9,6 +9,7 @@
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/ExternalTool.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "engine/office/TextImport.h"
 #include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
@@ -29,7 +30,7 @@ void FilterFor(int format, OfficeTask* task)
 {
     if (format == FormatTxt) {
         task->filter = "Text (encoded)";
-        task->filterOptions = "UTF8";
+        task->filterOptions = TextImportOptions(task->source);
     } else if (format == FormatHtml || format == FormatMht) {
         task->filter = "HTML (StarWriter)";
     }
