@@ -323,13 +323,8 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
         return backend;
     }
     if (format == FormatFb2) {
-        const FictionBookImporter import = GetFictionBookImporter();
-        if (!import || !import(path, folder + "book/", error)) {
-            if (error->empty()) *error = "the FB2 book cannot be imported";
-            return nullptr;
-        }
         source = folder + "book.docx";
-        if (!PackFolder(folder + "book/", source, error)) return nullptr;
+        if (!ImportFictionBookAsDocx(path, folder + "book/", source, error)) return nullptr;
     } else if (format == FormatMht) {
         // LibreOffice reads the web page and its parts once they are files of their own.
         source = UnpackMht(path, folder + "page/", error);
