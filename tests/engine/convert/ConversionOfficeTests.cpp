@@ -90,6 +90,23 @@ TEST_F(ConversionOfficeTest, ProtectedDocumentsAndMobiBooksReachWordProcessingTa
     EXPECT_THAT(PandocText("docx", out + "voyage.docx"), HasSubstr("northern pier"));
 }
 
+// A text file is read as text whatever its name, and in its own encoding: one named as a package,
+// and one in Windows-1252 (its euro sign and quotation marks too, where the locale has no
+// single-byte encoding).
+TEST_F(ConversionOfficeTest, TextFilesOpenWhateverTheirNameAndEncoding)
+{
+    const std::string out = MakeFolder("office-text-sources");
+    const std::string named = fixtures::WriteFile("named.docx", "Caf\xC3\xA9 notes in a file named as a package.\n");
+    const std::string western = fixtures::WriteFile("western.txt", "\x93" "Cr\xE8me br\xFBl\xE9" "e\x94 for 5 \x80.\r\n");
+    documents_.Add(1, named);
+    documents_.Add(2, western);
+    RunJob({{1, named, engine::FormatTxt, out + "named.odt", engine::FormatOdt},
+            {2, western, engine::FormatTxt, out + "western.odt", engine::FormatOdt}});
+    EXPECT_THAT(PandocText("odt", out + "named.odt"), HasSubstr("Caf\xC3\xA9 notes in a file named as a package."));
+    EXPECT_THAT(PandocText("odt", out + "western.odt"),
+                HasSubstr("\xE2\x80\x9C" "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e\xE2\x80\x9D for 5 \xE2\x82\xAC."));
+}
+
 TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
 {
     const std::string out = MakeFolder("office-text");
