@@ -60,4 +60,15 @@ bool PackFolder(const std::string& folder, const std::string& target, std::strin
     return ok;
 }
 
+bool ImportFictionBookAsDocx(const std::string& source, const std::string& folder, const std::string& target,
+                             std::string* error)
+{
+    const FictionBookImporter import = GetFictionBookImporter();
+    if (!import || !import(source, folder, error)) {
+        if (error->empty()) *error = "the FB2 book cannot be imported";
+        return false;
+    }
+    return PackFolder(folder, target, error);
+}
+
 }  // namespace engine

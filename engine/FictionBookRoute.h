@@ -17,4 +17,10 @@ FictionBookImporter GetFictionBookImporter();
 // Packs the files below `folder` into the ZIP package `target` (links are not followed).
 bool PackFolder(const std::string& folder, const std::string& target, std::string* error);
 
+// The book `source` as the DOCX package `target`, imported by the registered importer into the
+// new folder `folder` and packed; false with `error` set without an importer or on failure. The
+// package holds the book's pictures, which every target made of it then keeps.
+bool ImportFictionBookAsDocx(const std::string& source, const std::string& folder, const std::string& target,
+                             std::string* error);
+
 }  // namespace engine

@@ -107,6 +107,7 @@ SniffResult SniffCompound(const std::string& path)
         return {FormatDoc, {}, fib.size() == 12 && (static_cast<unsigned char>(fib[11]) & 0x01) != 0};
     }
     if (file.HasStream("PowerPoint Document")) return {FormatPpt, {}, file.HasStream("EncryptedSummary")};
+    if (file.HasStream("PP40")) return {FormatPpt, {}};  // PowerPoint 4.0
     if (file.HasStream("Workbook") || file.HasStream("Book")) return {FormatXls, {}};
     if (file.HasStream("EncryptedPackage")) {
         // The package's kind is inside the encryption: its name tells word processing from slides.
@@ -118,27 +119,16 @@ SniffResult SniffCompound(const std::string& path)
     return {0, "compound file of an unknown kind"};
 }
 
-// Plain text: valid UTF-8 (or UTF-16 with a BOM) without control bytes other than blanks.
+// Plain text: UTF-16 with its byte order mark, or bytes without control characters other than
+// blanks. Bytes above ASCII are UTF-8 or a single-byte encoding (Latin-1, the locale's): a text
+// file is one whatever its encoding; how it is read is told when it is read.
 bool LooksLikeText(const std::string& head)
 {
     if (StartsWith(head, "\xFF\xFE") || StartsWith(head, "\xFE\xFF")) return true;
-    size_t i = 0;
-    const size_t n = head.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(head[i]);
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
-            ++i;
-            continue;
-        }
-        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) return false;
-        if (i + extra >= n) break;  // a sequence cut by the end of the sample
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(head[i + k]) & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
+    return std::none_of(head.begin(), head.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f';
+    });
 }
 
 // MIME with multipart/related in its header block: a web archive.
@@ -148,19 +138,6 @@ bool LooksLikeMht(const std::string& lower)
     const std::string headers = lower.substr(0, end);
     if (headers.find("mime-version:") == std::string::npos) return false;
     return headers.find("multipart/related") != std::string::npos;
-}
-
-bool NameClaimsBinary(const std::string& path)
-{
-    const std::string ext = ExtensionOf(path);
-    if (ext.empty()) return false;
-    static const char* const kBinary[] = {"doc", "docx", "docm", "dot", "dotx", "ppt", "pptx", "pps", "ppsx",
-                                          "pot", "potx", "odt", "odp", "ods", "xls", "xlsx", "pdf", "djvu",
-                                          "djv", "xps", "oxps", "epub", "mobi", "prc", "azw", "tif", "tiff",
-                                          "jpg", "jpeg", "png", "gif", "zip"};
-    for (const char* b : kBinary)
-        if (ext == b) return true;
-    return false;
 }
 
 }  // namespace
@@ -177,6 +154,9 @@ int SniffLeadingBytes(const std::string& head)
     if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return FormatGif;
     if (StartsWith(head, "BOOKMOBI", 60) || StartsWith(head, "TEXtREAd", 60)) return FormatMobi;
     if (StartsWith(head, "{\\rtf")) return FormatRtf;
+    // Word for Windows 2.0 keeps its text in a file of its own, not a compound file: its header
+    // starts with the identifier 0xA5DB.
+    if (StartsWith(head, "\xDB\xA5")) return FormatDoc;
 
     const std::string lower = MarkupStart(head);
     if (!LooksLikeText(head)) return FormatUnknown;
@@ -209,7 +189,6 @@ SniffResult SniffFileFormat(const std::string& path)
     if (StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return SniffCompound(path);
     const int code = SniffLeadingBytes(head);
     if (code == FormatUnknown) return {0, "unknown file format"};
-    if (code == FormatTxt && NameClaimsBinary(path)) return {0, "the content does not match the file name"};
     return {code, {}};
 }
 

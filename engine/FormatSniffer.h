@@ -1,7 +1,6 @@
 // Tells a document's format from its content: magic numbers, the main part of ZIP packages,
 // the streams of compound files and the markup of text formats, not the file name: a renamed
-// document keeps its format. The name only refuses plain text that claims to be a binary or
-// packaged format (a ".pps" holding text is no presentation).
+// document keeps its format, and a text file is text whatever its name and its encoding.
 #pragma once
 
 #include <string>

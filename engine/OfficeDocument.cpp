@@ -9,6 +9,7 @@
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/ExternalTool.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "engine/office/TextImport.h"
 #include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
@@ -33,7 +34,7 @@ void FilterFor(int format, OfficeTask* task)
 {
     if (format == FormatTxt) {
         task->filter = "Text (encoded)";
-        task->filterOptions = "UTF8";
+        task->filterOptions = TextImportOptions(task->source);
     } else if (format == FormatHtml || format == FormatMht) {
         task->filter = "HTML (StarWriter)";
     }
@@ -368,13 +369,8 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
         return backend;
     }
     if (format == FormatFb2) {
-        const FictionBookImporter import = GetFictionBookImporter();
-        if (!import || !import(path, folder + "book/", error)) {
-            if (error->empty()) *error = "the FB2 book cannot be imported";
-            return nullptr;
-        }
         source = folder + "book.docx";
-        if (!PackFolder(folder + "book/", source, error)) return nullptr;
+        if (!ImportFictionBookAsDocx(path, folder + "book/", source, error)) return nullptr;
     } else if (format == FormatMht) {
         // LibreOffice reads the web page and its parts once they are files of their own.
         source = UnpackMht(path, folder + "page/", error);

@@ -5,6 +5,8 @@
 #include "platform/win/FileContents.h"
 
 #include <QByteArray>
+#include <QImageReader>
+#include <QString>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +24,25 @@ bool Inside(const fs::path& file, const fs::path& root)
     for (auto r = root.begin(); r != root.end(); ++r, ++f)
         if (f == file.end() || *f != *r) return r->empty();  // a trailing '/' of the root
     return true;
+}
+
+// A folder or file whose name starts with a dot, below `root`: what the user keeps out of sight
+// (keys, settings) is never a picture of a page.
+bool HiddenBelow(const fs::path& file, const fs::path& root)
+{
+    const fs::path below = file.lexically_relative(root);
+    return std::any_of(below.begin(), below.end(), [](const fs::path& part) {
+        const std::string name = part.string();
+        return name.size() > 1 && name[0] == '.' && name != "..";
+    });
+}
+
+// Only what decodes as a picture is one, whatever its name says.
+bool DecodesAsPicture(const fs::path& file)
+{
+    QImageReader reader(QString::fromStdString(file.string()));
+    reader.setDecideFormatFromContent(true);
+    return !reader.read().isNull();
 }
 
 }  // namespace
@@ -51,11 +72,14 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
         const fs::path canonical = fs::weakly_canonical(file, error);
         if (error || !fs::is_regular_file(canonical, error) || canonical.parent_path() == fs::weakly_canonical(folder))
             continue;
-        // A link the document made up (to a file elsewhere on the disk) brings nothing in.
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const fs::path& root) { return Inside(canonical, root); }))
-            continue;
+        // A link the document made up (to a file elsewhere on the disk, or to one the user keeps
+        // out of sight) brings nothing in, nor does a file that is no picture.
+        const auto root = std::find_if(allowed.begin(), allowed.end(),
+                                       [&](const fs::path& r) { return Inside(canonical, r); });
+        if (root == allowed.end() || HiddenBelow(canonical, *root) || !DecodesAsPicture(canonical)) continue;
         const std::string name = BaseNameOf(fs::path(page).filename().string()) + "_picture" +
                                  std::to_string(++copied) + canonical.extension().string();
+        // The copy keeps the source's mode: it is read by no one the source is not.
         fs::copy_file(canonical, folder / name, fs::copy_options::overwrite_existing, error);
         if (error) return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + error.message());
         result += html.substr(done, match.position(2) - done) + name;

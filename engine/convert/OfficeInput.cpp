@@ -4,6 +4,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/ExternalTool.h"
+#include "engine/FictionBookRoute.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/PdfFinisher.h"
 #include "platform/process/ChildProcess.h"
@@ -61,6 +62,16 @@ ConversionStatus PrepareOfficeInput(const ConversionContext& context, OfficeInpu
         if (password.empty()) return ConversionStatus::Ok();
         input->path = context.workFolder + "unprotected.pdf";
         return WriteUnprotectedPdf(document.Path(), password, input->path);
+    }
+    if (format == FormatFb2 && GetFictionBookImporter()) {
+        // The book as the FB2 module imports it, as it is laid out for its pages: the package
+        // holds its pictures, where pandoc's page would only link them.
+        input->path = context.workFolder + "fb2-book.docx";
+        input->format = FormatDocx;
+        std::string error;
+        if (!ImportFictionBookAsDocx(document.Path(), context.workFolder + "fb2-book/", input->path, &error))
+            return Failure(kConversionEngineFailed, error);
+        return ConversionStatus::Ok();
     }
     if (format == FormatEpub || format == FormatFb2 || format == FormatMobi) {
         const std::string pandoc = proc::FindProgram("pandoc");

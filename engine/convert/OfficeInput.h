@@ -1,6 +1,7 @@
 // A file of the document that LibreOffice can read, for the word-processing targets: the
-// document itself for office formats, an unprotected copy of a protected PDF, HTML made by
-// pandoc from e-books, or an HTML page of the page pictures for TIFF, DjVu and XPS.
+// document itself for office formats, an unprotected copy of a protected PDF, the DOCX the FB2
+// module makes of an FB2 book, HTML made by pandoc from other e-books (and from FB2 without the
+// module), or an HTML page of the page pictures for TIFF, DjVu and XPS.
 #pragma once
 
 #include "engine/convert/ConversionContext.h"

@@ -4,6 +4,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/office/OfficeProcessPool.h"
+#include "engine/office/TextImport.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     switch (format) {
     case FormatTxt:
         task.filter = "Text (encoded)";
-        task.filterOptions = "UTF8";
+        task.filterOptions = TextImportOptions(task.source);
         break;
     case FormatMht: {
         // LibreOffice reads the page once its parts are files of their own.

@@ -122,7 +122,9 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string file = entry.path().filename().string();
         if (file == name || !entry.is_regular_file(error)) continue;
-        pictures.push_back(std::make_unique<OutputFile>(FolderOf(context.job.destination) + file));
+        // A picture copied from beside the source keeps that file's mode at most.
+        const auto mode = static_cast<mode_t>(entry.status(error).permissions() & fs::perms::mask);
+        pictures.push_back(std::make_unique<OutputFile>(FolderOf(context.job.destination) + file, false, mode));
         if (!pictures.back()->Status().ok()) return pictures.back()->Status();
         fs::copy_file(entry.path(), pictures.back()->TempPath(), fs::copy_options::overwrite_existing, error);
         if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + error.message());

@@ -153,7 +153,7 @@ std::string ReserveFreeName(const std::string& stem, const std::string& ext, int
     }
 }
 
-OutputFile::OutputFile(std::string destination, bool folder) : destination_(std::move(destination)), folder_(folder)
+OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : destination_(std::move(destination)), folder_(folder)
 {
     const std::string dir = FolderOf(destination_);
     struct stat info;
@@ -169,7 +169,7 @@ OutputFile::OutputFile(std::string destination, bool folder) : destination_(std:
     if (folder_) {
         made = ::mkdtemp(pattern.data()) ? 0 : -1;
     } else {
-        file_ = std::make_unique<files::ReplacingFile>(destination_, UserMode(false), pattern, static_cast<int>(ext.size()));
+        file_ = std::make_unique<files::ReplacingFile>(destination_, UserMode(false) & widest, pattern, static_cast<int>(ext.size()));
         // The engines write the temporary output by its name.
         made = file_->Error() == 0 && file_->CloseDescriptor() ? 0 : -1;
         if (made < 0) errno = file_->Error();

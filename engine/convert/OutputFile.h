@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace files {
 class ReplacingFile;
@@ -17,8 +18,9 @@ namespace engine {
 
 class OutputFile {
 public:
-    // folder: the output is a folder (rich HTML) rather than a file.
-    explicit OutputFile(std::string destination, bool folder = false);
+    // folder: the output is a folder (rich HTML) rather than a file. widest: the mode bits a
+    // file output may have at most (a copy of a file is read by no one its source is not).
+    explicit OutputFile(std::string destination, bool folder = false, mode_t widest = 0777);
     ~OutputFile();  // removes the temporary output unless committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

@@ -88,10 +88,15 @@ TEST_F(Components, AreCreatedByClassIdentifierAndTellFormats)
     BSTR renamed = Text(fixtures::WritePdf("renamed.pps", {{}}));
     EXPECT_EQ(checker->GetFileFormat(renamed, &format), S_OK);
     EXPECT_EQ(format, 513);
+    // A text file is text, whatever its name says.
     BSTR text = Text(fixtures::WriteFile("slides.pps", "not a presentation\n"));
-    EXPECT_NE(checker->GetFileFormat(text, &format), S_OK);
+    EXPECT_EQ(checker->GetFileFormat(text, &format), S_OK);
+    EXPECT_EQ(format, 69);
+    BSTR junk = Text(fixtures::WriteFile("slides.ppt", std::string("\x01\x02\x03\x00\xFF", 5)));
+    EXPECT_NE(checker->GetFileFormat(junk, &format), S_OK);
     SysFreeString(renamed);
     SysFreeString(text);
+    SysFreeString(junk);
 }
 
 TEST_F(Components, ParseEventsArriveOnTheThreadThatStartedTheParse)

@@ -6,6 +6,7 @@
 #include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <filesystem>
@@ -87,6 +88,23 @@ TEST_F(ConversionOfficeTest, ProtectedDocumentsAndMobiBooksReachWordProcessingTa
             {2, mobi, engine::FormatMobi, out + "voyage.docx", engine::FormatDocx}});
     EXPECT_THAT(PandocText("docx", out + "secret.docx"), HasSubstr("Confidential harbour accounts"));
     EXPECT_THAT(PandocText("docx", out + "voyage.docx"), HasSubstr("northern pier"));
+}
+
+// A text file is read as text whatever its name, and in its own encoding: one named as a package,
+// and one in Windows-1252 (its euro sign and quotation marks too, where the locale has no
+// single-byte encoding).
+TEST_F(ConversionOfficeTest, TextFilesOpenWhateverTheirNameAndEncoding)
+{
+    const std::string out = MakeFolder("office-text-sources");
+    const std::string named = fixtures::WriteFile("named.docx", "Caf\xC3\xA9 notes in a file named as a package.\n");
+    const std::string western = fixtures::WriteFile("western.txt", "\x93" "Cr\xE8me br\xFBl\xE9" "e\x94 for 5 \x80.\r\n");
+    documents_.Add(1, named);
+    documents_.Add(2, western);
+    RunJob({{1, named, engine::FormatTxt, out + "named.odt", engine::FormatOdt},
+            {2, western, engine::FormatTxt, out + "western.odt", engine::FormatOdt}});
+    EXPECT_THAT(PandocText("odt", out + "named.odt"), HasSubstr("Caf\xC3\xA9 notes in a file named as a package."));
+    EXPECT_THAT(PandocText("odt", out + "western.odt"),
+                HasSubstr("\xE2\x80\x9C" "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e\xE2\x80\x9D for 5 \xE2\x82\xAC."));
 }
 
 TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
@@ -233,6 +251,37 @@ TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
     }
     // The slides' text goes into the book.
     EXPECT_THAT(PandocText("epub", out + "slides.epub"), HasSubstr("Tide tables"));
+}
+
+// A web page in a home folder links a key in a hidden folder, a file that only names itself a
+// picture, and a private picture: only the picture goes beside the HTML page and into the web
+// archive, and it is read by no one its source is not.
+TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
+{
+    const std::string home = MakeFolder("web-home");
+    const std::string out = MakeFolder("web-home-out");
+    std::filesystem::create_directories(home + ".ssh");
+    const std::string key = "PRIVATE KEY of the harbour master";
+    std::ofstream(home + ".ssh/id_rsa") << key;
+    std::ofstream(home + "notes.png") << key;
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString(home + "photo.png")));
+    std::filesystem::permissions(home + "photo.png", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ofstream(home + "page.html") << "<html><body><p>Harbour notes</p><img src=\".ssh/id_rsa\">"
+                                         "<img src=\"notes.png\"><img src=\"photo.png\"></body></html>";
+    documents_.Add(1, home + "page.html");
+    documents_.Add(2, home + "page.html");
+    RunJob({{1, home + "page.html", engine::FormatHtml, out + "page.html", engine::FormatHtml},
+            {2, home + "page.html", engine::FormatHtml, out + "page.mht", engine::FormatMht}});
+
+    EXPECT_EQ(ListFolder(out), (std::vector<std::string>{"page.html", "page.mht", "page_picture1.png"}));
+    EXPECT_EQ(std::filesystem::status(out + "page_picture1.png").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    const std::string mht = ReadFile(out + "page.mht");
+    EXPECT_THAT(mht, HasSubstr("Content-Type: image/png"));
+    EXPECT_EQ(mht.find(QByteArray::fromStdString(key).toBase64().toStdString()), std::string::npos);
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)

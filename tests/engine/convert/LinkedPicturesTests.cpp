@@ -2,8 +2,11 @@
 
 #include "platform/win/FileContents.h"
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,25 +17,31 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 // A page's pictures outside its folder join it, but only those inside the folders the
-// conversion allows: a link to a file elsewhere on the disk brings nothing in.
+// conversion allows: a link to a file elsewhere on the disk brings nothing in, and nor does a
+// link inside them to a file that is no picture (whatever its name) or that lies in a hidden
+// folder (a key beside a web page in the home folder).
 TEST(LinkedPictures, GathersOnlyPicturesInsideTheAllowedFolders)
 {
     const fs::path root = fs::temp_directory_path() / ("linked-pictures-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    for (const char* folder : {"work/web", "work/book/media", "elsewhere"}) fs::create_directories(root / folder);
-    std::ofstream(root / "work/book/media/lamp.png") << "lamp";
-    std::ofstream(root / "elsewhere/secret.png") << "secret";
+    for (const char* folder : {"work/web", "work/book/media", "work/.ssh", "elsewhere"}) fs::create_directories(root / folder);
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (const char* file : {"work/book/media/lamp.png", "work/.ssh/key.png", "elsewhere/secret.png"})
+        ASSERT_TRUE(picture.save(QString::fromStdString((root / file).string())));
+    std::ofstream(root / "work/book/media/notes.png") << "-----BEGIN PRIVATE KEY-----";
     const std::string page = (root / "work/web/index.html").string();
     const std::string secret = (root / "elsewhere/secret.png").string();
-    std::ofstream(page) << "<img src=\"../book/media/lamp.png\"><img src=\"" << secret
-                        << "\"><img src=\"../../elsewhere/secret.png\"><img src=\"data:x\">";
+    const std::vector<std::string> kept = {secret, "../../elsewhere/secret.png", "../book/media/notes.png",
+                                           "../.ssh/key.png", "../book/../.ssh/key.png", "data:x"};
+    std::string html = "<img src=\"../book/media/lamp.png\">";
+    for (const std::string& link : kept) html += "<img src=\"" + link + "\">";
+    std::ofstream(page) << html;
 
     ASSERT_TRUE(engine::GatherLinkedPictures(page, {(root / "work").string() + "/"}).ok());
-    std::string html;
     ASSERT_TRUE(win::ReadFileContents(page, html));
     EXPECT_THAT(html, HasSubstr("src=\"index_picture1.png\""));
-    EXPECT_THAT(html, HasSubstr("src=\"" + secret + "\""));
-    EXPECT_THAT(html, HasSubstr("src=\"../../elsewhere/secret.png\""));
+    for (const std::string& link : kept) EXPECT_THAT(html, HasSubstr("src=\"" + link + "\""));
     EXPECT_TRUE(fs::exists(root / "work/web/index_picture1.png"));
     EXPECT_FALSE(fs::exists(root / "work/web/index_picture2.png"));
     fs::remove_all(root);

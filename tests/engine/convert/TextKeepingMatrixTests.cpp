@@ -12,6 +12,8 @@
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -137,6 +139,134 @@ std::string ReadBack(Case& c, const std::string& readFolder)
     return Capture({"/usr/bin/python3", std::string(source ? source : ".") + "/tests/engine/convert/read_text.py", file});
 }
 
+// ---- Whole-document rows: an FB2 book with pictures, a text file in Latin-1 ----------------
+
+// The Latin-1 text: plain lines whose accented words a wrong decoding would break.
+const char* const kLatinText =
+    "Harbour caf\xE9 notes\r\n\r\n"
+    "The keeper's daughter served cr\xE8me br\xFBl\xE9" "e to the se\xF1or from the ferry.\r\n"
+    "He told a na\xEFve fable of \xC6sop about gulls, tides and the fa\xE7" "ade of the old customs house.\r\n"
+    "Every evening the pilots met at the d\xE9p\xF4t to read the weather and mend their nets.\r\n";
+// Phrases of it that every target keeps letter for letter (UTF-8).
+const char* const kLatinPhrases[] = {"cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e", "se\xC3\xB1or", "na\xC3\xAFve",
+                                     "\xC3\x86sop", "d\xC3\xA9p\xC3\xB4t"};
+constexpr int kBookPictures = 2;
+
+// The Latin-1 text as UTF-8, for its words.
+std::string Utf8OfLatin1(const std::string& latin)
+{
+    std::string text;
+    for (unsigned char c : latin) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The sources of these rows, made in `in` and added to `sources`.
+void AddWholeDocumentSources(const std::string& in, std::vector<Source>* sources)
+{
+    std::ofstream(in + "latin1.txt", std::ios::binary) << kLatinText;
+    sources->push_back({"latin1.txt", engine::FormatTxt, in + "latin1.txt", Words(Utf8OfLatin1(kLatinText))});
+
+    // The book with a picture after its first paragraph and one at its end, kept by pandoc as
+    // <binary> parts of the FB2 book.
+    std::string book = kBook;
+    book.insert(book.find("\n\n## "), "\n\n![The lamp](lamp.png)");
+    book += "\n![The pier](pier.png)\n";
+    std::ofstream(in + "pictures.md") << book;
+    const std::pair<const char*, Qt::GlobalColor> pictures[] = {{"lamp.png", Qt::darkYellow}, {"pier.png", Qt::darkBlue}};
+    for (const auto& [name, colour] : pictures) {
+        QImage picture(96, 64, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(QString::fromStdString(in + name)));
+    }
+    ASSERT_EQ(fixtures::Run({"pandoc", "--standalone", "--metadata", "title=Harbour", "--resource-path", in, "-o",
+                             in + "pictures.fb2", in + "pictures.md"}),
+              0);
+    ASSERT_NE(ReadFile(in + "pictures.fb2").find("<binary"), std::string::npos);
+    sources->push_back({"pictures.fb2", engine::FormatFb2, in + "pictures.fb2", Words(kBook)});
+}
+
+// How many pictures a reader finds shown in an output (each one present, not only linked);
+// -1 for a target not counted here (DOC, RTF, text, Mobi, rich HTML, whose pages are pictures).
+const char* const kCountPictures = R"py(
+import email, os, posixpath, re, subprocess, sys, zipfile
+path = sys.argv[1]
+ext = os.path.splitext(path)[1].lower()
+IMG = re.compile(rb'<(?:img|image)\b[^>]*?(?:src|href)\s*=\s*"([^"]+)"', re.I)
+def shown(names, read):
+    count = 0
+    for name in names:
+        for target in IMG.findall(read(name)):
+            target = target.decode()
+            if target.startswith('data:'):
+                count += 1
+            elif posixpath.normpath(posixpath.join(posixpath.dirname(name), target)) in names:
+                count += 1
+    return count
+if ext == '.pdf':
+    out = subprocess.run(['pdfimages', '-list', path], capture_output=True, text=True).stdout
+    print(len(out.splitlines()[2:]))
+elif ext in ('.docx', '.odt'):
+    with zipfile.ZipFile(path) as z:
+        folder = 'word/media/' if ext == '.docx' else 'Pictures/'
+        print(len([n for n in z.namelist() if n.startswith(folder) and not n.endswith('/')]))
+elif ext == '.epub':
+    with zipfile.ZipFile(path) as z:
+        names = set(z.namelist())
+        pages = [n for n in names if n.lower().endswith(('.xhtml', '.html', '.htm'))]
+        print(shown(names, lambda n: z.read(n) if n in pages else b''))
+elif ext == '.mht':
+    with open(path, 'rb') as f:
+        message = email.message_from_binary_file(f)
+    print(len([p for p in message.walk() if p.get_content_maintype() == 'image' and p.get_payload(decode=True)]))
+elif ext in ('.html', '.htm'):
+    folder = os.path.dirname(path)
+    names = set(os.listdir(folder))
+    print(shown(names, lambda n: open(os.path.join(folder, n), 'rb').read() if n == os.path.basename(path) else b''))
+elif ext == '.fb2':
+    data = open(path, 'rb').read()
+    ids = set(re.findall(rb'<binary\b[^>]*\bid="([^"]+)"', data))
+    print(len([t for t in re.findall(rb'<image\b[^>]*href="#([^"]+)"', data) if t in ids]))
+else:
+    print(-1)
+)py";
+
+int PicturesShown(const std::string& output)
+{
+    const std::string count = Capture({"/usr/bin/python3", "-c", kCountPictures, output});
+    return count.empty() ? 0 : std::atoi(count.c_str());
+}
+
+// The rows of these sources: the book's pictures stay in every target that shows pictures, and
+// the Latin-1 text's accented words stay as they are.
+void CheckWholeDocumentRows(const std::vector<Case>& cases, const std::vector<std::string>& texts, std::ostream& table)
+{
+    table << "pictures of pictures.fb2 shown (of " << kBookPictures << "):";
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        if (!c.converted) continue;
+        SCOPED_TRACE(std::string(c.source->name) + " -> " + std::to_string(c.target) + " (" + c.output + ")");
+        if (c.source->format == engine::FormatTxt) {
+            for (const char* phrase : kLatinPhrases) EXPECT_NE(texts[n].find(phrase), std::string::npos) << phrase;
+        } else if (std::string(c.source->name) == "pictures.fb2") {
+            const int shown = PicturesShown(c.output);
+            table << " " << c.target << ": " << shown;
+            if (shown >= 0) {
+                EXPECT_GE(shown, kBookPictures);
+            }
+        }
+    }
+    table << "\n";
+}
+
+// ---- End of the whole-document rows ---------------------------------------------------------
+
 class TextKeepingMatrix : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -187,6 +317,8 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWords)
             << s.name;
         s.words = Words(slides ? kSlides : kBook);
     }
+    AddWholeDocumentSources(in, &sources);
+    if (HasFatalFailure()) return;
 
     // Each source is opened and parsed once, as the window shows a document before it converts
     // it; one job then converts it to every target, under an id for each.
@@ -240,6 +372,7 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWords)
         if (c.pages > 0) table << ", " << c.pages << " pages";
         table << "\n";
     }
+    CheckWholeDocumentRows(cases, texts, table);
     std::ofstream(root + "matrix.txt") << table.str();
     std::cout << table.str();
 
