@@ -94,8 +94,8 @@ const std::vector<ActionRow>& ActionTable()
          [](TAppDataModule& m, TAction&) { m.OpenWebPage(m.LocalizeUrl(AppSettings::SupportPageUrl)); }},
         {"actEmail", "", "E-mail us...", "", true, [](TAppDataModule& m, TAction&) { m.SendSupportMail(); }},
         {"actAppClose", "", "Exit", "", true,
-         [](TAppDataModule&, TAction& action) {
-             action.Enabled = false;
+         // The window disables it as it closes: a close declined (a job to keep) leaves it on.
+         [](TAppDataModule&, TAction&) {
              if (Application && Application->MainForm()) Application->MainForm()->Close();
          }},
         {"actZoomToWidth", "DocActions", "Fit To Width", "Ctrl+1", true,

@@ -34,6 +34,7 @@
 #include <QWindow>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -448,6 +449,7 @@ void TfrmMain::Form_Close()
     if (closed_) return;
     closed_ = true;
     closing_ = true;
+    if (TAction* exit = AppDataModule ? AppDataModule->Action("actAppClose") : nullptr) exit->Enabled = false;
     StopOptionPanels();
     if (AppDataModule && AppDataModule->HasState(asConverting) && m_Converter) m_Converter->Stop();
     // The preview lets go of its document and viewers before the documents and components go.
@@ -523,7 +525,8 @@ bool TfrmMain::HandleKey(WORD key, TShiftState shift)
 
 std::string TfrmMain::OutputFolder() const
 {
-    return cmbOutputPath ? cmbOutputPath->currentText().trimmed().toStdString() : std::string();
+    if (!cmbOutputPath) return {};
+    return MainWindowRules::ExpandHome(cmbOutputPath->currentText().trimmed().toStdString(), QDir::homePath().toStdString());
 }
 
 void TfrmMain::SetOutputFolder(const std::string& folder)

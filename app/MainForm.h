@@ -28,6 +28,7 @@
 
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ public:
     // Shown and mapped on the screen, so that messages raised now come over the window.
     bool IsWindowVisible() const override;
     bool IsClosing() const override { return closing_; }
+    bool AskingToClose() const override { return askingToClose_; }
     void SelectOutputFormat(int code, int subCode) override;
     void RememberSubFormat(int code) override;
     void OpenFilesDialog() override;
@@ -130,7 +132,8 @@ public:
 
     // The converter's events, as the sink delivers them on this thread.
     void OnConverterProcess(LONG progress);
-    void OnConverterError(LONG code, LONG id);
+    // reason: the converter's words for why (it names the folder or the program that failed).
+    void OnConverterError(LONG code, LONG id, const std::string& reason = {});
     void OnConverterFileStart(LONG id);
     void OnConverterFileComplete(LONG id);
     void OnConverterProcessFile(LONG id, LONG progress);
@@ -267,8 +270,10 @@ private:
     void NotifyPreview(UINT message, WPARAM wParam, LPARAM lParam);
     void NotifyDocState(int32_t id, WORD kind, SHORT value);
     void ConnectConverterEvents();
-    // Asks whether to stop a running job when the window closes, stops it in view and names
-    // the documents it left unconverted; false when the window stays open.
+    // Whether a conversion or extraction job runs and has not ended or been stopped.
+    bool JobRunning() const;
+    // Asks whether to stop a running job when the window closes; true when the window may close
+    // now. On Yes the job is stopped in view and false returned: its end closes the window.
     bool StopJobBeforeClosing();
     void CreateTempFolder();
     void RemoveTempFolder();
@@ -299,6 +304,8 @@ private:
     MainWindowRules::JobCounters counters_;
     // The documents of the running or last job that were left out or failed, "name: why".
     std::vector<std::string> jobNotConverted_;
+    // The documents of the running or last job that failed, by id.
+    std::set<int32_t> failedInJob_;
     int32_t jobLeftOut_ = 0;
     // Documents that could not be opened and the user has not been told of yet, "name: why".
     std::vector<std::string> unreadable_;
@@ -312,6 +319,7 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     bool stoppingToClose_ = false;
+    bool askingToClose_ = false;
     bool shown_ = false;
     std::string tempFolder_;
     struct TranslatedText {

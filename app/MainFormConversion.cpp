@@ -12,9 +12,9 @@
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "platform/com/BString.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/ThreadHandoff.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -145,6 +145,7 @@ bool TfrmMain::CheckBeforeConversion(int selector)
         !FrameAdditional->FrameSecurity->ValidatePasswords())
         return false;
     counters_ = {convertible, 0, 0};
+    failedInJob_.clear();
     jobLeftOut_ = static_cast<int32_t>(leftOut.size());
     jobNotConverted_ = std::move(leftOut);
     return true;
@@ -188,7 +189,10 @@ void TfrmMain::StartConversion(int selector)
     std::error_code error;
     std::filesystem::create_directories(params_.OutputFolder, error);
     if (!std::filesystem::is_directory(params_.OutputFolder)) {
-        ShowMessageDlg(Tx("errFileConvert1", "Error. Can't create destination folder."), mtError, mbOK);
+        // Which folder, and why, as the system tells it.
+        ShowMessageDlg(Tx("errFileConvert1", "Error. Can't create destination folder.") + "\n\n" + OutputFolder() +
+                           (error ? ": " + error.message() : std::string()),
+                       mtError, mbOK);
         return;
     }
     if (!StartConverterTask(task)) return;
@@ -242,6 +246,7 @@ void TfrmMain::FrameExtractImages_btnExtract_Click()
     if (task.empty()) return;
     if (!StartConverterTask(task)) return;
     counters_ = {extractable, 0, 0};
+    failedInJob_.clear();
     jobNotConverted_.clear();
     jobLeftOut_ = 0;
     if (AppDataModule) AppDataModule->IncludeState(asExtracting);
@@ -269,7 +274,9 @@ void TfrmMain::ConnectConverterEvents()
     auto* sink = m_ConverterEvents.Get();
     if (!sink) return;
     sink->OnProcess = [this](AppCOMEvents::TEventSender, LONG progress) { OnConverterProcess(progress); };
-    sink->OnError = [this](AppCOMEvents::TEventSender, LONG code, LONG id) { OnConverterError(code, id); };
+    sink->OnError = [this](AppCOMEvents::TEventSender, LONG code, LONG id, const std::string& reason) {
+        OnConverterError(code, id, reason);
+    };
     sink->OnDestinationFileStart = [this](AppCOMEvents::TEventSender, LONG id) { OnConverterFileStart(id); };
     sink->OnDestinationFileComplete = [this](AppCOMEvents::TEventSender, LONG id) { OnConverterFileComplete(id); };
     sink->OnProcessFile = [this](AppCOMEvents::TEventSender, LONG id, LONG progress) { OnConverterProcessFile(id, progress); };
@@ -296,28 +303,37 @@ void TfrmMain::StopConversion()
     }
 }
 
+bool TfrmMain::JobRunning() const
+{
+    // From a successful start until the converter reports the job's end or the user stops it.
+    return AppDataModule && m_Converter &&
+           (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asExtracting)) &&
+           !AppDataModule->HasState(asCompleted);
+}
+
 bool TfrmMain::StopJobBeforeClosing()
 {
-    if (stoppingToClose_) return false;  // a second close while the job stops
-    if (!AppDataModule || !m_Converter) return true;
-    if (!AppDataModule->HasState(asConverting) && !AppDataModule->HasState(asExtracting)) return true;
-    if (ShowMessageDlg(Tx("askStopJobToClose", "A job is running. Stop it and close the program?"), mtConfirmation,
-                       mbYes | mbNo) != mrDlgYes)
-        return false;
+    // The job stopped for closing has not ended yet: its end closes the window.
+    if (stoppingToClose_) return false;
+    if (!JobRunning()) return true;
+    askingToClose_ = true;
+    const int answer = ShowMessageDlg(Tx("askStopJobToClose", "A job is running. Stop it and close the program?"),
+                                      mtConfirmation, mbYes | mbNo);
+    askingToClose_ = false;
+    if (answer != mrDlgYes) return false;
+    // The job may have ended while the question was open: nothing is left to stop.
+    if (!JobRunning()) return true;
     // Closing is decided: the job's report stays away, and so does any list of what the job did
     // not do: the user chose to stop it. The window stays as it is while the job stops, and says
-    // so; the converter's last events (each document's end, then the job's) arrive through the
-    // event timer meanwhile.
+    // so; the converter's last events (each document's end, then the job's) arrive meanwhile, and
+    // the job's end closes the window.
     closing_ = true;
     stoppingToClose_ = true;
     btnConvert->setEnabled(false);
     if (FrameExtractImages) FrameExtractImages->btnExtract->setEnabled(false);
     LabelAppStatus->setText(QString::fromStdString(Tx("capStoppingJob", "Stopping...")));
     m_Converter->Stop();
-    while (!AppDataModule->HasState(asCompleted) && m_ConverterEvents)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    stoppingToClose_ = false;
-    return true;
+    return false;
 }
 
 void TfrmMain::ResetAfterJob()
@@ -363,7 +379,7 @@ void TfrmMain::OnConverterFileStart(LONG id)
     UpdateStatus();
 }
 
-void TfrmMain::OnConverterError(LONG code, LONG id)
+void TfrmMain::OnConverterError(LONG code, LONG id, const std::string& reason)
 {
     TDocumentInfo* document = documents_.FindById(id);
     if (!document) return;
@@ -375,17 +391,26 @@ void TfrmMain::OnConverterError(LONG code, LONG id)
         RefreshTabs();
         return;
     }
+    const bool ofDocument = FailureOfDocument(code);
     // A document fails once, however many errors it reports.
-    if (!document->HasState(dsConvertFailed)) {
+    if (failedInJob_.insert(id).second) {
         ++counters_.failed;
-        jobNotConverted_.push_back(ExtractFileName(document->FileName) + ": " +
-                                   Tx("sConvertFailedOne", "the conversion failed"));
+        const std::string why = ofDocument || reason.empty() ? Tx("sConvertFailedOne", "the conversion failed") : reason;
+        jobNotConverted_.push_back(ExtractFileName(document->FileName) + ": " + why);
     }
-    document->IncludeState(dsError);
-    document->IncludeState(dsConvertFailed);
-    document->Progress = code;
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_FAILED, static_cast<WPARAM>(id), 4);
-    NotifyDocState(id, dskConvertFailed, 1);
+    if (ofDocument) {
+        document->IncludeState(dsError);
+        document->IncludeState(dsConvertFailed);
+        document->Progress = code;
+        NotifyDocState(id, dskConvertFailed, 1);
+    } else {
+        // The output, a program or the options failed, not the document: it stays as it was,
+        // ready for the next job once the cause is mended; the report says what failed.
+        document->ExcludeState(dsQueued);
+        document->ExcludeState(dsOutputStarted);
+        NotifyDocState(id, dskJobEnded, 0);
+    }
     RefreshTabs();
     UpdateStatus();
 }
@@ -395,7 +420,7 @@ void TfrmMain::OnConverterFileComplete(LONG id)
     TDocumentInfo* document = documents_.FindById(id);
     if (!document) return;
     document->ExcludeState(dsOutputStarted);
-    if (!document->HasState(dsConvertFailed)) ++counters_.converted;
+    if (!failedInJob_.count(id)) ++counters_.converted;
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_COMPLETED, static_cast<WPARAM>(id), 0);
     NotifyDocState(id, dskJobEnded, 0);
     UpdateStatus();
@@ -411,6 +436,12 @@ void TfrmMain::OnConverterComplete()
         AppDataModule->PostToCaller(UM_CONVERSION_FINISHED, 0, 0);
     }
     btnConvert->setEnabled(false);
+    if (stoppingToClose_) {
+        // The job stopped for closing has ended: the window closes, once this event is over.
+        stoppingToClose_ = false;
+        win::ThreadHandoff(Widget()).Post([this] { Close(); });
+        return;
+    }
     if (AppDataModule)
         AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, jobLeftOut_}, 500);
     UpdateStatus();

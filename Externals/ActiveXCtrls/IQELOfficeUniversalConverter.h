@@ -53,5 +53,6 @@ constexpr DISPID DISPID_QELUC_ONDESTINATIONFILESTART = 40;
 constexpr DISPID DISPID_QELUC_ONDESTINATIONFILECOMPLETE = 50;
 // OnProcessFile(long progress, long id): the document's progress in millionths.
 constexpr DISPID DISPID_QELUC_ONPROCESSFILE = 60;
-// OnError(long code, long id).
+// OnError(long code, long id, BSTR reason): the document was not converted; the reason says why
+// in words (in English, for the user; an older converter may leave it out).
 constexpr DISPID DISPID_QELUC_ONERROR = 800;

@@ -1,5 +1,6 @@
 #include "app/com/DocConverterEvents.h"
 
+#include "platform/com/BStr.h"
 #include "platform/com/DispParams.h"
 
 namespace AppCOMEvents {
@@ -68,6 +69,8 @@ HRESULT CDocConverterEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p
             record = std::make_unique<_tagEventParams>(id, 2);
             record->SetLong(0, DispParamLong(params, 0));
             record->SetLong(1, DispParamLong(params, 1));
+            if (const VARIANT* reason = vpcom::DispParamAt(params, 2); reason && reason->vt == VT_BSTR)
+                record->Text = vpcom::BStrToUtf8(reason->bstrVal);
             break;
         default:
             return E_NOTIMPL;
@@ -101,7 +104,7 @@ void CDocConverterEvents::Deliver(const _tagEventParams& r) {
         case DISPID_QELUC_ONDESTINATIONFILESTART: OnDestinationFileStart(owner_, r.Long(0)); break;
         case DISPID_QELUC_ONDESTINATIONFILECOMPLETE: OnDestinationFileComplete(owner_, r.Long(0)); break;
         case DISPID_QELUC_ONPROCESSFILE: OnProcessFile(owner_, r.Long(1), r.Long(0)); break;
-        case DISPID_QELUC_ONERROR: OnError(owner_, r.Long(0), r.Long(1)); break;
+        case DISPID_QELUC_ONERROR: OnError(owner_, r.Long(0), r.Long(1), r.Text); break;
         default: break;
     }
 }

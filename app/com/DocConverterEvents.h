@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace AppCOMEvents {
 
@@ -33,7 +34,8 @@ public:
     CEventCallback<void(TEventSender, LONG progress)> OnProcess;
     // Called at once on the raising thread (code, id); the application sets none.
     CEventCallback<void(TEventSender, LONG code, LONG id)> OnErrorWide;
-    CEventCallback<void(TEventSender, LONG code, LONG id)> OnError;
+    // reason: why, in words, as the converter gives it (empty when it gives none).
+    CEventCallback<void(TEventSender, LONG code, LONG id, const std::string& reason)> OnError;
     CEventCallback<void(TEventSender, LONG id)> OnDestinationFileStart;
     CEventCallback<void(TEventSender, LONG id)> OnDestinationFileComplete;
     CEventCallback<void(TEventSender, LONG id, LONG progress)> OnProcessFile;

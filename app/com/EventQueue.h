@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace win {
 class Timer;
@@ -17,12 +18,13 @@ class Timer;
 
 namespace AppCOMEvents {
 
-// One queued event: its DISPID and up to four values (VT_I4 or VT_R8 only).
+// One queued event: its DISPID, up to four values (VT_I4 or VT_R8 only) and a text.
 struct _tagEventParams {
     explicit _tagEventParams(DISPID id, int count = 0);
     DISPID Dispid;
     int Count;
     VARIANT Values[4];
+    std::string Text;
 
     LONG Long(int i) const { return i < Count && Values[i].vt == VT_I4 ? Values[i].lVal : 0; }
     DOUBLE Double(int i) const { return i < Count && Values[i].vt == VT_R8 ? Values[i].dblVal : 0.0; }

@@ -111,6 +111,12 @@ void TAppDataModule::EventTimer_OnTimer(TComponent*)
         break;
     case jobDeferredEvent:
         if (!deferredEvent_) return;
+        if (mainWindow_ && mainWindow_->AskingToClose()) {
+            // Not over the question whether to close: it waits for the answer (Yes closes
+            // without it, No lets it come), asking again after the same interval.
+            eventTimer_->SetEnabled(true);
+            return;
+        }
         if (deferredEvent_->Kind == evConversionFinished) ShowConversionReport(*deferredEvent_);
         break;
     case jobStartup:

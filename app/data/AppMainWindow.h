@@ -21,6 +21,8 @@ public:
     virtual bool IsWindowVisible() const = 0;
     // The application is closing: no more reports.
     virtual bool IsClosing() const = 0;
+    // The user is being asked whether to stop a job and close: a report waits for the answer.
+    virtual bool AskingToClose() const { return false; }
     // Selects the target format (code and sub-code).
     virtual void SelectOutputFormat(int code, int subCode) = 0;
     // Remembers the HTML or image sub-format the command line asked for.

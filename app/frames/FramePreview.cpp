@@ -626,7 +626,7 @@ void TFrameDocumentPreview::ShowErrorState()
 {
     SetOverlayText(Text("sDocState6"));
     if (document_ && document_->HasState(dsConvertFailed)) {
-        SetOverlayText(FailedConversionText(document_->Progress.load(), Text("sHideDescription")));
+        SetOverlayText(FailedConversionText(Text("errDocState3"), Text("sHideDescription")));
     } else {
         if (DocumentViewer) DocumentViewer->CloseFile();
         if (ThumbnailsViewer) ThumbnailsViewer->CloseFile();

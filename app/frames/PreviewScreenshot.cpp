@@ -77,12 +77,14 @@ void CPreviewScreenshot::Capture()
     QPainter painter(&picture_);
     if (!shade_.isNull()) painter.drawImage(picture_.rect(), shade_);
     if (text_.empty()) return;
-    const int dx = (picture_.width() - textBlock_.width()) / 2;
     const int dy = (picture_.height() - textBlock_.height()) / 2;
     painter.setPen(palette().color(QPalette::WindowText));
     for (const _tagString& line : lines_) {
         painter.setFont(line.bold ? Bold(font()) : font());
-        const QRect box(dx, dy + line.rect.top(), textBlock_.width(), line.rect.height());
+        // Centred across the whole picture, which centres it in the block as well: the block's
+        // width is the widest line's rounded advance, which may fall short of the line's drawn
+        // width by a fraction and cut its end. Only a line wider than the picture is cut.
+        const QRect box(0, dy + line.rect.top(), picture_.width(), line.rect.height());
         const QString shown = painter.fontMetrics().elidedText(QString::fromStdString(line.text), Qt::ElideRight,
                                                                std::max(box.width(), 1));
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, shown);

@@ -9,8 +9,8 @@ namespace preview {
 
 const char* const kStateTextKeys[] = {"sThumbsPreview", "sPagePreview", "sPleaseWait",   "sDocState1",
                                       "sDocState2",     "sDocState3",   "sDocState4",    "sDocState7",
-                                      "sDocState6",     "errDocState1", "errDocState2",  "sAutoScrollOn",
-                                      "sAutoScrollOff", "sHideDescription"};
+                                      "sDocState6",     "errDocState1", "errDocState2",  "errDocState3",
+                                      "sAutoScrollOn",  "sAutoScrollOff", "sHideDescription"};
 const int kStateTextKeyCount = static_cast<int>(sizeof(kStateTextKeys) / sizeof(kStateTextKeys[0]));
 
 std::string DefaultStateText(const std::string& key)
@@ -27,6 +27,7 @@ std::string DefaultStateText(const std::string& key)
         {"sDocState6", "<b>The document cannot be shown</b>"},
         {"errDocState1", "<b>The document cannot be opened</b>\nIt is damaged or its format is not supported."},
         {"errDocState2", "<b>The document is protected by a password</b>\nIt cannot be shown without it."},
+        {"errDocState3", "<b>The document could not be converted</b>"},
         {"sAutoScrollOn", "Switch On"},
         {"sAutoScrollOff", "Switch Off"},
         {"sHideDescription", "Click here to hide this message."},
@@ -40,9 +41,9 @@ std::string ProgressText(const std::string& format, int32_t overall, int32_t doc
     return QELUTILS::FormatString(format, std::to_string(ProgressPercent(overall)), std::to_string(ProgressPercent(document)));
 }
 
-std::string FailedConversionText(int32_t resultCode, const std::string& hideDescription)
+std::string FailedConversionText(const std::string& failed, const std::string& hideDescription)
 {
-    return "Error " + std::to_string(resultCode) + "\n" + hideDescription;
+    return failed + "\n" + hideDescription;
 }
 
 std::string OpenErrorKey(int32_t resultCode)

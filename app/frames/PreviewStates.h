@@ -32,8 +32,8 @@ extern const int kStateTextKeyCount;
 
 // The progress text: "%1" the overall and "%2" the document's whole percent (millionths / 10000).
 std::string ProgressText(const std::string& format, int32_t overall, int32_t document);
-// A failed conversion: "Error " and the result code in signed decimal, then the hint to hide it.
-std::string FailedConversionText(int32_t resultCode, const std::string& hideDescription);
+// A failed conversion: what failed, in words (the report names why), then the hint to hide it.
+std::string FailedConversionText(const std::string& failed, const std::string& hideDescription);
 // The key of the error text for a document that could not be opened, by its result code.
 std::string OpenErrorKey(int32_t resultCode);
 

@@ -1,5 +1,7 @@
 #include "app/window/MainWindowRules.h"
 
+#include "Externals/ActiveXCtrls/QELResultCodes.h"
+
 #include "utils/QELUtilsStrings.h"
 
 namespace MainWindowRules {
@@ -104,6 +106,24 @@ int TabImageIndex(int format)
     case 516: return 20;
     case 1026: return 9;
     default: return -1;
+    }
+}
+
+std::string ExpandHome(const std::string& typed, const std::string& home)
+{
+    if (typed == "~") return home;
+    if (typed.rfind("~/", 0) == 0) return home + typed.substr(1);
+    return typed;
+}
+
+bool FailureOfDocument(int32_t code)
+{
+    switch (code) {
+    case E_CONVERSION_WRITE_FAILED:
+    case E_CONVERSION_ENGINE_MISSING:
+    case E_CONVERSION_BAD_OPTIONS:
+    case E_CONVERSION_CANCELLED: return false;
+    default: return true;
     }
 }
 

@@ -54,6 +54,14 @@ struct JobCounters {
     int32_t Processing() const { return inJob - converted - failed; }
 };
 
+// A folder as typed, with a leading "~" (alone or before "/") standing for the home folder, as
+// in a shell; other names unchanged.
+std::string ExpandHome(const std::string& typed, const std::string& home);
+
+// Whether a code of the converter's OnError blames the document itself, rather than the output, a
+// program, the options or a stop around it (those leave the document as it was).
+bool FailureOfDocument(int32_t code);
+
 // The status line while a job runs or, otherwise, the opened and available counts.
 std::string ConvertingStatus(const std::string& pattern, const JobCounters& counters);
 std::string IdleStatus(const std::string& pattern, const std::string& patternPreparing, int32_t opened,

@@ -1,6 +1,7 @@
 #include "engine/convert/CQELOfficeUniversalConverter.h"
 
 #include "Externals/ActiveXCtrls/QELResultCodes.h"
+#include "engine/ConversionErrors.h"
 #include "engine/plumbing/EngineInterfaces.h"
 #include "engine/plumbing/EventFiring.h"
 #include "engine/office/OfficeProcessPool.h"
@@ -13,6 +14,12 @@
 #include <algorithm>
 
 namespace engine {
+
+// The program tells these apart by the codes of the component interface.
+static_assert(kConversionEngineMissing == E_CONVERSION_ENGINE_MISSING);
+static_assert(kConversionWriteFailed == E_CONVERSION_WRITE_FAILED);
+static_assert(kConversionCancelled == E_CONVERSION_CANCELLED);
+static_assert(kConversionBadOptions == E_CONVERSION_BAD_OPTIONS);
 
 const vpcom::DispatchTable<IQELOfficeUniversalConverter>& CQELOfficeUniversalConverter::DispatchEntries()
 {
@@ -144,7 +151,10 @@ void CQELOfficeUniversalConverter::DocumentCompleted(int id) { Fire(DISPID_QELUC
 void CQELOfficeUniversalConverter::DocumentFailed(int32_t code, int id, const std::string& reason)
 {
     qCWarning(lcConvert, "Document %d was not converted (0x%08X): %s", id, static_cast<unsigned>(code), reason.c_str());
-    Fire(DISPID_QELUC_ONERROR, {code, id});
+    // The reason goes along in words: the program names it to the user (a folder it may not
+    // write, a full disk), which the code alone cannot.
+    vpcom::VariantValue why(std::string_view{reason});
+    FireToSinks(*events_, DISPID_QELUC_ONERROR, {LongArg(code), LongArg(id), why.Get()});  // `why` keeps its text
 }
 
 }  // namespace engine

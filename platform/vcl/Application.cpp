@@ -6,6 +6,7 @@
 #include "platform/vcl/MessageBox.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <system_error>
@@ -75,7 +76,10 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     d->terminated = true;
-    if (QApplication::instance()) QApplication::quit();
+    // Every loop ends, a modal form's as well. quit() would first ask each window to close and
+    // give up while one stays visible (a modal form does until its loop is over), leaving the
+    // program running with its main window hidden.
+    if (QApplication::instance()) QCoreApplication::exit(0);
 }
 
 bool TApplication::Terminated() const { return d->terminated; }

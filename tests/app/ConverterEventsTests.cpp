@@ -59,7 +59,7 @@ TEST(ConverterEventsTest, EventsFromTheConvertersThreadsArriveInOrder) {
     sink->OnProcessFile = [&](TEventSender s, LONG id, LONG p) { record(s, 'f', id, p); };
     sink->OnProcess = [&](TEventSender s, LONG p) { record(s, 'p', 0, p); };
     sink->OnDestinationFileComplete = [&](TEventSender s, LONG id) { record(s, 'd', id, 0); };
-    sink->OnError = [&](TEventSender s, LONG code, LONG id) { record(s, 'e', id, code); };
+    sink->OnError = [&](TEventSender s, LONG code, LONG id, const std::string&) { record(s, 'e', id, code); };
     sink->OnComplete = [&](TEventSender s) { record(s, 'c', 0, 0); };
     ASSERT_TRUE(sink->Advise(converter.Get()));
 

@@ -83,17 +83,21 @@ TEST_F(SinkTest, ConverterEventsReachTheirCallbacksOldestFirstWithTheirArguments
     sink->OnDestinationFileStart = [&](TEventSender, LONG id) { note("start " + std::to_string(id)); };
     sink->OnDestinationFileComplete = [&](TEventSender, LONG id) { note("done " + std::to_string(id)); };
     sink->OnProcessFile = [&](TEventSender, LONG id, LONG p) { note("file " + std::to_string(id) + " " + std::to_string(p)); };
-    sink->OnError = [&](TEventSender, LONG code, LONG id) { note("error " + std::to_string(code) + " " + std::to_string(id)); };
+    sink->OnError = [&](TEventSender, LONG code, LONG id, const std::string& reason) {
+        note("error " + std::to_string(code) + " " + std::to_string(id) + " " + reason);
+    };
     sink->OnComplete = [&](TEventSender) { note("complete"); };
 
     EXPECT_EQ(Fire(sink.sink, 40, Args().Long(7)), S_OK);
     EXPECT_EQ(Fire(sink.sink, 60, Args().Long(250000).Long(7)), S_OK);
     EXPECT_EQ(Fire(sink.sink, 800, Args().Long(-2147220733).Long(7)), S_OK);
     EXPECT_EQ(Fire(sink.sink, 10, Args().Long(500000)), S_OK);
+    // The reason in words, when the converter gives one.
+    EXPECT_EQ(Fire(sink.sink, 800, Args().Long(-2147220588).Long(8).Text("the disk is full")), S_OK);
     EXPECT_EQ(Fire(sink.sink, 50, Args().Long(7)), S_OK);
     EXPECT_EQ(Fire(sink.sink, 30), S_OK);
     EXPECT_EQ(Fire(sink.sink, 70, Args().Long(1)), E_NOTIMPL);
-    EXPECT_EQ(sink->QueuedCount(), 6);
+    EXPECT_EQ(sink->QueuedCount(), 7);
     EXPECT_TRUE(log.empty());  // nothing is delivered on the raising call
 
     // A tick delivers what waits, oldest first, unless its few milliseconds run out first (a
@@ -101,8 +105,8 @@ TEST_F(SinkTest, ConverterEventsReachTheirCallbacksOldestFirstWithTheirArguments
     sink->DeliverNext();
     EXPECT_FALSE(log.empty());
     while (sink->QueuedCount() > 0) sink->DeliverNext();
-    EXPECT_EQ(log, (std::vector<std::string>{"start 7", "file 7 250000", "error -2147220733 7", "process 500000",
-                                             "done 7", "complete"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start 7", "file 7 250000", "error -2147220733 7 ", "process 500000",
+                                             "error -2147220588 8 the disk is full", "done 7", "complete"}));
 }
 
 TEST_F(SinkTest, OnlyProgressIsDroppedAndOnlyBeyondAHundredWaiting) {

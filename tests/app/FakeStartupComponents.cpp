@@ -1,7 +1,8 @@
 // Test doubles of the three conversion components that the main window creates at start:
 // format checker, files cache and universal converter, in one in-process server. They do no
-// work; the converter offers its events connection point unless VP_FAKE_REFUSE_EVENTS is set
-// (then it has none, and connecting a sink fails).
+// work: the converter's job runs until Stop, which reports its end. The converter offers its
+// events connection point unless VP_FAKE_REFUSE_EVENTS is set (then it has none, and connecting a
+// sink fails).
 #include "Externals/ActiveXCtrls/IQELOfficeFilesCache.h"
 #include "Externals/ActiveXCtrls/IQELOfficeFormatChecker.h"
 #include "Externals/ActiveXCtrls/IQELOfficeUniversalConverter.h"
@@ -10,6 +11,7 @@
 #include "platform/com/DispatchImpl.h"
 #include "platform/com/Runtime.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -81,8 +83,18 @@ public:
         if (folder) *folder = nullptr;
         return S_OK;
     }
-    HRESULT Start(BSTR) override { return E_FAIL; }
-    HRESULT Stop() override { return S_OK; }
+    // A job that runs until it is stopped; its end is reported as the real converter does.
+    HRESULT Start(BSTR) override
+    {
+        if (running_.exchange(true)) return E_UNEXPECTED;
+        return S_OK;
+    }
+    HRESULT Stop() override
+    {
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        if (running_.exchange(false) && events_) events_->Fire(DISPID_QELUC_ONCOMPLETE, &none);
+        return S_OK;
+    }
 
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** out) override { return points_.EnumConnectionPoints(out); }
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** point) override
@@ -93,6 +105,7 @@ public:
 private:
     vpcom::ConnectionPoints points_;
     vpcom::ConnectionPoint* events_ = nullptr;
+    std::atomic<bool> running_{false};
 };
 
 }  // namespace

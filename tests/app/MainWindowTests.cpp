@@ -1,10 +1,13 @@
 // The main window without conversion components: job counters, closing all documents, the
 // run's private temporary folder and the preview following the tabs.
 #include "app/MainForm.h"
+#include "Externals/ActiveXCtrls/QELResultCodes.h"
 #include "app/frames/FramePreview.h"
 #include "Externals/Subprojects/YOXComponents/YOXTabControl.h"
 #include "tests/app/DataModuleTestSupport.h"
 #include "tests/app/ScriptedDialogs.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,52 @@ TEST_F(MainWindow, ADocumentFailsOnceHoweverManyErrorsItReports)
     EXPECT_EQ(form->Counters().converted, 0);
     EXPECT_TRUE(document->HasState(dsError));
     EXPECT_EQ(document->Progress.load(), 6);
+}
+
+// A failure of the output, a program or the options is not the document's: it stays convertible,
+// shows no error, and the report names why. A failure of the document marks it.
+TEST_F(MainWindow, AnOutputFailureLeavesTheDocumentAsItWasAndTheReportNamesWhy)
+{
+    const std::string why = "the output cannot be written in /srv/out/: Permission denied";
+    form->SelectOutputFormat(513, 0);
+    struct Case {
+        HRESULT code;
+        bool marked;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{{E_CONVERSION_WRITE_FAILED, false, "a.txt: " + why},
+                                           {E_CONVERSION_ENGINE_MISSING, false, "a.txt: " + why},
+                                           {E_CONVERSION_BAD_OPTIONS, false, "a.txt: " + why},
+                                           {static_cast<HRESULT>(0x80040393u), true, "a.txt: the conversion failed"}}) {
+        SCOPED_TRACE(c.code);
+        form->DeleteDocuments(pcAllDocumentsClosing);
+        TDocumentInfo* document = Add("a.txt");
+        document->SetState({dsReady, dsParsed});
+        ASSERT_TRUE(form->CheckBeforeConversion(pcAllDocuments));
+        document->IncludeState(dsQueued);
+        form->OnConverterFileStart(document->Id);
+        form->OnConverterError(c.code, document->Id, why);
+        form->OnConverterError(c.code, document->Id, why);
+        form->OnConverterFileComplete(document->Id);
+        EXPECT_EQ(form->Counters().failed, 1);
+        EXPECT_EQ(form->Counters().converted, 0);
+        EXPECT_EQ(form->NotConvertedText(), c.line);
+        EXPECT_EQ(document->HasState(dsError), c.marked);
+        EXPECT_EQ(document->HasState(dsConvertFailed), c.marked);
+        EXPECT_FALSE(document->HasState(dsQueued) || document->HasState(dsOutputStarted));
+        EXPECT_EQ(form->Documents().CountConvertible(form->AcceptedInputs()), c.marked ? 0 : 1);
+    }
+}
+
+TEST_F(MainWindow, AnOutputFolderTypedWithATildeIsInTheHomeFolder)
+{
+    const std::string home = QDir::homePath().toStdString();
+    form->SetOutputFolder("~/Converted");
+    EXPECT_EQ(form->OutputFolder(), home + "/Converted");
+    form->SetOutputFolder("~");
+    EXPECT_EQ(form->OutputFolder(), home);
+    form->SetOutputFolder("/srv/~/out");
+    EXPECT_EQ(form->OutputFolder(), "/srv/~/out");
 }
 
 TEST_F(MainWindow, ClosingAllAsksOnceWithYesToAllAndStopsAtNo)

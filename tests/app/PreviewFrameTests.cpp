@@ -315,12 +315,12 @@ TEST_F(PreviewFrame, DocumentStatesOnTheOverlay)
     EXPECT_EQ(overlay->Lines()[1].text, "Summary process: 56 %");
     EXPECT_EQ(overlay->Lines()[2].text, "Current document: 99 %");
 
-    // A failed conversion shows its code until the overlay is clicked.
+    // A failed conversion says so in words, not by its code, until the overlay is clicked.
     document->SetState({dsReady, dsError, dsConvertFailed});
     document->Progress = static_cast<int32_t>(0x80040303u);
     frame->Dispatch(WM_DOC_DOCSTATE, kId, MakeDocStateParam(dskConvertFailed, 1));
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_EQ(overlay->Lines().at(0).text, "Error -2147220733");
+    EXPECT_EQ(overlay->Lines().at(0).text, "The document could not be converted");
     EXPECT_FALSE(overlay->Lines().at(1).text.empty());
     EXPECT_FALSE(frame->cmbZoomPreset->isEnabled());
     frame->Overlay_MouseUp();

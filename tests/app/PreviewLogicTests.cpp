@@ -102,7 +102,8 @@ TEST(PreviewStates, TextsOfProgressAndErrors)
 {
     EXPECT_EQ(ProgressText(DefaultStateText("sDocState4"), 560000, 990000),
               "<b>Document is conveting. Please wait...</b>\nSummary process: 56 %\nCurrent document: 99 %");
-    EXPECT_EQ(FailedConversionText(static_cast<int32_t>(0x80040303u), "Hide"), "Error -2147220733\nHide");
+    EXPECT_EQ(FailedConversionText(DefaultStateText("errDocState3"), "Hide"),
+              "<b>The document could not be converted</b>\nHide");
     EXPECT_EQ(OpenErrorKey(static_cast<int32_t>(0x80040303u)), "errDocState1");
     EXPECT_EQ(OpenErrorKey(static_cast<int32_t>(0x80040305u)), "errDocState2");
     EXPECT_EQ(OpenErrorKey(-1), "sDocState6");

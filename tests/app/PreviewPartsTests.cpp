@@ -5,6 +5,7 @@
 #include "app/frames/FrameStartPage.h"
 #include "app/frames/PreviewScreenshot.h"
 
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,43 @@ TEST(PreviewOverlay, CaptureDrawsThePanelShadedWithTheTextCentred)
     overlay.Capture();
     EXPECT_GT(reddish(), 0);
     EXPECT_EQ(overlay.Picture().pixelColor(2, 2), grey);  // the corners stay the shaded panel
+}
+
+// Each line is drawn whole: none is cut short by the rounding of the widest line's width (which
+// cut "Click here to hide this message." under a failed conversion's first line).
+TEST(PreviewOverlay, EveryLineIsDrawnWhole)
+{
+    QWidget panel;
+    panel.resize(600, 160);
+    CPreviewScreenshot overlay(nullptr);
+    overlay.SetSourcePanel(&panel);
+    QFont font = overlay.font();
+    font.setPointSize(14);
+    overlay.setFont(font);
+    const std::vector<std::string> lines = {"Error -2147220588", "Click here to hide this message.",
+                                            "The document could not be converted", "Summary process: 56 %",
+                                            "Current document: 99 %", "Please wait..."};
+    for (const std::string& line : lines) {
+        overlay.SetText("x\n" + line);
+        overlay.Capture();
+        const QRect row(0, overlay.Lines()[1].rect.top() + (panel.height() - overlay.Lines().size() * overlay.Lines()[1].rect.height()) / 2,
+                        panel.width(), overlay.Lines()[1].rect.height());
+        const QImage drawn = overlay.Picture().copy(row);
+        // The line as a whole, centred on the same row, within a pixel either way.
+        bool whole = false;
+        for (int shift = -1; shift <= 1 && !whole; ++shift) {
+            QImage reference = overlay.Picture().copy(row);
+            QPainter painter(&reference);
+            painter.fillRect(reference.rect(), drawn.pixelColor(0, 0));
+            painter.setFont(font);
+            painter.setPen(overlay.palette().color(QPalette::WindowText));
+            painter.drawText(reference.rect().translated(shift, 0), Qt::AlignHCenter | Qt::AlignTop,
+                             QString::fromStdString(line));
+            painter.end();
+            whole = reference == drawn;
+        }
+        EXPECT_TRUE(whole) << line;
+    }
 }
 
 TEST(StartPage, ItemsShowAtStartupAndClicks)

@@ -1,12 +1,14 @@
 // Helpers for the event-sink tests: Invoke arguments, a Qt application, pumping the loop.
 #pragma once
 
+#include "platform/com/BStr.h"
 #include "platform/com/Unknown.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace sinktest {
@@ -36,6 +38,11 @@ public:
     Args& Double(DOUBLE v) { return Push([&](VARIANT& x) { x.vt = VT_R8; x.dblVal = v; }); }
     Args& ShortRef(SHORT* p) { return Push([&](VARIANT& x) { x.vt = VT_BYREF | VT_I2; x.byref = p; }); }
     Args& Short(SHORT v) { return Push([&](VARIANT& x) { x.vt = VT_I2; x.iVal = v; }); }
+    Args& Text(const char* utf8) {
+        texts_.emplace_back(vpcom::AllocBStr(utf8), &SysFreeString);
+        BSTR text = texts_.back().get();
+        return Push([&](VARIANT& x) { x.vt = VT_BSTR; x.bstrVal = text; });
+    }
     DISPPARAMS* Params() {
         reversed_.assign(values_.rbegin(), values_.rend());
         params_ = {reversed_.data(), nullptr, static_cast<UINT>(reversed_.size()), 0};
@@ -51,6 +58,7 @@ private:
         return *this;
     }
     std::vector<VARIANT> values_, reversed_;
+    std::vector<std::shared_ptr<OLECHAR>> texts_;  // shared by copies, freed with the last
     DISPPARAMS params_{};
 };
 

@@ -27,6 +27,7 @@
 using namespace comptest;
 using namespace convtest;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -43,6 +44,8 @@ public:
         case DISPID_QELUC_ONERROR:
             events.push_back("800:" + std::to_string(vpcom::DispParamLong(params, 1)));
             codes.push_back(vpcom::DispParamLong(params, 0));
+            if (const VARIANT* why = vpcom::DispParamAt(params, 2); why && why->vt == VT_BSTR)
+                reasons.push_back(vpcom::BStrToUtf8(why->bstrVal));
             break;
         default: events.push_back(std::to_string(id) + ":" + std::to_string(vpcom::DispParamLong(params, 0)));
         }
@@ -69,6 +72,7 @@ public:
     std::mutex lock_;
     std::vector<std::string> events;
     std::vector<LONG> codes;
+    std::vector<std::string> reasons;
     int jobProgress = 0;
     int fileProgress = 0;
 };
@@ -153,6 +157,8 @@ TEST_F(ConverterComponent, ConvertsTheCachedDocumentsAndRaisesTheJobsEvents)
     EXPECT_THAT(first, ElementsAre("40:1", "50:1"));
     EXPECT_THAT(second, ElementsAre("40:2", "800:2"));
     EXPECT_EQ(sink->codes, std::vector<LONG>{static_cast<LONG>(0x80040390u)});
+    // And why, in words, for the program to tell the user.
+    EXPECT_THAT(sink->reasons, ElementsAre(HasSubstr("not open")));
     EXPECT_GT(sink->jobProgress, 0);
     EXPECT_GT(sink->fileProgress, 0);
     EXPECT_THAT(ListFolder(out), ElementsAre("copy.pdf"));

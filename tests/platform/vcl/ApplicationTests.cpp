@@ -175,6 +175,31 @@ TEST_F(ApplicationTest, RunEndsWhenTheMainFormCloses)
     EXPECT_EQ(shown, 1);
 }
 
+// Closing the main form while a modal form shows (a report, a question) still ends the program:
+// it does not stay behind with its main window hidden.
+TEST_F(ApplicationTest, RunEndsWhenTheMainFormClosesWhileAModalFormShows)
+{
+    FormB* main = nullptr;
+    FormC* modal = nullptr;
+    app->CreateForm(main);
+    app->CreateForm(modal);
+    int result = -1;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] { main->Close(); });
+        result = modal->ShowModal();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+    guard.start(5000);
+
+    app->Run();
+    EXPECT_TRUE(guard.isActive()) << "the program ran on after its main form closed";
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_FALSE(main->Visible());
+    EXPECT_NE(result, -1) << "the modal form's loop did not end";
+}
+
 TEST_F(ApplicationTest, CloseActionNoneKeepsTheFormAndTerminateBeforeRunSkipsTheLoop)
 {
     FormB* main = nullptr;

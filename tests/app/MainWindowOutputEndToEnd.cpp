@@ -1,0 +1,208 @@
+// The whole program under a real X server, run as an ordinary user would (without root's right to
+// write anywhere), with two PDFs from the command line:
+// 1. Convert into a read-only folder: the report names the folder and why, the documents stay as
+//    they were (no error on their tabs, convertible, the preview without a number);
+// 2. Convert again into "~/Converted": the PDFs land in the home folder;
+// 3. Convert again and close the window at once: the job ends while the question is open, its
+//    report comes due, and Yes closes the program promptly.
+// The window, the messages and the question are shot into the screenshot folder.
+//
+// usage: main-window-output-e2e <binary dir> <screenshot folder>
+#include "app/MainForm.h"
+#include "app/WinMain.h"
+#include "app/data/AppDataModule.h"
+#include "app/frames/FramePreview.h"
+#include "app/frames/PreviewScreenshot.h"
+#include "app/ui/MessageDlg.h"
+#include "tests/app/EndToEndSupport.h"
+#include "tests/app/ScriptedDialogs.h"
+#include "tests/engine/fixtures/DocumentFixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> failures;
+
+void Check(bool ok, const std::string& what)
+{
+    if (ok) return;
+    failures.push_back(what);
+    std::fprintf(stderr, "main-window-output-e2e: FAILED: %s\n", what.c_str());
+}
+
+// Root writes into a read-only folder all the same: the process gives up that right, as an
+// ordinary user has none (before any thread starts, so that every thread and child goes without).
+void ActAsOrdinaryUser()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (syscall(SYS_capget, &header, caps) != 0) return;
+    const unsigned dropped = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    caps[0].effective &= ~dropped;
+    caps[0].permitted &= ~dropped;
+    caps[0].inheritable &= ~dropped;
+    syscall(SYS_capset, &header, caps);
+}
+
+std::vector<std::string> Pdfs(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".pdf") found.push_back(entry.path().string());
+    return found;
+}
+
+void Pump(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return 1;
+    const std::string bin = argv[1];
+    const QString shots = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(shots);
+    if (!e2e::RegisterComponents(bin)) return 1;
+    ActAsOrdinaryUser();
+
+    const std::string first = fixtures::WritePdf("first.pdf", {{300, 400, Qt::white}, {300, 400, Qt::white}});
+    const std::string second = fixtures::WritePdf("second.pdf", {{300, 400, Qt::white}});
+    const std::string locked = fixtures::ScratchDir() + "locked";
+    fs::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+    const std::string home = QDir::homePath().toStdString();
+
+    std::vector<std::string> arguments = {first, second, "-cfmt:513"};
+    e2e::ProgramApplication application(arguments);
+
+    // 0 waits for the documents, 1 converts into the locked folder, 2 into "~/Converted", 3 closes.
+    int step = 0;
+    std::vector<std::string> reports;
+    std::string question;
+    bool closedPromptly = false;
+    QElapsedTimer sinceYes;
+    bool answering = false;  // shooting a message runs the loop: the driver waits meanwhile
+    auto answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
+        const std::string text = dialog.MessageText();
+        std::fprintf(stderr, "main-window-output-e2e: message: %s\n", text.c_str());
+        if (step == 3 && question.empty()) {
+            // The question: answered only once the job has ended and its report came due.
+            question = text;
+            e2e::SaveWindowShot(dialog.Widget(), shots + "/close-question.png");
+            QElapsedTimer waited;
+            waited.start();
+            while (AppDataModule->HasState(asConverting) && waited.elapsed() < 120000) Pump(20);
+            Pump(800);
+            sinceYes.start();
+            return mrDlgYes;
+        }
+        answering = true;
+        e2e::SaveWindowShot(dialog.Widget(), shots + "/report-" + QString::number(reports.size() + 1) + ".png");
+        answering = false;
+        reports.push_back(text);
+        return mrDlgCancel;
+    });
+
+    // A close that never ends would hang the test: it fails it instead.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (sinceYes.isValid() && sinceYes.elapsed() > 60000) {
+            std::fprintf(stderr, "main-window-output-e2e: FAILED: the window did not close after Yes\n");
+            std::_Exit(1);
+        }
+    });
+    watchdog.start(500);
+
+    int ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (++ticks > 3000) {  // five minutes: only to end a hang
+            Check(false, "the steps never ended (step " + std::to_string(step) + ")");
+            std::_Exit(1);
+        }
+        if (answering || !frmMain || !frmMain->IsWindowVisible()) return;
+        TFrameDocumentPreview* preview = frmMain->FramePreview;
+        QWidget* main = frmMain->Widget();
+        const bool idle = !AppDataModule->HasState(asConverting) && frmMain->btnConvert->isEnabled();
+        switch (step) {
+        case 0:
+            if (frmMain->Documents().Count() < 2 || frmMain->PreparingCount() > 0 || !preview || preview->PageCount() <= 0)
+                return;
+            frmMain->SetOutputFolder(locked);
+            step = 1;
+            frmMain->btnConvert->click();
+            return;
+        case 1: {
+            if (reports.size() < 1 || !idle) return;
+            e2e::SaveWindowShot(main, shots + "/after-read-only.png");
+            const std::string& report = reports[0];
+            Check(report.find(locked) != std::string::npos && report.find("Permission denied") != std::string::npos,
+                  "the report does not name the folder and why: " + report);
+            Check(report.find("the conversion failed") == std::string::npos, "the report blames the conversion");
+            for (int i = 0; i < frmMain->Documents().Count(); ++i)
+                Check(!frmMain->Documents().Get(i)->HasState(dsError), "a document carries an error after the output failed");
+            Check(frmMain->Documents().CountConvertible(frmMain->AcceptedInputs()) == 2,
+                  "the documents cannot be converted again");
+            Check(!preview->Overlay->isVisible() || preview->Overlay->Text().find("Error -") == std::string::npos,
+                  "the preview shows a raw number");
+            frmMain->SetOutputFolder("~/Converted");
+            step = 2;
+            frmMain->btnConvert->click();
+            return;
+        }
+        case 2: {
+            if (reports.size() < 2 || !idle) return;
+            e2e::SaveWindowShot(main, shots + "/after-home.png");
+            Check(reports[1].find("Convertion complete succesfully!") != std::string::npos,
+                  "the second conversion did not succeed: " + reports[1]);
+            Check(Pdfs(home + "/Converted").size() == 2, "the PDFs are not in ~/Converted");
+            Check(!fs::exists("~"), "a folder named ~ was made");
+            // A job, and the window closed at once: the job ends while the question is open.
+            frmMain->SetOutputFolder(home + "/Again");
+            step = 3;
+            frmMain->btnConvert->click();
+            Check(AppDataModule->HasState(asConverting), "the third job did not start");
+            frmMain->Close();
+            return;
+        }
+        default: return;
+        }
+    });
+    driver.start(100);
+
+    WinMain();
+    if (sinceYes.isValid()) {
+        closedPromptly = sinceYes.elapsed() < 60000;
+        std::fprintf(stderr, "main-window-output-e2e: the program closed %lld ms after Yes\n",
+                     static_cast<long long>(sinceYes.elapsed()));
+    }
+    Check(step == 3 && !question.empty(), "the close question was not asked");
+    Check(closedPromptly, "the program did not close after Yes");
+    Check(reports.size() == 2, "a report came after the window was closed, or one is missing");
+    ::chmod(locked.c_str(), 0755);
+    std::printf("main-window-output-e2e: %s\n", failures.empty() ? "all steps passed" : "some steps failed");
+    return failures.empty() ? 0 : 1;
+}
