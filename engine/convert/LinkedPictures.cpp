@@ -57,7 +57,7 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
         const std::string name = BaseNameOf(fs::path(page).filename().string()) + "_picture" +
                                  std::to_string(++copied) + canonical.extension().string();
         fs::copy_file(canonical, folder / name, fs::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + error.message());
+        if (error) return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + WriteFailureReason(error.value()));
         result += html.substr(done, match.position(2) - done) + name;
         done = match.position(2) + match.length(2);
     }

@@ -29,10 +29,13 @@ public:
     const std::string& Destination() const { return destination_; }
     // Replaces the destination with the finished output; a folder that was there is removed
     // only once the new one is in its place. An empty file is no output, unless `mayBeEmpty`
-    // (a text of a document that holds no text).
+    // (a text of a document that holds no text); nor is one that does not read back as its kind
+    // (see ReadBackOutput), nor one that filled its disk: those replace nothing.
     ConversionStatus Commit(bool mayBeEmpty = false);
 
 private:
+    ConversionStatus CheckWritten(bool mayBeEmpty) const;
+
     std::string destination_;
     std::string temp_;
     bool folder_;
