@@ -78,13 +78,13 @@ constexpr char kDestinationMark = '=';
 // user's, or one others may have written into, is left alone.
 bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
-// Whether the file system holding `path` has no room left for us: a writer that ran out of it
-// may have said it succeeded all the same.
+// Whether the file system holding `path` has no room left for ordinary files: a writer that ran
+// out of it may have said it succeeded all the same. (The blocks kept for the system count as
+// taken even for root, whose writes may stop short of them too.)
 bool NoRoomLeft(const std::string& path)
 {
     struct statvfs space {};
-    if (::statvfs(path.c_str(), &space) != 0 || space.f_blocks == 0) return false;
-    return (::geteuid() == 0 ? space.f_bfree : space.f_bavail) == 0;
+    return ::statvfs(path.c_str(), &space) == 0 && space.f_blocks > 0 && space.f_bavail == 0;
 }
 
 // The journal of this run: temporary output paths, each ended by a NUL (a path holds any other
