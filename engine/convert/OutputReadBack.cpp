@@ -23,6 +23,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 namespace engine {
@@ -90,10 +91,13 @@ std::string JpegProblem(const std::string& path)
     error.manager.error_exit = [](j_common_ptr common) {
         std::longjmp(reinterpret_cast<JpegReadError*>(common->err)->jump, 1);
     };
+    // Only the end of the file counts: other warnings (stray bytes between parts, say) are
+    // the picture's own, and readers show it all the same.
     error.manager.emit_message = [](j_common_ptr common, int level) {
-        if (level < 0) ++common->err->num_warnings;
+        if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF) ++common->err->num_warnings;
     };
     std::string problem;
+    std::vector<JSAMPLE> line;  // outside the jump's reach: it is destroyed either way
     if (setjmp(error.jump)) {
         problem = "the JPEG is damaged";
     } else {
@@ -101,7 +105,7 @@ std::string JpegProblem(const std::string& path)
         jpeg_stdio_src(&info, file);
         jpeg_read_header(&info, TRUE);
         jpeg_start_decompress(&info);
-        std::vector<JSAMPLE> line(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
+        line.resize(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
         JSAMPROW row = line.data();
         while (info.output_scanline < info.output_height && info.err->num_warnings == 0)
             jpeg_read_scanlines(&info, &row, 1);
