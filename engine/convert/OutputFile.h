@@ -45,7 +45,8 @@ private:
 };
 
 // Removes the temporary outputs that the journals of ended runs in `tempFolder` name, then the
-// journals. Done by the first output of each run.
+// journals. Done by the first output of each run. The folder may be shared: only journals of
+// this user's that no one else may write count, and only what of theirs is this user's goes.
 void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder);
 
 // The first "<stem>-<n><ext>" from n = `first` that no file has and no pending output of this
