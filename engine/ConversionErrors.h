@@ -2,7 +2,9 @@
 // of the components (0x800403xx). The application shows them as "Error <signed decimal>".
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -33,5 +35,12 @@ struct ConversionStatus {
 };
 
 inline ConversionStatus Failure(int32_t code, std::string reason) { return {code, std::move(reason)}; }
+
+// Why a write failed, in the words of a document's reason: a full disk (or a used-up quota) is
+// named as such.
+inline std::string WriteFailureReason(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? std::string("the disk is full") : std::string(std::strerror(error));
+}
 
 }  // namespace engine

@@ -87,7 +87,7 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
         if (!status.ok()) return status;
         std::error_code error;
         std::filesystem::copy_file(mobi, output.TempPath(), std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + error.message());
+        if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()));
         return CommitWithText(context, output);
     }
     status = RunTool(argv, context.workFolder + "tool.log", context.cancel);

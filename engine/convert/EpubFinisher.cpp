@@ -84,7 +84,7 @@ ConversionStatus FinishEpub(const ConversionContext& context, const std::string&
     std::error_code error;
     if (!options.saveCover && !options.embedFonts) {
         fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
-        return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + error.message())
+        return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()))
                      : ConversionStatus::Ok();
     }
     const std::string tool = proc::FindProgram("ebook-convert");
@@ -109,7 +109,7 @@ ConversionStatus FinishEpub(const ConversionContext& context, const std::string&
     ConversionStatus status = RunTool(argv, context.workFolder + "ebook-convert.log", context.cancel);
     if (!status.ok()) return status;
     fs::copy_file(finished, target, fs::copy_options::overwrite_existing, error);
-    return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + error.message())
+    return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()))
                  : ConversionStatus::Ok();
 }
 

@@ -48,7 +48,8 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
         }
         std::ofstream out(output->TempPath(), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
+        out.close();  // the close writes what is left, and may fail
+        if (out.fail()) {
             failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder);
             return false;
         }

@@ -81,7 +81,7 @@ ConversionStatus WriteWebArchive(const std::string& page, const std::string& tit
     GError* failure = nullptr;
     if (GMimeStream* out = g_mime_stream_fs_open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600, &failure)) {
         written = g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, out) >= 0 && g_mime_stream_flush(out) == 0;
-        g_mime_stream_close(out);
+        written = g_mime_stream_close(out) == 0 && written;
         g_object_unref(out);
     }
     if (failure) g_error_free(failure);

@@ -106,7 +106,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     const std::string folder = context.workFolder + "html/";
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + error.message());
+    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()));
     const std::string name = context.job.destination.substr(FolderOf(context.job.destination).size());
     if (input.format == FormatPdf) {
         // A PDF's text stays text (it can be searched and copied), placed as on the page, over a
@@ -127,12 +127,12 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         pictures.push_back(std::make_unique<OutputFile>(FolderOf(context.job.destination) + file, false, mode));
         if (!pictures.back()->Status().ok()) return pictures.back()->Status();
         fs::copy_file(entry.path(), pictures.back()->TempPath(), fs::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + error.message());
+        if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + WriteFailureReason(error.value()));
     }
     if (error) return Failure(kConversionWriteFailed, "the pictures cannot be read: " + error.message());
     if (status = CheckKeepsText(context, folder + name); !status.ok()) return status;
     fs::copy_file(folder + name, output.TempPath(), fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the page cannot be written: " + error.message());
+    if (error) return Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(error.value()));
     for (const auto& picture : pictures)
         if (status = picture->Commit(); !status.ok()) return status;
     return output.Commit();

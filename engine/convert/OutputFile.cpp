@@ -1,23 +1,26 @@
 #include "engine/convert/OutputFile.h"
 
+#include "engine/convert/OutputReadBack.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <string_view>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -64,9 +67,29 @@ std::set<std::string> g_reserved;
 
 constexpr const char* kJournalPrefix = "outputs-";
 constexpr const char* kTempPrefix = ".~";
+// Random part of a temporary name, with its dot.
+constexpr size_t kRandomPart = 7;
+// An old output folder set aside for its replacement is its temporary name with this suffix.
+constexpr std::string_view kOldSuffix = ".old";
+// In a journal, the destination an old output folder goes back to, just before its entry.
+constexpr char kDestinationMark = '=';
+
+// What is ours to act on in the shared temporary folder and beside outputs: a file of another
+// user's, or one others may have written into, is left alone.
+bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
+
+// Whether the file system holding `path` has no room left for ordinary files: a writer that ran
+// out of it may have said it succeeded all the same. (The blocks kept for the system count as
+// taken even for root, whose writes may stop short of them too.)
+bool NoRoomLeft(const std::string& path)
+{
+    struct statvfs space {};
+    return ::statvfs(path.c_str(), &space) == 0 && space.f_blocks > 0 && space.f_bavail == 0;
+}
 
 // The journal of this run: temporary output paths, each ended by a NUL (a path holds any other
-// byte). Opened by the first output, after the journals of ended runs are cleared.
+// byte); an old output folder set aside comes after '=' and the destination it goes back to.
+// Opened by the first output, after the journals of ended runs are cleared.
 class PartialOutputJournal {
 public:
     static PartialOutputJournal& Instance()
@@ -74,11 +97,11 @@ public:
         static PartialOutputJournal journal;
         return journal;
     }
-    void Note(const std::string& temp) const
+    void Note(const std::string& temp) const { Append(temp + '\0'); }
+    // An old output folder set aside, with the destination it goes back to.
+    void NoteOld(const std::string& old, const std::string& destination) const
     {
-        if (fd_ < 0) return;
-        const std::string entry = temp + '\0';
-        [[maybe_unused]] const ssize_t n = ::write(fd_, entry.data(), entry.size());  // one append: whole
+        Append(kDestinationMark + destination + '\0' + old + '\0');
     }
 
 private:
@@ -104,41 +127,81 @@ private:
         ::close(std::exchange(fd_, -1));
         ::unlink(path_.c_str());
     }
+    void Append(const std::string& entries) const
+    {
+        if (fd_ < 0) return;
+        [[maybe_unused]] const ssize_t n = ::write(fd_, entries.data(), entries.size());  // one append: whole
+    }
     std::string path_;
     int fd_ = -1;
 };
+
+
+// The entries of a journal of ended runs, read through the descriptor that was checked.
+std::vector<std::string> JournalEntries(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    std::vector<std::string> entries;
+    for (size_t from = 0, end; (end = text.find('\0', from)) != std::string::npos; from = end + 1)
+        entries.push_back(text.substr(from, end - from));
+    return entries;
+}
+
+// The destination of an old output folder named after it (".~<name>.XXXXXX.old").
+std::string DestinationByName(const std::string& old)
+{
+    const std::string folder = FolderOf(old);
+    const size_t nameLength = old.size() - folder.size() - std::strlen(kTempPrefix);
+    if (!old.ends_with(kOldSuffix) || nameLength <= kOldSuffix.size() + kRandomPart) return {};
+    return folder + old.substr(folder.size() + std::strlen(kTempPrefix), nameLength - kOldSuffix.size() - kRandomPart);
+}
 
 }  // namespace
 
 void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder)
 {
     for (const std::string& journal : proc::LeftoversOfEndedProcesses(tempFolder, kJournalPrefix)) {
-        std::error_code error;
-        if (!fs::is_regular_file(fs::symlink_status(journal, error))) continue;
-        const int lock = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int lock = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (lock < 0) continue;
-        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {  // its run lives, elsewhere
+        // Only a journal this user wrote and nobody else could have: in a shared temporary
+        // folder, another user's would name what that user wants removed.
+        struct stat info {};
+        if (::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedByUs(info) || (info.st_mode & 077) != 0 ||
+            ::flock(lock, LOCK_EX | LOCK_NB) != 0) {  // a locked one's run lives, elsewhere
             ::close(lock);
             continue;
         }
-        std::ifstream in(journal, std::ios::binary);
-        for (std::string temp; std::getline(in, temp, '\0');) {
-            // Only names of our own pattern: a damaged journal never reaches the user's files.
-            const std::string folder = FolderOf(temp);
-            if (temp.empty() || temp.front() != '/' || temp.substr(folder.size()).rfind(kTempPrefix, 0) != 0)
+        std::string noted;  // the destination noted for the next old output folder
+        for (const std::string& entry : JournalEntries(lock)) {
+            if (!entry.empty() && entry.front() == kDestinationMark) {
+                noted = entry.substr(1);
                 continue;
-            // An old output folder set aside for its replacement (".~<name>.XXXXXX.old"): the run
-            // ended before the new one took its place, so the old one goes back.
-            constexpr std::string_view oldSuffix = ".old";
-            const size_t nameLength = temp.size() - folder.size() - std::strlen(kTempPrefix);
-            if (temp.ends_with(oldSuffix) && nameLength > oldSuffix.size() + 7) {
-                const std::string destination =
-                    folder + temp.substr(folder.size() + std::strlen(kTempPrefix), nameLength - oldSuffix.size() - 7);
-                if (!Exists(destination) && ::rename(temp.c_str(), destination.c_str()) == 0) continue;
             }
+            const std::string& temp = entry;
+            std::string destination = std::exchange(noted, {});
+            // Only names of our own pattern, and only what is ours: a damaged journal never
+            // reaches the user's files.
+            const std::string folder = FolderOf(temp);
+            struct stat left {};
+            if (temp.empty() || temp.front() != '/' || temp.substr(folder.size()).rfind(kTempPrefix, 0) != 0 ||
+                ::lstat(temp.c_str(), &left) != 0 || !OwnedByUs(left))
+                continue;
+            // An old output folder set aside for its replacement: the run ended before the new
+            // one took its place, so the old one goes back.
+            if (temp.ends_with(kOldSuffix)) {
+                if (destination.empty() || FolderOf(destination) != folder) destination = DestinationByName(temp);
+                if (!destination.empty() && !Exists(destination) && ::rename(temp.c_str(), destination.c_str()) == 0)
+                    continue;
+            }
+            std::error_code error;
             fs::remove_all(temp, error);  // does not follow links
         }
-        in.close();
         ::unlink(journal.c_str());
         ::close(lock);
     }
@@ -164,7 +227,11 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
     const std::string ext = folder_ ? std::string() : ExtensionOf(destination_);
     std::string name = destination_.substr(dir.size());
     name.resize(name.size() - ext.size());
-    std::string pattern = dir + kTempPrefix + name + ".XXXXXX" + ext;
+    // A name near the longest a folder takes leaves no room for the temporary name's additions
+    // (nor a folder's ".old"): such an output gets a temporary name of the random part alone.
+    const size_t additions = std::strlen(kTempPrefix) + kRandomPart + ext.size() + (folder_ ? kOldSuffix.size() : 0);
+    if (name.size() + additions > NAME_MAX) name.clear();
+    std::string pattern = dir + kTempPrefix + name + (name.empty() ? "XXXXXX" : ".XXXXXX") + ext;
     int made = -1;
     if (folder_) {
         made = ::mkdtemp(pattern.data()) ? 0 : -1;
@@ -176,8 +243,7 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
         else pattern = file_->TempPath();
     }
     if (made < 0) {
-        status_ = Failure(kConversionWriteFailed,
-                          "the output cannot be written in " + dir + ": " + std::strerror(errno));
+        status_ = Failure(kConversionWriteFailed, "the output cannot be written in " + dir + ": " + WriteFailureReason(errno));
         return;
     }
     temp_ = pattern;
@@ -195,12 +261,23 @@ OutputFile::~OutputFile()
     fs::remove_all(temp_, ignored);  // does not follow links
 }
 
+ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
+{
+    // A writer that ran out of room may have stopped short and still reported success.
+    if (NoRoomLeft(temp_))
+        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: the disk is full");
+    if (folder_) return ConversionStatus::Ok();
+    std::error_code error;
+    const auto size = fs::file_size(temp_, error);
+    if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
+    return size == 0 ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
+}
+
 ConversionStatus OutputFile::Commit(bool mayBeEmpty)
 {
     if (!status_.ok()) return status_;
+    if (ConversionStatus written = CheckWritten(mayBeEmpty); !written.ok()) return written;
     std::error_code error;
-    const auto size = folder_ ? 1 : fs::file_size(temp_, error);
-    if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
     if (folder_) ::chmod(temp_.c_str(), UserMode(true));
     if (folder_ && Exists(destination_)) {
         // A folder cannot be renamed over one that holds files: the two trade places, and the old
@@ -209,19 +286,19 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty)
         if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_EXCHANGE) != 0) {
             if (errno != EINVAL && errno != ENOSYS)
                 return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + std::strerror(errno));
+                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(errno));
             // No exchange on this file system: the old one steps aside, and comes back when the
             // new one cannot take its place.
-            old = temp_ + ".old";
-            PartialOutputJournal::Instance().Note(old);
+            old = temp_ + std::string(kOldSuffix);
+            PartialOutputJournal::Instance().NoteOld(old, destination_);
             if (::rename(destination_.c_str(), old.c_str()) != 0)
                 return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + std::strerror(errno));
+                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(errno));
             if (::rename(temp_.c_str(), destination_.c_str()) != 0) {
                 const int why = errno;
                 ::rename(old.c_str(), destination_.c_str());
                 return Failure(kConversionWriteFailed,
-                               "the output " + destination_ + " cannot be written: " + std::strerror(why));
+                               "the output " + destination_ + " cannot be written: " + WriteFailureReason(why));
             }
         }
         committed_ = true;
@@ -230,12 +307,14 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty)
     }
     if (folder_) {
         if (::rename(temp_.c_str(), destination_.c_str()) != 0)
-            return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
+            return Failure(kConversionWriteFailed,
+                           "the output " + destination_ + " cannot be written: " + WriteFailureReason(errno));
         committed_ = true;
         return ConversionStatus::Ok();
     }
     if (!file_->Commit())
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + std::strerror(errno));
+        return Failure(kConversionWriteFailed,
+                       "the output " + destination_ + " cannot be written: " + WriteFailureReason(errno));
     committed_ = true;
     return ConversionStatus::Ok();
 }

@@ -31,10 +31,13 @@ public:
     const std::string& Destination() const { return destination_; }
     // Replaces the destination with the finished output; a folder that was there is removed
     // only once the new one is in its place. An empty file is no output, unless `mayBeEmpty`
-    // (a text of a document that holds no text).
+    // (a text of a document that holds no text); nor is one that does not read back as its kind
+    // (see ReadBackOutput), nor one that filled its disk: those replace nothing.
     ConversionStatus Commit(bool mayBeEmpty = false);
 
 private:
+    ConversionStatus CheckWritten(bool mayBeEmpty) const;
+
     std::string destination_;
     std::string temp_;
     bool folder_;
@@ -44,7 +47,8 @@ private:
 };
 
 // Removes the temporary outputs that the journals of ended runs in `tempFolder` name, then the
-// journals. Done by the first output of each run.
+// journals. Done by the first output of each run. The folder may be shared: only journals of
+// this user's that no one else may write count, and only what of theirs is this user's goes.
 void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder);
 
 // The first "<stem>-<n><ext>" from n = `first` that no file has and no pending output of this

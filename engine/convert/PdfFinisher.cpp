@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -13,8 +14,13 @@
 
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <exception>
+#include <fcntl.h>
+#include <functional>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -85,6 +91,64 @@ void OverlayPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, QPDF& mar
     }
 }
 
+// The library's own file output takes a short write (a full disk) for success: the PDF goes
+// through this pipeline instead, which checks every write and the close, and keeps why one failed.
+class CheckedFileOutput : public Pipeline {
+public:
+    explicit CheckedFileOutput(const std::string& path)
+        : Pipeline("checked file output", nullptr),
+          fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        if (fd_ < 0) error_ = errno;
+    }
+    ~CheckedFileOutput() override
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        while (length > 0 && error_ == 0) {
+            const ssize_t n = ::write(fd_, data, length);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error_ = errno;
+            else data += n, length -= static_cast<size_t>(n);
+        }
+        if (error_) throw std::runtime_error(WriteFailureReason(error_));
+    }
+    void finish() override {}
+    // 0 once every byte is in the file, else the errno of the write or close that failed.
+    int Close()
+    {
+        if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0 && error_ == 0) error_ = errno;
+        return error_;
+    }
+    int Error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+// Writes `pdf` to `target` with the writer's settings that `setUp` makes; a failed write is a
+// failure named by its reason, never a success.
+ConversionStatus WriteChecked(QPDF& pdf, const std::string& target, const std::function<void(QPDFWriter&)>& setUp)
+{
+    CheckedFileOutput output(target);
+    try {
+        if (output.Error()) throw std::runtime_error(WriteFailureReason(output.Error()));
+        QPDFWriter writer(pdf);
+        setUp(writer);
+        writer.setOutputPipeline(&output);
+        writer.write();
+    } catch (const std::exception& error) {
+        return Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") +
+                                                   (output.Error() ? WriteFailureReason(output.Error()) : error.what()));
+    }
+    if (const int error = output.Close())
+        return Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(error));
+    return ConversionStatus::Ok();
+}
+
 }  // namespace
 
 ConversionStatus FinishPdf(const std::string& source, const std::string& password,
@@ -109,8 +173,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
     } catch (const std::exception& error) {
         return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
     }
-    try {
-        QPDFWriter writer(pdf, target.c_str());
+    return WriteChecked(pdf, target, [&security](QPDFWriter& writer) {
         if (security) {
             const bool modify = security->allowModify;
             const std::string owner =
@@ -122,11 +185,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
             // A protected source opened with its password: the job named no security.
             writer.setPreserveEncryption(false);
         }
-        writer.write();
-    } catch (const std::exception& error) {
-        return Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") + error.what());
-    }
-    return ConversionStatus::Ok();
+    });
 }
 
 ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::string& password, const std::string& target)
@@ -135,17 +194,14 @@ ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::strin
     const int fd = win::CreateFreshFile(target, 0600);
     if (fd < 0) return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
     ::close(fd);
+    QPDF pdf;
     try {
-        QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile(source.c_str(), password.c_str());
-        QPDFWriter writer(pdf, target.c_str());
-        writer.setPreserveEncryption(false);
-        writer.write();
     } catch (const std::exception& error) {
         return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
     }
-    return ConversionStatus::Ok();
+    return WriteChecked(pdf, target, [](QPDFWriter& writer) { writer.setPreserveEncryption(false); });
 }
 
 }  // namespace engine

@@ -147,12 +147,12 @@ ConversionStatus WriteBookFromPdf(const ConversionContext& context, const std::s
     fs::create_directories(folder, error);
     const std::string source = folder + BaseNameOf(context.document->Path()) + ".pdf";
     fs::copy_file(pdf, source, fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + error.message());
+    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()));
     const std::string book = folder + "book." + extension;
     ConversionStatus status = RunTool({tool, source, book}, context.workFolder + "ebook-convert.log", context.cancel);
     if (!status.ok()) return status;
     fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + error.message());
+    if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()));
     return ConversionStatus::Ok();
 }
 

@@ -120,8 +120,8 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
     html += "</body></html>\n";
     std::ofstream out(folder + "index.html", std::ios::binary | std::ios::trunc);
     out << html;
-    if (!out.flush()) return Failure(kConversionWriteFailed, "the page viewer cannot be written");
-    out.close();
+    out.close();  // the close writes what is left, and may fail
+    if (out.fail()) return Failure(kConversionWriteFailed, "the page viewer cannot be written");
     return CommitWithText(context, output);
 }
 

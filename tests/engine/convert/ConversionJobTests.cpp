@@ -1,7 +1,5 @@
-// The job text as the application writes it, and outputs that appear whole or not at all.
+// The job text as the application writes it.
 #include "engine/convert/ConversionJob.h"
-#include "engine/convert/OutputFile.h"
-#include "platform/win/TempFolder.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <QString>
@@ -9,12 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -218,142 +211,6 @@ TEST(ConversionJob, NestedWatermarksAreCopiedWhole)
     ASSERT_EQ(job.documents.size(), 1u);
     EXPECT_EQ(job.documents[0].options.watermarksXml, "<Watermarks>" + nested + "</Watermarks>");
     EXPECT_EQ(job.documents[0].options.jpegQuality, 5);
-}
-
-class OutputFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/outputs/";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string folder_;
-};
-
-TEST_F(OutputFileTest, ReplacesTheDestinationOnlyWhenCommitted)
-{
-    Write(folder_ + "out.pdf", "old");
-    {
-        engine::OutputFile output(folder_ + "out.pdf");
-        ASSERT_TRUE(output.Status().ok());
-        Write(output.TempPath(), "half");
-    }  // failed: dropped
-    EXPECT_THAT(Names(), ::testing::ElementsAre("out.pdf"));
-    {
-        engine::OutputFile output(folder_ + "out.pdf");
-        Write(output.TempPath(), "new");
-        EXPECT_TRUE(output.Commit().ok());
-    }
-    EXPECT_THAT(Names(), ::testing::ElementsAre("out.pdf"));
-    std::ifstream in(folder_ + "out.pdf");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
-}
-
-TEST_F(OutputFileTest, AnEmptyOutputOrAMissingFolderIsAWriteFailure)
-{
-    engine::OutputFile empty(folder_ + "empty.pdf");
-    EXPECT_EQ(empty.Commit().code, engine::kConversionWriteFailed);
-    engine::OutputFile missing(folder_ + "missing/x.pdf");
-    EXPECT_EQ(missing.Status().code, engine::kConversionWriteFailed);
-    EXPECT_EQ(missing.Commit().code, engine::kConversionWriteFailed);
-}
-
-TEST_F(OutputFileTest, ReservedNamesSkipFilesAndPendingOutputs)
-{
-    Write(folder_ + "p-2.jpg", "the user's");
-    std::string first = engine::ReserveFreeName(folder_ + "p", ".jpg", 2);
-    EXPECT_EQ(first, folder_ + "p-3.jpg");
-    {
-        engine::OutputFile pending(first);
-        // Another document choosing at the same time gets the next name.
-        EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-4.jpg");
-        engine::OutputFile other(folder_ + "p-4.jpg");
-    }
-    // Nothing was written: both names are free again.
-    EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-3.jpg");
-    engine::OutputFile release(folder_ + "p-3.jpg");
-}
-
-TEST_F(OutputFileTest, AFolderOutputTakesTheOldOnesPlaceBeforeTheOldOneGoes)
-{
-    std::filesystem::create_directories(folder_ + "viewer/pages");
-    Write(folder_ + "viewer/old.html", "old");
-    Write(folder_ + "viewer/pages/1.png", "old");
-    {
-        engine::OutputFile output(folder_ + "viewer", true);
-        ASSERT_TRUE(output.Status().ok());
-        Write(output.TempPath() + "/index.html", "new");
-        ASSERT_TRUE(output.Commit().ok());
-    }
-    EXPECT_THAT(Names(), ::testing::ElementsAre("viewer"));
-    std::vector<std::string> inside;
-    for (const auto& e : std::filesystem::directory_iterator(folder_ + "viewer")) inside.push_back(e.path().filename());
-    EXPECT_THAT(inside, ::testing::ElementsAre("index.html"));
-}
-
-// A run that ends abruptly leaves its temporary outputs; the next run removes those its journal
-// names and nothing else.
-TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
-{
-    const std::string temp = folder_ + "temp/";
-    std::filesystem::create_directories(temp);
-    std::filesystem::create_directories(folder_ + ".~viewer.Q1W2E3");
-    Write(folder_ + ".~viewer.Q1W2E3/page-1.png", "partial");
-    Write(folder_ + ".~report.AB12CD.pdf", "");
-    Write(folder_ + "user.pdf", "the user's");
-    Write(folder_ + ".~kept.ZZ99ZZ.pdf", "");
-    auto journal = [&](const std::string& name, const std::vector<std::string>& paths) {
-        std::ofstream out(temp + name, std::ios::binary);
-        for (const std::string& p : paths) out << p << '\0';
-    };
-    journal("outputs-999999999.journal",
-            {folder_ + ".~viewer.Q1W2E3", folder_ + ".~report.AB12CD.pdf", folder_ + "user.pdf", "relative/.~x"});
-    const std::string living = "outputs-" + std::to_string(::getppid()) + ".journal";  // a run still going
-    journal(living, {folder_ + ".~kept.ZZ99ZZ.pdf"});
-    // A run of another process namespace, whose id looks ended here, holds its journal's lock.
-    Write(folder_ + ".~there.EL5EWH.pdf", "");
-    journal("outputs-999999998.journal", {folder_ + ".~there.EL5EWH.pdf"});
-    const int elsewhere = ::open((temp + "outputs-999999998.journal").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(elsewhere, LOCK_EX), 0);
-
-    engine::ClearPartialOutputsOfEndedRuns(temp);
-    ::close(elsewhere);
-    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", ".~there.EL5EWH.pdf", "temp", "user.pdf"));
-    std::vector<std::string> journals;
-    for (const auto& e : std::filesystem::directory_iterator(temp)) journals.push_back(e.path().filename());
-    EXPECT_THAT(journals, ::testing::UnorderedElementsAre(living, "outputs-999999998.journal"));
-
-    // An old output folder set aside for its replacement comes back when the run ended before the
-    // new one took its place, and goes when the new one is there; the journal whose lock is free
-    // again is cleared now too.
-    std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7.old");
-    Write(folder_ + ".~pages.R5T6Y7.old/index.html", "the user's old pages");
-    std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7");
-    std::filesystem::create_directories(folder_ + "site");
-    std::filesystem::create_directories(folder_ + ".~site.U8I9O0.old");
-    journal("outputs-999999997.journal", {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old",
-                                          folder_ + ".~site.U8I9O0.old"});
-    engine::ClearPartialOutputsOfEndedRuns(temp);
-    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "pages", "site", "temp", "user.pdf"));
-    EXPECT_TRUE(std::filesystem::exists(folder_ + "pages/index.html"));
-
-    // This run notes its own temporary outputs as they are made.
-    engine::OutputFile output(folder_ + "noted.pdf");
-    ASSERT_TRUE(output.Status().ok());
-    const auto privateTemp = win::TempPath();
-    ASSERT_TRUE(privateTemp);
-    std::ifstream in(*privateTemp + "outputs-" + std::to_string(::getpid()) + ".journal", std::ios::binary);
-    const std::string noted(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(noted.find(output.TempPath() + '\0'), std::string::npos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace comptest;
@@ -92,6 +93,7 @@ TEST_F(ConverterComponent, ItsCreationClearsWhatACrashedRunsJournalNames)
     std::ofstream(partial) << "half";
     const std::string journal = *temp + "outputs-999999997.journal";
     std::ofstream(journal, std::ios::binary) << partial << '\0';
+    ::chmod(journal.c_str(), 0600);  // as a run writes it: its user's alone
 
     auto converter = Create<IQELOfficeUniversalConverter>(CLSID_CQELOfficeUniversalConverter);
     ASSERT_TRUE(converter);

@@ -1,0 +1,376 @@
+// Outputs that appear whole or not at all: written under a temporary name beside the
+// destination, read back before they replace anything, and cleared after a run that ended
+// abruptly, from that run's own journal only.
+#include "engine/convert/ImageEncoders.h"
+#include "engine/convert/OutputFile.h"
+#include "engine/convert/PdfFinisher.h"
+#include "platform/win/TempFolder.h"
+#include "platform/zip/ZipWriter.h"
+
+#include <QImage>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A one-page PDF whose page draws `content`, with a cross-reference table that is right.
+std::string OnePagePdf(const std::string& content)
+{
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
+// Bytes no compression makes smaller.
+std::string Noise(size_t size)
+{
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/outputs/";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    static void Write(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> Names() const { return NamesIn(folder_); }
+    static std::vector<std::string> NamesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A journal as a run writes it: the user's own, readable by nobody else.
+    static void Journal(const std::string& path, const std::vector<std::string>& entries)
+    {
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (const std::string& e : entries) out << e << '\0';
+        }
+        ::chmod(path.c_str(), 0600);
+    }
+    std::string folder_;
+};
+
+TEST_F(OutputFileTest, ReplacesTheDestinationOnlyWhenCommitted)
+{
+    Write(folder_ + "out.txt", "old");
+    {
+        engine::OutputFile output(folder_ + "out.txt");
+        ASSERT_TRUE(output.Status().ok());
+        Write(output.TempPath(), "half");
+    }  // failed: dropped
+    EXPECT_THAT(Names(), ::testing::ElementsAre("out.txt"));
+    {
+        engine::OutputFile output(folder_ + "out.txt");
+        Write(output.TempPath(), "new");
+        EXPECT_TRUE(output.Commit().ok());
+    }
+    EXPECT_THAT(Names(), ::testing::ElementsAre("out.txt"));
+    EXPECT_EQ(Read(folder_ + "out.txt"), "new");
+}
+
+TEST_F(OutputFileTest, AnEmptyOutputOrAMissingFolderIsAWriteFailure)
+{
+    engine::OutputFile empty(folder_ + "empty.pdf");
+    EXPECT_EQ(empty.Commit().code, engine::kConversionWriteFailed);
+    engine::OutputFile missing(folder_ + "missing/x.pdf");
+    EXPECT_EQ(missing.Status().code, engine::kConversionWriteFailed);
+    EXPECT_EQ(missing.Commit().code, engine::kConversionWriteFailed);
+}
+
+TEST_F(OutputFileTest, ReservedNamesSkipFilesAndPendingOutputs)
+{
+    Write(folder_ + "p-2.jpg", "the user's");
+    std::string first = engine::ReserveFreeName(folder_ + "p", ".jpg", 2);
+    EXPECT_EQ(first, folder_ + "p-3.jpg");
+    {
+        engine::OutputFile pending(first);
+        // Another document choosing at the same time gets the next name.
+        EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-4.jpg");
+        engine::OutputFile other(folder_ + "p-4.jpg");
+    }
+    // Nothing was written: both names are free again.
+    EXPECT_EQ(engine::ReserveFreeName(folder_ + "p", ".jpg", 2), folder_ + "p-3.jpg");
+    engine::OutputFile release(folder_ + "p-3.jpg");
+}
+
+TEST_F(OutputFileTest, AFolderOutputTakesTheOldOnesPlaceBeforeTheOldOneGoes)
+{
+    std::filesystem::create_directories(folder_ + "viewer/pages");
+    Write(folder_ + "viewer/old.html", "old");
+    Write(folder_ + "viewer/pages/1.png", "old");
+    {
+        engine::OutputFile output(folder_ + "viewer", true);
+        ASSERT_TRUE(output.Status().ok());
+        Write(output.TempPath() + "/index.html", "new");
+        ASSERT_TRUE(output.Commit().ok());
+    }
+    EXPECT_THAT(Names(), ::testing::ElementsAre("viewer"));
+    std::vector<std::string> inside;
+    for (const auto& e : std::filesystem::directory_iterator(folder_ + "viewer")) inside.push_back(e.path().filename());
+    EXPECT_THAT(inside, ::testing::ElementsAre("index.html"));
+}
+
+// A run that ends abruptly leaves its temporary outputs; the next run removes those its journal
+// names and nothing else.
+TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
+{
+    const std::string temp = folder_ + "temp/";
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(folder_ + ".~viewer.Q1W2E3");
+    Write(folder_ + ".~viewer.Q1W2E3/page-1.png", "partial");
+    Write(folder_ + ".~report.AB12CD.pdf", "");
+    Write(folder_ + "user.pdf", "the user's");
+    Write(folder_ + ".~kept.ZZ99ZZ.pdf", "");
+    auto journal = [&](const std::string& name, const std::vector<std::string>& paths) { Journal(temp + name, paths); };
+    journal("outputs-999999999.journal",
+            {folder_ + ".~viewer.Q1W2E3", folder_ + ".~report.AB12CD.pdf", folder_ + "user.pdf", "relative/.~x"});
+    const std::string living = "outputs-" + std::to_string(::getppid()) + ".journal";  // a run still going
+    journal(living, {folder_ + ".~kept.ZZ99ZZ.pdf"});
+    // A run of another process namespace, whose id looks ended here, holds its journal's lock.
+    Write(folder_ + ".~there.EL5EWH.pdf", "");
+    journal("outputs-999999998.journal", {folder_ + ".~there.EL5EWH.pdf"});
+    const int elsewhere = ::open((temp + "outputs-999999998.journal").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(elsewhere, LOCK_EX), 0);
+
+    engine::ClearPartialOutputsOfEndedRuns(temp);
+    ::close(elsewhere);
+    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", ".~there.EL5EWH.pdf", "temp", "user.pdf"));
+    std::vector<std::string> journals;
+    for (const auto& e : std::filesystem::directory_iterator(temp)) journals.push_back(e.path().filename());
+    EXPECT_THAT(journals, ::testing::UnorderedElementsAre(living, "outputs-999999998.journal"));
+
+    // An old output folder set aside for its replacement comes back when the run ended before the
+    // new one took its place, and goes when the new one is there; the journal whose lock is free
+    // again is cleared now too.
+    std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7.old");
+    Write(folder_ + ".~pages.R5T6Y7.old/index.html", "the user's old pages");
+    std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7");
+    std::filesystem::create_directories(folder_ + "site");
+    std::filesystem::create_directories(folder_ + ".~site.U8I9O0.old");
+    journal("outputs-999999997.journal", {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old",
+                                          folder_ + ".~site.U8I9O0.old"});
+    engine::ClearPartialOutputsOfEndedRuns(temp);
+    EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "pages", "site", "temp", "user.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "pages/index.html"));
+
+    // This run notes its own temporary outputs as they are made.
+    engine::OutputFile output(folder_ + "noted.pdf");
+    ASSERT_TRUE(output.Status().ok());
+    const auto privateTemp = win::TempPath();
+    ASSERT_TRUE(privateTemp);
+    std::ifstream in(*privateTemp + "outputs-" + std::to_string(::getpid()) + ".journal", std::ios::binary);
+    const std::string noted(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(noted.find(output.TempPath() + '\0'), std::string::npos);
+}
+
+
+// A full disk: the library that finishes PDFs takes a short write for success, and an engine may
+// stop where the disk ends and report success too. Neither output replaces the earlier file,
+// and the reason says what happened.
+TEST_F(OutputFileTest, AFullDiskFailsTheOutputAndKeepsTheEarlierFile)
+{
+    const std::string disk = folder_ + "small/";
+    std::filesystem::create_directories(disk);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k"), 0)
+        << "a small file system is mounted (as root): " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string source = folder_ + "large.pdf";  // larger than the whole small disk
+    Write(source, OnePagePdf(Noise(400 * 1024)));
+    const std::string earlier = OnePagePdf("0 0 m 100 100 l S");
+    Write(disk + "X.pdf", earlier);
+
+    for (const std::string name : {"X.pdf", "new.pdf"}) {  // with an earlier file and without
+        SCOPED_TRACE(name);
+        engine::OutputFile output(disk + name);
+        ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
+        const engine::ConversionStatus finished =
+            engine::FinishPdf(source, "", {}, std::nullopt, folder_, output.TempPath());
+        EXPECT_EQ(finished.code, engine::kConversionWriteFailed);
+        EXPECT_THAT(finished.reason, HasSubstr("the disk is full"));
+        const engine::ConversionStatus committed = output.Commit();
+        EXPECT_EQ(committed.code, engine::kConversionWriteFailed);
+        EXPECT_THAT(committed.reason, HasSubstr("the disk is full"));
+    }
+    {
+        // An engine that wrote what fitted and said it succeeded, in a kind nothing here reads.
+        engine::OutputFile output(disk + "book.mobi");
+        ASSERT_TRUE(output.Status().ok());
+        Write(output.TempPath(), Noise(400 * 1024));
+        EXPECT_THAT(output.Commit().reason, HasSubstr("the disk is full"));
+    }
+    EXPECT_EQ(Read(disk + "X.pdf"), earlier);
+    EXPECT_THAT(NamesIn(disk), ElementsAre("X.pdf"));
+}
+
+// What a writer left short does not open as its kind: it fails the output and replaces nothing;
+// the whole file of the same kind takes the earlier one's place.
+TEST_F(OutputFileTest, AnOutputThatDoesNotReadBackWholeReplacesNothing)
+{
+    QImage picture(160, 120, QImage::Format_RGB32);
+    const std::string noise = Noise(static_cast<size_t>(picture.sizeInBytes()));
+    std::copy(noise.begin(), noise.end(), picture.bits());
+    std::string error;
+    const std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> kinds = {
+        {".pdf", [](const std::string& path) { Write(path, OnePagePdf(Noise(20000))); return true; }},
+        {".docx",
+         [&](const std::string& path) {
+             Write(folder_ + "document.xml", "<w:document>" + Noise(20000) + "</w:document>");
+             return zipfile::WriteZipArchive(path, {{folder_ + "document.xml", "word/document.xml"}}).complete;
+         }},
+        {".png", [&](const std::string& path) { return engine::WritePng(picture, path, &error); }},
+        {".jpg", [&](const std::string& path) { return engine::WriteJpeg(picture, 90, 96, path, &error); }},
+        {".gif", [&](const std::string& path) { return engine::WriteGif(picture, path, &error); }},
+        {".tif",
+         [&](const std::string& path) {
+             engine::TiffWriter tiff(path, engine::TiffWriter::None);
+             return tiff.AddPage(picture, 96, &error) && tiff.AddPage(picture, 96, &error) && tiff.Close(&error);
+         }},
+    };
+    for (const auto& [ext, make] : kinds) {
+        SCOPED_TRACE(ext);
+        const std::string made = folder_ + "whole" + ext;
+        ASSERT_TRUE(make(made)) << error;
+        const std::string whole = Read(made);
+        const std::string destination = folder_ + "X" + ext;
+        Write(destination, "the earlier file");
+        {
+            engine::OutputFile output(destination);
+            Write(output.TempPath(), whole.substr(0, whole.size() * 2 / 3));
+            const engine::ConversionStatus status = output.Commit();
+            EXPECT_EQ(status.code, engine::kConversionWriteFailed);
+            EXPECT_THAT(status.reason, HasSubstr("does not read back whole"));
+        }
+        EXPECT_EQ(Read(destination), "the earlier file");
+        engine::OutputFile output(destination);
+        Write(output.TempPath(), whole);
+        const engine::ConversionStatus status = output.Commit();
+        EXPECT_TRUE(status.ok()) << status.reason;
+        EXPECT_TRUE(Read(destination) == whole) << "the whole file is in place";
+    }
+}
+
+// A name near the longest a folder takes leaves no room for the temporary name's additions: the
+// temporary name is a short one, and the output still takes its place.
+TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
+{
+    for (const size_t length : {245, 251}) {
+        const std::string name = std::string(length, 'n') + ".txt";
+        SCOPED_TRACE(name.size());
+        Write(folder_ + name, "old");
+        engine::OutputFile output(folder_ + name);
+        ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
+        Write(output.TempPath(), "new");
+        ASSERT_TRUE(output.Commit().ok());
+        EXPECT_EQ(Read(folder_ + name), "new");
+    }
+    const std::string site = std::string(255, 's');
+    std::filesystem::create_directories(folder_ + site);
+    Write(folder_ + site + "/old.html", "old");
+    {
+        engine::OutputFile output(folder_ + site, true);
+        ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
+        Write(output.TempPath() + "/index.html", "new");
+        ASSERT_TRUE(output.Commit().ok());
+    }
+    EXPECT_THAT(NamesIn(folder_ + site), ElementsAre("index.html"));
+
+    // An old folder set aside under a short name goes back to the destination its journal noted.
+    const std::string temp = folder_ + "temp/";
+    std::filesystem::create_directories(temp);
+    std::filesystem::remove_all(folder_ + site);
+    std::filesystem::create_directories(folder_ + ".~Q1W2E3.old");
+    Write(folder_ + ".~Q1W2E3.old/index.html", "the user's old pages");
+    Journal(temp + "outputs-999999995.journal", {folder_ + ".~Q1W2E3", "=" + folder_ + site, folder_ + ".~Q1W2E3.old"});
+    engine::ClearPartialOutputsOfEndedRuns(temp);
+    EXPECT_EQ(Read(folder_ + site + "/index.html"), "the user's old pages");
+}
+
+// In a shared temporary folder another user can leave a journal of that user's choosing: only
+// journals that are this user's and private, and leftovers that are this user's, are acted on.
+TEST_F(OutputFileTest, JournalsAndLeftoversOfOthersAreLeftAlone)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "files of another owner are made as root";
+    constexpr uid_t kOther = 54321;
+    const std::string temp = folder_ + "temp/";
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(folder_ + ".~keep");
+    Write(folder_ + ".~keep/kept.txt", "another user's");
+    ASSERT_EQ(::chown((folder_ + ".~keep").c_str(), kOther, kOther), 0);
+    for (const char* name : {".~theirs.A1B2C3.pdf", ".~planted.D4E5F6.pdf", ".~ours.G7H8I9.pdf"})
+        Write(folder_ + name, "partial");
+    ASSERT_EQ(::chown((folder_ + ".~theirs.A1B2C3.pdf").c_str(), kOther, kOther), 0);
+
+    Journal(temp + "outputs-999999994.journal", {folder_ + ".~keep"});  // another user's
+    ASSERT_EQ(::chown((temp + "outputs-999999994.journal").c_str(), kOther, kOther), 0);
+    Journal(temp + "outputs-999999993.journal", {folder_ + ".~planted.D4E5F6.pdf"});  // others may write it
+    ::chmod((temp + "outputs-999999993.journal").c_str(), 0622);
+    // Ours, naming a leftover that is not ours beside one that is.
+    Journal(temp + "outputs-999999992.journal", {folder_ + ".~theirs.A1B2C3.pdf", folder_ + ".~ours.G7H8I9.pdf"});
+
+    engine::ClearPartialOutputsOfEndedRuns(temp);
+    EXPECT_THAT(Names(), ElementsAre(".~keep", ".~planted.D4E5F6.pdf", ".~theirs.A1B2C3.pdf", "temp"));
+    EXPECT_EQ(Read(folder_ + ".~keep/kept.txt"), "another user's");
+    EXPECT_THAT(NamesIn(temp), ElementsAre("outputs-999999993.journal", "outputs-999999994.journal"));
+}
+
+}  // namespace
