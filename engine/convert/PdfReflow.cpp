@@ -122,6 +122,7 @@ ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::stri
 {
     try {
         QPDF document;
+        document.setSuppressWarnings(true);
         document.processFile(pdf.c_str());
         for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
             page.addContentTokenFilter(std::make_shared<ShowUnseenText>());

@@ -65,8 +65,8 @@ const std::vector<std::string> kPdfPages = {
     "Second item concerned the budget\nThe treasurer reported higher costs\nfor timber rope and paint",
     "Third item concerned the ferry timetable\nSummer sailings begin in early June\nThe meeting closed at noon"};
 
-// Sentences of a Japanese book: its paragraphs are all of them, from a different one each, about
-// 450 characters long as a person writes them, and far longer than a line.
+// Sentences of a Japanese book: its paragraphs are all of them, from a different one each: some
+// 540 characters, a dozen lines of the page, as a person writes them.
 const char* const kJapaneseSentences[] = {
     "古い港の番人は、船が戻る前の毎朝、北の桟橋をゆっくりと歩いて見回るのを長年の習慣にしていた。",
     "彼は綱の数を数え、かもめの声に耳を傾け、その日の天気を小さな緑色の手帳に丁寧に書き留めた。",
@@ -77,13 +77,15 @@ const char* const kJapaneseSentences[] = {
     "嵐の夜には港の入口に赤い灯をともし、漁師たちが無事に帰るまで決して眠ることはなかった。",
     "春が来ると、彼は防波堤の石を調べ、ひびの入った所を記録して町の役場へ手紙で知らせた。",
     "夏の夕暮れには観光客が桟橋に集まり、沈む夕日と灯台の影を写真に収めようと待っていた。",
-    "秋になると渡り鳥が南へ向かい、番人は手帳に鳥の数と風の向きを毎日欠かさず書き加えた。"};
+    "秋になると渡り鳥が南へ向かい、番人は手帳に鳥の数と風の向きを毎日欠かさず書き加えた。",
+    "冬の朝には桟橋に霜が降り、番人は滑らないように古い長靴を履いて一歩ずつ慎重に歩いた。",
+    "年老いた番人が引退する日、村人たちは灯台の下に集まり、長い間の働きに心から感謝した。"};
 
 std::string JapaneseBook()
 {
     std::string book = "# 港の番人\n";
     const size_t count = std::size(kJapaneseSentences);
-    for (size_t paragraph = 0; paragraph < 8; ++paragraph) {
+    for (size_t paragraph = 0; paragraph < 10; ++paragraph) {
         book += "\n";
         for (size_t n = 0; n < count; ++n) book += kJapaneseSentences[(paragraph + n) % count];
         book += "\n";
