@@ -31,8 +31,8 @@ QSizeF AreaPixels(QPainter& painter)
 double DpiX(QPainter& painter) { return painter.device() ? painter.device()->logicalDpiX() : 72.0; }
 double DpiY(QPainter& painter) { return painter.device() ? painter.device()->logicalDpiY() : 72.0; }
 
-// The page's text over its picture, where it stands on the page and invisible: a printer to a
-// file keeps the text of what it prints, to search and copy, as the document had it.
+}  // namespace
+
 void DrawTextLayer(QPainter& painter, QPointF origin, double sx, double sy, const std::vector<TextLine>& lines)
 {
     QFont font(QStringLiteral("Sans"));
@@ -51,8 +51,6 @@ void DrawTextLayer(QPainter& painter, QPointF origin, double sx, double sy, cons
         painter.restore();
     }
 }
-
-}  // namespace
 
 PrintSettings ParsePrintSettings(const std::string& xml)
 {

@@ -8,6 +8,7 @@
 
 #include "engine/Watermark.h"
 
+#include <QPointF>
 #include <QSizeF>
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class QPainter;
 namespace engine {
 
 class DocumentBackend;
+struct TextLine;
 
 struct PrintSettings {
     int mode = 2;
@@ -33,6 +35,11 @@ enum class PrintResult { Printed, OutOfArea, Failed };
 // page (the document is not known yet) the printer alone decides: at actual size a printer
 // with hard margins may cut the page.
 PrintResult TestPrintFit(QPainter& painter, const QSizeF* pageSize, int mode);
+
+// The page's lines of text over its picture drawn at `origin`, `sx` and `sy` device pixels to the
+// point, where they stand on the page and unseen: a printer to a file, or a PDF made of page
+// pictures, keeps the text of the page to search and copy.
+void DrawTextLayer(QPainter& painter, QPointF origin, double sx, double sy, const std::vector<TextLine>& lines);
 
 // Draws `page` of `document` with the settings' watermarks.
 PrintResult PrintDocumentPage(QPainter& painter, DocumentBackend& document, int page, const PrintSettings& settings);

@@ -1,9 +1,12 @@
 #include "engine/backends/DjVuBackend.h"
 
 #include <libdjvu/ddjvuapi.h>
+#include <libdjvu/miniexp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -30,6 +33,50 @@ bool WaitFor(ddjvu_context_t* ctx, Done done)
     }
     Drain(ctx);
     return true;
+}
+
+// A page's text layer nests page, column, region, paragraph, line, word and character zones.
+constexpr int kDeepestZone = 8;
+
+// The lines of a zone of a page's text layer, `(kind x0 y0 x1 y1 "text")` or
+// `(kind x0 y0 x1 y1 zone...)`, in pixels from the page's lower-left corner; `height` is the
+// page's, `dpi` its resolution.
+void CollectLines(miniexp_t zone, double height, double dpi, std::vector<TextLine>* lines, int depth = 0)
+{
+    if (depth > kDeepestZone || !miniexp_consp(zone) || !miniexp_symbolp(miniexp_car(zone)) || miniexp_length(zone) < 6)
+        return;
+    int box[4];
+    miniexp_t rest = miniexp_cdr(zone);
+    for (int& edge : box) {
+        if (!miniexp_numberp(miniexp_car(rest))) return;
+        edge = miniexp_to_int(miniexp_car(rest));
+        rest = miniexp_cdr(rest);
+    }
+    if (!miniexp_stringp(miniexp_car(rest))) {
+        for (; miniexp_consp(rest); rest = miniexp_cdr(rest))
+            CollectLines(miniexp_car(rest), height, dpi, lines, depth + 1);
+        return;
+    }
+    // A zone kept whole (a page or a paragraph without lines) is shared out among its lines.
+    std::vector<std::string> texts;
+    const std::string text = miniexp_to_str(miniexp_car(rest));
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) texts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (texts.empty()) return;
+    const double toPoints = 72.0 / dpi;
+    const double size = (box[3] - box[1]) * toPoints / static_cast<double>(texts.size());
+    for (size_t n = 0; n < texts.size(); ++n) {
+        TextLine line;
+        line.x = box[0] * toPoints;
+        line.width = (box[2] - box[0]) * toPoints;
+        line.size = size;
+        line.baseline = (height - box[3]) * toPoints + size * (static_cast<double>(n) + 0.8);
+        line.text = texts[n];
+        lines->push_back(std::move(line));
+    }
 }
 
 }  // namespace
@@ -113,6 +160,26 @@ QImage DjVuBackend::RenderPage(int page, double scale)
     ddjvu_page_release(p);
     Drain(ctx_);
     return image;
+}
+
+std::vector<TextLine> DjVuBackend::PageText(int page)
+{
+    std::vector<TextLine> lines;
+    if (page < 0 || page >= PageCount()) return lines;
+    std::lock_guard guard(lock_);
+    miniexp_t text = miniexp_dummy;
+    if (!WaitFor(ctx_, [&] { return (text = ddjvu_document_get_pagetext(doc_, page, "line")) != miniexp_dummy; }))
+        return lines;
+    const double dpi = dpi_[static_cast<size_t>(page)];
+    CollectLines(text, sizes_[static_cast<size_t>(page)].height * dpi / 72.0, dpi, &lines);
+    ddjvu_miniexp_release(doc_, text);
+    Drain(ctx_);
+    return lines;
+}
+
+int DjVuBackend::PictureDpi(int page)
+{
+    return page >= 0 && page < PageCount() ? dpi_[static_cast<size_t>(page)] : 0;
 }
 
 int DjVuBackend::CountImages(int page)

@@ -20,6 +20,9 @@ public:
     PageSize PageSizeAt(int page) override;
     QImage RenderPage(int page, double scale) override;
     int CountImages(int page) override;
+    // The page's text layer (the recognised text of a scan), by lines.
+    std::vector<TextLine> PageText(int page) override;
+    int PictureDpi(int page) override;
 
 private:
     DjVuBackend(ddjvu_context_s* ctx, ddjvu_document_s* doc) : ctx_(ctx), doc_(doc) {}

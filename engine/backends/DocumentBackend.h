@@ -52,6 +52,9 @@ public:
     virtual uint32_t Permissions() { return kAllPermissions; }
     // The text of the page by lines; empty when the engine knows none (a scanned page).
     virtual std::vector<TextLine> PageText(int /*page*/) { return {}; }
+    // The resolution of a page that is one picture (a DjVu page), in dots per inch; 0 when the
+    // page is drawn rather than scanned.
+    virtual int PictureDpi(int /*page*/) { return 0; }
 };
 
 }  // namespace engine

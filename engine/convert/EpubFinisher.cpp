@@ -6,6 +6,7 @@
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/convert/TextCheck.h"
 #include "platform/process/ChildProcess.h"
 
 #include <fontconfig/fontconfig.h>
@@ -126,7 +127,8 @@ ConversionStatus EpubConverter::Convert(const ConversionContext& context)
     context.Progress(800000);
     status = FinishEpub(context, unfinished.destination, output.TempPath());
     if (!status.ok()) return status;
-    return output.Commit();
+    // calibre wrote the book anew: it is checked as the book it was made of.
+    return CommitWithText(context, output);
 }
 
 }  // namespace engine

@@ -273,10 +273,12 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
     return size == 0 ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
 }
 
-ConversionStatus OutputFile::Commit(bool mayBeEmpty)
+ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
 {
     if (!status_.ok()) return status_;
     if (ConversionStatus written = CheckWritten(mayBeEmpty); !written.ok()) return written;
+    if (check)
+        if (ConversionStatus checked = check(temp_); !checked.ok()) return checked;
     std::error_code error;
     if (folder_) ::chmod(temp_.c_str(), UserMode(true));
     if (folder_ && Exists(destination_)) {

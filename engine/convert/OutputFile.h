@@ -6,6 +6,7 @@
 
 #include "engine/ConversionErrors.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -33,7 +34,10 @@ public:
     // only once the new one is in its place. An empty file is no output, unless `mayBeEmpty`
     // (a text of a document that holds no text); nor is one that does not read back as its kind
     // (see ReadBackOutput), nor one that filled its disk: those replace nothing.
-    ConversionStatus Commit(bool mayBeEmpty = false);
+    // `check`, when given, is the caller's own look at the finished output (its text, say), made
+    // once the output reads back whole and before it replaces anything.
+    using OutputCheck = std::function<ConversionStatus(const std::string& path)>;
+    ConversionStatus Commit(bool mayBeEmpty = false, const OutputCheck& check = {});
 
 private:
     ConversionStatus CheckWritten(bool mayBeEmpty) const;

@@ -1,6 +1,7 @@
 #include "engine/convert/PdfConverter.h"
 
 #include "engine/OfficeDocument.h"
+#include "engine/PagePrinter.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/MuPdfSource.h"
@@ -16,7 +17,8 @@
 namespace engine {
 namespace {
 
-// Pages that have no PDF form of their own (DjVu) go in as pictures of this resolution.
+// Pages that have no PDF form of their own (DjVu) go in as their pictures, at their own
+// resolution, with their text unseen over them; the PDF's page is laid out at this one.
 constexpr double kPictureDpi = 150;
 
 ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBackend& backend, const std::string& target)
@@ -30,7 +32,8 @@ ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBac
     for (int page = 0; page < pages; ++page) {
         if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
         const PageSize size = backend.PageSizeAt(page);
-        const QImage picture = backend.RenderPage(page, kPictureDpi / 72.0);
+        const int ownDpi = backend.PictureDpi(page);
+        const QImage picture = backend.RenderPage(page, (ownDpi > 0 ? ownDpi : kPictureDpi) / 72.0);
         if (picture.isNull() || size.width <= 0)
             return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be read");
         const QPageSize pageSize(QSizeF(size.width, size.height), QPageSize::Point, QString(), QPageSize::ExactMatch);
@@ -41,6 +44,7 @@ ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBac
             writer.newPage();
         }
         painter.drawImage(QRectF(0, 0, size.width * kPictureDpi / 72.0, size.height * kPictureDpi / 72.0), picture);
+        DrawTextLayer(painter, QPointF(0, 0), kPictureDpi / 72.0, kPictureDpi / 72.0, backend.PageText(page));
         context.Progress(static_cast<int32_t>(600000LL * (page + 1) / pages));
     }
     return painter.end() ? ConversionStatus::Ok() : Failure(kConversionWriteFailed, "the PDF cannot be written");

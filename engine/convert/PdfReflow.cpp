@@ -13,7 +13,14 @@
 
 #include <QByteArray>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <regex>
 
 namespace engine {
@@ -31,7 +38,8 @@ ConversionStatus RunPdfToHtml(const ConversionContext& context, std::vector<std:
     fs::create_directories(fs::path(page).parent_path(), error);
     std::vector<std::string> argv = {tool};
     argv.insert(argv.end(), options.begin(), options.end());
-    argv.insert(argv.end(), {"-noframes", "-enc", "UTF-8", "-fmt", "png", "-q", fs::absolute(pdf).string(),
+    // -hidden: the text laid unseen over a scanned page is its only text.
+    argv.insert(argv.end(), {"-noframes", "-hidden", "-enc", "UTF-8", "-fmt", "png", "-q", fs::absolute(pdf).string(),
                              fs::absolute(page).string()});
     ConversionStatus status = RunTool(argv, context.workFolder + "pdftohtml.log", context.cancel);
     if (!status.ok()) return status;
@@ -68,6 +76,70 @@ std::string EmbedPictures(const std::string& html, const fs::path& folder)
         done = match.position(2) + match.length(2);
     }
     return result + html.substr(done);
+}
+
+// Draws the text that a page lays unseen (render modes 3 and 7: over a scanned picture) as seen
+// text, its mode with clipping kept.
+class ShowUnseenText final : public QPDFObjectHandle::TokenFilter {
+public:
+    void handleToken(QPDFTokenizer::Token const& token) override
+    {
+        if (token.getType() == QPDFTokenizer::tt_integer) {
+            Flush();
+            operand_ = token.getValue();
+            return;
+        }
+        if (operand_ && token.getType() == QPDFTokenizer::tt_space) {
+            spaces_ += token.getRawValue();
+            return;
+        }
+        if (operand_ && token.isWord("Tr")) {
+            if (*operand_ == "3") operand_ = "0";
+            else if (*operand_ == "7") operand_ = "4";
+        }
+        Flush();
+        writeToken(token);
+    }
+    void handleEOF() override { Flush(); }
+
+private:
+    void Flush()
+    {
+        if (!operand_) return;
+        write(*operand_);
+        write(spaces_);
+        operand_.reset();
+        spaces_.clear();
+    }
+
+    std::optional<std::string> operand_;  // an integer held until the operator after it is known
+    std::string spaces_;
+};
+
+// A copy of the PDF whose unseen text is seen: calibre's reader drops unseen text, and with it
+// all the text of a searchable scan.
+ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::string& target)
+{
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processFile(pdf.c_str());
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+            page.addContentTokenFilter(std::make_shared<ShowUnseenText>());
+            page.forEachFormXObject(true, [](QPDFObjectHandle& form, QPDFObjectHandle&, std::string const&) {
+                form.addTokenFilter(std::make_shared<ShowUnseenText>());
+            });
+        }
+        QPDFWriter writer(document, target.c_str());
+        writer.write();
+        return ConversionStatus::Ok();
+    } catch (const std::exception&) {
+        // A PDF that QPDF cannot rewrite goes to calibre as it is.
+    }
+    std::error_code error;
+    fs::copy_file(pdf, target, fs::copy_options::overwrite_existing, error);
+    return error ? Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()))
+                 : ConversionStatus::Ok();
 }
 
 }  // namespace
@@ -146,10 +218,10 @@ ConversionStatus WriteBookFromPdf(const ConversionContext& context, const std::s
     std::error_code error;
     fs::create_directories(folder, error);
     const std::string source = folder + BaseNameOf(context.document->Path()) + ".pdf";
-    fs::copy_file(pdf, source, fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()));
+    ConversionStatus status = CopyWithUnseenTextShown(pdf, source);
+    if (!status.ok()) return status;
     const std::string book = folder + "book." + extension;
-    ConversionStatus status = RunTool({tool, source, book}, context.workFolder + "ebook-convert.log", context.cancel);
+    status = RunTool({tool, source, book}, context.workFolder + "ebook-convert.log", context.cancel);
     if (!status.ok()) return status;
     fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
     if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()));

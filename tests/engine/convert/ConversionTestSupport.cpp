@@ -194,14 +194,29 @@ std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;
     std::string word;
-    for (char c : text + " ") {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
+    const auto end = [&] {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+    };
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            if (std::isalnum(lead)) word += static_cast<char>(std::tolower(lead));
+            else end();
+            ++at;
+            continue;
         }
+        end();
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t c = lead & (0x7F >> length);
+        for (size_t n = 1; n < length && at + n < text.size(); ++n) c = (c << 6) | (text[at + n] & 0x3F);
+        // Kana, CJK ideographs, Thai.
+        if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+            (c >= 0x0E01 && c <= 0x0E5B))
+            words.push_back(text.substr(at, length));
+        at += length;
     }
+    end();
     return words;
 }
 

@@ -110,7 +110,8 @@ private:
     bool expectConverted_;
 };
 
-// The words of a text, lower-cased, without punctuation.
+// The words of a text (UTF-8), lower-cased, without punctuation: runs of ASCII letters and
+// digits, and each character of Japanese, Chinese or Thai (written without spaces) by itself.
 std::vector<std::string> Words(const std::string& text);
 // How many of `expected` (counted with repeats) are found among `written`.
 size_t WordsKept(const std::vector<std::string>& expected, const std::vector<std::string>& written);

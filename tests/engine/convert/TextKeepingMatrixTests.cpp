@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <atomic>
 #include <iostream>
@@ -65,6 +66,34 @@ const std::vector<std::string> kPdfPages = {
     "Minutes of the harbour board\nThe chairman opened the meeting at nine\nand welcomed the visiting engineers",
     "Second item concerned the budget\nThe treasurer reported higher costs\nfor timber rope and paint",
     "Third item concerned the ferry timetable\nSummer sailings begin in early June\nThe meeting closed at noon"};
+
+// Sentences of a Japanese book: its paragraphs are all of them, from a different one each: some
+// 540 characters, a dozen lines of the page, as a person writes them.
+const char* const kJapaneseSentences[] = {
+    "古い港の番人は、船が戻る前の毎朝、北の桟橋をゆっくりと歩いて見回るのを長年の習慣にしていた。",
+    "彼は綱の数を数え、かもめの声に耳を傾け、その日の天気を小さな緑色の手帳に丁寧に書き留めた。",
+    "正午に潮が変わると、水は下の石段を覆い、灯台の硝子は冬の弱い光を受けて静かに輝いた。",
+    "村の子供たちはパンやりんごを持ってきては、遠い島々のことや昔の難破船について次々に尋ねた。",
+    "番人は一つ一つの問いに辛抱強く答え、それから塔に登って夕方まで大きなランプを磨き続けた。",
+    "倉庫の脇には銅のやかんと木箱が積まれ、七つのタールの樽が雨に濡れたまま並べられていた。",
+    "嵐の夜には港の入口に赤い灯をともし、漁師たちが無事に帰るまで決して眠ることはなかった。",
+    "春が来ると、彼は防波堤の石を調べ、ひびの入った所を記録して町の役場へ手紙で知らせた。",
+    "夏の夕暮れには観光客が桟橋に集まり、沈む夕日と灯台の影を写真に収めようと待っていた。",
+    "秋になると渡り鳥が南へ向かい、番人は手帳に鳥の数と風の向きを毎日欠かさず書き加えた。",
+    "冬の朝には桟橋に霜が降り、番人は滑らないように古い長靴を履いて一歩ずつ慎重に歩いた。",
+    "年老いた番人が引退する日、村人たちは灯台の下に集まり、長い間の働きに心から感謝した。"};
+
+std::string JapaneseBook()
+{
+    std::string book = "# 港の番人\n";
+    const size_t count = std::size(kJapaneseSentences);
+    for (size_t paragraph = 0; paragraph < 10; ++paragraph) {
+        book += "\n";
+        for (size_t n = 0; n < count; ++n) book += kJapaneseSentences[(paragraph + n) % count];
+        book += "\n";
+    }
+    return book;
+}
 
 struct Source {
     const char* name;  // the file's name
@@ -120,6 +149,24 @@ int PdfPages(const std::string& pdf)
     for (std::string line; std::getline(info, line);)
         if (line.rfind("Pages:", 0) == 0) return std::atoi(line.c_str() + 6);
     return 0;
+}
+
+// The horizontal resolution of each picture of a PDF, as poppler's pdfimages lists them.
+std::vector<int> PictureDpi(const std::string& pdf)
+{
+    std::vector<int> dpi;
+    std::istringstream list(Capture({"pdfimages", "-list", pdf}));
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(list, line); ++header) {
+    }
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int n = 0; n < 13 && fields >> field; ++n) {
+        }
+        dpi.push_back(std::atoi(field.c_str()));
+    }
+    return dpi;
 }
 
 // The text a reader finds in an output: LibreOffice lays out word-processing files (as a user
@@ -295,27 +342,36 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWords)
     const std::string in = root + "sources/", out = root + "outputs/", read = root + "read/";
     for (const std::string& folder : {in, out, read}) fs::create_directories(folder);
 
+    const std::string japanese = JapaneseBook();
     std::ofstream(in + "book.md") << kBook;
     std::ofstream(in + "slides.md") << kSlides;
+    std::ofstream(in + "japanese.md") << japanese;
+    // A searchable scan: pictures of the pages with their text laid over them unseen; a DjVu
+    // scan of 300 dpi with its text layer.
     std::vector<Source> sources = {{"book.docx", engine::FormatDocx, {}, {}}, {"book.odt", engine::FormatOdt, {}, {}},
                                    {"book.rtf", engine::FormatRtf, {}, {}},   {"slides.pptx", engine::FormatPptx, {}, {}},
                                    {"book.epub", engine::FormatEpub, {}, {}}, {"book.fb2", engine::FormatFb2, {}, {}},
-                                   {"minutes.pdf", engine::FormatPdf, {}, {}}};
+                                   {"minutes.pdf", engine::FormatPdf, {}, {}}, {"scan.pdf", engine::FormatPdf, {}, {}},
+                                   {"scan.djvu", engine::FormatDjvu, {}, {}}, {"japanese.docx", engine::FormatDocx, {}, {}}};
     for (Source& s : sources) {
         s.path = in + s.name;
-        if (s.format == engine::FormatPdf) {
-            fs::copy_file(WriteTextPdf(s.name, kPdfPages), s.path);
+        const std::string name = s.name;
+        if (s.format == engine::FormatPdf || s.format == engine::FormatDjvu) {
+            fs::copy_file(name == "minutes.pdf"  ? WriteTextPdf(s.name, kPdfPages)
+                          : name == "scan.pdf" ? fixtures::WriteScannedPdf(s.name, kPdfPages)
+                                               : fixtures::WriteDjVuWithText(s.name, kPdfPages, 300),
+                          s.path);
             for (const std::string& page : kPdfPages)
                 for (const std::string& word : Words(page)) s.words.push_back(word);
-            ASSERT_EQ(PdfPages(s.path), 3);
+            if (s.format == engine::FormatPdf) {
+                ASSERT_EQ(PdfPages(s.path), 3);
+            }
             continue;
         }
-        const bool slides = s.format == engine::FormatPptx;
-        ASSERT_EQ(fixtures::Run({"pandoc", "--standalone", "--metadata", "title=Harbour", "-o", s.path,
-                                 in + (slides ? "slides.md" : "book.md")}),
-                  0)
+        const std::string markdown = name == "japanese.docx" ? "japanese.md" : name == "slides.pptx" ? "slides.md" : "book.md";
+        ASSERT_EQ(fixtures::Run({"pandoc", "--standalone", "--metadata", "title=Harbour", "-o", s.path, in + markdown}), 0)
             << s.name;
-        s.words = Words(slides ? kSlides : kBook);
+        s.words = Words(name == "japanese.docx" ? japanese : name == "slides.pptx" ? kSlides : kBook);
     }
     AddWholeDocumentSources(in, &sources);
     if (HasFatalFailure()) return;
@@ -387,9 +443,19 @@ TEST_F(TextKeepingMatrix, EveryTargetKeepsTheWords)
             continue;
         }
         EXPECT_GE(c.kept * 100, c.source->words.size() * 95) << c.kept << " of " << c.source->words.size() << " words";
-        // Pages stay pages: a word-processing file made of the PDF has a page per page.
-        if (c.source->format == engine::FormatPdf && (IsWordProcessing(c.target) || c.target == engine::FormatPdf)) {
-            EXPECT_EQ(c.pages, 3);
+        // Pages stay pages: a word-processing file made of the PDF has a page per page. A scanned
+        // page's picture fills a page of the flow, and its text follows on the next.
+        const int from = c.source->format;
+        const bool scan = std::string(c.source->name) == "scan.pdf";
+        if ((from == engine::FormatPdf && (IsWordProcessing(c.target) || c.target == engine::FormatPdf)) ||
+            from == engine::FormatDjvu) {
+            EXPECT_EQ(c.pages, scan && c.target != engine::FormatPdf ? 6 : 3);
+        }
+        // A scanned page keeps its resolution.
+        if (from == engine::FormatDjvu) {
+            const std::vector<int> dpi = PictureDpi(c.output);
+            EXPECT_EQ(dpi.size(), 3u);
+            for (int each : dpi) EXPECT_NEAR(each, 300, 2);
         }
     }
 }
