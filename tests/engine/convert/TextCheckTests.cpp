@@ -84,11 +84,13 @@ TEST(TextCheck, AnOutputWithoutTheTextIsNotKept)
         int target;
         std::string written;
         bool kept;
-    } rows[] = {{pdf, engine::FormatHtml, "<html><body><img src=\"page1.png\"></body></html>", false},
-                {pdf, engine::FormatHtml, "<html><body>" + empty + "</body></html>", false},
-                {pdf, engine::FormatPdf, "%PDF-1.7\n" + page, false},
-                {pdf, engine::FormatHtml, "<html><body><p>" + page + "</p></body></html>", true},
-                {blank, engine::FormatHtml, "<html><body><img src=\"page1.png\"></body></html>", true}};
+        const char* why;  // of a refusal
+    } rows[] = {{pdf, engine::FormatHtml, "<html><body><img src=\"page1.png\"></body></html>", false, "almost none of the text"},
+                {pdf, engine::FormatHtml, "<html><body>" + empty + "</body></html>", false, "almost none of the text"},
+                // Refused as unreadable before its text is looked at; the text check alone counts none.
+                {pdf, engine::FormatPdf, "%PDF-1.7\n" + page, false, "does not read back whole"},
+                {pdf, engine::FormatHtml, "<html><body><p>" + page + "</p></body></html>", true, ""},
+                {blank, engine::FormatHtml, "<html><body><img src=\"page1.png\"></body></html>", true, ""}};
     for (const Row& row : rows) {
         auto document = std::make_shared<engine::OfficeDocument>(&fixtures::TestOfficePool());
         document->SetTempDirectory(fixtures::ScratchDir());
@@ -100,10 +102,13 @@ TEST(TextCheck, AnOutputWithoutTheTextIsNotKept)
         {
             engine::OutputFile output(job.destination);
             std::ofstream(output.TempPath()) << row.written;
+            if (row.target == engine::FormatPdf) {
+                EXPECT_THAT(engine::CheckKeepsText(context, output.TempPath()).reason, HasSubstr("almost none of the text"));
+            }
             const engine::ConversionStatus status = engine::CommitWithText(context, output);
             EXPECT_EQ(status.ok(), row.kept) << row.written;
             if (!row.kept) {
-                EXPECT_THAT(status.reason, HasSubstr("almost none of the text"));
+                EXPECT_THAT(status.reason, HasSubstr(row.why));
             }
         }
         EXPECT_EQ(std::filesystem::exists(job.destination), row.kept);
