@@ -24,8 +24,6 @@
 #include <filesystem>
 #include <system_error>
 
-using namespace MainWindowRules;
-
 namespace {
 // The item data role of a file type's English name.
 constexpr int kEnglishRole = Qt::UserRole + 1;
@@ -42,6 +40,7 @@ void TfrmMain::TranslateFileTypes()
 
 void TfrmMain::SelectOutputFormat(int code, int subCode)
 {
+    using namespace MainWindowRules;
     const std::vector<FileType> types = GroupFileTypes(code);
     if (types.empty()) return;
     const int selection = GroupSelection(code, subCode, htmlMemory_, imageMemory_, ebookMemory_);
@@ -73,6 +72,7 @@ void TfrmMain::RememberSubFormat(int code)
 
 void TfrmMain::cmbPresetFormat_Change()
 {
+    using namespace MainWindowRules;
     const int code = cmbPresetFormat->currentData().toInt();
     if (code == 0) return;
     target_ = code;
@@ -98,6 +98,7 @@ std::string TfrmMain::JobFolder(int selector) const
 
 bool TfrmMain::CheckBeforeConversion(int selector)
 {
+    using namespace MainWindowRules;
     if (AppDataModule && AppDataModule->HasState(asExtracting)) {
         ShowMessageDlg(Tx("errStartConvert1", "Images are being extracted. Wait until it ends or stop it first."),
                        mtInformation, mbOK);
@@ -163,6 +164,7 @@ std::string TfrmMain::WhyLeftOut(const TDocumentInfo& document) const
 
 std::string TfrmMain::NotConvertedText() const
 {
+    using namespace MainWindowRules;
     return ListedLines(jobNotConverted_, kListedNames, Tx("sMoreFiles", "... and %1 more"));
 }
 
@@ -218,6 +220,7 @@ bool TfrmMain::StartConverterTask(const std::u16string& task)
 
 void TfrmMain::FrameExtractImages_btnExtract_Click()
 {
+    using namespace MainWindowRules;
     if (AppDataModule && AppDataModule->HasState(asExtracting)) {
         ShowMessageDlg(Tx("errStartExtract2", "Images are already being extracted."), mtInformation, mbOK);
         return;
@@ -449,6 +452,7 @@ void TfrmMain::OnConverterComplete()
 
 void TfrmMain::UpdateStatus()
 {
+    using namespace MainWindowRules;
     if (!LabelAppStatus) return;
     std::string text;
     if (AppDataModule && AppDataModule->HasState(asConverting)) {

@@ -26,8 +26,6 @@
 #include <algorithm>
 #include <utility>
 
-using namespace MainWindowRules;
-
 namespace {
 // A small page with a coloured band: the documents' pictures by family.
 QImage PagePicture(QColor band, const QString& mark = QString())
@@ -66,6 +64,7 @@ QImage CrossPicture(QColor colour)
 
 void TfrmMain::BuildTabImages()
 {
+    using namespace MainWindowRules;
     // The image lists go before the tab strip is built, so that they outlive it.
     ilControls16 = new TImageList(this);
     ilControls16->SetName("ilControls16");
@@ -113,6 +112,7 @@ void TfrmMain::OpenFilesDialog()
 
 void TfrmMain::AddFilesToList(std::vector<std::string>& files, bool announce)
 {
+    using namespace MainWindowRules;
     if (announce && AppDataModule) AppDataModule->ValidateOpenList(files, 16);
     int selectLast = -1;
     int32_t lastAdded = -1;
@@ -210,6 +210,7 @@ bool TfrmMain::IsConvertible(const TDocumentInfo& document) const
 
 void TfrmMain::RefreshTabs()
 {
+    using namespace MainWindowRules;
     if (!tabDocuments) return;
     tabDocuments->OnGetImageIndex = [this](TYOXTabControl*, int index, int& image) {
         const TDocumentInfo* document = documents_.Get(index);
@@ -304,6 +305,7 @@ void TfrmMain::DeleteDocuments(int selector)
 
 void TfrmMain::SelectDocument(int selector)
 {
+    using namespace MainWindowRules;
     const int index = SelectionTarget(selector, tabDocuments->TabIndex(), tabDocuments->Tabs()->Count());
     if (index < 0) return;
     tabDocuments->ChangeSelectedTab(index);
@@ -363,6 +365,7 @@ std::string TfrmMain::LastErrorOf(IQELOfficeFile* file)
 
 void TfrmMain::ReportUnreadable()
 {
+    using namespace MainWindowRules;
     // One message for a whole batch, once nothing is being opened any more: a failed document
     // is otherwise only a red cross among many tabs. Failures that come in while the message
     // shows are told in the next one.

@@ -26,8 +26,6 @@
 #include <QMenuBar>
 #include <QWidget>
 
-using namespace MainWindowRules;
-
 namespace {
 // Archive dialog modes.
 constexpr int kModeArchive = -209;
@@ -226,6 +224,7 @@ void TfrmMain::tabDocuments_OnMouseMove(int x, int y)
 
 void TfrmMain::AddFileMenuItem(const std::string& caption, int format)
 {
+    using namespace MainWindowRules;
     auto* item = new TMenuItem(this);
     item->SetCaption(caption);
     item->SetImageIndex(TabImageIndex(format));

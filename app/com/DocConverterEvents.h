@@ -1,7 +1,9 @@
 // CDocConverterEvents: the sink of the universal converter's events. Events arrive on the
 // converter's threads and are queued; each 10 ms tick on the user-interface thread delivers the
-// records waiting when it starts, oldest first, within a budget of a few milliseconds. Progress
-// events are dropped while more than 100 records wait; the others are never dropped.
+// records waiting when it starts, oldest first, within a budget of a few milliseconds. While more
+// than 100 records wait, a document's progress (OnProcessFile) is dropped and the job's progress
+// (OnProcess) replaces its own record still waiting (the new value goes to the end); no other event is
+// ever dropped.
 #pragma once
 
 #include "Externals/ActiveXCtrls/IQELOfficeUniversalConverter.h"

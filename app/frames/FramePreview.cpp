@@ -40,8 +40,6 @@
 
 #include <cmath>
 
-using namespace preview;
-
 namespace {
 
 constexpr int kBottomHeight = 34;
@@ -74,6 +72,7 @@ QImage StartPageShadow()
 TFrameDocumentPreview::TFrameDocumentPreview(TComponent* owner, QWidget* parent, IPreviewOwner* host)
     : TFrame(owner, parent), siLang(new TsiLang(this)), host_(host)
 {
+    using namespace preview;
     SetName("FramePreview");
     DialogLook::AttachLanguage(siLang);
     ControlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
@@ -160,6 +159,7 @@ TFrameDocumentPreview::~TFrameDocumentPreview()
 
 void TFrameDocumentPreview::BuildBottomBar()
 {
+    using namespace preview;
     PanelBottom = new QWidget(Widget());
     PanelBottom->setObjectName("PanelBottom");
     PanelBottom->setFixedHeight(kBottomHeight);
@@ -227,6 +227,7 @@ void TFrameDocumentPreview::BuildBottomBar()
 
 void TFrameDocumentPreview::BuildMenu()
 {
+    using namespace preview;
     PopupMenuPreview = new TPopupMenu(this);
     PopupMenuPreview->SetName("PopupMenuPreview");
     // An item bound to the application's action, or running the preview's own command when
@@ -460,6 +461,7 @@ void TFrameDocumentPreview::SelectDocument(TDocumentInfo* document)
 
 void TFrameDocumentPreview::OpenDocumentInViewers()
 {
+    using namespace preview;
     if (!document_ || document_->HasState(dsCancel) || document_->Format() == 0 || !source_) return;
     if (startPageShown_) HideStartPage();
     // The document replaces the empty-list panel even when no "added" notice came first, so
@@ -506,6 +508,7 @@ void TFrameDocumentPreview::CloseDocument()
 
 void TFrameDocumentPreview::ClearPreview()
 {
+    using namespace preview;
     StopAutoScroll();
     if (DocumentViewer) DocumentViewer->CloseFile();
     if (ThumbnailsViewer) ThumbnailsViewer->CloseFile();
@@ -530,6 +533,7 @@ void TFrameDocumentPreview::ClosePreview()
 
 std::string TFrameDocumentPreview::Text(const std::string& key) const
 {
+    using namespace preview;
     const auto it = texts_.find(key);
     return it != texts_.end() ? it->second : siLang->GetTextOrDefault(key, DefaultStateText(key));
 }
@@ -568,6 +572,7 @@ void TFrameDocumentPreview::RefreshOverlay()
 
 void TFrameDocumentPreview::ShowState(int state)
 {
+    using namespace preview;
     lastState_ = state;
     if (startPageShown_) return;
     switch (state) {
@@ -617,6 +622,7 @@ std::string TFrameDocumentPreview::ProgressFormat() const
 
 void TFrameDocumentPreview::ShowProgress(int32_t overall, int32_t document)
 {
+    using namespace preview;
     SetOverlayText(ProgressText(ProgressFormat(), overall, document));
     Overlay->Capture();
     Overlay->update();
@@ -624,6 +630,7 @@ void TFrameDocumentPreview::ShowProgress(int32_t overall, int32_t document)
 
 void TFrameDocumentPreview::ShowErrorState()
 {
+    using namespace preview;
     SetOverlayText(Text("sDocState6"));
     if (document_ && document_->HasState(dsConvertFailed)) {
         SetOverlayText(FailedConversionText(Text("errDocState3"), Text("sHideDescription")));
@@ -646,6 +653,7 @@ void TFrameDocumentPreview::Overlay_MouseUp()
 
 bool TFrameDocumentPreview::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    using namespace preview;
     const bool current = document_ && static_cast<int32_t>(wParam) == document_->Id;
     switch (message) {
         case WM_DOC_NEXTPAGE:
@@ -708,6 +716,7 @@ void TFrameDocumentPreview::ShowStartPage()
 
 void TFrameDocumentPreview::HideStartPage()
 {
+    using namespace preview;
     startPageShown_ = false;
     imgStartPageShadow->hide();
     FrameStartPage->Widget()->hide();
@@ -734,6 +743,7 @@ void TFrameDocumentPreview::Frame_Resize()
 
 void TFrameDocumentPreview::siLang_ChangeLanguage()
 {
+    using namespace preview;
     texts_.clear();
     for (int i = 0; i < kStateTextKeyCount; ++i)
         texts_[kStateTextKeys[i]] = siLang->GetTextOrDefault(kStateTextKeys[i], DefaultStateText(kStateTextKeys[i]));

@@ -19,8 +19,6 @@
 
 #include <algorithm>
 
-using namespace preview;
-
 namespace {
 constexpr WPARAM vkNumpad9 = VK_NUMPAD0 + 9;
 }  // namespace
@@ -74,6 +72,7 @@ void TFrameDocumentPreview::txtPageNumber_Enter()
 
 void TFrameDocumentPreview::TypePageDigit(int digit)
 {
+    using namespace preview;
     switch (typedPage_.Type(digit, PageCount())) {
         case TypedPage::Timer::Wait:
             if (!ActionTimer->Enabled() && actionTimerTag_ != kTypedPageTag) {
@@ -106,6 +105,7 @@ void TFrameDocumentPreview::ZoomCommand(int command) { ApplyZoom(command, true);
 
 bool TFrameDocumentPreview::ApplyZoom(int command, bool preset)
 {
+    using namespace preview;
     int value = command;
     if (command == pcZoomIn || command == pcZoomOut) {
         value = ZoomStepPreset(command, zoom_);
@@ -127,6 +127,7 @@ bool TFrameDocumentPreview::ApplyZoom(int command, bool preset)
 
 void TFrameDocumentPreview::SelectZoomPreset(int preset, double zoom)
 {
+    using namespace preview;
     const QSignalBlocker quiet(cmbZoomPreset);
     const int index = ZoomPresetIndex(preset, zoom);
     cmbZoomPreset->setCurrentIndex(index);
@@ -151,7 +152,7 @@ void TFrameDocumentPreview::SendWatermark()
 
 // ---- views and scroll bars
 
-void TFrameDocumentPreview::SetBar(QScrollBar* bar, const BarSetting& setting, int largeChange)
+void TFrameDocumentPreview::SetBar(QScrollBar* bar, const preview::BarSetting& setting, int largeChange)
 {
     barsUpdating_ = true;
     bar->setRange(0, std::max(0, setting.range));
@@ -163,6 +164,7 @@ void TFrameDocumentPreview::SetBar(QScrollBar* bar, const BarSetting& setting, i
 
 void TFrameDocumentPreview::SetViewMode(int mode)
 {
+    using namespace preview;
     QWidget* pages = DocumentViewerWidget();
     QWidget* thumbs = ThumbnailsViewerWidget();
     if (mode == kThumbnailsView) {
@@ -245,6 +247,7 @@ void TFrameDocumentPreview::ThumbsBarChanged()
 
 void TFrameDocumentPreview::DocumentSizeChanged(double width, double height)
 {
+    using namespace preview;
     QWidget* pages = DocumentViewerWidget();
     if (!pages) return;
     LONG mode = 1;
@@ -307,6 +310,7 @@ void TFrameDocumentPreview::DocumentPageChanged(int page)
 
 void TFrameDocumentPreview::DocumentCountPagesChanged(int count)
 {
+    using namespace preview;
     if (!document_ || count <= 0) return;
     if (!startPageShown_) {
         if (count > 1) {
@@ -322,6 +326,7 @@ void TFrameDocumentPreview::DocumentCountPagesChanged(int count)
 
 void TFrameDocumentPreview::ThumbnailsSizeChanged(double height)
 {
+    using namespace preview;
     QWidget* thumbs = ThumbnailsViewerWidget();
     if (!thumbs) return;
     thumbsBarEnabled_ = ExtentExceeds(height, thumbs->height());
@@ -359,6 +364,7 @@ void TFrameDocumentPreview::StopAutoScroll()
 
 void TFrameDocumentPreview::AutoScroll(int command, bool start)
 {
+    using namespace preview;
     if (!document_) return;
     int index = autoScrollIndex_;
     if (command == pcAutoScroll) {

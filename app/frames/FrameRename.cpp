@@ -22,8 +22,6 @@
 #include <filesystem>
 #include <system_error>
 
-using namespace NameProfiles;
-
 namespace {
 constexpr int MaxCounterTries = 1000;
 
@@ -124,7 +122,7 @@ TFrameRename::TFrameRename(TComponent* owner, QWidget* parent)
 
 TFrameRename::~TFrameRename() = default;
 
-NameProfile* TFrameRename::SelectedPreset() const
+NameProfiles::NameProfile* TFrameRename::SelectedPreset() const
 {
     const int index = cmbPresetName->currentIndex();
     // The list holds the presets that have parts, in list order.
@@ -144,6 +142,7 @@ void TFrameRename::SetExample(const std::string& text)
 
 void TFrameRename::cmbPresetName_Change()
 {
+    using namespace NameProfiles;
     NameProfile* preset = SelectedPreset();
     if (!preset) return;
     txtRenameCaption->SetText("");
@@ -173,6 +172,7 @@ void TFrameRename::cmbPresetName_Change()
 
 void TFrameRename::RenameText_Change()
 {
+    using namespace NameProfiles;
     const int tag = static_cast<int>(txtRenameCaption->Tag());
     NameProfile* preset = SelectedPreset();
     if (tag < 1 || !preset) return;
@@ -185,6 +185,7 @@ void TFrameRename::RenameText_Change()
 
 void TFrameRename::siLang_ChangeLanguage()
 {
+    using namespace NameProfiles;
     FrameLook::TranslateCaptions(siLang, Widget());
     // The hints the name box gives for a name it refuses.
     TYOXFileNameMessages& hints = txtRenameCaption->WarningMessages;
@@ -242,6 +243,7 @@ void TFrameRename::siLang_ChangeLanguage()
 
 bool TFrameRename::AssignOutputNames(CDocumentList& documents, const _tagConvertionParams& params)
 {
+    using namespace NameProfiles;
     NameProfile* preset = SelectedPreset();
     if (!preset) return false;
     std::vector<int> positions;
@@ -286,6 +288,7 @@ int TFrameRename::CheckName(const std::string& name, const _CheckFileParams& par
 
 bool TFrameRename::CheckNameConflicts(_CheckFileParams& params)
 {
+    using namespace NameProfiles;
     enum : int { RenameDuplicates = 1, RenameExisting = 2, ReplaceExisting = 4, QuietDuplicates = 8, QuietExisting = 16 };
     if (params.names.empty()) return true;
 

@@ -184,7 +184,7 @@ std::optional<std::string> FileName(const std::string& text)
 }
 
 // Identifiers and format codes are plain decimal numbers.
-bool ToInt(const std::string& text, int* value)
+bool ReadDecimal(const std::string& text, int* value)
 {
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), *value);
     return failure == std::errc() && end == text.data() + text.size() && !text.empty();
@@ -203,8 +203,8 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
             const std::optional<std::string> source = FileName(child.getAttribute("filename"));
             document->source = source.value_or(std::string());
             if (!source) fault("the Source file name cannot be read");
-            *haveId = ToInt(child.getAttribute("id"), &document->id);
-            if (!*haveId || !ToInt(child.getAttribute("filetype"), &document->sourceFormat) || document->source.empty())
+            *haveId = ReadDecimal(child.getAttribute("id"), &document->id);
+            if (!*haveId || !ReadDecimal(child.getAttribute("filetype"), &document->sourceFormat) || document->source.empty())
                 fault("the Source lacks its file name, id or file type");
             haveSource = true;
         } else if (child.baseName() == "Destinations") {
@@ -214,7 +214,7 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
                 const std::optional<std::string> name = FileName(destination.getAttribute("filename"));
                 document->destination = name.value_or(std::string());
                 if (!name) fault("the Destination file name cannot be read");
-                if (!ToInt(destination.getAttribute("filetype"), &document->targetFormat) || document->destination.empty())
+                if (!ReadDecimal(destination.getAttribute("filetype"), &document->targetFormat) || document->destination.empty())
                     fault("the Destination lacks its file name or file type");
                 for (const vpxml::DomNode& options : vpxml::ElementChildren(destination))
                     if (options.baseName() == "Options") ReadConversionOptions(options, &document->options);

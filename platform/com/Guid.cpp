@@ -1,6 +1,7 @@
 #include "platform/com/Guid.h"
 
 #include "platform/com/BStr.h"
+#include "platform/com/ComLog.h"
 #include "platform/com/Runtime.h"
 
 #include <cstdio>
@@ -58,7 +59,7 @@ GUID GuidFromLiteral(const char* text)
 {
     auto g = GuidFromString(text ? text : "");
     if (!g) {
-        std::fprintf(stderr, "malformed identifier literal: %s\n", text ? text : "(null)");
+        qCCritical(lcCom, "malformed identifier literal: %s", text ? text : "(null)");
         std::abort();
     }
     return *g;

@@ -1,10 +1,10 @@
 #include "platform/com/Runtime.h"
 
+#include "platform/com/ComLog.h"
 #include "platform/com/Guid.h"
 #include "platform/registry/Registry.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <list>
@@ -87,7 +87,7 @@ HRESULT LoadLibrary(const std::string& path, Library*& out)
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        std::fprintf(stderr, "vpcom: cannot load %s: %s\n", path.c_str(), why ? why : "unknown error");
+        qCWarning(vpcom::lcCom, "cannot load %s: %s", path.c_str(), why ? why : "unknown error");
         return CO_E_DLLNOTFOUND;
     }
     Library lib;
@@ -96,7 +96,7 @@ HRESULT LoadLibrary(const std::string& path, Library*& out)
     lib.getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
     lib.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
     if (!lib.getClassObject) {
-        std::fprintf(stderr, "vpcom: %s has no DllGetClassObject\n", path.c_str());
+        qCWarning(vpcom::lcCom, "%s has no DllGetClassObject", path.c_str());
         dlclose(handle);
         return CO_E_ERRORINDLL;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/files/ReplacingFile.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,9 @@
 namespace win::hive {
 
 namespace {
+
+// A damaged hive file is told here, beside the report the program shows its user.
+Q_LOGGING_CATEGORY(lcRegistry, "vellumport.registry", QtWarningMsg)
 
 // Creates the folder and its parents; new ones are private unless the hive is for everyone.
 bool MakeFolders(const std::string& folder, mode_t hiveMode)
@@ -218,14 +223,14 @@ bool HiveFile::MoveAside(const std::string& path, const Stamp& parsed, const std
         aside = path + ".damaged-" + stamp + "-" + std::to_string(i);
     if (rename(path.c_str(), aside.c_str()) == 0) {
         AddReport(path + " (" + why + "), kept as " + aside);
-        std::fprintf(stderr, "Vellumport: the registry file %s is damaged (%s); it was kept as %s and the "
-                     "settings in it start again from their defaults.\n",
-                     path.c_str(), why.c_str(), aside.c_str());
+        qCWarning(lcRegistry, "the registry file %s is damaged (%s); it was kept as %s and the "
+                  "settings in it start again from their defaults.",
+                  path.c_str(), why.c_str(), aside.c_str());
     } else {
         AddReport(path + " (" + why + ")");
-        std::fprintf(stderr, "Vellumport: the registry file %s is damaged (%s) and could not be moved aside "
-                     "(%s); its settings are read as defaults.\n",
-                     path.c_str(), why.c_str(), std::strerror(errno));
+        qCWarning(lcRegistry, "the registry file %s is damaged (%s) and could not be moved aside "
+                  "(%s); its settings are read as defaults.",
+                  path.c_str(), why.c_str(), std::strerror(errno));
     }
     return true;
 }

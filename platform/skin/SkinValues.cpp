@@ -157,26 +157,24 @@ void WriteFontStyles(TCustomIniFile* ini, const std::string& section, const std:
 }
 }  // namespace SkinValues
 
-using namespace SkinValues;
-
-void TSkinKeyReader::Rect(const char* key, TRect& f, TRect def) { f = ReadRect(ini_, section_, key, def); }
-void TSkinKeyReader::Point(const char* key, TPoint& f, TPoint def) { f = ReadPoint(ini_, section_, key, def); }
+void TSkinKeyReader::Rect(const char* key, TRect& f, TRect def) { f = SkinValues::ReadRect(ini_, section_, key, def); }
+void TSkinKeyReader::Point(const char* key, TPoint& f, TPoint def) { f = SkinValues::ReadPoint(ini_, section_, key, def); }
 void TSkinKeyReader::Integer(const char* key, int& f, int def) { f = ini_->ReadInteger(section_, key, def); }
-void TSkinKeyReader::Color(const char* key, TColor& f, TColor def) { f = ReadColor(ini_, section_, key, def); }
+void TSkinKeyReader::Color(const char* key, TColor& f, TColor def) { f = SkinValues::ReadColor(ini_, section_, key, def); }
 void TSkinKeyReader::FontStyles(const char* key, TFontStyles& f, TFontStyles def)
 {
-    f = ReadFontStyles(ini_, section_, key, def);
+    f = SkinValues::ReadFontStyles(ini_, section_, key, def);
 }
-void TSkinKeyReader::Bool(const char* key, bool& f, bool def) { f = ReadBool(ini_, section_, key, def); }
+void TSkinKeyReader::Bool(const char* key, bool& f, bool def) { f = SkinValues::ReadBool(ini_, section_, key, def); }
 void TSkinKeyReader::String(const char* key, std::string& f, const std::string& def)
 {
     f = ini_->ReadString(section_, key, def);
 }
 
-void TSkinKeyWriter::Rect(const char* key, TRect& f, TRect) { WriteRect(ini_, section_, key, f); }
-void TSkinKeyWriter::Point(const char* key, TPoint& f, TPoint) { WritePoint(ini_, section_, key, f); }
+void TSkinKeyWriter::Rect(const char* key, TRect& f, TRect) { SkinValues::WriteRect(ini_, section_, key, f); }
+void TSkinKeyWriter::Point(const char* key, TPoint& f, TPoint) { SkinValues::WritePoint(ini_, section_, key, f); }
 void TSkinKeyWriter::Integer(const char* key, int& f, int) { ini_->WriteInteger(section_, key, f); }
-void TSkinKeyWriter::Color(const char* key, TColor& f, TColor) { WriteColor(ini_, section_, key, f); }
-void TSkinKeyWriter::FontStyles(const char* key, TFontStyles& f, TFontStyles) { WriteFontStyles(ini_, section_, key, f); }
-void TSkinKeyWriter::Bool(const char* key, bool& f, bool) { WriteBool(ini_, section_, key, f); }
+void TSkinKeyWriter::Color(const char* key, TColor& f, TColor) { SkinValues::WriteColor(ini_, section_, key, f); }
+void TSkinKeyWriter::FontStyles(const char* key, TFontStyles& f, TFontStyles) { SkinValues::WriteFontStyles(ini_, section_, key, f); }
+void TSkinKeyWriter::Bool(const char* key, bool& f, bool) { SkinValues::WriteBool(ini_, section_, key, f); }
 void TSkinKeyWriter::String(const char* key, std::string& f, const std::string&) { ini_->WriteString(section_, key, f); }

@@ -1,14 +1,17 @@
 #include "platform/vcl/MessageBox.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QString>
 
-#include <cstdio>
 #include <mutex>
 #include <utility>
 
 namespace {
+// Where a message goes that no box can show.
+Q_LOGGING_CATEGORY(lcMessageBox, "vellumport.app", QtWarningMsg)
+
 std::mutex handlerMutex;
 vcl::MessageBoxHandler& Handler()
 {
@@ -73,7 +76,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, UINT fla
     if (!QApplication::instance()) {
         // No application object (a fault very early in start-up): the text still reaches the
         // user, and the box counts as closed without a choice.
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        qCWarning(lcMessageBox, "%s: %s", caption.c_str(), text.c_str());
         return set.buttons == QMessageBox::Ok ? IDOK : IDCANCEL;
     }
 

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+#include <QString>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <fcntl.h>
@@ -20,11 +24,26 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the code under test tells through Qt's logging, one "category: message" line each.
+std::mutex g_logLock;
+std::string g_log;
+void KeepLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    std::lock_guard guard(g_logLock);
+    g_log += std::string(context.category ? context.category : "") + ": " + message.toStdString() + "\n";
+}
+std::string TakeLog()
+{
+    std::lock_guard guard(g_logLock);
+    return std::exchange(g_log, {});
+}
 
 // Each test works below its own key of HKEY_CURRENT_USER.
 class RegistryTest : public ::testing::Test {
@@ -356,13 +375,15 @@ TEST_F(RegistryTest, DamagedHiveIsReportedKeptAsideAndReadAsDefaults)
             if (entry.path().filename().string().find(".damaged-") != std::string::npos) fs::remove(entry.path());
         std::ofstream(file, std::ios::trunc) << content;
 
-        ::testing::internal::CaptureStderr();
+        TakeLog();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepLog);
         HKEY k = nullptr;
         EXPECT_EQ(Open("", KEY_READ, &k), ERROR_FILE_NOT_FOUND);  // defaults: the key is not there
         HKEY again = nullptr;
         EXPECT_EQ(Open("", KEY_READ, &again), ERROR_FILE_NOT_FOUND);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+        qInstallMessageHandler(previous);
+        const std::string err = TakeLog();
+        EXPECT_EQ(err.rfind("vellumport.registry: the registry file " + file + " is damaged (", 0), 0u) << err;
         EXPECT_EQ(err.find("damaged"), err.rfind("damaged (")) << "reported once: " << err;
         // And once to the program, which tells its user.
         const std::vector<std::string> reports = win::TakeDamagedHiveReports();
