@@ -394,7 +394,7 @@ void TfrmMain::OnConverterError(LONG code, LONG id, const std::string& reason)
         RefreshTabs();
         return;
     }
-    const bool ofDocument = FailureOfDocument(code);
+    const bool ofDocument = MainWindowRules::FailureOfDocument(code);
     // A document fails once, however many errors it reports.
     if (failedInJob_.insert(id).second) {
         ++counters_.failed;
