@@ -4,16 +4,21 @@ BUILD ?= build
 # The second build folder of `make test`: the unit and widget tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 ASAN_BUILD ?= build-asan
+# `make install`'s build folder and where it installs.
+INSTALL_BUILD ?= build-install
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 export VELLUMPORT_HIVES ?= $(CURDIR)/$(BUILD)/hives
 
-.PHONY: deps configure build benches run check test test-build test-main test-asan fuzz-smoke stress clean
+.PHONY: deps configure build benches install run check test test-build test-main test-asan fuzz-smoke stress clean
 
 deps:
 	@scripts/install-deps
 
+# The build that runs and tests the tree: optimised, without the tracking of local variables
+# that the install's own build keeps (below).
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVP_VAR_TRACKING=OFF >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,6 +26,14 @@ build: configure
 # The benchmarks and the programs for looking at the engine by hand; not part of `build`.
 benches: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benches
+
+# The installation is built in a folder of its own, of the installed programs alone, with where
+# each local variable of optimised code lives, so that a crash dump of an installed program shows
+# them. `DESTDIR` stages it.
+install: deps
+	@cmake -S . -B $(INSTALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVP_VAR_TRACKING=ON >/dev/null
+	@cmake --build $(INSTALL_BUILD) -j $(JOBS) --target vp_installed
+	@cmake --install $(INSTALL_BUILD) --prefix $(PREFIX)
 
 run: build
 	@scripts/run-vellumport $(BUILD) $(ARGS)
@@ -67,4 +80,4 @@ stress: build
 	@scripts/stress --build $(BUILD) --jobs 4
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(INSTALL_BUILD) build-fuzz

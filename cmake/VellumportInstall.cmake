@@ -1,4 +1,4 @@
-# `cmake --install <build> --prefix <p>`: the program in a folder of its own, laid out as the
+# `make install PREFIX=<p>` (or `cmake --install <build> --prefix <p>`): the program in a folder of its own, laid out as the
 # build folder is (so that it finds its modules, tools, help and hives the same way), and what the
 # desktop needs to offer it:
 #
@@ -36,6 +36,10 @@ add_custom_target(vp_program_icon ALL DEPENDS ${icon_outputs})
 # Installed programs find the shared libraries in ../lib, the modules theirs beside them.
 set_target_properties(Vellumport Faultcourier vp-crashwriter regsvr PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 set_target_properties(vp_registry vpcom vp_zip QELOfficeComponents Bookleaf Flowsheet PROPERTIES INSTALL_RPATH "$ORIGIN")
+
+# What the install takes, and nothing else: `make install` builds this alone in a folder of its own.
+add_custom_target(vp_installed DEPENDS Vellumport Faultcourier vp-crashwriter regsvr vp_registry vpcom vp_zip
+  QELOfficeComponents Bookleaf Flowsheet vp_program_icon language-files)
 
 install(TARGETS Vellumport Faultcourier vp-crashwriter regsvr RUNTIME DESTINATION ${VP_INSTALL_BIN})
 install(TARGETS vp_registry vpcom vp_zip LIBRARY DESTINATION ${VP_INSTALL_LIB})
