@@ -36,11 +36,13 @@ struct ConversionStatus {
 
 inline ConversionStatus Failure(int32_t code, std::string reason) { return {code, std::move(reason)}; }
 
-// Why a write failed, in the words of a document's reason: a full disk (or a used-up quota) is
-// named as such.
+// Why a write failed, in the words of a document's reason: a full disk (or a used-up quota) and a
+// name longer than the file system holds are named as such.
 inline std::string WriteFailureReason(int error)
 {
-    return error == ENOSPC || error == EDQUOT ? std::string("the disk is full") : std::string(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    if (error == ENAMETOOLONG) return "the name is too long";
+    return std::strerror(error);
 }
 
 }  // namespace engine

@@ -334,6 +334,14 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
     }
     EXPECT_THAT(NamesIn(folder_ + site), ElementsAre("index.html"));
 
+    // A name longer than the file system holds is refused in words when the output takes it.
+    {
+        engine::OutputFile output(folder_ + std::string(256, 'x') + ".txt");
+        ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
+        Write(output.TempPath(), "new");
+        EXPECT_THAT(output.Commit().reason, HasSubstr("the name is too long"));
+    }
+
     // An old folder set aside under a short name goes back to the destination its journal noted.
     const std::string temp = folder_ + "temp/";
     std::filesystem::create_directories(temp);
