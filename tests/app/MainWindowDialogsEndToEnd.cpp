@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QImage>
@@ -178,7 +179,11 @@ int main(int argc, char** argv)
                        if (!dialog) return;
                        dialog->setDirectory(QString::fromStdString(folder));
                        auto* list = dialog->findChild<QListView*>("listView");
-                       for (int i = 0; i < 100 && list; ++i) {
+                       // The folder is listed on a thread of the dialog's: on a loaded machine
+                       // that takes a while.
+                       QElapsedTimer waited;
+                       waited.start();
+                       while (list && waited.elapsed() < 60000) {
                            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                            const QModelIndex root = list->rootIndex();
                            if (list->model()->rowCount(root) >= 5) break;
