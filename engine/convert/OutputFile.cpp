@@ -230,8 +230,8 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
         file_ = std::make_unique<files::ReplacingFile>(destination_, UserMode(false) & widest, pattern, static_cast<int>(ext.size()));
         // The engines write the temporary output by its name.
         made = file_->Error() == 0 && file_->CloseDescriptor() ? 0 : -1;
-        if (made < 0) errno = file_->Error();
-        else pattern = file_->TempPath();
+        if (made < 0 && file_->Error() != 0) errno = file_->Error();  // else the close's own
+        if (made == 0) pattern = file_->TempPath();
     }
     if (made < 0) {
         status_ = Failure(kConversionWriteFailed, "the output cannot be written in " + dir + ": " + WriteFailureReason(errno));
