@@ -4,9 +4,14 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/statvfs.h>
 
 namespace engine {
 namespace {
+
+// What a file system may still show free when a writer met it full: measured up to 64 KB on
+// small ext4 and tmpfs disks, with room to spare.
+constexpr unsigned long long kFullDiskMargin = 256 * 1024;
 
 std::string Tail(const std::string& path)
 {
@@ -17,7 +22,28 @@ std::string Tail(const std::string& path)
     return text;
 }
 
+std::string FolderOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
 }  // namespace
+
+bool RoomLeftBelow(const std::string& path, unsigned long long bytes)
+{
+    struct statvfs space {};
+    if (::statvfs(path.c_str(), &space) != 0 || space.f_blocks == 0) return false;
+    const unsigned long long unit = space.f_frsize ? space.f_frsize : space.f_bsize;
+    return static_cast<unsigned long long>(space.f_bavail) * unit < bytes;
+}
+
+ConversionStatus CheckRoomAfterTool(const std::string& folder)
+{
+    if (RoomLeftBelow(folder, kFullDiskMargin))
+        return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(ENOSPC));
+    return ConversionStatus::Ok();
+}
 
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
                          const std::atomic<bool>& cancel, std::chrono::seconds bound)
@@ -34,6 +60,8 @@ ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string
         return Failure(kConversionEngineFailed, argv[0] + " took too long over the document");
     case proc::ChildProcess::WaitStatus::Exited: break;
     }
+    // Whatever the program says of itself, a full disk is the output's failure, not the document's.
+    if (ConversionStatus room = CheckRoomAfterTool(FolderOfPath(logPath)); !room.ok()) return room;
     if (result.exitCode == 0) return ConversionStatus::Ok();
     return Failure(kConversionEngineFailed, argv[0] + " failed: " + Tail(logPath));
 }

@@ -60,9 +60,10 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
     if (!output.Status().ok()) return output.Status();
     if (IsPageDocument(context.document->Format())) {
         // The text of pages is reflowed by calibre's reader of the layout.
-        std::string pdf;
+        std::string pdf, book;
         ConversionStatus status = DocumentAsPdf(context, &pdf);
-        if (status.ok()) status = WriteBookFromPdf(context, pdf, fb2 ? "fb2" : "mobi", output.TempPath());
+        if (status.ok()) status = WriteBookFromPdf(context, pdf, fb2 ? "fb2" : "mobi", &book);
+        if (status.ok()) status = output.CopyIn(book);
         return status.ok() ? CommitWithText(context, output) : status;
     }
     ToolInput input;
@@ -70,29 +71,24 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
     if (!status.ok()) return status;
     context.Progress(500000);
     std::vector<std::string> argv;
+    const std::string book = context.workFolder + (fb2 ? "book.fb2" : "book.mobi");
     if (fb2) {
         argv = {tool, "--from", input.format, "--to", "fb2", "--standalone", "--resource-path", FolderOf(input.path),
-                "--output", output.TempPath(), "--", input.path};
+                "--output", book, "--", input.path};
     } else {
         // ebook-convert knows formats by the file names' extensions.
         const std::string named = context.workFolder + "book." + input.format;
         if (named != input.path) {
             std::error_code error;
             std::filesystem::copy_file(input.path, named, std::filesystem::copy_options::overwrite_existing, error);
-            if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+            if (error)
+                return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()));
         }
-        const std::string mobi = context.workFolder + "book.mobi";
-        argv = {tool, named, mobi};
-        status = RunTool(argv, context.workFolder + "tool.log", context.cancel);
-        if (!status.ok()) return status;
-        std::error_code error;
-        std::filesystem::copy_file(mobi, output.TempPath(), std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()));
-        return CommitWithText(context, output);
+        argv = {tool, named, book};
     }
     status = RunTool(argv, context.workFolder + "tool.log", context.cancel);
-    if (!status.ok()) return status;
-    return CommitWithText(context, output);
+    if (status.ok()) status = output.CopyIn(book);
+    return status.ok() ? CommitWithText(context, output) : status;
 }
 
 }  // namespace engine

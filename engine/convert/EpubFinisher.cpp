@@ -53,8 +53,8 @@ ConversionStatus WriteSourceCover(const ConversionContext& context, std::string*
         const QImage page = RenderPageWithWatermarks(context, *backend, 0, kCoverDpi);
         const std::string path = context.workFolder + "source-cover.png";
         std::string why;
-        if (page.isNull() || !WritePng(page, path, &why))
-            return Failure(kConversionEngineFailed, "the first page cannot be drawn as the cover " + why);
+        if (page.isNull()) return Failure(kConversionEngineFailed, "the first page cannot be drawn as the cover");
+        if (!WritePng(page, path, &why)) return Failure(kConversionWriteFailed, "the cover cannot be written: " + why);
         *cover = path;
     }
     return ConversionStatus::Ok();
@@ -79,15 +79,11 @@ std::string DefaultSerifFamily()
     return family;
 }
 
-ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, const std::string& target)
+ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, std::string* finished)
 {
     const ConversionOptions& options = context.job.options;
-    std::error_code error;
-    if (!options.saveCover && !options.embedFonts) {
-        fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
-        return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()))
-                     : ConversionStatus::Ok();
-    }
+    *finished = book;
+    if (!options.saveCover && !options.embedFonts) return ConversionStatus::Ok();
     const std::string tool = proc::FindProgram("ebook-convert");
     if (tool.empty()) return Failure(kConversionEngineMissing, "calibre's ebook-convert is not installed");
     std::string cover;
@@ -96,8 +92,8 @@ ConversionStatus FinishEpub(const ConversionContext& context, const std::string&
         if (!status.ok()) return status;
     }
     // ebook-convert names its formats by the files' extensions.
-    const std::string finished = context.workFolder + "finished.epub";
-    std::vector<std::string> argv = {tool, book, finished, "--epub-version", "3"};
+    *finished = context.workFolder + "finished.epub";
+    std::vector<std::string> argv = {tool, book, *finished, "--epub-version", "3"};
     // Without a cover of the source, calibre would draw one of the title: the book has none.
     if (cover.empty()) argv.insert(argv.end(), {"--no-default-epub-cover"});
     else argv.insert(argv.end(), {"--cover", cover, "--preserve-cover-aspect-ratio"});
@@ -107,11 +103,7 @@ ConversionStatus FinishEpub(const ConversionContext& context, const std::string&
         if (const std::string family = DefaultSerifFamily(); !family.empty())
             argv.insert(argv.end(), {"--embed-font-family", family});
     }
-    ConversionStatus status = RunTool(argv, context.workFolder + "ebook-convert.log", context.cancel);
-    if (!status.ok()) return status;
-    fs::copy_file(finished, target, fs::copy_options::overwrite_existing, error);
-    return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()))
-                 : ConversionStatus::Ok();
+    return RunTool(argv, context.workFolder + "ebook-convert.log", context.cancel);
 }
 
 ConversionStatus EpubConverter::Convert(const ConversionContext& context)
@@ -125,7 +117,9 @@ ConversionStatus EpubConverter::Convert(const ConversionContext& context)
     ConversionStatus status = maker_->Convert(inner);
     if (!status.ok()) return status;
     context.Progress(800000);
-    status = FinishEpub(context, unfinished.destination, output.TempPath());
+    std::string finished;
+    status = FinishEpub(context, unfinished.destination, &finished);
+    if (status.ok()) status = output.CopyIn(finished);
     if (!status.ok()) return status;
     // calibre wrote the book anew: it is checked as the book it was made of.
     return CommitWithText(context, output);

@@ -15,8 +15,9 @@
 
 namespace engine {
 
-// Writes the finished book made of `book` to `target` (both ePub files).
-ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, const std::string& target);
+// The finished book made of `book` (both ePub files of the work folder): `book` itself when
+// the options ask nothing of it.
+ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, std::string* finished);
 
 // The ePub target: `maker` writes the book into the work folder by whichever route the source
 // takes, and the finished book goes to the destination.

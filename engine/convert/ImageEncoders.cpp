@@ -1,15 +1,19 @@
 #include "engine/convert/ImageEncoders.h"
 
+#include "engine/ConversionErrors.h"
+
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 namespace engine {
@@ -19,13 +23,22 @@ struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int system = 0;  // the errno of a failed write
 };
 
 void JpegExit(j_common_ptr info)
 {
     auto* error = reinterpret_cast<JpegError*>(info->err);
+    if (info->err->msg_code == JERR_FILE_WRITE) error->system = errno;
     info->err->format_message(info, error->message);
     std::longjmp(error->jump, 1);
+}
+
+// Why a picture could not be written: the system's reason for a failed write ("the disk is
+// full"), else the library's words.
+std::string WriteError(int system, const std::string& library)
+{
+    return system != 0 ? WriteFailureReason(system) : library;
 }
 
 struct FileCloser {
@@ -34,6 +47,15 @@ struct FileCloser {
         if (file) std::fclose(file);
     }
 };
+
+// After a failed write of the TIFF library (errno cleared before it): the library reports its
+// own words on the way, so only the errors of a write itself are taken as the reason.
+std::string TiffWriteError()
+{
+    const int system = errno;
+    const bool ofWrite = system == ENOSPC || system == EDQUOT || system == EFBIG || system == EIO;
+    return WriteError(ofWrite ? system : 0, "the TIFF cannot be written");
+}
 
 }  // namespace
 
@@ -52,7 +74,7 @@ bool WriteJpeg(const QImage& image, int quality, int dpi, const std::string& pat
     if (setjmp(jerr.jump)) {
         jpeg_destroy_compress(&info);
         std::fclose(file);
-        *error = jerr.message;
+        *error = WriteError(jerr.system, jerr.message);
         return false;
     }
     jpeg_create_compress(&info);
@@ -76,7 +98,7 @@ bool WriteJpeg(const QImage& image, int quality, int dpi, const std::string& pat
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     if (std::fclose(file) != 0) {
-        *error = std::strerror(errno);
+        *error = WriteFailureReason(errno);
         return false;
     }
     return true;
@@ -90,12 +112,17 @@ bool WritePng(const QImage& image, const std::string& path, std::string* error)
         *error = std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // The library's writes go through stdio, which keeps why one failed in errno.
+    int system = 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &system, [](png_structp failed, png_const_charp) {
+        *static_cast<int*>(png_get_error_ptr(failed)) = errno;
+        png_longjmp(failed, 1);
+    }, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
+        *error = WriteError(std::ferror(file) ? system : 0, "the PNG cannot be written");
         std::fclose(file);
-        *error = "the PNG cannot be written";
         return false;
     }
     png_init_io(png, file);
@@ -106,7 +133,7 @@ bool WritePng(const QImage& image, const std::string& path, std::string* error)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) {
-        *error = std::strerror(errno);
+        *error = WriteFailureReason(errno);
         return false;
     }
     return true;
@@ -133,10 +160,15 @@ bool WriteGif(const QImage& image, const std::string& path, std::string* error)
               EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < indexed.height(); ++y)
         ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width()) == GIF_OK;
-    if (!ok) *error = GifErrorString(gif->Error);
+    // The library's writes go through stdio, which keeps why one failed in errno.
+    auto why = [](int gifError) {
+        return WriteError(gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_CLOSE_FAILED ? errno : 0,
+                          GifErrorString(gifError));
+    };
+    if (!ok) *error = why(gif->Error);
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        *error = GifErrorString(code);
+        *error = why(code);
         ok = false;
     }
     return ok;
@@ -174,13 +206,14 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    errno = 0;
     for (int y = 0; y < rgb.height(); ++y)
         if (TIFFWriteScanline(tif, const_cast<uchar*>(rgb.constScanLine(y)), static_cast<uint32_t>(y), 0) < 0) {
-            *error = "the TIFF cannot be written";
+            *error = TiffWriteError();
             return false;
         }
     if (!TIFFWriteDirectory(tif)) {
-        *error = "the TIFF cannot be written";
+        *error = TiffWriteError();
         return false;
     }
     return true;
@@ -194,9 +227,10 @@ bool TiffWriter::Close(std::string* error)
     }
     auto* tif = static_cast<TIFF*>(tiff_);
     tiff_ = nullptr;
+    errno = 0;
     const bool flushed = TIFFFlush(tif) == 1;
+    if (!flushed) *error = TiffWriteError();
     TIFFClose(tif);
-    if (!flushed) *error = "the TIFF cannot be written";
     return flushed;
 }
 

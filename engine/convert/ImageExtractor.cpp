@@ -7,9 +7,9 @@
 #include "engine/convert/MuPdfSource.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "platform/win/FileContents.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -46,11 +46,8 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             failure = output->Status();
             return false;
         }
-        std::ofstream out(output->TempPath(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();  // the close writes what is left, and may fail
-        if (out.fail()) {
-            failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder);
+        if (!win::WriteFileContents(output->TempPath(), bytes.data(), bytes.size())) {
+            failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder + ": " + WriteFailureReason(errno));
             return false;
         }
         outputs.push_back(std::move(output));

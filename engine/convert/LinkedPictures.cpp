@@ -89,7 +89,7 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
     result += html.substr(done);
     return win::WriteFileContents(page, result.data(), result.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written");
+               : Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(errno));
 }
 
 std::vector<std::string> PictureFolders(const ConversionContext& context)

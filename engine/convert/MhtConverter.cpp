@@ -12,6 +12,7 @@
 #include "engine/convert/TextCheck.h"
 #include "engine/backends/FormatCodes.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -78,15 +79,24 @@ ConversionStatus WriteWebArchive(const std::string& page, const std::string& tit
     g_mime_message_set_mime_part(message, GMIME_OBJECT(related));
     g_object_unref(related);
     bool written = false;
+    int why = 0;
     GError* failure = nullptr;
+    errno = 0;
     if (GMimeStream* out = g_mime_stream_fs_open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600, &failure)) {
         written = g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, out) >= 0 && g_mime_stream_flush(out) == 0;
-        written = g_mime_stream_close(out) == 0 && written;
+        if (!written) why = errno;
+        if (g_mime_stream_close(out) != 0 && written) {
+            written = false;
+            why = errno;
+        }
         g_object_unref(out);
     }
     if (failure) g_error_free(failure);
     g_object_unref(message);
-    return written ? ConversionStatus::Ok() : Failure(kConversionWriteFailed, "the web archive cannot be written");
+    if (written) return ConversionStatus::Ok();
+    // The library says only that a write failed; the system's errno tells a full disk.
+    const bool full = why == ENOSPC || why == EDQUOT;
+    return Failure(kConversionWriteFailed, "the web archive cannot be written" + (full ? ": " + WriteFailureReason(why) : std::string()));
 }
 
 ConversionStatus MhtConverter::Convert(const ConversionContext& context)

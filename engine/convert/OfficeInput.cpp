@@ -8,10 +8,10 @@
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/PdfFinisher.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/win/FileContents.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -36,17 +36,17 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
         const QImage picture = RenderPageWithWatermarks(context, *backend, n, kPageDpi);
         const std::string name = "page" + std::to_string(n + 1) + ".png";
         std::string why;
-        if (picture.isNull() || !WritePng(picture, folder + name, &why))
-            return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn " + why);
+        if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn");
+        if (!WritePng(picture, folder + name, &why))
+            return Failure(kConversionWriteFailed, "page " + std::to_string(n + 1) + " cannot be written: " + why);
         html += "<p><img src=\"" + name + "\" width=\"" + std::to_string(picture.width()) + "\" height=\"" +
                 std::to_string(picture.height()) + "\" alt=\"page " + std::to_string(n + 1) + "\"></p>\n";
         context.Progress(static_cast<int32_t>(int64_t{400000} * (n + 1) / pages));
     }
     html += "</body></html>\n";
     *page = folder + "pages.html";
-    std::ofstream out(*page, std::ios::binary | std::ios::trunc);
-    out << html;
-    if (!out.flush()) return Failure(kConversionWriteFailed, "the temporary folder cannot be written");
+    if (!win::WriteFileContents(*page, html.data(), html.size()))
+        return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(errno));
     return ConversionStatus::Ok();
 }
 

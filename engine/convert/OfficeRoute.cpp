@@ -1,8 +1,10 @@
 #include "engine/convert/OfficeRoute.h"
 
+#include "engine/ExternalTool.h"
 #include "engine/MhtUnpacker.h"
 #include "engine/OfficeDocument.h"
 #include "engine/backends/FormatCodes.h"
+#include "engine/convert/OutputFile.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/office/TextImport.h"
 
@@ -36,12 +38,16 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     default: break;
     }
     const OfficeResult result = context.pool.Convert(task, &context.cancel);
+    if (result.status == OfficeStatus::Cancelled) return Failure(kConversionCancelled, "the job was stopped");
+    if (result.status == OfficeStatus::Unavailable) return Failure(kConversionEngineMissing, result.error);
+    // The office may stop short at a full disk and say it stored the document all the same; when
+    // it says it could not, a full disk is the likely why.
+    if (ConversionStatus room = CheckRoomAfterTool(FolderOf(target)); !room.ok()) return room;
     switch (result.status) {
     case OfficeStatus::Done: return ConversionStatus::Ok();
-    case OfficeStatus::Cancelled: return Failure(kConversionCancelled, "the job was stopped");
-    case OfficeStatus::Unavailable: return Failure(kConversionEngineMissing, result.error);
-    case OfficeStatus::TimedOut:
-    case OfficeStatus::Failed: break;
+    case OfficeStatus::WriteFailed:
+        return Failure(kConversionWriteFailed, "LibreOffice cannot write the output: " + result.error);
+    default: break;
     }
     return Failure(kConversionEngineFailed, "LibreOffice cannot convert the document: " + result.error);
 }

@@ -57,11 +57,14 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
     const int format = context.document->Format();
+    // What the outside programs write stays in the work folder until it is copied into the output.
+    const std::string made = context.workFolder + "made" + ExtensionOf(context.job.destination);
     if (target_ == FormatEpub && IsPageDocument(format)) {
         // LibreOffice writes ePub from text documents only: the text of pages is reflowed.
-        std::string pdf;
+        std::string pdf, book;
         ConversionStatus status = DocumentAsPdf(context, &pdf);
-        if (status.ok()) status = WriteBookFromPdf(context, pdf, "epub", output.TempPath());
+        if (status.ok()) status = WriteBookFromPdf(context, pdf, "epub", &book);
+        if (status.ok()) status = output.CopyIn(book);
         return status.ok() ? CommitWithText(context, output) : status;
     }
     if (target_ == FormatEpub && format == FormatTiff) {
@@ -73,10 +76,10 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
                                                         BaseNameOf(context.document->Path()), &page);
         if (!status.ok()) return status;
         status = RunTool({pandoc, "--from", "html", "--to", "epub", "--resource-path", FolderOf(page), "--output",
-                          output.TempPath(), "--", page},
+                          made, "--", page},
                          context.workFolder + "pandoc.log", context.cancel);
-        if (!status.ok()) return status;
-        return CommitWithText(context, output);
+        if (status.ok()) status = output.CopyIn(made);
+        return status.ok() ? CommitWithText(context, output) : status;
     }
     OfficeInput input;
     ConversionStatus status = PrepareOfficeInput(context, &input);
@@ -91,12 +94,10 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
             if (!status.ok()) return status;
             input = {page, FormatHtml};
         }
-        status = RunOffice(context, input.path, input.format, output.TempPath(), filter, filterOptions);
+        status = RunOffice(context, input.path, input.format, made, filter, filterOptions);
+        if (status.ok() && target_ == FormatTxt) status = MakeLineEndsCrLf(made, context.job.options.textEncoding);
+        if (status.ok()) status = output.CopyIn(made);
         if (!status.ok()) return status;
-        if (target_ == FormatTxt) {
-            status = MakeLineEndsCrLf(output.TempPath(), context.job.options.textEncoding);
-            if (!status.ok()) return status;
-        }
         // A document of pictures only has no text: its text is empty.
         return CommitWithText(context, output, target_ == FormatTxt);
     }
@@ -126,13 +127,11 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         const auto mode = static_cast<mode_t>(entry.status(error).permissions() & fs::perms::mask);
         pictures.push_back(std::make_unique<OutputFile>(FolderOf(context.job.destination) + file, false, mode));
         if (!pictures.back()->Status().ok()) return pictures.back()->Status();
-        fs::copy_file(entry.path(), pictures.back()->TempPath(), fs::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the picture " + file + " cannot be written: " + WriteFailureReason(error.value()));
+        if (status = pictures.back()->CopyIn(entry.path().string()); !status.ok()) return status;
     }
     if (error) return Failure(kConversionWriteFailed, "the pictures cannot be read: " + error.message());
     if (status = CheckKeepsText(context, folder + name); !status.ok()) return status;
-    fs::copy_file(folder + name, output.TempPath(), fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(error.value()));
+    if (status = output.CopyIn(folder + name); !status.ok()) return status;
     for (const auto& picture : pictures)
         if (status = picture->Commit(); !status.ok()) return status;
     return output.Commit();

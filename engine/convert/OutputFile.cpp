@@ -1,5 +1,6 @@
 #include "engine/convert/OutputFile.h"
 
+#include "engine/ExternalTool.h"
 #include "engine/convert/OutputReadBack.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/process/Leftovers.h"
@@ -17,7 +18,6 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -40,8 +40,6 @@ std::string BaseNameOf(const std::string& path)
     return name;
 }
 
-namespace {
-
 std::string ExtensionOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -49,6 +47,8 @@ std::string ExtensionOf(const std::string& path)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return {};
     return path.substr(dot);
 }
+
+namespace {
 
 bool Exists(const std::string& path)
 {
@@ -77,15 +77,6 @@ constexpr char kDestinationMark = '=';
 // What is ours to act on in the shared temporary folder and beside outputs: a file of another
 // user's, or one others may have written into, is left alone.
 bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
-
-// Whether the file system holding `path` has no room left for ordinary files: a writer that ran
-// out of it may have said it succeeded all the same. (The blocks kept for the system count as
-// taken even for root, whose writes may stop short of them too.)
-bool NoRoomLeft(const std::string& path)
-{
-    struct statvfs space {};
-    return ::statvfs(path.c_str(), &space) == 0 && space.f_blocks > 0 && space.f_bavail == 0;
-}
 
 // The journal of this run: temporary output paths, each ended by a NUL (a path holds any other
 // byte); an old output folder set aside comes after '=' and the destination it goes back to.
@@ -239,8 +230,8 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
         file_ = std::make_unique<files::ReplacingFile>(destination_, UserMode(false) & widest, pattern, static_cast<int>(ext.size()));
         // The engines write the temporary output by its name.
         made = file_->Error() == 0 && file_->CloseDescriptor() ? 0 : -1;
-        if (made < 0) errno = file_->Error();
-        else pattern = file_->TempPath();
+        if (made < 0 && file_->Error() != 0) errno = file_->Error();  // else the close's own
+        if (made == 0) pattern = file_->TempPath();
     }
     if (made < 0) {
         status_ = Failure(kConversionWriteFailed, "the output cannot be written in " + dir + ": " + WriteFailureReason(errno));
@@ -264,13 +255,43 @@ OutputFile::~OutputFile()
 ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
 {
     // A writer that ran out of room may have stopped short and still reported success.
-    if (NoRoomLeft(temp_))
+    if (RoomLeftBelow(temp_, 1))
         return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: the disk is full");
     if (folder_) return ConversionStatus::Ok();
     std::error_code error;
     const auto size = fs::file_size(temp_, error);
     if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
     return size == 0 ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
+}
+
+ConversionStatus OutputFile::CopyIn(const std::string& made)
+{
+    if (!status_.ok()) return status_;
+    if (!file_) return Failure(kConversionWriteFailed, "the output " + destination_ + " is a folder");
+    const int from = ::open(made.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (from < 0 && errno == ENOENT) return Failure(kConversionEngineFailed, "the engine wrote no output");
+    if (from < 0) return Failure(kConversionWriteFailed, "the temporary folder cannot be read: " + WriteFailureReason(errno));
+    std::vector<char> buffer(1 << 20);
+    int why = 0;
+    bool readFailed = false;
+    if (!file_->Reopen()) why = errno;
+    while (why == 0) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = errno;
+            readFailed = true;
+        }
+        if (n <= 0) break;
+        if (!file_->Write(buffer.data(), static_cast<size_t>(n))) why = errno;
+    }
+    ::close(from);
+    // The close may report what the writes could not yet (a disk that filled meanwhile).
+    if (!file_->CloseDescriptor() && why == 0) why = errno;
+    if (readFailed) return Failure(kConversionWriteFailed, "the temporary folder cannot be read: " + WriteFailureReason(why));
+    if (why != 0)
+        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + WriteFailureReason(why));
+    return ConversionStatus::Ok();
 }
 
 ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)

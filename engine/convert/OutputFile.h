@@ -30,6 +30,10 @@ public:
     const ConversionStatus& Status() const { return status_; }
     const std::string& TempPath() const { return temp_; }
     const std::string& Destination() const { return destination_; }
+    // A file output made by an outside program in the job's work folder, copied into the
+    // temporary output by our own writer, which fails a short write as its reason ("the disk is
+    // full") where the program might not. Outside programs never write beside the user's files.
+    ConversionStatus CopyIn(const std::string& made);
     // Replaces the destination with the finished output; a folder that was there is removed
     // only once the new one is in its place. An empty file is no output, unless `mayBeEmpty`
     // (a text of a document that holds no text); nor is one that does not read back as its kind
@@ -63,5 +67,7 @@ std::string ReserveFreeName(const std::string& stem, const std::string& ext, int
 std::string FolderOf(const std::string& path);
 // The file name without folder and without its last extension.
 std::string BaseNameOf(const std::string& path);
+// The last extension of the file name, with its dot; empty when it has none.
+std::string ExtensionOf(const std::string& path);
 
 }  // namespace engine

@@ -129,27 +129,28 @@ private:
     int error_ = 0;
 };
 
-// Writes `pdf` to `target` with the writer's settings that `setUp` makes; a failed write is a
-// failure named by its reason, never a success.
-ConversionStatus WriteChecked(QPDF& pdf, const std::string& target, const std::function<void(QPDFWriter&)>& setUp)
+}  // namespace
+
+ConversionStatus WriteCheckedPdf(QPDF& pdf, const std::string& target, const std::function<void(QPDFWriter&)>& setUp,
+                                 int* fileError)
 {
     CheckedFileOutput output(target);
+    ConversionStatus status;
     try {
         if (output.Error()) throw std::runtime_error(WriteFailureReason(output.Error()));
         QPDFWriter writer(pdf);
-        setUp(writer);
+        if (setUp) setUp(writer);
         writer.setOutputPipeline(&output);
         writer.write();
     } catch (const std::exception& error) {
-        return Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") +
-                                                   (output.Error() ? WriteFailureReason(output.Error()) : error.what()));
+        status = Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") +
+                                                     (output.Error() ? WriteFailureReason(output.Error()) : error.what()));
     }
-    if (const int error = output.Close())
-        return Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(error));
-    return ConversionStatus::Ok();
+    const int error = output.Close();
+    if (status.ok() && error) status = Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(error));
+    if (fileError) *fileError = error;
+    return status;
 }
-
-}  // namespace
 
 ConversionStatus FinishPdf(const std::string& source, const std::string& password,
                            const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,
@@ -173,7 +174,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
     } catch (const std::exception& error) {
         return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
     }
-    return WriteChecked(pdf, target, [&security](QPDFWriter& writer) {
+    return WriteCheckedPdf(pdf, target, [&security](QPDFWriter& writer) {
         if (security) {
             const bool modify = security->allowModify;
             const std::string owner =
@@ -201,7 +202,7 @@ ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::strin
     } catch (const std::exception& error) {
         return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
     }
-    return WriteChecked(pdf, target, [](QPDFWriter& writer) { writer.setPreserveEncryption(false); });
+    return WriteCheckedPdf(pdf, target, [](QPDFWriter& writer) { writer.setPreserveEncryption(false); });
 }
 
 }  // namespace engine

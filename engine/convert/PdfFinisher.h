@@ -7,9 +7,13 @@
 #include "engine/ConversionErrors.h"
 #include "engine/convert/ConversionOptions.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QPDF;
+class QPDFWriter;
 
 namespace engine {
 
@@ -24,5 +28,13 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
 // An unprotected copy of a protected PDF, for engines that cannot be given the password (it
 // stays in the job's private folder).
 ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::string& password, const std::string& target);
+
+// Writes `pdf` to `target` with the writer's settings that `setUp` makes (none when empty),
+// through an output that checks every write and the close: the library's own file output takes a
+// short write (a full disk) for success. A failure is kConversionWriteFailed, named by its reason;
+// `fileError`, when given, gets the errno of the write that failed (0 when the library itself
+// failed, on an object it could not write).
+ConversionStatus WriteCheckedPdf(QPDF& pdf, const std::string& target, const std::function<void(QPDFWriter&)>& setUp,
+                                 int* fileError = nullptr);
 
 }  // namespace engine

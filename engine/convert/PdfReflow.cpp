@@ -7,6 +7,7 @@
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/convert/PdfFinisher.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/win/FileContents.h"
 #include "platform/xml/XmlEscape.h"
@@ -16,16 +17,46 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+// The pages of the PDF as poppler, which pdftohtml reads it with, counts them; 0 when it cannot say.
+size_t PopplerPageCount(const ConversionContext& context, const std::string& pdf)
+{
+    const std::string tool = proc::FindProgram("pdfinfo");
+    const std::string log = context.workFolder + "pdfinfo.log";
+    std::string info;
+    if (tool.empty() || !RunTool({tool, fs::absolute(pdf).string()}, log, context.cancel).ok() ||
+        !win::ReadFileContents(log, info))
+        return 0;
+    static const std::regex pages("(^|\n)Pages:[ \t]*(\\d{1,9})");
+    std::smatch match;
+    return std::regex_search(info, match, pages) ? std::stoul(match.str(2)) : 0;
+}
+
+// pdftohtml ends well after a short write: its page must hold every page of the PDF (each begins
+// with an anchor named by its number), and its end.
+ConversionStatus CheckEveryPageWritten(const ConversionContext& context, const std::string& pdf, const std::string& html)
+{
+    static const std::regex anchor("<a name=\"?(\\d{1,9})\"?>");
+    const size_t expected = PopplerPageCount(context, pdf);
+    std::set<size_t> found;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it)
+        if (const size_t page = std::stoul(it->str(1)); page >= 1 && page <= expected) found.insert(page);
+    if (const size_t pages = found.size(); pages < expected)
+        return Failure(kConversionEngineFailed,
+                       "pdftohtml wrote " + std::to_string(pages) + " of the " + std::to_string(expected) + " pages");
+    if (html.rfind("</html>") == std::string::npos) return Failure(kConversionEngineFailed, "pdftohtml's page ends short");
+    return ConversionStatus::Ok();
+}
 
 // Runs pdftohtml with `options` on `pdf`, writing `page`, and gives back the page's text with
 // its title set to the document's name (pdftohtml names it after the file it wrote).
@@ -44,6 +75,7 @@ ConversionStatus RunPdfToHtml(const ConversionContext& context, std::vector<std:
     ConversionStatus status = RunTool(argv, context.workFolder + "pdftohtml.log", context.cancel);
     if (!status.ok()) return status;
     if (!win::ReadFileContents(page, *html)) return Failure(kConversionEngineFailed, "pdftohtml wrote no page");
+    if (status = CheckEveryPageWritten(context, pdf, *html); !status.ok()) return status;
     static const std::regex title("<title>[^<]*</title>"), dollar("\\$");
     // '$' is special in a replacement.
     const std::string name = std::regex_replace(vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())), dollar, "$$$$");
@@ -55,7 +87,7 @@ ConversionStatus Save(const std::string& page, const std::string& html)
 {
     return win::WriteFileContents(page, html.data(), html.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written");
+               : Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(errno));
 }
 
 // Every picture the page links in its own folder, put into the page as data.
@@ -120,8 +152,9 @@ private:
 // all the text of a searchable scan.
 ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::string& target)
 {
+    QPDF document;
+    bool read = true;
     try {
-        QPDF document;
         document.setSuppressWarnings(true);
         document.processFile(pdf.c_str());
         for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
@@ -130,12 +163,16 @@ ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::stri
                 form.addTokenFilter(std::make_shared<ShowUnseenText>());
             });
         }
-        QPDFWriter writer(document, target.c_str());
-        writer.write();
-        return ConversionStatus::Ok();
     } catch (const std::exception&) {
-        // A PDF that QPDF cannot rewrite goes to calibre as it is.
+        read = false;
     }
+    if (read) {
+        // The copy goes through our checked output: the library's own takes a short write for success.
+        int fileError = 0;
+        ConversionStatus written = WriteCheckedPdf(document, target, {}, &fileError);
+        if (written.ok() || fileError != 0) return written;
+    }
+    // A PDF that QPDF cannot rewrite goes to calibre as it is.
     std::error_code error;
     fs::copy_file(pdf, target, fs::copy_options::overwrite_existing, error);
     return error ? Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()))
@@ -208,7 +245,7 @@ ConversionStatus WriteFlowingPdfHtml(const ConversionContext& context, const std
 }
 
 ConversionStatus WriteBookFromPdf(const ConversionContext& context, const std::string& pdf, const std::string& extension,
-                                  const std::string& target)
+                                  std::string* book)
 {
     const std::string tool = proc::FindProgram("ebook-convert");
     if (tool.empty()) return Failure(kConversionEngineMissing, "calibre's ebook-convert is not installed");
@@ -220,12 +257,8 @@ ConversionStatus WriteBookFromPdf(const ConversionContext& context, const std::s
     const std::string source = folder + BaseNameOf(context.document->Path()) + ".pdf";
     ConversionStatus status = CopyWithUnseenTextShown(pdf, source);
     if (!status.ok()) return status;
-    const std::string book = folder + "book." + extension;
-    status = RunTool({tool, source, book}, context.workFolder + "ebook-convert.log", context.cancel);
-    if (!status.ok()) return status;
-    fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()));
-    return ConversionStatus::Ok();
+    *book = folder + "book." + extension;
+    return RunTool({tool, source, *book}, context.workFolder + "ebook-convert.log", context.cancel);
 }
 
 }  // namespace engine

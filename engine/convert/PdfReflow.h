@@ -24,9 +24,9 @@ ConversionStatus WritePdfAsHtml(const ConversionContext& context, const std::str
 // lines kept, its pictures inside the page (as data), at `page`.
 ConversionStatus WriteFlowingPdfHtml(const ConversionContext& context, const std::string& pdf, const std::string& page);
 
-// An e-book of the PDF's text at `target`, reflowed by calibre; `extension` ("epub", "fb2",
-// "mobi") names the book's format.
+// An e-book of the PDF's text, reflowed by calibre into the work folder at `book`; `extension`
+// ("epub", "fb2", "mobi") names the book's format.
 ConversionStatus WriteBookFromPdf(const ConversionContext& context, const std::string& pdf, const std::string& extension,
-                                  const std::string& target);
+                                  std::string* book);
 
 }  // namespace engine

@@ -5,10 +5,10 @@
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/TextCheck.h"
+#include "platform/win/FileContents.h"
 #include "platform/xml/XmlEscape.h"
 
 #include <charconv>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -118,10 +118,8 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
     }
     html += kPageScript;
     html += "</body></html>\n";
-    std::ofstream out(folder + "index.html", std::ios::binary | std::ios::trunc);
-    out << html;
-    out.close();  // the close writes what is left, and may fail
-    if (out.fail()) return Failure(kConversionWriteFailed, "the page viewer cannot be written");
+    if (!win::WriteFileContents(folder + "index.html", html.data(), html.size()))
+        return Failure(kConversionWriteFailed, "the page viewer cannot be written: " + WriteFailureReason(errno));
     return CommitWithText(context, output);
 }
 

@@ -41,7 +41,7 @@ ConversionStatus MakeLineEndsCrLf(const std::string& path, TextEncoding encoding
     if (fixed == text) return ConversionStatus::Ok();
     return win::WriteFileContents(path, fixed.data(), fixed.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the text cannot be written");
+               : Failure(kConversionWriteFailed, "the text cannot be written: " + WriteFailureReason(errno));
 }
 
 }  // namespace engine

@@ -180,12 +180,14 @@ OfficeResult OfficeProcess::ConvertOnce(const OfficeTask& task, const std::atomi
         const QJsonObject reply = ParseReply(line);
         if (static_cast<long>(reply.value("id").toDouble()) != id) continue;  // a late answer
         if (reply.value("ok").toBool()) return {OfficeStatus::Done, {}};
+        const std::string why = reply.value("error").toString().toStdString();
         if (reply.value("fatal").toBool()) {
             // The office process is gone or its bridge is disposed: every later task would fail.
             worker_.Kill();
             *lost = true;
+            return {OfficeStatus::Failed, why};
         }
-        return {OfficeStatus::Failed, reply.value("error").toString().toStdString()};
+        return {reply.value("store").toBool() ? OfficeStatus::WriteFailed : OfficeStatus::Failed, why};
     }
 }
 

@@ -45,7 +45,9 @@ struct OfficeTask {
     std::chrono::milliseconds bound{0};  // time bound of this task; 0: the settings' bound
 };
 
-enum class OfficeStatus { Done, Failed, TimedOut, Cancelled, Unavailable };
+// WriteFailed: the document was read, but the target could not be written (the output's
+// failure, not the document's).
+enum class OfficeStatus { Done, Failed, WriteFailed, TimedOut, Cancelled, Unavailable };
 
 struct OfficeResult {
     OfficeStatus status = OfficeStatus::Failed;

@@ -37,6 +37,7 @@ const char* StatusName(OfficeStatus status)
     switch (status) {
     case OfficeStatus::Done: return "done";
     case OfficeStatus::Failed: return "failed";
+    case OfficeStatus::WriteFailed: return "failed to write";
     case OfficeStatus::TimedOut: return "timed out";
     case OfficeStatus::Cancelled: return "cancelled";
     case OfficeStatus::Unavailable: return "unavailable";

@@ -8,6 +8,7 @@ Requests arrive on stdin, one JSON object per line:
 "password" opens a protected document, "exportPassword" protects the written one)
 and each gets one JSON line on stdout:
     {"id": 7, "ok": true}   or   {"id": 7, "ok": false, "error": "..."}
+(a failure to write the target, once the document was read, says so with "store": true)
 A protected document without its right password does not load (no question is asked).
 The first line written is {"ready": true} once the office process answers (or
 {"ready": false, "error": ...}); it says with "bridgeThread": true that the office offers no
@@ -130,6 +131,10 @@ class MainThread:
             raise call.error
 
 
+class StoreFailed(Exception):
+    """The document was read, but its target could not be written (a full disk, say)."""
+
+
 def convert(desktop, request):
     source = uno.systemPathToFileUrl(request["in"])
     target = uno.systemPathToFileUrl(request["out"])
@@ -151,16 +156,23 @@ def convert(desktop, request):
             store.append(prop("FilterOptions", request["exportOptions"]))
         if request.get("exportPassword"):
             store.append(prop("Password", request["exportPassword"]))
-        doc.storeToURL(target, tuple(store))
+        try:
+            doc.storeToURL(target, tuple(store))
+        except Exception as error:
+            if office_lost_error(error):
+                raise
+            raise StoreFailed(str(error) or type(error).__name__) from error
     finally:
         doc.close(True)
 
 
-def office_lost(office, error):
-    if office.poll() is not None:
-        return True
+def office_lost_error(error):
     text = "%s %s" % (type(error).__name__, error)
     return "Disposed" in text or "disposed" in text or "Connection lost" in text
+
+
+def office_lost(office, error):
+    return office.poll() is not None or office_lost_error(error)
 
 
 def kill_group_on_term():
@@ -327,6 +339,8 @@ def main():
             reply({"id": request.get("id"), "ok": True})
         except Exception as error:
             answer = {"id": request.get("id"), "ok": False, "error": str(error) or type(error).__name__}
+            if isinstance(error, StoreFailed):
+                answer["store"] = True
             if office_lost(office, error):
                 answer["fatal"] = True
                 reply(answer)

@@ -76,6 +76,17 @@ bool ReplacingFile::CloseDescriptor()
     return ::close(fd) == 0;
 }
 
+bool ReplacingFile::Reopen()
+{
+    if (error_ || committed_) {
+        errno = error_ ? error_ : EBADF;
+        return false;
+    }
+    if (fd_ >= 0) return ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    return fd_ >= 0;
+}
+
 bool ReplacingFile::Write(const void* data, size_t size)
 {
     if (fd_ < 0) {

@@ -32,6 +32,8 @@ public:
     int Descriptor() const { return fd_; }
     // Closes the descriptor, for writers that write the temporary file by its path.
     bool CloseDescriptor();
+    // The temporary file emptied, open again for Write; false with errno saying why.
+    bool Reopen();
 
     // False, with errno saying why, when the bytes cannot all be written.
     bool Write(const void* data, size_t size);

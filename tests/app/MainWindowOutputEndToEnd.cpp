@@ -3,7 +3,10 @@
 // 1. Convert into a read-only folder: the report names the folder and why, the documents stay as
 //    they were (no error on their tabs, convertible, the preview without a number);
 // 2. Convert again into "~/Converted": the PDFs land in the home folder;
-// 3. Convert again and close the window at once: the job ends while the question is open, its
+// 3. As root only: convert to DOCX into a folder on a full disk of its own: the report says the
+//    disk is full, the documents stay as they were, and nothing is left beside the user's files
+//    (no lock of the office); once room is made, the same conversion succeeds;
+// 4. Convert again and close the window at once: the job ends while the question is open, its
 //    report comes due, and Yes closes the program promptly.
 // The window, the messages and the question are shot into the screenshot folder.
 //
@@ -17,6 +20,7 @@
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,7 +36,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +77,15 @@ std::vector<std::string> Pdfs(const std::string& folder)
     return found;
 }
 
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void Pump(int ms)
 {
     QElapsedTimer clock;
@@ -98,7 +113,14 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments = {first, second, "-cfmt:513"};
     e2e::ProgramApplication application(arguments);
 
-    // 0 waits for the documents, 1 converts into the locked folder, 2 into "~/Converted", 3 closes.
+    // A full disk of its own, for the office target: mounting it takes root.
+    const std::string full = fixtures::ScratchDir() + "full-disk/";
+    auto fullDisk = std::make_unique<fixtures::SmallDisk>(full, "1m");
+    if (!fullDisk->Mounted()) std::fprintf(stderr, "main-window-output-e2e: not root: no full disk is tried\n");
+    const size_t reportsExpected = fullDisk->Mounted() ? 4 : 2;
+
+    // 0 waits for the documents, 1 converts into the locked folder, 2 into "~/Converted", 21 into
+    // the full disk and 22 into it once it has room again, 3 closes.
     int step = 0;
     std::vector<std::string> reports;
     std::string question;
@@ -108,7 +130,7 @@ int main(int argc, char** argv)
     auto answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         const std::string text = dialog.MessageText();
         std::fprintf(stderr, "main-window-output-e2e: message: %s\n", text.c_str());
-        if (step == 3 && question.empty()) {
+        if (step == 4 && question.empty()) {
             // The question: answered only once the job has ended and its report came due.
             question = text;
             e2e::SaveWindowShot(dialog.Widget(), shots + "/close-question.png");
@@ -180,14 +202,52 @@ int main(int argc, char** argv)
                   "the second conversion did not succeed: " + reports[1]);
             Check(Pdfs(home + "/Converted").size() == 2, "the PDFs are not in ~/Converted");
             Check(!fs::exists("~"), "a folder named ~ was made");
-            // A job, and the window closed at once: the job ends while the question is open.
-            frmMain->SetOutputFolder(home + "/Again");
+            if (fullDisk->Mounted()) {
+                fullDisk->Fill();
+                frmMain->SelectOutputFormat(65, 0);
+                frmMain->SetOutputFolder(full);
+                step = 21;
+                frmMain->btnConvert->click();
+                return;
+            }
             step = 3;
-            frmMain->btnConvert->click();
-            Check(AppDataModule->HasState(asConverting), "the third job did not start");
-            frmMain->Close();
             return;
         }
+        case 21: {
+            if (reports.size() < 3 || !idle) return;
+            e2e::SaveWindowShot(main, shots + "/after-full-disk.png");
+            const std::string& report = reports[2];
+            Check(report.find("the disk is full") != std::string::npos, "the report does not say the disk is full: " + report);
+            Check(report.find("the conversion failed") == std::string::npos, "the report blames the conversion");
+            for (int i = 0; i < frmMain->Documents().Count(); ++i)
+                Check(!frmMain->Documents().Get(i)->HasState(dsError), "a document carries an error after the disk filled");
+            Check(frmMain->Documents().CountConvertible(frmMain->AcceptedInputs()) == 2,
+                  "the documents cannot be converted again after the disk filled");
+            Check(Names(full) == std::vector<std::string>{".fill"}, "something was left beside the user's files");
+            fs::remove(full + ".fill");
+            step = 22;
+            frmMain->btnConvert->click();
+            return;
+        }
+        case 22: {
+            if (reports.size() < 4 || !idle) return;
+            Check(reports[3].find("Convertion complete succesfully!") != std::string::npos,
+                  "the conversion did not succeed once the disk had room: " + reports[3]);
+            Check(Names(full) == (std::vector<std::string>{"first.docx", "second.docx"}),
+                  "the folder does not hold the two documents alone");
+            fullDisk.reset();
+            frmMain->SelectOutputFormat(513, 0);
+            step = 3;
+            return;
+        }
+        case 3:
+            // A job, and the window closed at once: the job ends while the question is open.
+            frmMain->SetOutputFolder(home + "/Again");
+            step = 4;
+            frmMain->btnConvert->click();
+            Check(AppDataModule->HasState(asConverting), "the last job did not start");
+            frmMain->Close();
+            return;
         default: return;
         }
     });
@@ -199,9 +259,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "main-window-output-e2e: the program closed %lld ms after Yes\n",
                      static_cast<long long>(sinceYes.elapsed()));
     }
-    Check(step == 3 && !question.empty(), "the close question was not asked");
+    Check(step == 4 && !question.empty(), "the close question was not asked");
     Check(closedPromptly, "the program did not close after Yes");
-    Check(reports.size() == 2, "a report came after the window was closed, or one is missing");
+    Check(reports.size() == reportsExpected, "a report came after the window was closed, or one is missing");
     ::chmod(locked.c_str(), 0755);
     std::printf("main-window-output-e2e: %s\n", failures.empty() ? "all steps passed" : "some steps failed");
     return failures.empty() ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/SmallDisk.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <QBuffer>
@@ -282,6 +283,64 @@ TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
     const std::string mht = ReadFile(out + "page.mht");
     EXPECT_THAT(mht, HasSubstr("Content-Type: image/png"));
     EXPECT_EQ(mht.find(QByteArray::fromStdString(key).toBase64().toStdString()), std::string::npos);
+}
+
+// A full disk is the output's failure, not the document's, and its reason is said: in the output
+// folder (office, picture and page-viewer targets alike) and in the work folder where the outside
+// programs write. Nothing of theirs lands beside the user's files, not even the office's lock.
+TEST_F(ConversionOfficeTest, AFullDiskFailsTheOutputWithItsReasonAndLeavesNothingBesideIt)
+{
+    const std::string out = MakeFolder("full-output");
+    fixtures::SmallDisk outputDisk(out, "1m");
+    if (!outputDisk.Mounted()) GTEST_SKIP() << "small file systems are mounted as root";
+    const std::string docx = fixtures::WriteDocx("full.docx", {"Harbour report", "second paragraph"});
+    const std::string pdf = WriteTextPdf("full.pdf", {"page one", "page two"});
+    std::ofstream(out + "report.docx") << "the earlier file";
+    outputDisk.Fill();
+    documents_.Add(1, docx);
+    documents_.Add(2, pdf);
+    documents_.Add(3, pdf);
+    std::string error;
+    ASSERT_TRUE(runner_.Start(TaskXml({{1, docx, engine::FormatDocx, out + "report.docx", engine::FormatDocx},
+                                       {2, pdf, engine::FormatPdf, out + "page.jpg", engine::FormatJpeg},
+                                       {3, pdf, engine::FormatPdf, out + "viewer", 518}}),
+                              fixtures::ScratchDir(), &error))
+        << error;
+    runner_.Wait();
+    for (int id : {1, 2, 3}) {
+        SCOPED_TRACE(id);
+        EXPECT_THAT(events_.Stream(), ::testing::Contains("800:80040394:" + std::to_string(id)));
+        EXPECT_THAT(events_.ReasonOf(id), HasSubstr("the disk is full"));
+    }
+    EXPECT_EQ(ListFolder(out), (std::vector<std::string>{".fill", "report.docx"}));
+    EXPECT_EQ(ReadFile(out + "report.docx"), "the earlier file");
+    // Told to write there all the same, the office says that it could not write, not that it could
+    // not read the document.
+    engine::OfficeTask store;
+    store.source = docx;
+    store.target = out + "direct.docx";
+    store.exportFilter = "MS Word 2007 XML";
+    EXPECT_EQ(fixtures::TestOfficePool().Convert(store).status, engine::OfficeStatus::WriteFailed);
+
+    // The work folder's disk full: the office, pdftohtml and the copy for calibre meet it there.
+    const std::string work = MakeFolder("full-work");
+    fixtures::SmallDisk workDisk(work, "1m");
+    ASSERT_TRUE(workDisk.Mounted());
+    workDisk.Fill(16 * 1024);
+    const std::string elsewhere = MakeFolder("full-work-output");
+    events_.Clear();
+    ASSERT_TRUE(runner_.Start(TaskXml({{1, docx, engine::FormatDocx, elsewhere + "report.docx", engine::FormatDocx},
+                                       {2, pdf, engine::FormatPdf, elsewhere + "page.html", engine::FormatHtml},
+                                       {3, pdf, engine::FormatPdf, elsewhere + "book.epub", engine::FormatEpub}}),
+                              work, &error))
+        << error;
+    runner_.Wait();
+    for (int id : {1, 2, 3}) {
+        SCOPED_TRACE(id);
+        EXPECT_THAT(events_.Stream(), ::testing::Contains("800:80040394:" + std::to_string(id)));
+        EXPECT_THAT(events_.ReasonOf(id), HasSubstr("the disk is full"));
+    }
+    EXPECT_THAT(ListFolder(elsewhere), ::testing::IsEmpty());
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)

@@ -1,11 +1,13 @@
 // Outputs that appear whole or not at all: written under a temporary name beside the
 // destination, read back before they replace anything, and cleared after a run that ended
 // abruptly, from that run's own journal only.
+#include "engine/ExternalTool.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
 #include "platform/win/TempFolder.h"
 #include "platform/zip/ZipWriter.h"
+#include "tests/engine/fixtures/SmallDisk.h"
 
 #include <QImage>
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -260,6 +263,48 @@ TEST_F(OutputFileTest, AFullDiskFailsTheOutputAndKeepsTheEarlierFile)
     }
     EXPECT_EQ(Read(disk + "X.pdf"), earlier);
     EXPECT_THAT(NamesIn(disk), ElementsAre("X.pdf"));
+}
+
+// An outside program writes into the work folder and may end well after a short write there:
+// it fails as "the disk is full", whatever it said. Its result reaches the output through our own
+// writer, which fails a short write for its reason and replaces nothing.
+TEST_F(OutputFileTest, AProgramThatMetAFullDiskFailsAndItsResultIsCopiedByACheckedWriter)
+{
+    fixtures::SmallDisk disk(folder_ + "small", "300k");
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system is mounted as root";
+    const std::string work = folder_ + "small/";
+    const std::atomic<bool> cancel{false};
+    // Writes more than the disk holds, ignores the failure and says it succeeded.
+    const engine::ConversionStatus shortWrite = engine::RunTool(
+        {"/bin/sh", "-c", "head -c 409600 /dev/zero > \"$0/made\" 2>/dev/null; exit 0", work}, work + "tool.log", cancel);
+    EXPECT_EQ(shortWrite.code, engine::kConversionWriteFailed);
+    EXPECT_THAT(shortWrite.reason, HasSubstr("the disk is full"));
+    std::filesystem::remove(work + "made");
+    const engine::ConversionStatus fine =
+        engine::RunTool({"/bin/sh", "-c", "echo words > \"$0/made\"", work}, work + "tool.log", cancel);
+    EXPECT_TRUE(fine.ok()) << fine.reason;
+
+    const std::string earlier = OnePagePdf("0 0 m 100 100 l S");
+    Write(work + "X.pdf", earlier);
+    const std::string made = folder_ + "made.pdf";  // larger than the whole small disk
+    Write(made, OnePagePdf(Noise(400 * 1024)));
+    {
+        engine::OutputFile output(work + "X.pdf");
+        ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
+        const engine::ConversionStatus copied = output.CopyIn(made);
+        EXPECT_EQ(copied.code, engine::kConversionWriteFailed);
+        EXPECT_THAT(copied.reason, HasSubstr("the disk is full"));
+        EXPECT_EQ(output.Commit().code, engine::kConversionWriteFailed);
+    }
+    EXPECT_EQ(Read(work + "X.pdf"), earlier);
+    EXPECT_THAT(NamesIn(work), ElementsAre("X.pdf", "made", "tool.log"));
+    // With room, the copy is the result whole.
+    std::filesystem::remove(work + "made");
+    Write(made, OnePagePdf(Noise(20 * 1024)));
+    engine::OutputFile output(work + "X.pdf");
+    ASSERT_TRUE(output.CopyIn(made).ok());
+    ASSERT_TRUE(output.Commit().ok());
+    EXPECT_TRUE(Read(work + "X.pdf") == Read(made));
 }
 
 // What a writer left short does not open as its kind: it fails the output and replaces nothing;
