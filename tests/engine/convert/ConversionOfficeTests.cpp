@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace convtest;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -133,6 +134,29 @@ TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
     EXPECT_THAT(utf16, StartsWith("\xFF\xFE"));
     EXPECT_THAT(utf16, HasSubstr(std::string("G\0r\0\xFC\0\xDF\0", 8)));
     EXPECT_THAT(ReadFile(out + "ansi.txt"), HasSubstr("Gr\xFC\xDF" "e \x80"));
+}
+
+class ConversionOfficeOptionsTest : public JobTest {
+protected:
+    ConversionOfficeOptionsTest() : JobTest(1, false) {}
+};
+
+// "ANSI" is the code page of the interface language (Windows-1252 for the English of the tests):
+// Japanese text has no place there. That fails the options, not the document, which then
+// converts with UTF-8.
+TEST_F(ConversionOfficeOptionsTest, TextThatTheAnsiCodePageCannotHoldFailsTheOptions)
+{
+    const std::string out = MakeFolder("office-text-ansi");
+    const std::string docx = fixtures::WriteDocx("japanese.docx", {"日本語の文書です。", "吾輩は猫である。"});
+    documents_.Add(1, docx);
+    RunJob({{1, docx, engine::FormatDocx, out + "ansi.txt", engine::FormatTxt, Text(2)}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040396:1", "30"));
+    EXPECT_EQ(events_.ReasonOf(1), "the text cannot be written in the chosen encoding");
+    EXPECT_THAT(ListFolder(out), ElementsAre());
+    events_.Clear();
+    RunJob({{1, docx, engine::FormatDocx, out + "utf8.txt", engine::FormatTxt, Text(0)}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    EXPECT_THAT(ReadFile(out + "utf8.txt"), HasSubstr("吾輩は猫である。"));
 }
 
 // A document of one picture anchored to its page, without a paragraph of text.
