@@ -29,15 +29,17 @@ namespace {
 // Share of the progress that the office layout takes before pages are read.
 constexpr int32_t kLayoutShare = 500000;
 
-// LibreOffice's import filter where type detection by content is not enough.
-void FilterFor(int format, OfficeTask* task)
+// LibreOffice's import filter where type detection by content is not enough; false, with why,
+// for a text that cannot be read.
+bool FilterFor(int format, OfficeTask* task, std::string* error)
 {
     if (format == FormatTxt) {
         task->filter = "Text (encoded)";
-        task->filterOptions = TextImportOptions(task->source);
-    } else if (format == FormatHtml || format == FormatMht) {
-        task->filter = "HTML (StarWriter)";
+        task->filterOptions = TextImportOptions(task->source, error);
+        return !task->filterOptions.empty();
     }
+    if (format == FormatHtml || format == FormatMht) task->filter = "HTML (StarWriter)";
+    return true;
 }
 
 constexpr const char* kWorkPrefix = "vp-document-";
@@ -380,7 +382,7 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
     task.source = source;
     task.target = NewWorkFile("layout.pdf", error);
     if (task.target.empty()) return nullptr;
-    FilterFor(format, &task);
+    if (!FilterFor(format, &task, error)) return nullptr;
     task.password = password;
     OfficeProcessPool& pool = pool_ ? *pool_ : OfficeProcessPool::Shared();
     const OfficeResult result = pool.Convert(task, &cancel_);

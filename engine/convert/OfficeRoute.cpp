@@ -21,10 +21,13 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     // A protected document opens with the password it was opened with in the files cache.
     if (context.document && source == context.document->Path()) task.password = context.document->Password();
     switch (format) {
-    case FormatTxt:
+    case FormatTxt: {
+        std::string error;
         task.filter = "Text (encoded)";
-        task.filterOptions = TextImportOptions(task.source);
+        task.filterOptions = TextImportOptions(task.source, &error);
+        if (task.filterOptions.empty()) return Failure(kConversionEngineFailed, error);
         break;
+    }
     case FormatMht: {
         // LibreOffice reads the page once its parts are files of their own.
         std::string error;

@@ -3,6 +3,7 @@
 #include "engine/backends/FormatCodes.h"
 #include "engine/OfficeDocument.h"
 #include "engine/ExternalTool.h"
+#include "engine/convert/AnsiText.h"
 #include "engine/convert/LinkedPictures.h"
 #include "engine/convert/OfficeInput.h"
 #include "engine/convert/OfficeRoute.h"
@@ -36,12 +37,13 @@ bool OfficeTargetConverter::ExportFilterFor(int target, const ConversionOptions&
     case FormatEpub: *filter = "EPUB"; return true;
     case FormatTxt:
         *filter = "Text (encoded)";
-        // "ANSI" has no meaning here: it is written as Windows-1252. "Unicode" is UTF-16 LE with
-        // its byte order mark, as the application's users know it.
+        // "Unicode" is UTF-16 LE with its byte order mark, as the application's users know it.
+        // "ANSI" is written as UTF-8, then recoded in the ANSI code page (RecodeAsAnsi), which
+        // tells a text the code page cannot hold from one it can.
         switch (options.textEncoding) {
         case TextEncoding::Utf8: *filterOptions = "UTF8,CRLF"; break;
         case TextEncoding::Utf16: *filterOptions = "UNICODE,CRLF"; break;
-        case TextEncoding::Ansi: *filterOptions = "MS_1252,CRLF"; break;
+        case TextEncoding::Ansi: *filterOptions = "UTF8,CRLF"; break;
         }
         return true;
     default:
@@ -95,7 +97,10 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
             input = {page, FormatHtml};
         }
         status = RunOffice(context, input.path, input.format, made, filter, filterOptions);
-        if (status.ok() && target_ == FormatTxt) status = MakeLineEndsCrLf(made, context.job.options.textEncoding);
+        if (status.ok() && target_ == FormatTxt) {
+            status = MakeLineEndsCrLf(made, context.job.options.textEncoding);
+            if (status.ok() && context.job.options.textEncoding == TextEncoding::Ansi) status = RecodeAsAnsi(made);
+        }
         if (status.ok()) status = output.CopyIn(made);
         if (!status.ok()) return status;
         // A document of pictures only has no text: its text is empty.

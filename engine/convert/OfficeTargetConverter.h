@@ -1,5 +1,5 @@
 // Word-processing targets written by LibreOffice: DOC, DOCX, ODT, RTF, TXT (UTF-8, UTF-16 with
-// a byte order mark, or "ANSI" as Windows-1252), HTML (its pictures beside it) and ePub (the
+// a byte order mark, or "ANSI" in the code page of the user's language), HTML (its pictures beside it) and ePub (the
 // text of PDFs and presentations reflowed by calibre, TIFF pages as pictures by pandoc). A PDF
 // reaches DOCX as a flow of its text, a page for each of its pages.
 #pragma once

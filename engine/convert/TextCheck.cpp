@@ -7,6 +7,7 @@
 #include "engine/convert/ConversionJob.h"
 #include "engine/convert/ConvertLog.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/office/Charsets.h"
 #include "platform/win/FileContents.h"
 #include "platform/zip/ZipReader.h"
 
@@ -197,8 +198,12 @@ private:
 };
 
 // The words of a plain text decoded from a file the target wrote.
-size_t CountTextFileWords(const std::string& bytes, size_t enough)
+size_t CountTextFileWords(const std::string& bytes, TextEncoding encoding, size_t enough)
 {
+    if (encoding == TextEncoding::Ansi) {
+        const std::optional<std::string> text = DecodeToUtf8(bytes, AnsiCharset());
+        return text ? CountWords(*text, enough) : 0;
+    }
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
                                                 static_cast<qsizetype>((bytes.size() - 2) / 2));
@@ -249,7 +254,7 @@ std::optional<size_t> OutputWords(const ConversionContext& context, const std::s
     }
     case FormatTxt:
         if (!win::ReadFileContents(path, bytes)) return 0;
-        return CountTextFileWords(bytes, enough);
+        return CountTextFileWords(bytes, context.job.options.textEncoding, enough);
     case FormatHtml:
         if (!win::ReadFileContents(path, bytes)) return 0;
         return CountMarkupWords(bytes, enough);

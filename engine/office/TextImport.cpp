@@ -1,67 +1,64 @@
 #include "engine/office/TextImport.h"
 
+#include "engine/office/Charsets.h"
+
+#include <uchardet/uchardet.h>
+
 #include <algorithm>
-#include <cctype>
 #include <fstream>
-#include <langinfo.h>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr const char* kUtf8 = "UTF8";
-constexpr const char* kWestern = "MS_1252";
+// Below this many bytes above ASCII the detector's answer is a guess (a few accented letters,
+// a word or two of Japanese): the user's own character sets are weighed against it.
+constexpr size_t kFewForDetector = 32;
 
-// True when the whole stream is UTF-8: read a block at a time, a sequence cut by the end of a
-// block carried to the next one.
-bool IsUtf8(std::istream& in)
+struct Scan {
+    bool read = false;      // the whole file was read
+    bool utf8 = false;      // it is UTF-8 throughout
+    std::string detected;   // the detector's character set; empty when it found none
+    size_t highBytes = 0;   // bytes above ASCII
+};
+
+// One pass over the file: the UTF-8 check, the detector and the count of bytes above ASCII.
+Scan ScanText(std::istream& in)
 {
-    std::string carried;
+    const std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(), uchardet_delete);
+    Utf8Check utf8;
+    Scan scan;
     char block[65536];
     while (in.read(block, sizeof block) || in.gcount() > 0) {
-        std::string bytes = carried + std::string(block, static_cast<size_t>(in.gcount()));
-        carried.clear();
-        size_t i = 0;
-        while (i < bytes.size()) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-            if (extra < 0) return false;
-            if (i + extra >= bytes.size() && extra > 0) {
-                carried = bytes.substr(i);
-                break;
-            }
-            for (int k = 1; k <= extra; ++k)
-                if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-            i += extra + 1;
-        }
+        const auto size = static_cast<size_t>(in.gcount());
+        utf8.Add(std::string_view(block, size));
+        scan.highBytes += static_cast<size_t>(std::count_if(block, block + size, [](char c) { return c & 0x80; }));
+        if (detector) uchardet_handle_data(detector.get(), block, size);
     }
-    return carried.empty();
+    scan.read = !in.bad();
+    scan.utf8 = utf8.Complete();
+    if (detector) {
+        uchardet_data_end(detector.get());
+        scan.detected = uchardet_get_charset(detector.get());
+    }
+    return scan;
 }
 
-std::string Upper(std::string s)
+// Whether a character set of the user's goes before a clean reading the detector chose in a text
+// too short for it to judge: not a single-byte set before a multi-byte one (a multi-byte reading
+// without an error is evidence), and not a Latin set before another script (a Latin set is what
+// the detector answers when it finds nothing better).
+bool GoesBefore(const Charset& user, const Charset& detected)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
+    return (user.multiByte || !detected.multiByte) && (!user.latin || detected.latin);
 }
 
 }  // namespace
 
-std::string OfficeCharsetName(const std::string& codeset)
-{
-    const std::string name = Upper(codeset);
-    const auto digitsAfter = [&](const std::string& prefix) {
-        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) return std::string();
-        const std::string rest = name.substr(prefix.size());
-        return std::all_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isdigit(c); }) ? rest
-                                                                                                      : std::string();
-    };
-    if (const std::string part = digitsAfter("ISO-8859-"); !part.empty()) return "ISO_8859_" + part;
-    if (const std::string page = digitsAfter("CP125"); page.size() == 1) return "MS_125" + page;
-    if (const std::string page = digitsAfter("WINDOWS-125"); page.size() == 1) return "MS_125" + page;
-    if (name == "KOI8-R" || name == "KOI8-U") return "KOI8_" + name.substr(5);
-    return {};
-}
-
-std::string TextImportOptions(const std::string& path)
+std::string TextImportOptions(const std::string& path, std::string* error)
 {
     std::ifstream in(path, std::ios::binary);
     char mark[2] = {};
@@ -71,9 +68,37 @@ std::string TextImportOptions(const std::string& path)
         return kUtf8;
     in.clear();
     in.seekg(0);
-    if (!in || IsUtf8(in)) return kUtf8;
-    const std::string local = OfficeCharsetName(nl_langinfo(CODESET));
-    return local.empty() ? kWestern : local;
+    const Scan scan = in ? ScanText(in) : Scan{};
+    if (!scan.read) {
+        *error = "the file cannot be read";
+        return {};
+    }
+    if (scan.utf8) return kUtf8;
+
+    std::map<const Charset*, bool> clean;  // each reading is tried once
+    const auto reads = [&](const Charset* charset) {
+        const auto [known, added] = clean.try_emplace(charset, false);
+        if (added) {
+            in.clear();
+            in.seekg(0);
+            known->second = DecodesCleanly(in, *charset);
+        }
+        return known->second;
+    };
+    const Charset* detected = FindCharset(scan.detected);
+    const bool detectedReads = detected && reads(detected);
+    if (detectedReads && scan.highBytes >= kFewForDetector) return detected->office;
+    // The user's languages in turn: one whose sets hold the detector's answer agrees with it (the
+    // detector tells the sets of one script apart), else its first set that reads wins.
+    for (const std::vector<const Charset*>& language : UserCharsets()) {
+        if (detectedReads && std::find(language.begin(), language.end(), detected) != language.end())
+            return detected->office;
+        for (const Charset* charset : language)
+            if ((!detectedReads || GoesBefore(*charset, *detected)) && reads(charset)) return charset->office;
+    }
+    if (detectedReads) return detected->office;
+    *error = "the encoding of the text cannot be recognised";
+    return {};
 }
 
 }  // namespace engine

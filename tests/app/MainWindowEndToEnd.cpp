@@ -4,11 +4,15 @@
 // error shows and the two others are still written. Before Convert the preview must show the
 // selected document from its first page; the window is shot with it, and so are the main
 // menu's File menu and the document menu (no magenta, the colour of a missing skin picture).
+// Then, with "good", a Japanese text in Shift_JIS is opened and converted alone to TXT with
+// "ANSI" (Windows-1252 in the tests' English): the report says the text cannot be written in that
+// encoding and the document stays as it was; with UTF-8 it then converts, its Japanese read right.
 //
 // usage: main-window-e2e <binary dir> good|broken <screenshot.png>
 #include "app/MainForm.h"
 #include "app/WinMain.h"
 #include "app/data/AppDataModule.h"
+#include "app/frames/FrameFormatSettings.h"
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "app/ui/MessageDlg.h"
@@ -29,9 +33,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -108,22 +115,30 @@ int main(int argc, char** argv)
     const std::string pdf = fixtures::WritePdf("report.pdf", {{300, 400, Qt::white}, {300, 400, Qt::white}});
     const std::string odt = MakeOdt("notes.odt");
     const std::string output = fixtures::ScratchDir() + "converted";
+    // "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。" in Shift_JIS.
+    const std::string japanese = fixtures::WriteFile(
+        "japanese.txt", "\x8C\xE1\x94\x79\x82\xCD\x94\x4C\x82\xC5\x82\xA0\x82\xE9\x81\x42\x96\xBC\x91\x4F\x82\xCD"
+                        "\x82\xDC\x82\xBE\x96\xB3\x82\xA2\x81\x42\x82\xC7\x82\xB1\x82\xC5\x90\xB6\x82\xEA\x82\xBD"
+                        "\x82\xA9\x82\xC6\x82\xF1\x82\xC6\x8C\xA9\x93\x96\x82\xAA\x82\xC2\x82\xA9\x82\xCA\x81\x42\r\n");
+    const std::string textOutput = fixtures::ScratchDir() + "text";
 
     std::vector<std::string> arguments = {docx, pdf, odt, "-cfmt:513"};
     e2e::ProgramApplication application(arguments);
 
     std::vector<std::string> messages;
-    bool reported = false;
+    std::vector<std::string> reports;  // of the jobs: the PDFs, then with "good" the text in "ANSI" and in UTF-8
+    const size_t lastReport = broken ? 1 : 3;
     dialogstest::ScriptedAnswers answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         const std::string text = dialog.MessageText();
         messages.push_back(text);
         std::fprintf(stderr, "main-window-e2e: message: %s\n", text.c_str());
         if (frmMain && frmMain->Counters().inJob > 0 && AppDataModule && !AppDataModule->HasState(asConverting)) {
-            // The report: answered, then the program closes as the user would close it.
-            reported = true;
-            QTimer::singleShot(0, [] {
-                if (frmMain) frmMain->Close();
-            });
+            // A report: answered; after the last one the program closes as the user would close it.
+            reports.push_back(text);
+            if (reports.size() == lastReport)
+                QTimer::singleShot(0, [] {
+                    if (frmMain) frmMain->Close();
+                });
             return mrDlgCancel;
         }
         return mrDlgOk;
@@ -132,6 +147,8 @@ int main(int argc, char** argv)
     bool pressed = false;
     bool previewShown = false;
     bool menusShown = false;
+    int textStep = 0;  // 1 opens the text, 2 converts it with "ANSI", 3 with UTF-8
+    std::string textFailure;
     int ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -143,7 +160,42 @@ int main(int argc, char** argv)
         if (ticks % 50 == 0 && frmMain)
             std::fprintf(stderr, "main-window-e2e: %d documents, %d preparing, visible %d\n",
                          frmMain->Documents().Count(), frmMain->PreparingCount(), frmMain->Visible() ? 1 : 0);
-        if (pressed || !frmMain || !frmMain->Visible()) return;
+        if (!frmMain || !frmMain->Visible()) return;
+        if (pressed) {
+            const bool idle = !AppDataModule->HasState(asConverting) && frmMain->btnConvert->isEnabled();
+            if (broken || !idle || reports.size() < static_cast<size_t>(std::max(textStep, 1))) return;
+            switch (textStep) {
+            case 0: {
+                std::vector<std::string> text = {japanese};
+                frmMain->AddFilesToList(text, false);
+                textStep = 1;
+                return;
+            }
+            case 1:
+                if (frmMain->Documents().Count() < 4 || frmMain->PreparingCount() > 0) return;
+                frmMain->SelectOutputFormat(69, 0);
+                frmMain->FrameAdditional->cmbTextEncoding->setCurrentIndex(0);  // "ANSI"
+                frmMain->SetOutputFolder(textOutput);
+                textStep = 2;
+                frmMain->ConvertCurrentDocument();
+                return;
+            case 2: {
+                QString shot = QString::fromStdString(screenshot);
+                e2e::SaveWindowShot(frmMain->Widget(), shot.replace(".png", "-text-ansi.png"));
+                TDocumentInfo* text = frmMain->CurrentDocument();
+                if (reports[1].find("japanese.txt: the text cannot be written in the chosen encoding") == std::string::npos)
+                    textFailure = "the report does not say the text cannot be written in the encoding: " + reports[1];
+                else if (!text || text->FileName.find("japanese.txt") == std::string::npos || text->HasState(dsError) ||
+                         text->HasState(dsConvertFailed))
+                    textFailure = "the text is marked failed after its options failed";
+                frmMain->FrameAdditional->cmbTextEncoding->setCurrentIndex(2);  // "UTF-8"
+                textStep = 3;
+                frmMain->ConvertCurrentDocument();
+                return;
+            }
+            default: return;
+            }
+        }
         const int expected = 3;
         if (frmMain->Documents().Count() + (broken ? 0 : 0) < expected - (broken ? 1 : 0)) return;
         if (frmMain->PreparingCount() > 0) return;
@@ -180,7 +232,7 @@ int main(int argc, char** argv)
 
     if (!pressed) return Fail(previewShown ? "the documents never became ready"
                                            : "the preview never showed the selected document's first page");
-    if (!reported) return Fail("no report after the conversion");
+    if (reports.size() < lastReport) return Fail("no report after the conversion");
     if (!menusShown) return Fail("the main menu or the document menu did not show cleanly");
     std::vector<std::string> pdfs;
     std::error_code error;
@@ -197,6 +249,15 @@ int main(int argc, char** argv)
                                                            text.find("with errors") != std::string::npos ||
                                                            text.find("failed") != std::string::npos;
         if (!named) return Fail("the broken document's failure was not reported");
+    }
+    if (!broken) {
+        if (!textFailure.empty()) return Fail(textFailure);
+        if (reports[2].find("Convertion complete succesfully!") == std::string::npos)
+            return Fail("the text did not convert with UTF-8: " + reports[2]);
+        std::ifstream in(textOutput + "/japanese.txt", std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        if (written.find("吾輩は猫である。名前はまだ無い。") == std::string::npos)
+            return Fail("the text written in UTF-8 is not the Japanese of the source");
     }
     std::printf("main-window-e2e: %zu PDFs written and opened\n", pdfs.size());
     return 0;

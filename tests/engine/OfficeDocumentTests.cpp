@@ -1,6 +1,7 @@
 #include "engine/OfficeDocument.h"
 #include "engine/backends/FormatCodes.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/office/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -51,23 +52,32 @@ struct Recorder {
 }  // namespace
 
 // A document that fails to be laid out holds nothing while it stays in the list: neither its
-// work folder nor a descriptor (hundreds of them met the limit on open files).
+// work folder nor a descriptor (hundreds of them met the limit on open files). A web archive
+// without a page fails so, and a text that reads cleanly in no character set, with why.
 TEST(OfficeDocument, ADocumentThatIsNotLaidOutLetsItsWorkFolderGo)
 {
+    officetest::LocaleScope locale;
+    locale.Use({{"LANG", "C.UTF-8"}});
     const std::string temp = fixtures::ScratchDir() + "failed-temp/";
     std::filesystem::create_directories(temp);
     const std::string page = fixtures::WriteFile(
         "empty.mht", "From: x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n");
-    const int before = fixtures::OpenDescriptorCount();
-    OfficeDocument doc;
-    doc.SetTempDirectory(temp);
-    ASSERT_EQ(doc.Open(page), 0) << doc.LastError();
-    Recorder record;
-    ASSERT_TRUE(doc.StartParse(record.Listener()));
-    ASSERT_TRUE(record.WaitEnd());
-    EXPECT_EQ(record.errors, std::vector<int32_t>{kDocumentFailed});
-    EXPECT_TRUE(std::filesystem::is_empty(temp));
-    EXPECT_EQ(fixtures::OpenDescriptorCount(), before);
+    const std::string text = fixtures::WriteFile("garbage.txt", "Report \x81\x8D \x90\x9D of the year \x8F\x81.\n");
+    for (const std::string& path : {page, text}) {
+        const int before = fixtures::OpenDescriptorCount();
+        OfficeDocument doc;
+        doc.SetTempDirectory(temp);
+        ASSERT_EQ(doc.Open(path), 0) << doc.LastError();
+        Recorder record;
+        ASSERT_TRUE(doc.StartParse(record.Listener()));
+        ASSERT_TRUE(record.WaitEnd());
+        EXPECT_EQ(record.errors, std::vector<int32_t>{kDocumentFailed}) << path;
+        EXPECT_TRUE(std::filesystem::is_empty(temp)) << path;
+        EXPECT_EQ(fixtures::OpenDescriptorCount(), before) << path;
+        if (path == text) {
+            EXPECT_EQ(doc.LastError(), "the encoding of the text cannot be recognised");
+        }
+    }
 }
 
 TEST(OfficeDocument, ParsesPagesInTheBackgroundAndCountsImages)

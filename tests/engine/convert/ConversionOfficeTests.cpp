@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace convtest;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -92,20 +93,33 @@ TEST_F(ConversionOfficeTest, ProtectedDocumentsAndMobiBooksReachWordProcessingTa
 }
 
 // A text file is read as text whatever its name, and in its own encoding: one named as a package,
-// and one in Windows-1252 (its euro sign and quotation marks too, where the locale has no
-// single-byte encoding).
+// one in Windows-1252 (its euro sign and quotation marks too), and Japanese and Chinese ones in
+// their multi-byte sets, each named to LibreOffice as it knows it.
 TEST_F(ConversionOfficeTest, TextFilesOpenWhateverTheirNameAndEncoding)
 {
     const std::string out = MakeFolder("office-text-sources");
     const std::string named = fixtures::WriteFile("named.docx", "Caf\xC3\xA9 notes in a file named as a package.\n");
     const std::string western = fixtures::WriteFile("western.txt", "\x93" "Cr\xE8me br\xFBl\xE9" "e\x94 for 5 \x80.\r\n");
+    // "吾輩は猫である。名前はまだ無い。" in Shift_JIS, "今天天气很好。我住在北京。" in GBK
+    const std::string japanese = fixtures::WriteFile(
+        "japanese.txt", "\x8C\xE1\x94\x79\x82\xCD\x94\x4C\x82\xC5\x82\xA0\x82\xE9\x81\x42\x96\xBC\x91\x4F\x82"
+                        "\xCD\x82\xDC\x82\xBE\x96\xB3\x82\xA2\x81\x42\r\n");
+    const std::string chinese = fixtures::WriteFile(
+        "chinese.txt", "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA1\xA3\xCE\xD2\xD7\xA1\xD4\xDA\xB1"
+                       "\xB1\xBE\xA9\xA1\xA3\r\n");
     documents_.Add(1, named);
     documents_.Add(2, western);
+    documents_.Add(3, japanese);
+    documents_.Add(4, chinese);
     RunJob({{1, named, engine::FormatTxt, out + "named.odt", engine::FormatOdt},
-            {2, western, engine::FormatTxt, out + "western.odt", engine::FormatOdt}});
+            {2, western, engine::FormatTxt, out + "western.odt", engine::FormatOdt},
+            {3, japanese, engine::FormatTxt, out + "japanese.odt", engine::FormatOdt},
+            {4, chinese, engine::FormatTxt, out + "chinese.odt", engine::FormatOdt}});
     EXPECT_THAT(PandocText("odt", out + "named.odt"), HasSubstr("Caf\xC3\xA9 notes in a file named as a package."));
     EXPECT_THAT(PandocText("odt", out + "western.odt"),
                 HasSubstr("\xE2\x80\x9C" "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e\xE2\x80\x9D for 5 \xE2\x82\xAC."));
+    EXPECT_THAT(PandocText("odt", out + "japanese.odt"), HasSubstr("吾輩は猫である。名前はまだ無い。"));
+    EXPECT_THAT(PandocText("odt", out + "chinese.odt"), HasSubstr("今天天气很好。我住在北京。"));
 }
 
 TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
@@ -121,6 +135,29 @@ TEST_F(ConversionOfficeTest, TextTargetWritesTheAskedEncoding)
     EXPECT_THAT(utf16, StartsWith("\xFF\xFE"));
     EXPECT_THAT(utf16, HasSubstr(std::string("G\0r\0\xFC\0\xDF\0", 8)));
     EXPECT_THAT(ReadFile(out + "ansi.txt"), HasSubstr("Gr\xFC\xDF" "e \x80"));
+}
+
+class ConversionOfficeOptionsTest : public JobTest {
+protected:
+    ConversionOfficeOptionsTest() : JobTest(1, false) {}
+};
+
+// "ANSI" is the code page of the interface language (Windows-1252 for the English of the tests):
+// Japanese text has no place there. That fails the options, not the document, which then
+// converts with UTF-8.
+TEST_F(ConversionOfficeOptionsTest, TextThatTheAnsiCodePageCannotHoldFailsTheOptions)
+{
+    const std::string out = MakeFolder("office-text-ansi");
+    const std::string docx = fixtures::WriteDocx("japanese.docx", {"日本語の文書です。", "吾輩は猫である。"});
+    documents_.Add(1, docx);
+    RunJob({{1, docx, engine::FormatDocx, out + "ansi.txt", engine::FormatTxt, Text(2)}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040396:1", "30"));
+    EXPECT_EQ(events_.ReasonOf(1), "the text cannot be written in the chosen encoding");
+    EXPECT_THAT(ListFolder(out), ElementsAre());
+    events_.Clear();
+    RunJob({{1, docx, engine::FormatDocx, out + "utf8.txt", engine::FormatTxt, Text(0)}});
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    EXPECT_THAT(ReadFile(out + "utf8.txt"), HasSubstr("吾輩は猫である。"));
 }
 
 // A document of one picture anchored to its page, without a paragraph of text.
