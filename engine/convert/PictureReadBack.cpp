@@ -110,7 +110,7 @@ struct JpegState {
 template <typename Attach>
 std::string ReadJpeg(Attach attach, uint64_t size)
 {
-    jpeg_decompress_struct info;
+    jpeg_decompress_struct info{};  // no memory of its own until created: destroying it is safe either way
     JpegState error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = [](j_common_ptr common) {
@@ -123,10 +123,8 @@ std::string ReadJpeg(Attach attach, uint64_t size)
     };
     std::string problem;
     std::vector<JSAMPLE> line;  // sized between the two jumps: neither leaves it changed
-    bool created = false;
     if (setjmp(error.jump) == 0) {
         jpeg_create_decompress(&info);
-        created = true;
         // The whole picture is held only for progressive JPEGs; no more than the data can fill.
         info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(MostFor(size), LONG_MAX));
         attach(&info);
@@ -146,7 +144,7 @@ std::string ReadJpeg(Attach attach, uint64_t size)
             problem = "the JPEG is damaged";
         }
     }
-    if (created) jpeg_destroy_decompress(&info);
+    jpeg_destroy_decompress(&info);
     return problem;
 }
 
