@@ -1,5 +1,6 @@
 #include "engine/CompoundFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -39,6 +40,24 @@ std::string NameOf(const char* entry)
     return name;
 }
 
+// Walks the chain of `table` from `start` through the `size` bytes it holds, `unit` bytes a link:
+// `visit` gets each link and how many of the stream's bytes it holds. False when the chain
+// leaves the table, comes back to a link, or does not end where the stream does.
+template <typename Visit>
+bool WalkChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t size, size_t unit, Visit visit)
+{
+    if (size == 0) return true;
+    std::vector<bool> seen(table.size());
+    uint32_t current = start;
+    for (uint64_t done = 0; done < size; done += unit) {
+        if (current >= table.size() || seen[current]) return false;
+        seen[current] = true;
+        if (!visit(current, static_cast<size_t>(std::min<uint64_t>(unit, size - done)))) return false;
+        current = table[current];
+    }
+    return current == kEndOfChain;
+}
+
 }  // namespace
 
 bool CompoundFile::Open(const std::string& path)
@@ -56,9 +75,13 @@ bool CompoundFile::Open(const std::string& path)
     const size_t sectorSize = size_t{1} << shift;
     sectorSize_ = sectorSize;
     miniCutoff_ = Le32(header + 0x38);
+    miniFatStart_ = Le32(header + 0x3C);
+    miniFatSectors_ = Le32(header + 0x40);
     const uint32_t fatSectors = Le32(header + 0x2C);
     const uint32_t firstDirectory = Le32(header + 0x30);
     if (fatSectors > kMaxFatSectors) return false;
+    in.seekg(0, std::ios::end);
+    fileSize_ = static_cast<uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
 
     auto readSector = [&](uint32_t index, std::vector<char>& out) {
         out.resize(sectorSize);
@@ -99,7 +122,10 @@ bool CompoundFile::Open(const std::string& path)
         for (size_t off = 0; off + 128 <= sectorSize; off += 128) {
             const char* entry = sector.data() + off;
             const uint8_t type = static_cast<uint8_t>(entry[0x42]);
-            if (type == 5) miniStreamStart_ = Le32(entry + 0x74);
+            if (type == 5) {
+                miniStreamStart_ = Le32(entry + 0x74);
+                miniStreamSize_ = Le32(entry + 0x78);
+            }
             if (type == 1 || type == 2 || type == 5) {
                 names_.push_back(NameOf(entry));
                 streams_.push_back({Le32(entry + 0x74), Le32(entry + 0x78)});
@@ -155,6 +181,52 @@ std::string CompoundFile::ReadStreamStart(const std::string& name, size_t bytes)
         return data;
     }
     return {};
+}
+
+bool CompoundFile::ReadStream(const std::string& name, std::string* bytes) const
+{
+    constexpr size_t kMiniSector = 64;
+    bytes->clear();
+    const auto found = std::find_if(names_.begin(), names_.end(), [&](const std::string& n) { return SameName(n, name); });
+    if (found == names_.end()) return false;
+    const Stream& stream = streams_[static_cast<size_t>(found - names_.begin())];
+    // No chain of this file holds more than the file does.
+    if (stream.size > fileSize_ || miniStreamSize_ > fileSize_) return false;
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return false;
+    auto read = [&](uint64_t at, size_t length, std::string* into) {
+        if (at + length > fileSize_) return false;
+        const size_t done = into->size();
+        into->resize(done + length);
+        in.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(in.read(into->data() + done, static_cast<std::streamsize>(length)));
+    };
+    auto sectorAt = [&](uint32_t sector) { return (uint64_t{sector} + 1) * sectorSize_; };
+    bytes->reserve(static_cast<size_t>(stream.size));
+    if (stream.size >= miniCutoff_)
+        return WalkChain(fat_, stream.start, stream.size, sectorSize_,
+                         [&](uint32_t sector, size_t length) { return read(sectorAt(sector), length, bytes); });
+
+    // A small stream lives in 64-byte pieces, chained by the small-stream table, inside the
+    // root entry's chain.
+    std::vector<uint32_t> container;
+    if (!WalkChain(fat_, miniStreamStart_, miniStreamSize_, sectorSize_, [&](uint32_t sector, size_t) {
+            container.push_back(sector);
+            return true;
+        }))
+        return false;
+    if (miniFatSectors_ > fat_.size()) return false;
+    std::string table;
+    if (!WalkChain(fat_, miniFatStart_, uint64_t{miniFatSectors_} * sectorSize_, sectorSize_,
+                   [&](uint32_t sector, size_t length) { return read(sectorAt(sector), length, &table); }))
+        return false;
+    std::vector<uint32_t> miniFat(table.size() / 4);
+    for (size_t i = 0; i < miniFat.size(); ++i) miniFat[i] = Le32(table.data() + 4 * i);
+    return WalkChain(miniFat, stream.start, stream.size, kMiniSector, [&](uint32_t piece, size_t length) {
+        const uint64_t position = uint64_t{piece} * kMiniSector;
+        if (position + length > miniStreamSize_) return false;
+        return read(sectorAt(container[position / sectorSize_]) + position % sectorSize_, length, bytes);
+    });
 }
 
 }  // namespace engine

@@ -92,12 +92,62 @@ bool WriteAll(const std::string& path, const std::string& data)
     return ::close(fd) == 0 && done == data.size();
 }
 
-}  // namespace
-
-std::string UnpackMht(const std::string& path, const std::string& folder, std::string* error)
+void InitialiseGMime()
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { g_mime_init(); });
+}
+
+// What the parser notices of a message cut short: its end is missing, or it was cut inside the
+// header that names its boundary.
+void NoteCut(gint64, GMimeParserWarning warning, const gchar*, gpointer user)
+{
+    if (warning == GMIME_WARN_TRUNCATED_MESSAGE || warning == GMIME_CRIT_MULTIPART_WITHOUT_BOUNDARY)
+        *static_cast<bool*>(user) = true;
+}
+
+// Whether every multipart within `object` ended with its closing boundary.
+bool EveryMultipartCloses(GMimeObject* object)
+{
+    if (!GMIME_IS_MULTIPART(object)) return true;
+    GMimeMultipart* multipart = GMIME_MULTIPART(object);
+    if (!multipart->write_end_boundary) return false;
+    for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
+        if (!EveryMultipartCloses(g_mime_multipart_get_part(multipart, i))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string WebArchiveProblem(const std::string& path)
+{
+    InitialiseGMime();
+    GError* openError = nullptr;
+    GMimeStream* stream = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &openError);
+    if (!stream) {
+        std::string problem = std::string("the web archive cannot be read: ") + (openError ? openError->message : "");
+        if (openError) g_error_free(openError);
+        return problem;
+    }
+    bool cut = false;
+    GMimeParserOptions* options = g_mime_parser_options_new();
+    g_mime_parser_options_set_warning_callback(options, NoteCut, &cut);
+    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+    GMimeMessage* message = g_mime_parser_construct_message(parser, options);
+    GMimeObject* body = message ? g_mime_message_get_mime_part(message) : nullptr;
+    std::string problem;
+    if (!body || !GMIME_IS_MULTIPART(body)) problem = "the web archive holds no parts";
+    else if (cut || !EveryMultipartCloses(body)) problem = "the web archive ends before its closing boundary";
+    if (message) g_object_unref(message);
+    g_object_unref(parser);
+    g_mime_parser_options_free(options);
+    g_object_unref(stream);
+    return problem;
+}
+
+std::string UnpackMht(const std::string& path, const std::string& folder, std::string* error)
+{
+    InitialiseGMime();
 
     GError* openError = nullptr;
     GMimeStream* stream = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &openError);

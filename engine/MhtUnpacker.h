@@ -10,4 +10,8 @@ namespace engine {
 // the path of the page, or an empty string with `error` set.
 std::string UnpackMht(const std::string& path, const std::string& folder, std::string* error);
 
+// Why the web archive at `path` is not whole (it is no multipart message, or one of its multiparts
+// ends before its closing boundary); empty when it is.
+std::string WebArchiveProblem(const std::string& path);
+
 }  // namespace engine

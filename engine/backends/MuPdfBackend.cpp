@@ -78,16 +78,27 @@ const char* RunPageImages(fz_context* ctx, fz_document* doc, int n, ImageVisitor
 
 void CountImage(fz_context*, fz_image*, void* user) { ++*static_cast<int*>(user); }
 
-// MuPDF leaves a failing call with a jump: no C++ object is alive across its calls here.
+// MuPDF leaves a failing call with a jump: no C++ object is alive across its calls here. A
+// picture that cannot be decoded fails alone: the page's other pictures are still taken.
 void CollectImage(fz_context* ctx, fz_image* image, void* user)
 {
     auto* images = static_cast<std::vector<ExtractedImage>*>(user);
     fz_compressed_buffer* stored = fz_compressed_image_buffer(ctx, image);
     const bool jpeg = stored && stored->params.type == FZ_IMAGE_JPEG && stored->buffer;
-    fz_buffer* png = jpeg ? nullptr : fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
+    fz_buffer* png = nullptr;
+    fz_var(png);
+    fz_try(ctx)
+    {
+        if (!jpeg) png = fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
+    }
+    fz_catch(ctx)
+    {
+        images->push_back({{}, ".png", false, fz_caught_message(ctx)});
+        return;
+    }
     unsigned char* data = nullptr;
     const size_t size = fz_buffer_storage(ctx, jpeg ? stored->buffer : png, &data);
-    images->push_back({std::string(reinterpret_cast<const char*>(data), size), jpeg ? ".jpg" : ".png"});
+    images->push_back({std::string(reinterpret_cast<const char*>(data), size), jpeg ? ".jpg" : ".png", jpeg, {}});
     fz_drop_buffer(ctx, png);
 }
 

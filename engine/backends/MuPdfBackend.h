@@ -17,10 +17,12 @@ struct fz_document;
 namespace engine {
 
 // One picture found on a page: its bytes as stored where MuPDF can hand them over unchanged
-// (JPEG), else as PNG.
+// (JPEG), else as PNG; or, for a picture that cannot be decoded, why not.
 struct ExtractedImage {
     std::string bytes;
     std::string extension;  // ".jpg", ".png"
+    bool stored = false;    // the bytes are the document's own, not encoded here
+    std::string problem;    // set, and no bytes, when the picture cannot be taken out
 };
 
 // How a long walk over the pages ended.
@@ -48,8 +50,8 @@ public:
 
     // Every page drawn into a new PDF at `target`, text and vectors kept.
     WalkStatus WritePdf(const std::string& target, const std::atomic<bool>& cancel, std::string* error);
-    // Calls `found` for every picture drawn on the pages, in page order; false from `found`
-    // stops the walk (Cancelled).
+    // Calls `found` for every picture drawn on the pages, in page order, a picture that cannot be
+    // decoded included (with its problem); false from `found` stops the walk (Cancelled).
     WalkStatus ExtractImages(const std::atomic<bool>& cancel, const std::function<bool(const ExtractedImage&)>& found,
                              std::string* error);
 

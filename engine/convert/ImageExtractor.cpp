@@ -7,6 +7,7 @@
 #include "engine/convert/MuPdfSource.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
+#include "engine/convert/PictureReadBack.h"
 #include "platform/win/FileContents.h"
 
 #include <filesystem>
@@ -40,16 +41,31 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
     PictureNames names(folder, BaseNameOf(document.Path()));
     std::vector<std::unique_ptr<OutputFile>> outputs;
     ConversionStatus failure;
-    auto keep = [&](const std::string& bytes, const std::string& ext) {
-        auto output = std::make_unique<OutputFile>(names.Next(ext));
+    // A damaged picture of the document fails alone, as the document's: the others are kept.
+    ConversionStatus damaged;
+    int pictures = 0;
+    auto keep = [&](const ExtractedImage& image) {
+        ++pictures;
+        std::string problem = image.problem;
+        if (problem.empty() && image.bytes.empty()) problem = "it holds no data";
+        if (problem.empty() && image.stored && image.extension == ".jpg") problem = JpegProblem(image.bytes);
+        if (!problem.empty()) {
+            if (damaged.ok())
+                damaged = Failure(kConversionEngineFailed, "picture " + std::to_string(pictures) +
+                                                               " of the document is damaged (" + problem + ")");
+            return true;
+        }
+        auto output = std::make_unique<OutputFile>(names.Next(image.extension));
         if (!output->Status().ok()) {
             failure = output->Status();
             return false;
         }
-        if (!win::WriteFileContents(output->TempPath(), bytes.data(), bytes.size())) {
+        if (!win::WriteFileContents(output->TempPath(), image.bytes.data(), image.bytes.size())) {
             failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder + ": " + WriteFailureReason(errno));
             return false;
         }
+        // What this program encoded is read back; the document's own bytes are checked for their length.
+        if (image.stored) output->ExpectCopyOf(image.bytes.size());
         outputs.push_back(std::move(output));
         return true;
     };
@@ -81,17 +97,16 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
         }
         if (source.path.empty()) return NoReadableSource(context);
         context.Progress(500000);
-        status = ExtractImagesWithMuPdf(source.path, source.format, password, context.cancel,
-                                        [&](const ExtractedImage& image) { return keep(image.bytes, image.extension); });
+        status = ExtractImagesWithMuPdf(source.path, source.format, password, context.cancel, keep);
         if (!failure.ok()) return failure;
         if (!status.ok()) return status;
     }
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
-    for (auto& output : outputs) {
-        status = output->Commit();
-        if (!status.ok()) return status;
-    }
-    return ConversionStatus::Ok();
+    // A picture that does not read back fails alone too.
+    ConversionStatus committed;
+    for (auto& output : outputs)
+        if (status = output->Commit(); !status.ok() && committed.ok()) committed = status;
+    return committed.ok() ? damaged : committed;
 }
 
 }  // namespace engine

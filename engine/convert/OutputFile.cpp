@@ -261,7 +261,9 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
     std::error_code error;
     const auto size = fs::file_size(temp_, error);
     if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
-    return size == 0 ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
+    if (copied_ && size != *copied_)
+        return Failure(kConversionWriteFailed, "the output " + destination_ + " is not as long as what was copied into it");
+    return size == 0 || copied_ ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
 }
 
 ConversionStatus OutputFile::CopyIn(const std::string& made)

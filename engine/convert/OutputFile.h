@@ -6,8 +6,10 @@
 
 #include "engine/ConversionErrors.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -42,6 +44,10 @@ public:
     // once the output reads back whole and before it replaces anything.
     using OutputCheck = std::function<ConversionStatus(const std::string& path)>;
     ConversionStatus Commit(bool mayBeEmpty = false, const OutputCheck& check = {});
+    // The output is a copy of `bytes` bytes as the source holds them (a picture taken out as the
+    // document stores it): it reads back by its size alone, since what those bytes hold is the
+    // source's and not the output's.
+    void ExpectCopyOf(uintmax_t bytes) { copied_ = bytes; }
 
 private:
     ConversionStatus CheckWritten(bool mayBeEmpty) const;
@@ -51,6 +57,7 @@ private:
     bool folder_;
     std::unique_ptr<files::ReplacingFile> file_;  // a file output, not a folder
     bool committed_ = false;
+    std::optional<uintmax_t> copied_;
     ConversionStatus status_;
 };
 

@@ -1,30 +1,24 @@
 #include "engine/convert/OutputReadBack.h"
 
+#include "engine/CompoundFile.h"
+#include "engine/MhtUnpacker.h"
+#include "engine/convert/PictureReadBack.h"
+#include "platform/xml/WholeMarkup.h"
 #include "platform/zip/ZipReader.h"
-
-#include <QImageReader>
-#include <QString>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include <gif_lib.h>
-#include <tiffio.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <csetjmp>
-#include <cstdio>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <vector>
-
-extern "C" {
-#include <jpeglib.h>
-#include <jerror.h>
-}
 
 namespace engine {
 namespace {
@@ -66,84 +60,172 @@ std::string ZipProblem(const std::string& path)
     return {};
 }
 
-std::string ImageProblem(const std::string& path)
+std::string HtmlProblem(const std::string& path)
 {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAllocationLimit(0);  // a picture we wrote ourselves, however large
-    if (reader.read().isNull()) return reader.errorString().toStdString();
+    std::string why;
+    return vpxml::IsWholeHtml(path, &why) ? std::string() : why;
+}
+
+std::string XmlProblem(const std::string& path)
+{
+    std::string why;
+    return vpxml::IsWholeXml(path, &why) ? std::string() : why;
+}
+
+// The document's group opens at its first byte and closes last: every group in between closes
+// where it opened, escaped braces and the bytes of binary runs (\binN) aside.
+std::string RtfProblem(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::streambuf* in = file.rdbuf();
+    constexpr int kEnd = std::char_traits<char>::eof();
+    char start[5] = {};
+    if (!file.read(start, sizeof start) || std::string_view(start, sizeof start) != "{\\rtf")
+        return "the RTF does not begin as one";
+    uint64_t depth = 1;
+    for (int c; (c = in->sbumpc()) != kEnd;) {
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0) return {};  // what may follow is no part of the document
+        } else if (c == '\\') {
+            c = in->sbumpc();
+            if (!std::isalpha(c)) continue;  // a control symbol: \{ \} \\ and the like
+            std::string word;
+            for (; std::isalpha(c); c = in->sbumpc())
+                if (word.size() < 32) word += static_cast<char>(c);
+            const bool negative = c == '-';
+            if (negative) c = in->sbumpc();
+            bool numbered = false;
+            uint64_t number = 0;
+            for (; std::isdigit(c); c = in->sbumpc()) {
+                numbered = true;
+                number = std::min<uint64_t>(number * 10 + static_cast<uint64_t>(c - '0'), uint64_t{1} << 40);
+            }
+            // The character after the word ends it; a space is part of the word, anything else
+            // is read again.
+            if (c != ' ' && c != kEnd) in->sungetc();
+            if (word == "bin" && numbered && !negative)
+                for (; number > 0; --number)
+                    if (in->sbumpc() == kEnd) return "the RTF ends inside binary data";
+        }
+    }
+    return "the RTF ends with " + std::to_string(depth) + " group(s) still open";
+}
+
+uint16_t Le16(std::string_view bytes, size_t at)
+{
+    return at + 2 > bytes.size() ? 0
+                                 : static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                         static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+uint32_t Le32(std::string_view bytes, size_t at) { return Le16(bytes, at) | uint32_t{Le16(bytes, at + 2)} << 16; }
+
+uint32_t Be32(std::string_view bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | (at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+    return value;
+}
+
+uint16_t Be16(std::string_view bytes, size_t at) { return static_cast<uint16_t>(Be32(bytes, at) >> 16); }
+
+// A Word document: its compound file opens, its text stream begins as a Word document's and is
+// read whole through its chain of sectors, and every piece of text its piece table names lies in
+// that stream.
+std::string WordProblem(const std::string& path)
+{
+    CompoundFile file;
+    if (!file.Open(path)) return "the compound file cannot be opened";
+    std::string text;
+    if (!file.ReadStream("WordDocument", &text)) return "the text stream is not whole";
+    if (Le16(text, 0) != 0xA5EC) return "the text stream does not begin as a Word document's";
+    const uint16_t flags = Le16(text, 0x0A);
+    if (flags & 0x0100) return {};  // encrypted: its tables are read with the password only
+    // The header's base (32 bytes), then three arrays, each after its count: 16-bit values,
+    // 32-bit values (the text's length among them), and places of the tables.
+    const size_t shorts = 32, longs = shorts + 2 + 2 * size_t{Le16(text, shorts)};
+    const size_t places = longs + 2 + 4 * size_t{Le16(text, longs)};
+    constexpr size_t kTextLength = 3, kPieceTable = 33;
+    if (Le16(text, longs) <= kTextLength || Le16(text, places) <= kPieceTable ||
+        places + 2 + 8 * size_t{Le16(text, places)} > text.size())
+        return "the text stream's header is damaged";
+    const uint32_t textLength = Le32(text, longs + 2 + 4 * kTextLength);
+    const uint64_t clx = Le32(text, places + 2 + 8 * kPieceTable), clxSize = Le32(text, places + 2 + 8 * kPieceTable + 4);
+    std::string table;
+    if (!file.ReadStream(flags & 0x0200 ? "1Table" : "0Table", &table)) return "the table stream is not whole";
+    if (clx + clxSize > table.size()) return "the piece table lies beyond its stream";
+    // Runs of properties (0x01, with a 16-bit size) come first, then the piece table (0x02, with a
+    // 32-bit size): n + 1 text positions and n pieces of 8 bytes, each with its place in the stream.
+    uint64_t at = clx;
+    const uint64_t end = clx + clxSize;
+    while (at < end && table[at] == 0x01) at += 3 + uint64_t{Le16(table, at + 1)};
+    if (at + 5 > end || table[at] != 0x02) return "the piece table is damaged";
+    const uint64_t size = Le32(table, at + 1);
+    at += 5;
+    if (size < 4 || (size - 4) % 12 != 0 || at + size > end) return "the piece table is damaged";
+    const uint64_t pieces = (size - 4) / 12;
+    for (uint64_t i = 0; i < pieces; ++i) {
+        const uint32_t from = Le32(table, at + 4 * i), to = Le32(table, at + 4 * (i + 1));
+        const uint32_t place = Le32(table, at + 4 * (pieces + 1) + 8 * i + 2);
+        // Bit 30: one byte a character, from half the place; else two, from the place itself.
+        const bool narrow = place & 0x40000000u;
+        const uint64_t first = narrow ? (place & 0x3FFFFFFFu) / 2 : place & 0x3FFFFFFFu;
+        if (to < from) return "the piece table is damaged";
+        if (first + uint64_t{to - from} * (narrow ? 1 : 2) > text.size())
+            return "the text stream ends before the text it holds";
+    }
+    if (Le32(table, at + 4 * pieces) < textLength) return "the piece table holds less than the document's text";
     return {};
 }
 
-struct JpegReadError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-// Decoders make up the rest of a JPEG cut short (and only warn): every line must come from the
-// file. A missing end marker after the last line is no damage (pictures in PDFs often lack it).
-std::string JpegProblem(const std::string& path)
+// A Mobi book (a Palm database): every record its table lists starts inside the file, in order,
+// and the text records its first record counts are among them.
+std::string MobiProblem(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "the JPEG cannot be opened";
-    jpeg_decompress_struct info;
-    JpegReadError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = [](j_common_ptr common) {
-        std::longjmp(reinterpret_cast<JpegReadError*>(common->err)->jump, 1);
-    };
-    // Only the end of the file counts: other warnings (stray bytes between parts, say) are
-    // the picture's own, and readers show it all the same.
-    error.manager.emit_message = [](j_common_ptr common, int level) {
-        if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF) ++common->err->num_warnings;
-    };
-    std::string problem;
-    std::vector<JSAMPLE> line;  // outside the jump's reach: it is destroyed either way
-    if (setjmp(error.jump)) {
-        problem = "the JPEG is damaged";
-    } else {
-        jpeg_create_decompress(&info);
-        jpeg_stdio_src(&info, file);
-        jpeg_read_header(&info, TRUE);
-        jpeg_start_decompress(&info);
-        line.resize(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
-        JSAMPROW row = line.data();
-        while (info.output_scanline < info.output_height && info.err->num_warnings == 0)
-            jpeg_read_scanlines(&info, &row, 1);
-        if (info.err->num_warnings != 0) problem = "the JPEG ends before its last line";
+    std::error_code error;
+    const uint64_t fileSize = std::filesystem::file_size(path, error);
+    if (error) return "the book cannot be read";
+    std::ifstream in(path, std::ios::binary);
+    std::string header(78, '\0');
+    if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return "the book's header is cut short";
+    if (header.compare(60, 8, "BOOKMOBI") != 0) return "the book's header is damaged";
+    const size_t records = Be16(header, 76);
+    std::string list(8 * records, '\0');
+    if (records == 0 || !in.read(list.data(), static_cast<std::streamsize>(list.size())))
+        return "the book's table of records is cut short";
+    uint64_t previous = header.size() + list.size();
+    for (size_t r = 0; r < records; ++r) {
+        const uint64_t start = Be32(list, 8 * r);
+        if (start < previous) return "the book's records are out of order";
+        if (start >= fileSize) return "the book ends before its record " + std::to_string(r);
+        previous = start;
     }
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return problem;
+    std::string first(10, '\0');
+    in.seekg(static_cast<std::streamoff>(Be32(list, 0)));
+    if (!in.read(first.data(), static_cast<std::streamsize>(first.size()))) return "the book's first record is cut short";
+    if (Be16(first, 8) >= records) return "the book ends before its last text record";
+    return {};
 }
 
-std::string GifProblem(const std::string& path)
+// Every text the text filter writes ends with a line end, the last paragraph's too: a text that
+// ends elsewhere was cut short. Text in UTF-16 (its byte order mark says so) is whole 16-bit
+// units, its last one a line end.
+std::string TextProblem(const std::string& path)
 {
-    int code = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
-    if (!gif) return GifErrorString(code);
-    std::string problem;
-    if (DGifSlurp(gif) != GIF_OK) problem = GifErrorString(gif->Error);
-    DGifCloseFile(gif, &code);
-    return problem;
-}
-
-std::string TiffProblem(const std::string& path)
-{
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
-    if (!tif) return "the TIFF cannot be opened";
-    std::string problem;
-    std::vector<unsigned char> strip;
-    while (problem.empty()) {
-        strip.resize(static_cast<size_t>(std::max<tmsize_t>(TIFFStripSize(tif), 1)));
-        for (uint32_t s = 0; s < TIFFNumberOfStrips(tif) && problem.empty(); ++s)
-            if (TIFFReadEncodedStrip(tif, s, strip.data(), static_cast<tmsize_t>(strip.size())) < 0)
-                problem = "a strip of a page is damaged";
-        // The chain of pages ends only at a page that says it is the last.
-        if (TIFFLastDirectory(tif)) break;
-        if (problem.empty() && !TIFFReadDirectory(tif)) problem = "a page of the TIFF is missing";
-    }
-    TIFFClose(tif);
-    return problem;
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    char start[2] = {}, last[2] = {};
+    if (error || !in.read(start, std::min<uint64_t>(size, 2))) return "the text cannot be read";
+    const bool utf16 = size >= 2 && start[0] == '\xFF' && start[1] == '\xFE';
+    in.seekg(static_cast<std::streamoff>(size - std::min<uint64_t>(size, 2)));
+    if (!in.read(last, std::min<uint64_t>(size, 2))) return "the text cannot be read";
+    if (utf16 && size % 2 != 0) return "the text ends inside a character";
+    const bool lineEnd = utf16 ? last[0] == '\n' && last[1] == '\0' : last[size >= 2 ? 1 : 0] == '\n';
+    return lineEnd ? std::string() : "the text ends inside a line";
 }
 
 }  // namespace
@@ -157,10 +239,14 @@ ConversionStatus ReadBackOutput(const std::string& path, const std::string& ext)
     std::string problem;
     if (kind == ".pdf") problem = PdfProblem(path);
     else if (std::find(kZipKinds.begin(), kZipKinds.end(), kind) != kZipKinds.end()) problem = ZipProblem(path);
-    else if (kind == ".png" || kind == ".bmp") problem = ImageProblem(path);
-    else if (kind == ".jpg" || kind == ".jpeg") problem = JpegProblem(path);
-    else if (kind == ".gif") problem = GifProblem(path);
-    else if (kind == ".tif" || kind == ".tiff") problem = TiffProblem(path);
+    else if (kind == ".html" || kind == ".htm") problem = HtmlProblem(path);
+    else if (kind == ".fb2") problem = XmlProblem(path);
+    else if (kind == ".rtf") problem = RtfProblem(path);
+    else if (kind == ".mht" || kind == ".mhtml") problem = WebArchiveProblem(path);
+    else if (kind == ".doc") problem = WordProblem(path);
+    else if (kind == ".mobi") problem = MobiProblem(path);
+    else if (kind == ".txt") problem = TextProblem(path);
+    else problem = PictureProblem(path, kind).value_or(std::string());
     if (problem.empty()) return ConversionStatus::Ok();
     return Failure(kConversionWriteFailed, "the output does not read back whole (" + problem + "); it was not kept");
 }

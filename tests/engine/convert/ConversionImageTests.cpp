@@ -1,6 +1,7 @@
 // Image targets: pages rendered, encoded with the asked options, named without overwriting.
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/ImageConverter.h"
+#include "engine/convert/ImageEncoders.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,41 @@ std::string Jpeg(int quality)
 {
     return "<Options><Watermarks></Watermarks><JPGOptions><Quality>" + std::to_string(quality) + "</Quality>" +
            std::string(32, ' ') + "</JPGOptions></Options>";
+}
+
+// A page that draws two JPEG pictures side by side, each stored as the bytes given.
+std::string TwoJpegPdf(const std::string& first, const std::string& second, int width, int height)
+{
+    auto picture = [&](const std::string& jpeg) {
+        return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) +
+               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " + std::to_string(jpeg.size()) +
+               " >>\nstream\n" + jpeg + "\nendstream";
+    };
+    const std::string content = "q 100 0 0 75 0 0 cm /A Do Q q 100 0 0 75 100 0 cm /B Do Q";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 75] /Resources << /XObject << /A 5 0 R /B 6 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        picture(first),
+        picture(second),
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
 }
 
 std::string Tiff(int compression)
@@ -187,6 +224,32 @@ TEST_F(ConversionImageTest, ExtractedPicturesOfDocumentsSharingAFolderNeverOverw
         if (name == "scan-2.png") continue;
         EXPECT_FALSE(QImage(QString::fromStdString(out + name)).isNull()) << name;
     }
+}
+
+// A picture the document holds damaged (a JPEG cut short inside the PDF) fails alone, and as the
+// document's: the other picture is kept, its bytes as the document stores them.
+TEST_F(ConversionImageTest, ADamagedPictureOfTheDocumentFailsAloneAndTheOthersAreKept)
+{
+    QImage photo(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(2 * x, 2 * y, (x * y) % 256));
+    std::string error;
+    const std::string made = MakeFolder("extract-damaged-made") + "photo.jpg";
+    ASSERT_TRUE(engine::WriteJpeg(photo, 90, 72, made, &error)) << error;
+    const std::string jpeg = ReadFile(made);
+    const std::string source =
+        fixtures::WriteFile("two-pictures.pdf", TwoJpegPdf(jpeg.substr(0, jpeg.size() / 2), jpeg, photo.width(), photo.height()));
+    documents_.Add(1, source);
+    const std::string out = MakeFolder("extract-damaged");
+    const std::string job = "<Vellumport><Document><Source filename=\"" + source +
+                            "\" id=\"1\" filetype=\"513\"/><Destinations><Destination filename=\"" + out +
+                            "\" filetype=\"2049\"/></Destinations></Document></Vellumport>";
+    ASSERT_TRUE(runner_.Start(job, fixtures::ScratchDir(), &error)) << error;
+    runner_.Wait();
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040393:1", "30")) << "the document's failure, not the output's";
+    EXPECT_THAT(events_.ReasonOf(1), ::testing::HasSubstr("picture 1 of the document is damaged"));
+    EXPECT_THAT(ListFolder(out), ElementsAre("two-pictures-1.jpg"));
+    EXPECT_TRUE(ReadFile(out + "two-pictures-1.jpg") == jpeg) << "the whole picture, as stored";
 }
 
 }  // namespace

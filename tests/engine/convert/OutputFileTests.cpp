@@ -121,11 +121,11 @@ TEST_F(OutputFileTest, ReplacesTheDestinationOnlyWhenCommitted)
     EXPECT_THAT(Names(), ::testing::ElementsAre("out.txt"));
     {
         engine::OutputFile output(folder_ + "out.txt");
-        Write(output.TempPath(), "new");
+        Write(output.TempPath(), "new\r\n");
         EXPECT_TRUE(output.Commit().ok());
     }
     EXPECT_THAT(Names(), ::testing::ElementsAre("out.txt"));
-    EXPECT_EQ(Read(folder_ + "out.txt"), "new");
+    EXPECT_EQ(Read(folder_ + "out.txt"), "new\r\n");
 }
 
 TEST_F(OutputFileTest, AnEmptyOutputOrAMissingFolderIsAWriteFailure)
@@ -364,9 +364,9 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
         Write(folder_ + name, "old");
         engine::OutputFile output(folder_ + name);
         ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
-        Write(output.TempPath(), "new");
+        Write(output.TempPath(), "new\r\n");
         ASSERT_TRUE(output.Commit().ok());
-        EXPECT_EQ(Read(folder_ + name), "new");
+        EXPECT_EQ(Read(folder_ + name), "new\r\n");
     }
     const std::string site = std::string(255, 's');
     std::filesystem::create_directories(folder_ + site);
@@ -383,7 +383,7 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
     {
         engine::OutputFile output(folder_ + std::string(256, 'x') + ".txt");
         ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
-        Write(output.TempPath(), "new");
+        Write(output.TempPath(), "new\r\n");
         EXPECT_THAT(output.Commit().reason, HasSubstr("the name is too long"));
     }
 
