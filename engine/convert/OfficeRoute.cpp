@@ -2,6 +2,7 @@
 
 #include "engine/MhtUnpacker.h"
 #include "engine/OfficeDocument.h"
+#include "engine/WebPageCopy.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/office/TextImport.h"
@@ -34,6 +35,15 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     case FormatHtml: task.filter = "HTML (StarWriter)"; break;
     case FormatPdf: task.filter = "writer_pdf_import"; break;
     default: break;
+    }
+    if (format == FormatHtml || format == FormatMht) {
+        // A web page is laid out with only the pictures it may bring in: LibreOffice keeps a
+        // linked picture a link in what it writes, so they travel in the page, except to a web
+        // page again, which keeps them beside it.
+        const CopiedPictures pictures =
+            exportFilter == "HTML (StarWriter)" ? CopiedPictures::Beside : CopiedPictures::Embedded;
+        const ConversionStatus copied = CopyWebPage(task.source, context.workFolder + "web-page/", pictures, &task.source);
+        if (!copied.ok()) return copied;
     }
     const OfficeResult result = context.pool.Convert(task, &context.cancel);
     switch (result.status) {

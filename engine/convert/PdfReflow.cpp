@@ -2,6 +2,7 @@
 
 #include "engine/backends/FormatCodes.h"
 #include "engine/ExternalTool.h"
+#include "engine/HtmlLinks.h"
 #include "engine/OfficeDocument.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/OfficeInput.h"
@@ -20,8 +21,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstring>
 #include <optional>
-#include <regex>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -44,10 +45,10 @@ ConversionStatus RunPdfToHtml(const ConversionContext& context, std::vector<std:
     ConversionStatus status = RunTool(argv, context.workFolder + "pdftohtml.log", context.cancel);
     if (!status.ok()) return status;
     if (!win::ReadFileContents(page, *html)) return Failure(kConversionEngineFailed, "pdftohtml wrote no page");
-    static const std::regex title("<title>[^<]*</title>"), dollar("\\$");
-    // '$' is special in a replacement.
-    const std::string name = std::regex_replace(vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())), dollar, "$$$$");
-    *html = std::regex_replace(*html, title, "<title>" + name + "</title>", std::regex_constants::format_first_only);
+    const size_t title = html->find("<title>");
+    const size_t end = title == std::string::npos ? title : html->find('<', title + 7);
+    if (end != std::string::npos && html->compare(end, 8, "</title>") == 0)
+        html->replace(title + 7, end - title - 7, vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())));
     return ConversionStatus::Ok();
 }
 
@@ -61,21 +62,43 @@ ConversionStatus Save(const std::string& page, const std::string& html)
 // Every picture the page links in its own folder, put into the page as data.
 std::string EmbedPictures(const std::string& html, const fs::path& folder)
 {
-    static const std::regex link(R"re((<img\b[^>]*\bsrc=")([^":]+)")re", std::regex::icase);
     std::string result;
     size_t done = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        const fs::path file = folder / fs::path(match[2].str()).filename();
+    for (const TextSpan& link : SrcAttributeValues(html)) {
+        const std::string target = html.substr(link.offset, link.length);
+        if (target.empty() || target.find(':') != std::string::npos) continue;
+        const fs::path file = folder / fs::path(target).filename();
         std::string bytes;
         if (!win::ReadFileContents(file.string(), bytes)) continue;
         const std::string ext = file.extension().string();
         const std::string type = ext == ".jpg" || ext == ".jpeg" ? "image/jpeg" : "image/png";
-        result += html.substr(done, match.position(2) - done) + "data:" + type + ";base64," +
+        result += html.substr(done, link.offset - done) + "data:" + type + ";base64," +
                   QByteArray::fromStdString(bytes).toBase64().toStdString();
-        done = match.position(2) + match.length(2);
+        done = link.offset + link.length;
     }
     return result + html.substr(done);
+}
+
+// `html` without the first element that starts with `start` ("<body") up to its '>', which
+// becomes `instead`.
+void ReplaceFirstTag(std::string* html, const std::string& start, const std::string& instead)
+{
+    const size_t at = html->find(start);
+    const size_t end = at == std::string::npos ? at : html->find('>', at);
+    if (end != std::string::npos) html->replace(at, end + 1 - at, instead);
+}
+
+// The length of pdftohtml's page anchor (<a name="7"></a>) at `at`; 0 when there is none.
+size_t PageAnchorAt(const std::string& html, size_t at)
+{
+    if (html.compare(at, 8, "<a name=") != 0) return 0;
+    size_t end = at + 8;
+    if (end < html.size() && html[end] == '"') ++end;
+    const size_t digits = end;
+    while (end < html.size() && html[end] >= '0' && html[end] <= '9') ++end;
+    if (end == digits) return 0;
+    if (end < html.size() && html[end] == '"') ++end;
+    return html.compare(end, 5, "></a>") == 0 ? end + 5 - at : 0;
 }
 
 // Draws the text that a page lays unseen (render modes 3 and 7: over a scanned picture) as seen
@@ -183,20 +206,25 @@ ConversionStatus WriteFlowingPdfHtml(const ConversionContext& context, const std
     // pdftohtml's plain page marks each page with an anchor and ends it with a rule: each page
     // becomes a paragraph that begins a page, on a white page (its grey would become the
     // document's background).
-    static const std::regex body("<body[^>]*>"), rule("<hr/?>"), anchor("<a name=\"?(\\d+)\"?></a>");
-    html = std::regex_replace(html, body, "<body>", std::regex_constants::format_first_only);
-    html = std::regex_replace(html, rule, "");
+    ReplaceFirstTag(&html, "<body", "<body>");
+    for (const char* rule : {"<hr>", "<hr/>"})
+        for (size_t at = 0; (at = html.find(rule, at)) != std::string::npos;) html.erase(at, std::strlen(rule));
     // pdftohtml ties the words of a line with no-break spaces: in a flow they would keep a line
     // from wrapping.
     for (size_t at = 0; (at = html.find("&#160;", at)) != std::string::npos;) html.replace(at, 6, " ");
     std::string flowing;
     size_t done = 0;
     bool first = true;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it) {
-        flowing += html.substr(done, it->position(0) - done);
+    for (size_t at = 0; (at = html.find("<a name=", at)) != std::string::npos;) {
+        const size_t length = PageAnchorAt(html, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        flowing += html.substr(done, at - done);
         flowing += first ? "<p>" : "</p>\n<p style=\"page-break-before: always\">";
-        flowing += it->str(0);
-        done = it->position(0) + it->length(0);
+        flowing += html.substr(at, length);
+        done = at = at + length;
         first = false;
     }
     std::string rest = html.substr(done);
