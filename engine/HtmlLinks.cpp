@@ -35,18 +35,19 @@ size_t SkipBlanks(std::string_view text, size_t at)
 
 }  // namespace
 
-std::vector<TextSpan> SrcAttributeValues(std::string_view html)
+std::vector<TextSpan> PictureAttributeValues(std::string_view html)
 {
     std::vector<TextSpan> values;
     size_t at = 0;
     while (at < html.size()) {
-        if (!StartsAt(html, at, "src") || (at > 0 && IsWordChar(html[at - 1]))) {
+        const size_t name = StartsAt(html, at, "src") ? 3 : StartsAt(html, at, "background") ? 10 : 0;
+        if (name == 0 || (at > 0 && IsWordChar(html[at - 1]))) {
             ++at;
             continue;
         }
-        size_t next = SkipBlanks(html, at + 3);
+        size_t next = SkipBlanks(html, at + name);
         if (next >= html.size() || html[next] != '=') {
-            at += 3;
+            at += name;
             continue;
         }
         next = SkipBlanks(html, next + 1);

@@ -16,10 +16,10 @@ struct TextSpan {
     size_t length = 0;
 };
 
-// The values of the src="..." attributes of a page written by a program (LibreOffice, pdftohtml):
-// each value as it stands between its double quotes. The name is found in any case, and only as
-// a word of its own (not "data-src").
-std::vector<TextSpan> SrcAttributeValues(std::string_view html);
+// The values of the src="..." and background="..." attributes of a page written by a program
+// (LibreOffice, pdftohtml): each value as it stands between its double quotes. A name is found in
+// any case, and only as a word of its own (not "data-src").
+std::vector<TextSpan> PictureAttributeValues(std::string_view html);
 // The text an attribute value stands for: its character references (&amp;, &#38;) read.
 std::string AttributeText(std::string_view value);
 

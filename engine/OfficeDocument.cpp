@@ -379,7 +379,7 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
     }
     if (format == FormatHtml || format == FormatMht) {
         // A web page is laid out with only the pictures it may bring in.
-        const ConversionStatus copied = CopyWebPage(source, folder + "web-page/", CopiedPictures::Embedded, &source);
+        const ConversionStatus copied = CopyWebPage(source, folder + "web-page/", CopiedPictures::Beside, &source);
         if (!copied.ok()) {
             *error = copied.reason;
             return nullptr;

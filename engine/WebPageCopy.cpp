@@ -47,6 +47,13 @@ public:
 
     bool Rewrite(vpxml::HtmlPage& html)
     {
+        // The first base of the page counts, wherever it stands.
+        html.ForEachElement([this](vpxml::HtmlElement& element) {
+            if (!baseSeen_ && element.Name() == "base" && element.Attribute("href")) {
+                baseSeen_ = true;
+                webBase_ = KindOf(*element.Attribute("href")) == LinkKind::Web;
+            }
+        });
         html.ForEachElement([this](vpxml::HtmlElement& element) { Visit(element); });
         return error_.empty();
     }
@@ -60,8 +67,7 @@ private:
             // A base on the web makes the page's plain links web addresses; any other is dropped,
             // and links are read from the page's own folder.
             const std::optional<std::string> href = element.Attribute("href");
-            if (href && KindOf(*href) == LinkKind::Web) webBase_ = true;
-            else element.RemoveAttribute("href");
+            if (!href || KindOf(*href) != LinkKind::Web) element.RemoveAttribute("href");
             return;
         }
         if (name == "link") {
@@ -72,9 +78,11 @@ private:
                     std::string css;
                     if (sheet->Read(&css)) {
                         const std::string base = fs::path(sheet->RealPath()).parent_path().string();
+                        const std::optional<std::string> media = element.Attribute("media");
                         element.BecomeStyle(Css(QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size()))
                                                     .toStdString(),
                                                 base));
+                        if (media) element.SetAttribute("media", *media);
                         return;
                     }
                 }
@@ -150,6 +158,7 @@ private:
     const std::string root_;
     const std::string folder_;
     const CopiedPictures pictures_;
+    bool baseSeen_ = false;
     bool webBase_ = false;
     std::map<std::pair<dev_t, ino_t>, std::string> copied_;
     std::string error_;

@@ -13,8 +13,10 @@
 namespace engine {
 
 enum class CopiedPictures {
-    Embedded,  // carried in the page as data: what LibreOffice embeds in the formats it writes
-    Beside,    // copied beside the page and linked: for a page written as a web page again
+    Embedded,  // carried in the page as data, which LibreOffice embeds in every format it writes
+               // (but a style rule's picture as data it does not draw)
+    Beside,    // copied beside the copy and linked: for a PDF, which draws them, and for a page
+               // written as a web page again, which links them
 };
 
 // Writes into `folder` (made, and emptied first) the copy of `page`, under the page's own name,

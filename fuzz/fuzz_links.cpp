@@ -4,8 +4,8 @@
 // The input is a page (and, after a line "--part--", a style sheet style.css beside it). Beside
 // the page lie its picture and, in a hidden folder reached directly and through a linked folder,
 // a key that is also a picture. The oracles: no copy of the page, in either form, holds the key,
-// nor does any file beside it; every src value read lies inside the page and holds no quote; and
-// with every url( refused, no url( is left in the rules.
+// nor does any file beside it; every picture attribute value read lies inside the page and holds
+// no quote; and with every url( refused, no url( is left in the rules.
 #include "engine/HtmlLinks.h"
 #include "engine/WebPageCopy.h"
 #include "fuzz/FuzzParts.h"
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const std::string& html = parts[0];
-    for (const engine::TextSpan& value : engine::SrcAttributeValues(html)) {
+    for (const engine::TextSpan& value : engine::PictureAttributeValues(html)) {
         Check(value.offset + value.length < html.size() && html[value.offset + value.length] == '"');
         const std::string text = html.substr(value.offset, value.length);
         Check(text.find('"') == std::string::npos);

@@ -23,7 +23,7 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
     std::map<std::pair<dev_t, ino_t>, std::string> copied;
     std::string result;
     size_t done = 0;
-    for (const TextSpan& value : SrcAttributeValues(html)) {
+    for (const TextSpan& value : PictureAttributeValues(html)) {
         const std::string link = AttributeText(std::string_view(html).substr(value.offset, value.length));
         // A link the document made up (to a file elsewhere on the disk, or to one the user keeps
         // out of sight) brings nothing in, nor does a file that is no picture.

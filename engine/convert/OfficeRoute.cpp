@@ -37,11 +37,12 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     default: break;
     }
     if (format == FormatHtml || format == FormatMht) {
-        // A web page is laid out with only the pictures it may bring in: LibreOffice keeps a
-        // linked picture a link in what it writes, so they travel in the page, except to a web
-        // page again, which keeps them beside it.
-        const CopiedPictures pictures =
-            exportFilter == "HTML (StarWriter)" ? CopiedPictures::Beside : CopiedPictures::Embedded;
+        // A web page is laid out with only the pictures it may bring in. LibreOffice draws a
+        // linked picture into a PDF and links it from a web page, but keeps no more than the link
+        // in the other formats it writes: to those the pictures travel in the page.
+        const CopiedPictures pictures = exportFilter.empty() || exportFilter == "HTML (StarWriter)"
+                                            ? CopiedPictures::Beside
+                                            : CopiedPictures::Embedded;
         const ConversionStatus copied = CopyWebPage(task.source, context.workFolder + "web-page/", pictures, &task.source);
         if (!copied.ok()) return copied;
     }

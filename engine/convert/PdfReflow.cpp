@@ -64,7 +64,7 @@ std::string EmbedPictures(const std::string& html, const fs::path& folder)
 {
     std::string result;
     size_t done = 0;
-    for (const TextSpan& link : SrcAttributeValues(html)) {
+    for (const TextSpan& link : PictureAttributeValues(html)) {
         const std::string target = html.substr(link.offset, link.length);
         if (target.empty() || target.find(':') != std::string::npos) continue;
         const fs::path file = folder / fs::path(target).filename();

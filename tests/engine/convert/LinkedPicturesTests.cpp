@@ -40,13 +40,13 @@ TEST(LinkedPictures, GathersOnlyPicturesInsideTheAllowedFolders)
                                            "../.ssh/key.png", "../book/../.ssh/key.png", "data:x",
                                            "../book/nonexistent/%2e%2e/link.png", "../book/media/../keys/key.png"};
     const std::string longLink = "../book/media/lamp.png?" + std::string(60000, 'a');
-    std::string html = "<img src=\"../book/media/lamp.png\"><p>" + std::string(600, 'w') + "</p><img src=\"" + longLink + "\">";
+    std::string html = "<body background=\"../book/media/lamp.png\"><img src=\"../book/media/lamp.png\"><p>" + std::string(600, 'w') + "</p><img src=\"" + longLink + "\">";
     for (const std::string& link : kept) html += "<img src=\"" + link + "\">";
     std::ofstream(page) << html;
 
     ASSERT_TRUE(engine::GatherLinkedPictures(page, {(root / "work").string() + "/"}).ok());
     ASSERT_TRUE(win::ReadFileContents(page, html));
-    EXPECT_THAT(html, HasSubstr("<img src=\"index_picture1.png\"><p>" + std::string(600, 'w') + "</p><img src=\"index_picture1.png\">"));
+    EXPECT_THAT(html, HasSubstr("<body background=\"index_picture1.png\"><img src=\"index_picture1.png\"><p>" + std::string(600, 'w') + "</p><img src=\"index_picture1.png\">"));
     for (const std::string& link : kept) EXPECT_THAT(html, HasSubstr("src=\"" + link + "\""));
     EXPECT_TRUE(fs::exists(root / "work/web/index_picture1.png"));
     EXPECT_FALSE(fs::exists(root / "work/web/index_picture2.png"));
