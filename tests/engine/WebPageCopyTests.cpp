@@ -154,6 +154,7 @@ TEST_F(WebPageCopy, PicturesBesideTheCopyAreCopiedOnceWithTheirMode)
 // that its text reads as the page's did.
 TEST_F(WebPageCopy, KeepsTheTextWhateverThePagesEncoding)
 {
+    static const char kWide[] = "\xFF\xFE<\0p\0>\0C\0a\0f\0\xE9\0 \0\xAC\x20<\0/\0p\0>\0";
     const struct {
         const char* name;
         std::string bytes;
@@ -162,7 +163,7 @@ TEST_F(WebPageCopy, KeepsTheTextWhateverThePagesEncoding)
         {"western.html", "<html><head><meta charset=\"windows-1252\"></head><body><p>Caf\xE9 \x80</p></body></html>"},
         {"latin.html", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-15\">"
                        "</head><body><p>Caf\xE9 \xA4</p></body></html>"},
-        {"wide.html", std::string("\xFF\xFE<\0p\0>\0C\0a\0f\0\xE9\0 \0\xAC\x20<\0/\0p\0>\0", 30)},
+        {"wide.html", std::string(kWide, sizeof kWide - 1)},
     };
     for (const auto& page : pages) {
         std::ofstream(root_ / page.name, std::ios::binary) << page.bytes;

@@ -256,9 +256,9 @@ TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
 
 // A web page in a home folder links a key in a hidden folder, a file that only names itself a
 // picture, a picture in a hidden folder (directly and through a linked folder) and a private
-// picture: only that picture goes beside the HTML page, into the web archive, the DOCX package,
-// the book and the PDF (laid out for the preview), and beside the page it is read by no one its
-// source is not.
+// picture, once more with a link of 60,000 characters: only that picture goes beside the HTML
+// page, into the web archive, the DOCX package, the book and the PDF (laid out for the preview),
+// and beside the page it is read by no one its source is not.
 TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
 {
     const std::string home = MakeFolder("web-home");
@@ -276,7 +276,8 @@ TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
     std::filesystem::create_directory_symlink(".ssh", home + "pics");
     std::ofstream(home + "page.html") << "<html><body><p>Harbour notes</p><img src=\".ssh/id_rsa\">"
                                          "<img src=\"notes.png\"><img src=\"photo.png\"><img src=\".ssh/private.png\">"
-                                         "<img src=\"pics/private.png\"></body></html>";
+                                         "<img src=\"pics/private.png\"><img src=\"photo.png?"
+                                      << std::string(60000, 'a') << "\"></body></html>";
     const std::string page = home + "page.html";
     for (int id = 1; id <= 5; ++id) documents_.Add(id, page);
     RunJob({{1, page, engine::FormatHtml, out + "page.html", engine::FormatHtml},
@@ -303,9 +304,16 @@ TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
         }
         EXPECT_EQ(pictures.size(), 1u) << package << ": " << testing::PrintToString(pictures);
     }
-    // One picture drawn on the page: the photo.
-    const std::string drawn = Capture({"pdfimages", "-list", out + "page.pdf"});
-    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), 3) << drawn;
+    // The pictures drawn on the page: the photo only.
+    const std::string drawn = MakeFolder("web-home-drawn");
+    ASSERT_EQ(fixtures::Run({"pdfimages", "-png", out + "page.pdf", drawn + "picture"}), 0);
+    std::vector<std::string> colours;
+    for (const std::string& file : ListFolder(drawn)) {
+        const QColor colour = QImage(QString::fromStdString(drawn + file)).pixelColor(0, 0);
+        colours.push_back(colour.red() > 180 && colour.green() < 80 ? "red" : colour.green() > 90 && colour.red() < 60 ? "green" : colour.name().toStdString());
+    }
+    EXPECT_THAT(colours, ::testing::Each("green"));
+    EXPECT_FALSE(colours.empty());
 }
 
 TEST_F(ConversionOfficeTest, RichHtmlIsAFolderWithThePageViewer)
