@@ -5,6 +5,7 @@
 #include "engine/FictionBookRoute.h"
 #include "engine/FormatSniffer.h"
 #include "engine/MhtUnpacker.h"
+#include "engine/WebPageCopy.h"
 #include "engine/backends/DjVuBackend.h"
 #include "engine/backends/MuPdfBackend.h"
 #include "engine/ExternalTool.h"
@@ -377,6 +378,14 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
         // LibreOffice reads the web page and its parts once they are files of their own.
         source = UnpackMht(path, folder + "page/", error);
         if (source.empty()) return nullptr;
+    }
+    if (format == FormatHtml || format == FormatMht) {
+        // A web page is laid out with only the pictures it may bring in.
+        const ConversionStatus copied = CopyWebPage(source, folder + "web-page/", CopiedPictures::Beside, &source);
+        if (!copied.ok()) {
+            *error = copied.reason;
+            return nullptr;
+        }
     }
     OfficeTask task;
     task.source = source;

@@ -3,6 +3,7 @@
 #include "engine/ExternalTool.h"
 #include "engine/MhtUnpacker.h"
 #include "engine/OfficeDocument.h"
+#include "engine/WebPageCopy.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/office/OfficeProcessPool.h"
@@ -39,6 +40,16 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     case FormatHtml: task.filter = "HTML (StarWriter)"; break;
     case FormatPdf: task.filter = "writer_pdf_import"; break;
     default: break;
+    }
+    if (format == FormatHtml || format == FormatMht) {
+        // A web page is laid out with only the pictures it may bring in. LibreOffice draws a
+        // linked picture into a PDF and links it from a web page, but keeps no more than the link
+        // in the other formats it writes: to those the pictures travel in the page.
+        const CopiedPictures pictures = exportFilter.empty() || exportFilter == "HTML (StarWriter)"
+                                            ? CopiedPictures::Beside
+                                            : CopiedPictures::Embedded;
+        const ConversionStatus copied = CopyWebPage(task.source, context.workFolder + "web-page/", pictures, &task.source);
+        if (!copied.ok()) return copied;
     }
     const OfficeResult result = context.pool.Convert(task, &context.cancel);
     if (result.status == OfficeStatus::Cancelled) return Failure(kConversionCancelled, "the job was stopped");

@@ -17,7 +17,6 @@
 #include "platform/xml/XmlEscape.h"
 
 #include <filesystem>
-#include <regex>
 #include <memory>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "engine/backends/FormatCodes.h"
 #include "engine/ExternalTool.h"
+#include "engine/HtmlLinks.h"
 #include "engine/OfficeDocument.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/OfficeInput.h"
@@ -20,13 +21,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstring>
 #include <optional>
-#include <regex>
 #include <set>
+#include <string_view>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+// The number of up to nine digits at `*at` (0 when there is none), with `*at` moved past it.
+size_t DigitsAt(const std::string& text, size_t* at)
+{
+    size_t value = 0, digits = 0;
+    for (; *at < text.size() && digits < 9 && text[*at] >= '0' && text[*at] <= '9'; ++*at, ++digits)
+        value = value * 10 + static_cast<size_t>(text[*at] - '0');
+    return value;
+}
 
 // The pages of the PDF as poppler, which pdftohtml reads it with, counts them; 0 when it cannot say.
 size_t PopplerPageCount(const ConversionContext& context, const std::string& pdf)
@@ -37,20 +48,34 @@ size_t PopplerPageCount(const ConversionContext& context, const std::string& pdf
     if (tool.empty() || !RunTool({tool, fs::absolute(pdf).string()}, log, context.cancel).ok() ||
         !win::ReadFileContents(log, info))
         return 0;
-    static const std::regex pages("(^|\n)Pages:[ \t]*(\\d{1,9})");
-    std::smatch match;
-    return std::regex_search(info, match, pages) ? std::stoul(match.str(2)) : 0;
+    for (size_t line = 0; line < info.size();) {
+        if (info.compare(line, 6, "Pages:") == 0) {
+            size_t at = info.find_first_not_of(" \t", line + 6);
+            return at == std::string::npos ? 0 : DigitsAt(info, &at);
+        }
+        const size_t end = info.find('\n', line);
+        if (end == std::string::npos) break;
+        line = end + 1;
+    }
+    return 0;
 }
 
 // pdftohtml ends well after a short write: its page must hold every page of the PDF (each begins
 // with an anchor named by its number), and its end.
 ConversionStatus CheckEveryPageWritten(const ConversionContext& context, const std::string& pdf, const std::string& html)
 {
-    static const std::regex anchor("<a name=\"?(\\d{1,9})\"?>");
     const size_t expected = PopplerPageCount(context, pdf);
     std::set<size_t> found;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it)
-        if (const size_t page = std::stoul(it->str(1)); page >= 1 && page <= expected) found.insert(page);
+    static constexpr std::string_view kAnchor = "<a name=";
+    for (size_t at = html.find(kAnchor); at != std::string::npos; at = html.find(kAnchor, at)) {
+        at += kAnchor.size();
+        const bool quoted = at < html.size() && html[at] == '"';
+        if (quoted) ++at;
+        const size_t first = at;
+        const size_t page = DigitsAt(html, &at);
+        if (at == first || (quoted && (at >= html.size() || html[at++] != '"'))) continue;
+        if (at < html.size() && html[at] == '>' && page >= 1 && page <= expected) found.insert(page);
+    }
     if (const size_t pages = found.size(); pages < expected)
         return Failure(kConversionEngineFailed,
                        "pdftohtml wrote " + std::to_string(pages) + " of the " + std::to_string(expected) + " pages");
@@ -76,10 +101,10 @@ ConversionStatus RunPdfToHtml(const ConversionContext& context, std::vector<std:
     if (!status.ok()) return status;
     if (!win::ReadFileContents(page, *html)) return Failure(kConversionEngineFailed, "pdftohtml wrote no page");
     if (status = CheckEveryPageWritten(context, pdf, *html); !status.ok()) return status;
-    static const std::regex title("<title>[^<]*</title>"), dollar("\\$");
-    // '$' is special in a replacement.
-    const std::string name = std::regex_replace(vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())), dollar, "$$$$");
-    *html = std::regex_replace(*html, title, "<title>" + name + "</title>", std::regex_constants::format_first_only);
+    const size_t title = html->find("<title>");
+    const size_t end = title == std::string::npos ? title : html->find('<', title + 7);
+    if (end != std::string::npos && html->compare(end, 8, "</title>") == 0)
+        html->replace(title + 7, end - title - 7, vpxml::EscapeHtmlText(BaseNameOf(context.document->Path())));
     return ConversionStatus::Ok();
 }
 
@@ -93,21 +118,43 @@ ConversionStatus Save(const std::string& page, const std::string& html)
 // Every picture the page links in its own folder, put into the page as data.
 std::string EmbedPictures(const std::string& html, const fs::path& folder)
 {
-    static const std::regex link(R"re((<img\b[^>]*\bsrc=")([^":]+)")re", std::regex::icase);
     std::string result;
     size_t done = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        const fs::path file = folder / fs::path(match[2].str()).filename();
+    for (const TextSpan& link : PictureAttributeValues(html)) {
+        const std::string target = html.substr(link.offset, link.length);
+        if (target.empty() || target.find(':') != std::string::npos) continue;
+        const fs::path file = folder / fs::path(target).filename();
         std::string bytes;
         if (!win::ReadFileContents(file.string(), bytes)) continue;
         const std::string ext = file.extension().string();
         const std::string type = ext == ".jpg" || ext == ".jpeg" ? "image/jpeg" : "image/png";
-        result += html.substr(done, match.position(2) - done) + "data:" + type + ";base64," +
+        result += html.substr(done, link.offset - done) + "data:" + type + ";base64," +
                   QByteArray::fromStdString(bytes).toBase64().toStdString();
-        done = match.position(2) + match.length(2);
+        done = link.offset + link.length;
     }
     return result + html.substr(done);
+}
+
+// `html` without the first element that starts with `start` ("<body") up to its '>', which
+// becomes `instead`.
+void ReplaceFirstTag(std::string* html, const std::string& start, const std::string& instead)
+{
+    const size_t at = html->find(start);
+    const size_t end = at == std::string::npos ? at : html->find('>', at);
+    if (end != std::string::npos) html->replace(at, end + 1 - at, instead);
+}
+
+// The length of pdftohtml's page anchor (<a name="7"></a>) at `at`; 0 when there is none.
+size_t PageAnchorAt(const std::string& html, size_t at)
+{
+    if (html.compare(at, 8, "<a name=") != 0) return 0;
+    size_t end = at + 8;
+    if (end < html.size() && html[end] == '"') ++end;
+    const size_t digits = end;
+    while (end < html.size() && html[end] >= '0' && html[end] <= '9') ++end;
+    if (end == digits) return 0;
+    if (end < html.size() && html[end] == '"') ++end;
+    return html.compare(end, 5, "></a>") == 0 ? end + 5 - at : 0;
 }
 
 // Draws the text that a page lays unseen (render modes 3 and 7: over a scanned picture) as seen
@@ -220,20 +267,25 @@ ConversionStatus WriteFlowingPdfHtml(const ConversionContext& context, const std
     // pdftohtml's plain page marks each page with an anchor and ends it with a rule: each page
     // becomes a paragraph that begins a page, on a white page (its grey would become the
     // document's background).
-    static const std::regex body("<body[^>]*>"), rule("<hr/?>"), anchor("<a name=\"?(\\d+)\"?></a>");
-    html = std::regex_replace(html, body, "<body>", std::regex_constants::format_first_only);
-    html = std::regex_replace(html, rule, "");
+    ReplaceFirstTag(&html, "<body", "<body>");
+    for (const char* rule : {"<hr>", "<hr/>"})
+        for (size_t at = 0; (at = html.find(rule, at)) != std::string::npos;) html.erase(at, std::strlen(rule));
     // pdftohtml ties the words of a line with no-break spaces: in a flow they would keep a line
     // from wrapping.
     for (size_t at = 0; (at = html.find("&#160;", at)) != std::string::npos;) html.replace(at, 6, " ");
     std::string flowing;
     size_t done = 0;
     bool first = true;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it) {
-        flowing += html.substr(done, it->position(0) - done);
+    for (size_t at = 0; (at = html.find("<a name=", at)) != std::string::npos;) {
+        const size_t length = PageAnchorAt(html, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        flowing += html.substr(done, at - done);
         flowing += first ? "<p>" : "</p>\n<p style=\"page-break-before: always\">";
-        flowing += it->str(0);
-        done = it->position(0) + it->length(0);
+        flowing += html.substr(at, length);
+        done = at = at + length;
         first = false;
     }
     std::string rest = html.substr(done);

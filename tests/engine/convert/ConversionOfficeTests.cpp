@@ -22,6 +22,7 @@
 using namespace convtest;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -292,8 +293,10 @@ TEST_F(ConversionOfficeTest, PagesAUserChecksByEye)
 }
 
 // A web page in a home folder links a key in a hidden folder, a file that only names itself a
-// picture, and a private picture: only the picture goes beside the HTML page and into the web
-// archive, and it is read by no one its source is not.
+// picture, a picture in a hidden folder (directly and through a linked folder) and a private
+// picture, once more with a link of 60,000 characters: only that picture goes beside the HTML
+// page, into the web archive, the DOCX package, the book and the PDF (laid out for the preview),
+// and beside the page it is read by no one its source is not.
 TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
 {
     const std::string home = MakeFolder("web-home");
@@ -306,20 +309,49 @@ TEST_F(ConversionOfficeTest, WebPageBringsOnlyItsPicturesAlong)
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(QString::fromStdString(home + "photo.png")));
     std::filesystem::permissions(home + "photo.png", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(home + ".ssh/private.png")));
+    std::filesystem::create_directory_symlink(".ssh", home + "pics");
     std::ofstream(home + "page.html") << "<html><body><p>Harbour notes</p><img src=\".ssh/id_rsa\">"
-                                         "<img src=\"notes.png\"><img src=\"photo.png\"></body></html>";
-    documents_.Add(1, home + "page.html");
-    documents_.Add(2, home + "page.html");
-    RunJob({{1, home + "page.html", engine::FormatHtml, out + "page.html", engine::FormatHtml},
-            {2, home + "page.html", engine::FormatHtml, out + "page.mht", engine::FormatMht}});
+                                         "<img src=\"notes.png\"><img src=\"photo.png\"><img src=\".ssh/private.png\">"
+                                         "<img src=\"pics/private.png\"><img src=\"photo.png?"
+                                      << std::string(60000, 'a') << "\"></body></html>";
+    const std::string page = home + "page.html";
+    for (int id = 1; id <= 5; ++id) documents_.Add(id, page);
+    RunJob({{1, page, engine::FormatHtml, out + "page.html", engine::FormatHtml},
+            {2, page, engine::FormatHtml, out + "page.mht", engine::FormatMht},
+            {3, page, engine::FormatHtml, out + "page.docx", engine::FormatDocx},
+            {4, page, engine::FormatHtml, out + "page.epub", engine::FormatEpub},
+            {5, page, engine::FormatHtml, out + "page.pdf", engine::FormatPdf}});
 
-    EXPECT_EQ(ListFolder(out), (std::vector<std::string>{"page.html", "page.mht", "page_picture1.png"}));
+    EXPECT_EQ(ListFolder(out), (std::vector<std::string>{"page.docx", "page.epub", "page.html", "page.mht", "page.pdf",
+                                                         "page_picture1.png"}));
     EXPECT_EQ(std::filesystem::status(out + "page_picture1.png").permissions() &
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
     const std::string mht = ReadFile(out + "page.mht");
     EXPECT_THAT(mht, HasSubstr("Content-Type: image/png"));
     EXPECT_EQ(mht.find(QByteArray::fromStdString(key).toBase64().toStdString()), std::string::npos);
+    // The packages hold the picture itself, not a link to the source's folder.
+    for (const char* package : {"page.docx", "page.epub"}) {
+        std::vector<std::string> pictures;
+        for (const auto& [name, bytes] : fixtures::ReadZip(out + package)) {
+            const QImage image = QImage::fromData(QByteArray::fromStdString(bytes));
+            if (!image.isNull()) pictures.push_back(image.pixelColor(0, 0) == QColor(Qt::red) ? "red " + name : name);
+            EXPECT_THAT(bytes, Not(HasSubstr(home))) << package << " " << name;
+        }
+        EXPECT_EQ(pictures.size(), 1u) << package << ": " << testing::PrintToString(pictures);
+    }
+    // The pictures drawn on the page: the photo only.
+    const std::string drawn = MakeFolder("web-home-drawn");
+    ASSERT_EQ(fixtures::Run({"pdfimages", "-png", out + "page.pdf", drawn + "picture"}), 0);
+    std::vector<std::string> colours;
+    for (const std::string& file : ListFolder(drawn)) {
+        const QColor colour = QImage(QString::fromStdString(drawn + file)).pixelColor(0, 0);
+        colours.push_back(colour.red() > 180 && colour.green() < 80 ? "red" : colour.green() > 90 && colour.red() < 60 ? "green" : colour.name().toStdString());
+    }
+    EXPECT_THAT(colours, ::testing::Each("green"));
+    EXPECT_FALSE(colours.empty());
 }
 
 // A full disk is the output's failure, not the document's, and its reason is said: in the output
