@@ -1,7 +1,8 @@
 // Image extraction (2049): every picture of the document into the destination folder (made
 // when missing), named "<document name>-<n>.<ext>" with the first free n, so documents that
 // share a folder never overwrite each other's pictures or the user's files. Pictures stored
-// as JPEG keep their bytes; others are written as PNG. DjVu pages count as pictures.
+// as JPEG keep their bytes; others are written as PNG. DjVu pages count as pictures, each as
+// large as it is stored.
 #pragma once
 
 #include "engine/convert/TargetConverter.h"
