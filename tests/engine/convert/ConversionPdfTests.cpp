@@ -216,13 +216,13 @@ int DarkShare(const std::string& pdf, const std::string& stem)
 
 // Each DjVu page goes in as its picture in its own kind and at its own resolution: bilevel as
 // 1 bit in CCITT Group 4 (no JPEG fringes round the letters), grey as 8-bit grey, colour as RGB;
-// the text layer stays over it.
+// the text layer stays over it, and the watermark over all.
 TEST_F(ConversionPdfTest, DjVuPagesKeepTheirKindResolutionAndText)
 {
     const std::string out = MakeFolder("pdf-djvu");
     const std::string source = WriteMixedDjVu(out);
     documents_.Add(1, source);
-    RunJob({{1, source, engine::FormatDjvu, out + "mixed.pdf", engine::FormatPdf}});
+    RunJob({{1, source, engine::FormatDjvu, out + "mixed.pdf", engine::FormatPdf, "<Options>" + kWatermark + "</Options>"}});
     ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
 
     const std::vector<fixtures::PdfImage> images = fixtures::PdfImages(out + "mixed.pdf");
@@ -243,6 +243,9 @@ TEST_F(ConversionPdfTest, DjVuPagesKeepTheirKindResolutionAndText)
         EXPECT_NEAR(images[n].yPpi, expected[n].ppi, 1);
     }
     EXPECT_THAT(PdfText(out + "mixed.pdf"), HasSubstr("Line 3 of the keepers logbook"));
+    std::string text = PdfText(out + "mixed.pdf");
+    std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });  // drawn aslant
+    EXPECT_THAT(text, HasSubstr("SECRET&CO"));
     // Black letters on white, not the other way round.
     const int dark = DarkShare(out + "mixed.pdf", out + "first");
     EXPECT_GT(dark, 0);
