@@ -79,6 +79,17 @@ void CollectLines(miniexp_t zone, double height, double dpi, std::vector<TextLin
     }
 }
 
+// Whether every pixel of an RGB888 picture is grey (a grey scan, or black on white).
+bool IsGrey(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* pixel = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x, pixel += 3)
+            if (pixel[0] != pixel[1] || pixel[1] != pixel[2]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DjVuBackend::~DjVuBackend()
@@ -134,7 +145,15 @@ PageSize DjVuBackend::PageSizeAt(int page)
     return sizes_[static_cast<size_t>(page)];
 }
 
-QImage DjVuBackend::RenderPage(int page, double scale)
+QImage DjVuBackend::RenderPage(int page, double scale) { return Render(page, scale, false); }
+
+QImage DjVuBackend::RenderPicture(int page)
+{
+    const int dpi = PictureDpi(page);
+    return dpi > 0 ? Render(page, dpi / 72.0, true) : QImage();
+}
+
+QImage DjVuBackend::Render(int page, double scale, bool ownKind)
 {
     if (page < 0 || page >= PageCount() || !(scale > 0) || !std::isfinite(scale)) return {};
     std::lock_guard guard(lock_);
@@ -147,14 +166,21 @@ QImage DjVuBackend::RenderPage(int page, double scale)
     if (!p) return {};
     QImage image;
     if (WaitFor(ctx_, [&] { return ddjvu_page_decoding_done(p); }) && !ddjvu_page_decoding_error(p)) {
-        ddjvu_format_t* format = ddjvu_format_create(DDJVU_FORMAT_RGB24, 0, nullptr);
+        const bool bilevel = ownKind && ddjvu_page_get_type(p) == DDJVU_PAGETYPE_BITONAL;
+        ddjvu_format_t* format = ddjvu_format_create(bilevel ? DDJVU_FORMAT_MSBTOLSB : DDJVU_FORMAT_RGB24, 0, nullptr);
         ddjvu_format_set_row_order(format, 1);
-        QImage target(w, h, QImage::Format_RGB888);  // null when the memory is not there
-        target.fill(Qt::white);
+        // Null when the memory is not there.
+        QImage target(w, h, bilevel ? QImage::Format_Mono : QImage::Format_RGB888);
+        if (bilevel) {
+            target.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // djvulibre's 1 is black
+            target.fill(0);
+        } else {
+            target.fill(Qt::white);
+        }
         ddjvu_rect_t rect{0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h)};
         if (!target.isNull() && ddjvu_page_render(p, DDJVU_RENDER_COLOR, &rect, &rect, format, static_cast<unsigned long>(target.bytesPerLine()),
                               reinterpret_cast<char*>(target.bits())))
-            image = target;
+            image = ownKind && !bilevel && IsGrey(target) ? target.convertToFormat(QImage::Format_Grayscale8) : target;
         ddjvu_format_release(format);
     }
     ddjvu_page_release(p);

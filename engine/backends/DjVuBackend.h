@@ -23,9 +23,12 @@ public:
     // The page's text layer (the recognised text of a scan), by lines.
     std::vector<TextLine> PageText(int page) override;
     int PictureDpi(int page) override;
+    QImage RenderPicture(int page) override;
 
 private:
     DjVuBackend(ddjvu_context_s* ctx, ddjvu_document_s* doc) : ctx_(ctx), doc_(doc) {}
+    // `ownKind`: bilevel pages as 1 bit, grey ones as 8 bits, rather than all as RGB.
+    QImage Render(int page, double scale, bool ownKind);
 
     std::mutex lock_;
     ddjvu_context_s* ctx_;

@@ -55,6 +55,10 @@ public:
     // The resolution of a page that is one picture (a DjVu page), in dots per inch; 0 when the
     // page is drawn rather than scanned.
     virtual int PictureDpi(int /*page*/) { return 0; }
+    // Such a page's picture at its own resolution and in its own kind: 1 bit per pixel
+    // (QImage::Format_Mono, colour index 1 black) for a bilevel page, QImage::Format_Grayscale8
+    // for a grey one, RGB for the rest; null on failure and for a page that is drawn.
+    virtual QImage RenderPicture(int /*page*/) { return {}; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/convert/ImageEncoders.h"
 
 #include "engine/ConversionErrors.h"
+#include "engine/backends/MuPdfContext.h"
 
 #include <gif_lib.h>
 #include <png.h>
@@ -8,12 +9,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <csetjmp>
 #include <cstring>
 
 extern "C" {
 #include <jpeglib.h>
 #include <jerror.h>
+#include <mupdf/fitz.h>
 }
 
 namespace engine {
@@ -57,6 +60,44 @@ std::string TiffWriteError()
     return WriteError(ofWrite ? system : 0, "the TIFF cannot be written");
 }
 
+// Compresses `pixels` (Grayscale8 or RGB888) into the destination `attach` sets up on the
+// compressor; false with `error` set when libjpeg fails.
+template <typename Attach>
+bool CompressJpeg(const QImage& pixels, int quality, int dpi, Attach attach, std::string* error)
+{
+    jpeg_compress_struct info;
+    JpegError jerr;
+    info.err = jpeg_std_error(&jerr.manager);
+    jerr.manager.error_exit = JpegExit;
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_compress(&info);
+        *error = WriteError(jerr.system, jerr.message);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    attach(&info);
+    const bool grey = pixels.format() == QImage::Format_Grayscale8;
+    info.image_width = static_cast<JDIMENSION>(pixels.width());
+    info.image_height = static_cast<JDIMENSION>(pixels.height());
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (dpi > 0 && dpi <= 65535) {
+        info.write_JFIF_header = TRUE;
+        info.density_unit = 1;  // dots per inch
+        info.X_density = info.Y_density = static_cast<UINT16>(dpi);
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 }  // namespace
 
 bool WriteJpeg(const QImage& image, int quality, int dpi, const std::string& path, std::string* error)
@@ -67,41 +108,66 @@ bool WriteJpeg(const QImage& image, int quality, int dpi, const std::string& pat
         *error = std::strerror(errno);
         return false;
     }
-    jpeg_compress_struct info;
-    JpegError jerr;
-    info.err = jpeg_std_error(&jerr.manager);
-    jerr.manager.error_exit = JpegExit;
-    if (setjmp(jerr.jump)) {
-        jpeg_destroy_compress(&info);
+    if (!CompressJpeg(rgb, quality, dpi, [file](jpeg_compress_struct* info) { jpeg_stdio_dest(info, file); }, error)) {
         std::fclose(file);
-        *error = WriteError(jerr.system, jerr.message);
         return false;
     }
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(rgb.width());
-    info.image_height = static_cast<JDIMENSION>(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    if (dpi > 0 && dpi <= 65535) {
-        info.write_JFIF_header = TRUE;
-        info.density_unit = 1;  // dots per inch
-        info.X_density = info.Y_density = static_cast<UINT16>(dpi);
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
     if (std::fclose(file) != 0) {
         *error = WriteFailureReason(errno);
         return false;
     }
     return true;
+}
+
+bool EncodeJpeg(const QImage& image, int quality, std::string* bytes, std::string* error)
+{
+    const QImage pixels = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_RGB888);
+    if (pixels.isNull()) {
+        *error = "out of memory";
+        return false;
+    }
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool done = CompressJpeg(
+        pixels, quality, 0, [&](jpeg_compress_struct* info) { jpeg_mem_dest(info, &buffer, &size); }, error);
+    if (done) bytes->assign(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return done;
+}
+
+bool EncodeFaxG4(const QImage& image, std::string* bytes, std::string* error)
+{
+    if (image.format() != QImage::Format_Mono || image.isNull()) {
+        *error = "the picture is not bilevel";
+        return false;
+    }
+    // The encoder reads rows packed without padding, 1 for white; ours are padded to 32 bits
+    // and hold 1 for black.
+    const int width = image.width(), height = image.height();
+    const size_t stride = (static_cast<size_t>(width) + 7) / 8;
+    std::string rows(stride * static_cast<size_t>(height), '\0');
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        char* out = rows.data() + stride * static_cast<size_t>(y);
+        for (size_t i = 0; i < stride; ++i) out[i] = static_cast<char>(~line[i]);
+    }
+    fz_context* ctx = CloneMuPdfContext();
+    if (!ctx) {
+        *error = "out of memory";
+        return false;
+    }
+    fz_buffer* encoded = nullptr;
+    fz_var(encoded);
+    fz_try(ctx) { encoded = fz_compress_ccitt_fax_g4(ctx, reinterpret_cast<const unsigned char*>(rows.data()), width, height); }
+    fz_catch(ctx) { *error = fz_caught_message(ctx); }
+    if (encoded) {
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, encoded, &data);
+        bytes->assign(reinterpret_cast<const char*>(data), size);
+        fz_drop_buffer(ctx, encoded);
+    }
+    fz_drop_context(ctx);
+    return encoded != nullptr;
 }
 
 bool WritePng(const QImage& image, const std::string& path, std::string* error)

@@ -77,7 +77,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
                                      "the document's pages cannot be read");
         for (int page = 0; page < backend->PageCount(); ++page) {
             if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
-            const QImage picture = backend->RenderPage(page, 150 / 72.0);
+            // A page's picture comes out as large as it is stored.
+            const int dpi = backend->PictureDpi(page);
+            const QImage picture = dpi > 0 ? backend->RenderPage(page, dpi / 72.0) : QImage();
             auto output = std::make_unique<OutputFile>(names.Next(".png"));
             std::string why;
             if (!output->Status().ok()) return output->Status();

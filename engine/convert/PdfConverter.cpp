@@ -1,56 +1,16 @@
 #include "engine/convert/PdfConverter.h"
 
 #include "engine/OfficeDocument.h"
-#include "engine/PagePrinter.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/DocumentPages.h"
 #include "engine/convert/MuPdfSource.h"
 #include "engine/convert/OfficeRoute.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
+#include "engine/convert/PicturePagesPdf.h"
 #include "engine/convert/TextCheck.h"
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-
 namespace engine {
-namespace {
-
-// Pages that have no PDF form of their own (DjVu) go in as their pictures, at their own
-// resolution, with their text unseen over them; the PDF's page is laid out at this one.
-constexpr double kPictureDpi = 150;
-
-ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBackend& backend, const std::string& target)
-{
-    const int pages = backend.PageCount();
-    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no page");
-    QPdfWriter writer(QString::fromStdString(target));
-    writer.setResolution(static_cast<int>(kPictureDpi));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    for (int page = 0; page < pages; ++page) {
-        if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
-        const PageSize size = backend.PageSizeAt(page);
-        const int ownDpi = backend.PictureDpi(page);
-        const QImage picture = backend.RenderPage(page, (ownDpi > 0 ? ownDpi : kPictureDpi) / 72.0);
-        if (picture.isNull() || size.width <= 0)
-            return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be read");
-        const QPageSize pageSize(QSizeF(size.width, size.height), QPageSize::Point, QString(), QPageSize::ExactMatch);
-        writer.setPageSize(pageSize);
-        if (page == 0) {
-            if (!painter.begin(&writer)) return Failure(kConversionWriteFailed, "the PDF cannot be written");
-        } else {
-            writer.newPage();
-        }
-        painter.drawImage(QRectF(0, 0, size.width * kPictureDpi / 72.0, size.height * kPictureDpi / 72.0), picture);
-        DrawTextLayer(painter, QPointF(0, 0), kPictureDpi / 72.0, kPictureDpi / 72.0, backend.PageText(page));
-        context.Progress(static_cast<int32_t>(600000LL * (page + 1) / pages));
-    }
-    return painter.end() ? ConversionStatus::Ok() : Failure(kConversionWriteFailed, "the PDF cannot be written");
-}
-
-}  // namespace
 
 ConversionStatus PdfConverter::Convert(const ConversionContext& context)
 {
@@ -77,7 +37,15 @@ ConversionStatus PdfConverter::Convert(const ConversionContext& context)
         std::shared_ptr<DocumentBackend> backend = WaitForPages(context);
         if (!backend) return Failure(context.Cancelled() ? kConversionCancelled : kConversionEngineFailed,
                                      "the document's pages cannot be read");
-        status = WritePagePictures(context, *backend, pdf);
+        // The pages are made and finished in one pass: their pictures are written once.
+        status = MakePicturePagesPdf(context, *backend, [&](QPDF& pages) {
+            context.Progress(700000);
+            return FinishPdf(pages, ParseWatermarks(context.job.options.watermarksXml), context.job.options.security,
+                             output.TempPath());
+        });
+        if (!status.ok()) return status;
+        if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
+        return CommitWithText(context, output);
     } else {
         const OfficeDocument::Readable source = ReadableSource(context, true);
         if (source.path.empty()) return NoReadableSource(context);
@@ -91,7 +59,7 @@ ConversionStatus PdfConverter::Convert(const ConversionContext& context)
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
     context.Progress(700000);
     status = FinishPdf(pdf, password, ParseWatermarks(context.job.options.watermarksXml), context.job.options.security,
-                       context.workFolder, output.TempPath());
+                       output.TempPath());
     if (!status.ok()) return status;
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
     return CommitWithText(context, output);

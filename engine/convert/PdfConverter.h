@@ -1,6 +1,6 @@
 // Target PDF: office documents laid out by LibreOffice, the documents MuPDF reads written out
-// page by page (text and vectors kept), DjVu pages as pictures; then the watermark and the
-// security of the options.
+// page by page (text and vectors kept), DjVu pages as their pictures in their own kind; then the
+// watermark and the security of the options.
 #pragma once
 
 #include "engine/convert/TargetConverter.h"

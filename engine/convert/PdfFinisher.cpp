@@ -2,6 +2,7 @@
 
 #include "platform/win/TempFolder.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -42,10 +43,13 @@ std::string UnguessableOwnerPassword()
 // Drawing resolution of the watermark pages: text stays vector, positions fine enough.
 constexpr int kWatermarkDpi = 720;
 
+// The pages are drawn in memory: a writer to a file would not tell a short write (a full disk).
 bool DrawWatermarkPages(const std::vector<QPDFObjectHandle::Rectangle>& boxes, const std::vector<Watermark>& marks,
-                        const std::string& path)
+                        QByteArray* pdf)
 {
-    QPdfWriter writer(QString::fromStdString(path));
+    QBuffer buffer(pdf);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    QPdfWriter writer(&buffer);
     writer.setResolution(kWatermarkDpi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const double scale = kWatermarkDpi / 72.0;
@@ -66,11 +70,12 @@ bool DrawWatermarkPages(const std::vector<QPDFObjectHandle::Rectangle>& boxes, c
     return painter.end();
 }
 
-// `marks` must live until the output is written: copied objects are read from it then.
-void OverlayPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, QPDF& marks, const std::string& marksPath)
+// `marks` and `marksPdf` must live until the output is written: copied objects are read from
+// them then.
+void OverlayPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, QPDF& marks, const QByteArray& marksPdf)
 {
     marks.setSuppressWarnings(true);
-    marks.processFile(marksPath.c_str());
+    marks.processMemoryFile("watermark pages", marksPdf.constData(), static_cast<size_t>(marksPdf.size()));
     std::vector<QPDFPageObjectHelper> markPages = QPDFPageDocumentHelper(marks).getAllPages();
     for (size_t i = 0; i < pages.size() && i < markPages.size(); ++i) {
         QPDFPageObjectHelper& page = pages[i];
@@ -154,22 +159,31 @@ ConversionStatus WriteCheckedPdf(QPDF& pdf, const std::string& target, const std
 
 ConversionStatus FinishPdf(const std::string& source, const std::string& password,
                            const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,
-                           const std::string& workFolder, const std::string& target)
+                           const std::string& target)
 {
     QPDF pdf;
-    QPDF marks;
-    std::vector<QPDFPageObjectHelper> pages;
     try {
         pdf.setSuppressWarnings(true);
         pdf.processFile(source.c_str(), password.empty() ? nullptr : password.c_str());
-        pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    } catch (const std::exception& error) {
+        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+    }
+    return FinishPdf(pdf, watermarks, security, target);
+}
+
+ConversionStatus FinishPdf(QPDF& pdf, const std::vector<Watermark>& watermarks,
+                           const std::optional<PdfSecurity>& security, const std::string& target)
+{
+    QByteArray marksPdf;
+    QPDF marks;
+    try {
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         if (!watermarks.empty() && !pages.empty()) {
             std::vector<QPDFObjectHandle::Rectangle> boxes;
             for (QPDFPageObjectHelper& page : pages) boxes.push_back(page.getTrimBox().getArrayAsRectangle());
-            const std::string marksPath = workFolder + "watermark.pdf";
-            if (!DrawWatermarkPages(boxes, watermarks, marksPath))
+            if (!DrawWatermarkPages(boxes, watermarks, &marksPdf))
                 return Failure(kConversionWriteFailed, "the watermark cannot be drawn");
-            OverlayPages(pdf, pages, marks, marksPath);
+            OverlayPages(pdf, pages, marks, marksPdf);
         }
     } catch (const std::exception& error) {
         return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());

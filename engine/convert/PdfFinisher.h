@@ -19,11 +19,13 @@ namespace engine {
 
 // Reads `source` (with `password` when it is protected; a protected source without new
 // security keeps its own) and writes the finished PDF to `target`. A user password without an
-// owner password gets an owner password nobody knows. `workFolder` takes the
-// drawn watermark pages.
+// owner password gets an owner password nobody knows.
 ConversionStatus FinishPdf(const std::string& source, const std::string& password,
                            const std::vector<Watermark>& watermarks, const std::optional<PdfSecurity>& security,
-                           const std::string& workFolder, const std::string& target);
+                           const std::string& target);
+// The same for a PDF made in memory: `pdf` gets the watermarks and is written to `target`.
+ConversionStatus FinishPdf(QPDF& pdf, const std::vector<Watermark>& watermarks,
+                           const std::optional<PdfSecurity>& security, const std::string& target);
 
 // An unprotected copy of a protected PDF, for engines that cannot be given the password (it
 // stays in the job's private folder).

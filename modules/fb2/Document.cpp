@@ -150,7 +150,7 @@ void Document::ConvertInlineRun(const std::vector<DomNode>& run, const std::stri
     run[first].parentNode().insertBefore(paragraph, run[first]);
     for (size_t i = first; i < last; ++i)
         paragraph.appendChild(run[i]);
-    nothingWritten_ = afterTitle_ = false;
+    nothingWritten_ = afterTitle_ = pageEnded_ = false;
     // A context without a paragraph style of its own (an unknown element) keeps the text
     // as an ordinary paragraph.
     ConvertParagraph(StyleIdForElement(context).empty() ? "paragraph" : context, paragraph, container);
@@ -168,7 +168,7 @@ void Document::ConvertFlattened(const DomNode& node, const std::string& context,
         if (IsText(current)) {
             std::string text = current.text();
             if (!IsBlankText(text)) {
-                nothingWritten_ = afterTitle_ = false;
+                nothingWritten_ = afterTitle_ = pageEnded_ = false;
                 AddTextParagraph(text, paragraphContext, container);
             }
             continue;
@@ -177,13 +177,13 @@ void Document::ConvertFlattened(const DomNode& node, const std::string& context,
             continue;
         const std::string name = current.nodeName();
         if (name == "p" || name == "text-author" || name == "v" || name == "subtitle" || IsInlineMarkup(current)) {
-            nothingWritten_ = afterTitle_ = false;
+            nothingWritten_ = afterTitle_ = pageEnded_ = false;
             ConvertParagraph(name == "v" ? "v" : paragraphContext, current, container, false);
         } else if (name == "empty-line") {
-            nothingWritten_ = afterTitle_ = false;
+            nothingWritten_ = afterTitle_ = pageEnded_ = false;
             AddEmptyLine(container);
         } else if (name == "image") {
-            nothingWritten_ = afterTitle_ = false;
+            nothingWritten_ = afterTitle_ = pageEnded_ = false;
             container.appendChild(current);
         } else {
             // Containers (sections, poems, stanzas, tables, quotations) give their content.
@@ -205,7 +205,7 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         std::string text = node.text();
         if (IsBlankText(text))
             return;
-        nothingWritten_ = afterTitle_ = false;
+        nothingWritten_ = afterTitle_ = pageEnded_ = false;
         AddTextParagraph(text, context, container);
         return;
     }
@@ -213,13 +213,13 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         return;
     const std::string name = node.nodeName();
     if (name == "p" || name == "text-author") {
-        nothingWritten_ = afterTitle_ = false;
+        nothingWritten_ = afterTitle_ = pageEnded_ = false;
         ConvertParagraph(context, node, container);
     } else if (name == "empty-line") {
-        nothingWritten_ = afterTitle_ = false;
+        nothingWritten_ = afterTitle_ = pageEnded_ = false;
         AddEmptyLine(container);
     } else if (name == "table") {
-        nothingWritten_ = afterTitle_ = false;
+        nothingWritten_ = afterTitle_ = pageEnded_ = false;
         if (tableNesting_ >= kMaxTableNesting) {
             ConvertFlattened(node, context, container);
             return;
@@ -233,10 +233,12 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         }
         --tableNesting_;
     } else if (name == "poem") {
-        nothingWritten_ = afterTitle_ = false;
+        nothingWritten_ = afterTitle_ = pageEnded_ = false;
         ConvertPoem(node, container, depth);
     } else if (name == "image") {
         nothingWritten_ = afterTitle_ = false;
+        // The cover ends a section of its own: what follows starts on a new page.
+        pageEnded_ = node.getAttribute("QELCover") == "true";
         container.appendChild(node);
     } else if (name == "section") {
         // The id is the target of the book's links (its notes above all), with or without a
@@ -247,12 +249,15 @@ void Document::ConvertNode(const DomNode& node, const std::string& context, DomN
         else
             ConvertChildren(node, "section", container, depth);
     } else if (name == "title") {
-        if (!nothingWritten_ && firstBody && !afterTitle_)
+        // A page that has just begun (after the cover or the table of contents) needs no break:
+        // a second one would leave a blank page.
+        if (!nothingWritten_ && firstBody && !afterTitle_ && !pageEnded_)
             AddPageBreakParagraph(container);
         titleBookmarkPending_ = true;
         ConvertChildren(node, "title", container, depth);
         firstTitleOfBlock = false;
         afterTitle_ = true;
+        pageEnded_ = false;
     } else if (name == "subtitle") {
         titleBookmarkPending_ = true;
         ConvertChildren(node, "subtitle", container, depth);
@@ -427,6 +432,7 @@ void Document::ConvertTable(const DomNode& table, DomNode container, int depth)
 bool Document::ConvertAnnotationBlock(const DomNode& annotation)
 {
     AddTextParagraph("Annotation", "title", generatedBody_);
+    pageEnded_ = false;
     for (const DomNode& child : annotation.childNodes()) {
         if (child.nodeType() == NodeType::Element && child.nodeName() == "p")
             ConvertParagraph("annotation", child, generatedBody_);
@@ -562,7 +568,7 @@ void Document::FinishBlock(const DomNode& block, DomNode target, const std::stri
     }
     if (name == "content") {
         if (generateContent_ && keepContentsBlock_)
-            ExpandContentPlaceholder(target);
+            ExpandContentPlaceholder(target, block.getAttribute("onNewPage") != "true");
         return;
     }
     // Pictures stand in the paragraph or, inside a link, in the link.

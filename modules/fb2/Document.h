@@ -36,6 +36,8 @@ public:
     static std::string StyleIdForElement(std::string_view name);
     // Picture extent in EMU for a pixel size, shrunk in proportion to fit an A4 page.
     static std::pair<int64_t, int64_t> FitImageToPage(double width, double height);
+    // The cover's extent: as large as the page holds, in the picture's own proportions.
+    static std::pair<int64_t, int64_t> FitCoverToPage(double width, double height);
 
     bool firstBody = true;
     bool firstTitleOfBlock = true;
@@ -98,7 +100,7 @@ private:
 
     // Table of contents.
     std::string AddTocEntry(const std::string& level, const vpxml::DomNode& element);
-    void ExpandContentPlaceholder(vpxml::DomNode target);
+    void ExpandContentPlaceholder(vpxml::DomNode target, bool breakBefore);
     vpxml::DomNode FieldCharRun(const char* type);
     vpxml::DomNode InstructionRun(const std::string& text);
     vpxml::DomNode TabRun();
@@ -124,6 +126,8 @@ private:
     FontTable fontTable_;
     bool nothingWritten_ = true;
     bool afterTitle_ = false;
+    // The converted content so far ends a page (none yet, the cover, the table of contents).
+    bool pageEnded_ = true;
     bool titleBookmarkPending_ = true;
     bool generateContent_;
     int drawingCounter_ = 0;

@@ -37,7 +37,14 @@ DomNode Document::PageBreakRun()
     return r;
 }
 
-void Document::AddContentPlaceholder() { generatedBody_.appendChild(El("content")); }
+void Document::AddContentPlaceholder()
+{
+    DomNode placeholder = generatedBody_.appendChild(El("content"));
+    // On a page just begun, a break before the contents would leave that page blank.
+    if (pageEnded_)
+        placeholder.setAttribute("onNewPage", "true");
+    pageEnded_ = true;  // the contents end with a page break
+}
 
 std::string Document::AddTocEntry(const std::string& level, const DomNode& element)
 {
@@ -75,10 +82,8 @@ std::string Document::AddTocEntry(const std::string& level, const DomNode& eleme
     return name;
 }
 
-void Document::ExpandContentPlaceholder(DomNode target)
+void Document::ExpandContentPlaceholder(DomNode target, bool breakBefore)
 {
-    DomNode before = El("w:p");
-    before.appendChild(PageBreakRun());
     DomNode after = El("w:p");
     after.appendChild(PageBreakRun());
     DomNode sdt = El("w:sdt");
@@ -91,7 +96,11 @@ void Document::ExpandContentPlaceholder(DomNode target)
     end.appendChild(FieldCharRun("end"));
     contents_.appendChild(end);
     sdt.appendChild(contents_);
-    target.appendChild(before);
+    if (breakBefore) {
+        DomNode before = El("w:p");
+        before.appendChild(PageBreakRun());
+        target.appendChild(before);
+    }
     target.appendChild(sdt);
     target.appendChild(after);
 }

@@ -39,6 +39,14 @@ std::pair<int64_t, int64_t> Document::FitImageToPage(double width, double height
     return {ToEmu(width), ToEmu(height)};
 }
 
+std::pair<int64_t, int64_t> Document::FitCoverToPage(double width, double height)
+{
+    // Larger or smaller, the cover is scaled in proportion until it touches the page's edges:
+    // stretched to the page's own shape, a round emblem would print as an ellipse.
+    const double scale = std::max(width / kPageWidthPixels, height / kPageHeightPixels);
+    return {ToEmu(width / scale), ToEmu(height / scale)};
+}
+
 bool Document::StoreBinary(const DomNode& binary, const std::string& id)
 {
     // A name that could leave the media folder is refused: the picture is dropped.
@@ -87,7 +95,7 @@ DomNode Document::BuildDrawing(const DomNode& placeholder, bool asBlock, const s
         return DomNode();
     CopyMedia(name, destinationFolder);
     const std::string rId = documentRels_.ImageRelationshipId(name);
-    const auto [cx, cy] = cover ? FitImageToPage(791, 1123) : FitImageToPage(size->width, size->height);
+    const auto [cx, cy] = cover ? FitCoverToPage(size->width, size->height) : FitImageToPage(size->width, size->height);
 
     DomNode paragraph;
     if (asBlock) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 
 #include <cstdlib>
@@ -324,13 +325,21 @@ TEST(OfficeDocumentLayout, FictionBookGoesThroughTheFb2ModuleAndLibreOffice)
     for (int i = 1; i <= 40; ++i)
         sections += "<section><title><p>Chapter " + std::to_string(i) + "</p></title><p>Text of the chapter, long enough "
                     "to be seen on the page.</p></section>";
+    // A small cover wider than high, as many books have.
+    QImage cover(120, 80, QImage::Format_RGB32);
+    cover.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && cover.save(&buffer, "PNG"));
     const std::string book = fixtures::WriteFile(
         "story.fb2", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                      "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
                      "xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose</genre>"
                      "<author><first-name>Ann</first-name><last-name>Writer</last-name></author>"
-                     "<book-title>A Story</book-title><lang>en</lang></title-info></description><body>" +
-                         sections + "</body></FictionBook>");
+                     "<book-title>A Story</book-title><coverpage><image l:href=\"#cover.png\"/></coverpage>"
+                     "<lang>en</lang></title-info></description><body>" +
+                         sections + "</body><binary id=\"cover.png\" content-type=\"image/png\">" +
+                         png.toBase64().toStdString() + "</binary></FictionBook>");
     OfficeDocument doc(&fixtures::TestOfficePool());
     doc.SetTempDirectory(NewFolder("fb2-temp"));
     ASSERT_EQ(doc.Open(book), 0) << doc.LastError();
@@ -339,6 +348,16 @@ TEST(OfficeDocumentLayout, FictionBookGoesThroughTheFb2ModuleAndLibreOffice)
     SetFictionBookImporter(nullptr);
     ASSERT_TRUE(outcome.completed) << outcome.message;
     EXPECT_GE(doc.PagesReady(), 2);
+
+    // The cover keeps its proportions (as many pixels per inch across as down), and the first
+    // chapter follows on the next page, none left blank between.
+    const std::vector<fixtures::PdfImage> images = fixtures::PdfImages(doc.ReadableFile().path);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].page, 1);
+    EXPECT_NEAR(images[0].xPpi, images[0].yPpi, 1) << images[0].xPpi << " x " << images[0].yPpi << " ppi";
+    std::string second;
+    for (const TextLine& line : doc.Backend()->PageText(1)) second += line.text + "\n";
+    EXPECT_NE(second.find("Chapter 1"), std::string::npos) << second;
 }
 
 TEST(OfficeDocumentLayout, PresentationGivesOneLandscapePagePerSlide)

@@ -194,6 +194,20 @@ TEST_F(ConversionImageTest, AMultipageTiffBecomesOneJpegPerPage)
     }
 }
 
+// A DjVu page is extracted as large as it is stored: an A5 page scanned at 200 dpi gives a
+// picture of 1166 x 1654 pixels, not one drawn at a resolution of our choosing.
+TEST_F(ConversionImageTest, ExtractedDjVuPagesKeepTheirOwnResolution)
+{
+    const std::string out = MakeFolder("extract-djvu") + "pictures/";
+    const std::string source = fixtures::WriteDjVuWithText("scan.djvu", {"A scanned page"}, 200);
+    documents_.Add(1, source);
+    RunJob({{1, source, engine::FormatDjvu, out, engine::kTargetExtractImages}});
+    ASSERT_THAT(ListFolder(out), ElementsAre("scan-1.png"));
+    const QImage page(QString::fromStdString(out + "scan-1.png"));
+    EXPECT_EQ(page.width(), 1166);
+    EXPECT_EQ(page.height(), 1654);
+}
+
 // Two documents of the same name extract into one folder that does not exist yet: every
 // picture gets a name of its own and the user's file there stays.
 TEST_F(ConversionImageTest, ExtractedPicturesOfDocumentsSharingAFolderNeverOverwrite)

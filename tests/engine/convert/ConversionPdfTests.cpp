@@ -10,10 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -166,6 +169,126 @@ TEST_F(ConversionPdfTest, AProtectedSourceGivesAnOpenPdfWhenTheJobNamesNoSecurit
     ASSERT_NO_THROW(pdf.processFile((out + "open.pdf").c_str()));
     EXPECT_FALSE(pdf.isEncrypted());
     EXPECT_EQ(PdfPages(out + "open.pdf"), 1);
+}
+
+// The text of a page of a scanned book, `lines` lines long.
+std::string BookPage(int lines)
+{
+    std::string page;
+    for (int n = 1; n <= lines; ++n)
+        page += (n > 1 ? "\n" : "") + std::string("Line ") + std::to_string(n) +
+                " of the keepers logbook tells of fog and the lamp";
+    return page;
+}
+
+// A DjVu page of each kind as scanners make them: a bilevel page with its text layer, a grey
+// photograph and a colour one (by djvulibre's cjb2, c44 and djvm).
+std::string WriteMixedDjVu(const std::string& folder)
+{
+    const std::string bilevel = fixtures::WriteDjVuWithText("mixed-text.djvu", {BookPage(3)}, 300);
+    QImage grey(300, 400, QImage::Format_Grayscale8), colour(300, 400, QImage::Format_RGB888);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) {
+            grey.setPixel(x, y, qRgb(x * 255 / 300, x * 255 / 300, x * 255 / 300));
+            colour.setPixel(x, y, qRgb(x * 255 / 300, 40, y * 255 / 400));
+        }
+    EXPECT_TRUE(grey.save(QString::fromStdString(folder + "grey.pgm")) && colour.save(QString::fromStdString(folder + "colour.ppm")));
+    for (const char* name : {"grey", "colour"}) {
+        const std::string stem = folder + name;
+        EXPECT_EQ(fixtures::Run({"c44", "-dpi", "100", stem + (name == std::string("grey") ? ".pgm" : ".ppm"), stem + ".djvu"}), 0)
+            << "djvulibre-bin is missing";
+    }
+    EXPECT_EQ(fixtures::Run({"djvm", "-c", folder + "mixed.djvu", bilevel, folder + "grey.djvu", folder + "colour.djvu"}), 0);
+    return folder + "mixed.djvu";
+}
+
+// Dark pixels of the first page drawn by poppler, in thousandths.
+int DarkShare(const std::string& pdf, const std::string& stem)
+{
+    EXPECT_EQ(fixtures::Run({"pdftoppm", "-gray", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, stem}), 0);
+    const QImage page(QString::fromStdString(stem + ".pgm"));
+    if (page.isNull()) return -1;
+    long dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    return static_cast<int>(dark * 1000 / (static_cast<long>(page.width()) * page.height()));
+}
+
+// Each DjVu page goes in as its picture in its own kind and at its own resolution: bilevel as
+// 1 bit in CCITT Group 4 (no JPEG fringes round the letters), grey as 8-bit grey, colour as RGB;
+// the text layer stays over it, and the watermark over all.
+TEST_F(ConversionPdfTest, DjVuPagesKeepTheirKindResolutionAndText)
+{
+    const std::string out = MakeFolder("pdf-djvu");
+    const std::string source = WriteMixedDjVu(out);
+    documents_.Add(1, source);
+    RunJob({{1, source, engine::FormatDjvu, out + "mixed.pdf", engine::FormatPdf, "<Options>" + kWatermark + "</Options>"}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+
+    const std::vector<fixtures::PdfImage> images = fixtures::PdfImages(out + "mixed.pdf");
+    ASSERT_EQ(images.size(), 3u);
+    struct Expected {
+        const char* color;
+        int bits;
+        const char* encoding;
+        int ppi;
+    } expected[] = {{"gray", 1, "ccitt", 300}, {"gray", 8, "jpeg", 100}, {"rgb", 8, "jpeg", 100}};
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE("page " + std::to_string(n + 1));
+        EXPECT_EQ(images[n].page, n + 1);
+        EXPECT_EQ(images[n].color, expected[n].color);
+        EXPECT_EQ(images[n].bitsPerComponent, expected[n].bits);
+        EXPECT_EQ(images[n].encoding, expected[n].encoding);
+        EXPECT_NEAR(images[n].xPpi, expected[n].ppi, 1);
+        EXPECT_NEAR(images[n].yPpi, expected[n].ppi, 1);
+    }
+    EXPECT_THAT(PdfText(out + "mixed.pdf"), HasSubstr("Line 3 of the keepers logbook"));
+    std::string text = PdfText(out + "mixed.pdf");
+    std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });  // drawn aslant
+    EXPECT_THAT(text, HasSubstr("SECRET&CO"));
+    // Black letters on white, not the other way round.
+    const int dark = DarkShare(out + "mixed.pdf", out + "first");
+    EXPECT_GT(dark, 0);
+    EXPECT_LT(dark, 100);
+}
+
+// A full page of a 300 dpi bilevel scan stays within twice the size djvulibre's own PDF
+// writer gives it, text layer included.
+TEST_F(ConversionPdfTest, BilevelDjVuPageStaysNearTheSizeDjVuLibreWrites)
+{
+    const std::string out = MakeFolder("pdf-djvu-size");
+    const std::string source = fixtures::WriteDjVuWithText("logbook.djvu", {BookPage(24)}, 300);
+    documents_.Add(1, source);
+    RunJob({{1, source, engine::FormatDjvu, out + "logbook.pdf", engine::FormatPdf}});
+    ASSERT_THAT(events_.Stream(), ElementsAre("40:1", "50:1", "30")) << events_.ReasonOf(1);
+    ASSERT_EQ(fixtures::Run({"ddjvu", "-format=pdf", source, out + "djvulibre.pdf"}), 0);
+    const auto ours = std::filesystem::file_size(out + "logbook.pdf");
+    const auto theirs = std::filesystem::file_size(out + "djvulibre.pdf");
+    EXPECT_LE(ours, 2 * theirs) << ours << " bytes against " << theirs;
+    EXPECT_THAT(PdfText(out + "logbook.pdf"), HasSubstr("Line 24 of the keepers logbook"));
+}
+
+// The job's work folder on a disk that fills while the pages are made: the failure names the
+// full disk, not a damaged file that a later step stumbles on, and no output is left.
+TEST_F(ConversionPdfTest, DjVuPagesOnAFullWorkDiskFailForTheFullDisk)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounts a small file system, as root only can";
+    const std::string out = MakeFolder("pdf-djvu-full");
+    const std::string work = MakeFolder("pdf-djvu-full-work");
+    ASSERT_EQ(::mount("tmpfs", work.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{work};
+    const std::string source = fixtures::WriteDjVuWithText("full.djvu", {BookPage(24), BookPage(24), BookPage(24)}, 300);
+    documents_.Add(1, source);
+    std::string error;
+    ASSERT_TRUE(runner_.Start(TaskXml({{1, source, engine::FormatDjvu, out + "full.pdf", engine::FormatPdf}}), work, &error))
+        << error;
+    runner_.Wait();
+    EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040394:1", "30"));
+    EXPECT_THAT(events_.ReasonOf(1), HasSubstr("the disk is full"));
+    EXPECT_THAT(ListFolder(out), ElementsAre());
 }
 
 TEST_F(ConversionPdfTest, BooksAndXpsKeepTheirTextThroughMuPdf)

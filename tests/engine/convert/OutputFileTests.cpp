@@ -247,7 +247,7 @@ TEST_F(OutputFileTest, AFullDiskFailsTheOutputAndKeepsTheEarlierFile)
         engine::OutputFile output(disk + name);
         ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
         const engine::ConversionStatus finished =
-            engine::FinishPdf(source, "", {}, std::nullopt, folder_, output.TempPath());
+            engine::FinishPdf(source, "", {}, std::nullopt, output.TempPath());
         EXPECT_EQ(finished.code, engine::kConversionWriteFailed);
         EXPECT_THAT(finished.reason, HasSubstr("the disk is full"));
         const engine::ConversionStatus committed = output.Commit();

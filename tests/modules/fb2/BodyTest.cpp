@@ -44,6 +44,41 @@ TEST(Body, PageBreaksBeforeTitlesOfTheFirstBodyOnly)
     EXPECT_EQ(shape, "A,a,|B,B2,b,N1,n,N2,m,") << "a title right after a title gets no break";
 }
 
+// A page that has just begun, after the cover's own section or after the contents, gets no
+// page break: a second one would leave a page blank.
+TEST(Body, NoPageIsLeftBlankAfterTheCoverOrTheContents)
+{
+    const std::string cover = "<coverpage><image l:href=\"#cover.jpg\"/></coverpage>";
+    const std::string annotation = "<annotation><p>an</p></annotation>";
+    const std::string binaries = "<binary id=\"cover.jpg\" content-type=\"image/jpeg\">" + JpegBase64(20, 30) + "</binary>";
+    const std::string body = "<body>" + Section("T1", "<p>a</p>") + Section("T2", "<p>b</p>") + "</body>";
+    struct Case {
+        const char* name;
+        std::string titleInfo;
+        bool contents;
+        const char* shape;
+    } cases[] = {
+        {"cover", cover, false, "[pic] T1 a | T2 b "},
+        {"cover, annotation", cover + annotation, false, "[pic] Annotation an | T1 a | T2 b "},
+        {"cover, contents", cover, true, "[pic] <w:sdt> | T1 a | T2 b "},
+        {"contents alone", "", true, "<w:sdt> | T1 a | T2 b "},
+        {"annotation, contents", annotation, true, "Annotation an | <w:sdt> | T1 a | T2 b "},
+    };
+    for (const Case& k : cases) {
+        Converted c = Convert("blank-pages", Book(TitleInfo(k.titleInfo), body, binaries), k.contents);
+        ASSERT_EQ(c.result.result, S_OK) << k.name << ": " << c.result.error;
+        std::string shape;
+        for (const vpxml::DomNode& block : c.document().selectNodes("/w:document/w:body/*[not(self::w:sectPr)]")) {
+            if (block.nodeName() != "w:p")
+                shape += "<" + block.nodeName() + ">";
+            else
+                shape += IsPageBreak(block) ? "|" : block.selectNodes(".//w:drawing").length() ? "[pic]" : RunText(block);
+            shape += " ";
+        }
+        EXPECT_EQ(shape, k.shape) << k.name;
+    }
+}
+
 TEST(Body, InlineRunsKeepSpacesAndFormatting)
 {
     const std::string p = "<p>Hello <strong>big</strong> world <emphasis>soft <strong>loud</strong></emphasis>"
@@ -196,15 +231,16 @@ TEST(Body, TableOfContentsWithCoverAnnotationAndSections)
             shape += "<" + block.nodeName() + ">";
         shape += " ";
     }
-    // The cover counts as written content, so the first title starts a page of its own too.
-    EXPECT_EQ(shape, "[pic] Annotation an1 an2 | <w:sdt> | | T1 a | Sub s | T2 b <w:bookmarkStart> <w:bookmarkEnd> [pic] <w:sectPr> ");
+    // The annotation follows the cover's page, and the contents end with a page break of their
+    // own: the first title needs none.
+    EXPECT_EQ(shape, "[pic] Annotation an1 an2 | <w:sdt> | T1 a | Sub s | T2 b <w:bookmarkStart> <w:bookmarkEnd> [pic] <w:sectPr> ");
 
-    // The cover ends its own zero-margin section and fills the page height.
+    // The cover ends its own zero-margin section and fills the page height in its own proportions.
     vpxml::DomNode cover = bodyNode.firstChild();
     EXPECT_EQ(cover.selectSingleNode("w:pPr/w:jc/@w:val").text(), "center");
     EXPECT_EQ(cover.selectSingleNode("w:pPr/w:sectPr/w:pgMar/@w:left").text(), "0");
     EXPECT_EQ(cover.selectSingleNode(".//wp:extent/@cy").text(), "10692000");
-    EXPECT_EQ(cover.selectSingleNode(".//wp:extent/@cx").text(), "7531052");
+    EXPECT_NEAR(std::stoll(cover.selectSingleNode(".//wp:extent/@cx").text()), 10692000LL * 20 / 30, 1);
     vpxml::DomNode picture = bodyNode.selectNodes("w:p[.//w:drawing]").item(1);
     EXPECT_EQ(picture.selectSingleNode(".//wp:extent/@cx").text(), "6096000");
     EXPECT_EQ(picture.selectSingleNode(".//wp:extent/@cy").text(), "4572000");

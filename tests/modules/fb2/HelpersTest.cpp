@@ -69,6 +69,25 @@ TEST(Helpers, FitImageToPageKeepsSmallPicturesAndShrinksLargeOnes)
     }
 }
 
+// The cover fills the page as far as its proportions allow, whether it is smaller or larger.
+TEST(Helpers, FitCoverToPageKeepsThePicturesProportions)
+{
+    struct Case {
+        double w, h;
+        int64_t cx, cy;
+    } cases[] = {
+        {20, 30, 7128000, 10692000},      // small and tall: the full page height
+        {791, 1123, 7531052, 10692000},   // the page's own shape
+        {1200, 600, 7560000, 3780000},    // wide: the full page width
+        {3000, 3000, 7560000, 7560000},   // large and square
+    };
+    for (const Case& c : cases) {
+        auto [cx, cy] = Document::FitCoverToPage(c.w, c.h);
+        EXPECT_NEAR(cx, c.cx, 1) << c.w << "x" << c.h;
+        EXPECT_NEAR(cy, c.cy, 1) << c.w << "x" << c.h;
+    }
+}
+
 TEST(Helpers, ImageSizeReadsJpegAndGifHeadersAndRejectsOthers)
 {
     fs::path dir = ScratchDir("imagesize");
