@@ -95,18 +95,36 @@ protected:
 };
 }  // namespace
 
+// Under a file, or under a folder the user may not enter (which cannot even be looked into): the
+// message names the folder and why, and the window stays ready.
 TEST_F(MainWindowJob, AFolderThatCannotBeMadeIsNamedWithWhy)
 {
     AddReady("a.txt");
-    const std::string blocked = scratch.Write("file") + "/out";  // under a file
-    form->SetOutputFolder(blocked);
-    std::vector<datamoduletest::Shown> shown;
-    auto answers = datamoduletest::RecordMessages(shown);
-    form->btnStartConvert_Click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("Can't create destination folder."), std::string::npos) << shown[0].text;
-    EXPECT_NE(shown[0].text.find(blocked + ": "), std::string::npos) << shown[0].text;
-    EXPECT_FALSE(module->HasState(asConverting));
+    const std::string sealed = scratch.Path() + "/sealed";
+    fs::create_directories(sealed);
+    ::chmod(sealed.c_str(), 0);
+    struct Unseal {
+        std::string path;
+        ~Unseal() { ::chmod(path.c_str(), 0700); }  // so that the scratch folder can go
+    } unseal{sealed};
+    const struct {
+        std::string folder;
+        const char* why;
+    } cases[] = {{scratch.Write("file") + "/out", "Not a directory"}, {sealed + "/out", "Permission denied"}};
+    for (const auto& c : cases) {
+        form->SetOutputFolder(c.folder);
+        std::vector<datamoduletest::Shown> shown;
+        auto answers = datamoduletest::RecordMessages(shown);
+        {
+            const datamoduletest::WithoutRootsFileRights asAnOrdinaryUser;
+            form->btnStartConvert_Click();
+        }
+        ASSERT_EQ(shown.size(), 1u) << c.folder;
+        EXPECT_NE(shown[0].text.find("Can't create destination folder."), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.folder + ": " + c.why), std::string::npos) << shown[0].text;
+        EXPECT_FALSE(module->HasState(asConverting));
+        EXPECT_TRUE(form->btnConvert->isEnabled());
+    }
 }
 
 // The job ends before the answer (its report due meanwhile, or not), after it, or the user closes
