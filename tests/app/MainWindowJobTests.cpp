@@ -40,15 +40,30 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000)
     return true;
 }
 
-void Pump(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class MainWindowJob : public ::testing::Test {
 protected:
+    // Counts the runs of the module's timer job that shows a finished job's report (or holds it
+    // while the window asks whether to close).
+    void CountDeferredRuns()
+    {
+        TTimer* timer = module->EventTimer();
+        timer->OnTimer = [this, timer, run = timer->OnTimer](TComponent* sender) {
+            if (timer->Tag() == jobDeferredEvent) ++deferredRuns;
+            run(sender);
+        };
+    }
+    // Runs the loop until the report of the finished job has come due (shown, held or dropped).
+    bool PumpUntilTheReportCameDue(int runsBefore)
+    {
+        return PumpUntil([&] { return deferredRuns > runsBefore; });
+    }
+    // Runs the loop until the module's timer has no job left: a report due has been dealt with.
+    bool PumpUntilNoJobIsDue()
+    {
+        return PumpUntil([&] { return !module->EventTimer()->Enabled(); });
+    }
+    int deferredRuns = 0;
+
     void SetUp() override
     {
         const char* build = std::getenv("VP_BINARY_DIR");
@@ -63,6 +78,7 @@ protected:
         ASSERT_NE(form->Converter(), nullptr);
         form->Show();
         module->EventTimer()->SetEnabled(false);  // the start-up job: nothing to open
+        CountDeferredRuns();
     }
     void TearDown() override
     {
@@ -143,8 +159,11 @@ TEST_F(MainWindowJob, ClosingDuringAJobClosesOnceTheJobHasEndedWhateverTheOrder)
             asked.push_back(dialog.MessageText());
             if (asked.size() > 1) return static_cast<int>(mrDlgCancel);  // a report
             if (order == endsWhileAsked || order == endsWhileAskedAfterItsReportWasDue) {
+                const int runs = deferredRuns;
                 form->OnConverterComplete();  // as the converter's sink delivers it
-                if (order == endsWhileAskedAfterItsReportWasDue) Pump(800);
+                if (order == endsWhileAskedAfterItsReportWasDue) {
+                    EXPECT_TRUE(PumpUntilTheReportCameDue(runs)) << "the report never came due";
+                }
             }
             return static_cast<int>(mrDlgYes);
         });
@@ -169,8 +188,8 @@ TEST_F(MainWindowJob, ClosingDuringAJobClosesOnceTheJobHasEndedWhateverTheOrder)
         EXPECT_TRUE(PumpUntil([&] { return Closed(); })) << "the window did not close";
         watchdog.stop();
         EXPECT_FALSE(hung) << "closing waited for a job that had already ended";
-        Pump(700);  // no report, neither over the question nor after it
-        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(PumpUntilNoJobIsDue()) << "the report stays due";
+        EXPECT_EQ(asked.size(), 1u) << "a report came, over the question or after it";
     }
 }
 
@@ -182,8 +201,9 @@ TEST_F(MainWindowJob, DecliningToCloseKeepsTheJobAndItsReport)
     auto no = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         shown.push_back(dialog.MessageText());
         if (endWhileAsked && shown.size() == 1) {
+            const int runs = deferredRuns;
             form->OnConverterComplete();
-            Pump(800);  // the report comes due
+            EXPECT_TRUE(PumpUntilTheReportCameDue(runs)) << "the report never came due";
         }
         return static_cast<int>(mrDlgNo);
     });
