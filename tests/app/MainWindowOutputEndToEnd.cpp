@@ -20,6 +20,7 @@
 #include "app/frames/PreviewScreenshot.h"
 #include "app/ui/MessageDlg.h"
 #include "platform/skin/SkinButton.h"
+#include "platform/vcl/Timer.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
@@ -125,6 +126,10 @@ int main(int argc, char** argv)
     bool closedPromptly = false;
     QElapsedTimer sinceYes;
     bool answering = false;  // shooting a message runs the loop: the driver waits meanwhile
+    // Runs of the module's timer job that shows a finished job's report, or holds it while the
+    // window asks whether to close.
+    int deferredRuns = 0;
+    bool countingDeferredRuns = false;
     auto answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         const std::string text = dialog.MessageText();
         std::fprintf(stderr, "main-window-output-e2e: message: %s\n", text.c_str());
@@ -140,10 +145,12 @@ int main(int argc, char** argv)
             // The question: answered only once the job has ended and its report came due.
             question = text;
             e2e::SaveWindowShot(dialog.Widget(), shots + "/close-question.png");
+            const int runs = deferredRuns;
             QElapsedTimer waited;
             waited.start();
-            while (AppDataModule->HasState(asConverting) && waited.elapsed() < 120000) Pump(20);
-            Pump(800);
+            while ((AppDataModule->HasState(asConverting) || deferredRuns == runs) && waited.elapsed() < 120000)
+                Pump(20);
+            Check(deferredRuns > runs, "the job's report never came due while the question was open");
             sinceYes.start();
             return mrDlgYes;
         }
@@ -172,6 +179,14 @@ int main(int argc, char** argv)
             std::_Exit(1);
         }
         if (answering || !frmMain || !frmMain->IsWindowVisible()) return;
+        if (!countingDeferredRuns) {
+            TTimer* timer = AppDataModule->EventTimer();
+            timer->OnTimer = [&deferredRuns, timer, run = timer->OnTimer](TComponent* sender) {
+                if (timer->Tag() == jobDeferredEvent) ++deferredRuns;
+                run(sender);
+            };
+            countingDeferredRuns = true;
+        }
         TFrameDocumentPreview* preview = frmMain->FramePreview;
         QWidget* main = frmMain->Widget();
         const bool idle = !AppDataModule->HasState(asConverting) && frmMain->btnConvert->isEnabled();
