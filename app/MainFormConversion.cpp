@@ -190,7 +190,10 @@ void TfrmMain::StartConversion(int selector)
     if (task.empty()) return;
     std::error_code error;
     std::filesystem::create_directories(params_.OutputFolder, error);
-    if (!std::filesystem::is_directory(params_.OutputFolder)) {
+    // A folder under one the user may not enter cannot even be looked at: that is a reason too.
+    std::error_code looked;
+    if (!std::filesystem::is_directory(params_.OutputFolder, looked)) {
+        if (!error) error = looked;
         // Which folder, and why, as the system tells it.
         ShowMessageDlg(Tx("errFileConvert1", "Error. Can't create destination folder.") + "\n\n" + OutputFolder() +
                            (error ? ": " + error.message() : std::string()),

@@ -45,6 +45,13 @@ bool RegularFileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// Anything of that name: a file, a folder, a link (followed or not).
+bool EntryExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
 // A one-line label that ends a text too long for it with an ellipsis.
 class ElidedLabel : public QLabel {
 public:
@@ -266,6 +273,7 @@ bool TFrameRename::AssignOutputNames(CDocumentList& documents, const _tagConvert
     }
     check.folder = params.OutputFolder;
     check.extension = params.OutputExtension;
+    check.folders = OutputIsFolder(params.TargetFormat);
     if (!CheckNameConflicts(check)) return false;
     for (const _CheckFileParams::Entry& entry : check.names)
         if (entry.object > 0) documents.Get(entry.object - 1)->Output.name = entry.name;
@@ -282,7 +290,8 @@ int TFrameRename::CheckName(const std::string& name, const _CheckFileParams& par
             break;
         }
     }
-    if (RegularFileExists(IncludeTrailingPathDelimiter(params.folder) + name + params.extension)) flags |= cfExists;
+    const std::string path = IncludeTrailingPathDelimiter(params.folder) + name + params.extension;
+    if (params.folders ? EntryExists(path) : RegularFileExists(path)) flags |= cfExists;
     return flags;
 }
 

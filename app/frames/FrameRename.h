@@ -28,6 +28,8 @@ struct _CheckFileParams {
     std::string folder;
     // With its dot.
     std::string extension;
+    // The outputs are folders: an entry of any kind with the name is in the way, not only a file.
+    bool folders = false;
     int current = -1;
 };
 

@@ -117,6 +117,24 @@ bool TFrameSecurity::ValidatePasswords()
         txtOwnerPass->setFocus();
         return false;
     }
+    // A password typed wrong once and taken would lock the user out of their own document.
+    const struct {
+        QLineEdit* password;
+        QLineEdit* confirmation;
+        const char* key;
+        const char* english;
+    } pairs[] = {
+        {txtOwnerPass, txtOwnerPassConfirm, "errOwnerPassConfirm",
+         "The owner password and its confirmation differ. Type the same password in both fields."},
+        {txtUserPass, txtUserPassConfirm, "errUserPassConfirm",
+         "The user password and its confirmation differ. Type the same password in both fields."},
+    };
+    for (const auto& pair : pairs) {
+        if (pair.password->text() == pair.confirmation->text()) continue;
+        ShowMessageDlg(siLang_->GetTextOrDefault(pair.key, pair.english), mtWarning, mbOK);
+        pair.confirmation->setFocus();
+        return false;
+    }
     const std::string tooLong = siLang_->GetTextOrDefault(
         "warnPassLenght", "The password is longer than 32 characters. Some PDF readers may not open the document. "
                           "Continue?");

@@ -18,7 +18,8 @@ public:
 
     // The PDFOptions fragment (passwords escaped, permissions on the user password).
     std::u16string BuildPdfSecurityXml() const;
-    // Whether a PDF conversion may start; asks the user about long passwords.
+    // Whether a PDF conversion may start: an owner password, each password the same as its
+    // confirmation; asks the user about long passwords.
     bool ValidatePasswords();
     void chSecurityEnabled_Click();
 

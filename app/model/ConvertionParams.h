@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+// Rich HTML writes a folder per document (its page viewer and page pictures) under the output
+// name, which then has no extension.
+constexpr bool OutputIsFolder(int16_t target) { return target == 518; }
+
 struct _tagConvertionParams {
     std::string OutputFolder;     // UTF-8; ends in '/' once the task has been written
     std::string OutputExtension;  // with its dot, e.g. ".pdf"

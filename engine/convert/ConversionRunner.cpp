@@ -88,6 +88,15 @@ public:
         : events_(&events), lookup_(std::move(lookup)), pool_(pool), parallel_(std::max(parallel, 1))
     {
     }
+    // The last reference may go on a job's own thread (its owner destroyed the runner from an
+    // event): that thread cannot be joined, and ends on its own.
+    ~Core()
+    {
+        for (std::thread& thread : threads_) {
+            if (thread.get_id() == std::this_thread::get_id()) thread.detach();
+            else if (thread.joinable()) thread.join();
+        }
+    }
 
     bool Begin(ConversionJob job, const std::string& tempDirectory, std::string* error);
     void Stop() { cancel_ = true; }
@@ -98,8 +107,11 @@ public:
     }
     void Wait()
     {
-        std::unique_lock guard(lock_);
-        changed_.wait(guard, [this] { return !running_ && ended_ == started_; });
+        {
+            std::unique_lock guard(lock_);
+            changed_.wait(guard, [this] { return !running_ && ended_ == started_; });
+        }
+        JoinThreads(false);
     }
     bool RaisingOnThisThread() const
     {
@@ -119,6 +131,10 @@ private:
     using Event = std::function<void(ConversionEvents&)>;
 
     void Run(ConversionJob job);
+    // Joins the jobs' threads (with `onlyFinished`, only those past their last event), the
+    // calling one excepted: a job's thread goes on a little after its last event, in Qt's and
+    // the C library's ends of a thread, and must not meet the program's exit there.
+    void JoinThreads(bool onlyFinished);
     void RunDocument(const JobDocument& job, size_t index);
     ConversionStatus ConvertDocument(const JobDocument& job, size_t index);
     // The running job's work folder (a trailing '/'), made now when the job started without it;
@@ -138,6 +154,11 @@ private:
     OfficeProcessPool& pool_;
     const int parallel_;
     std::atomic<bool> cancel_{false};
+
+    // The threads of the jobs begun and not yet joined, and the ids of those past their last event.
+    std::mutex threadsLock_;
+    std::vector<std::thread> threads_;
+    std::vector<std::thread::id> finished_;
 
     // The running job's temporary folder and its work folder below it, empty until made.
     std::mutex rootLock_;
@@ -169,6 +190,8 @@ private:
 
 bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDirectory, std::string* error)
 {
+    // The threads of the jobs before this one that are over go first, so that they do not pile up.
+    JoinThreads(true);
     {
         std::lock_guard guard(lock_);
         if (running_) {
@@ -197,7 +220,8 @@ bool ConversionRunner::Core::Begin(ConversionJob job, const std::string& tempDir
         workRoot_ = root;
     }
     try {
-        std::thread(&Core::Run, shared_from_this(), std::move(job)).detach();
+        std::lock_guard threadsGuard(threadsLock_);
+        threads_.emplace_back(&Core::Run, shared_from_this(), std::move(job));
     } catch (const std::system_error& e) {
         running_ = false;
         --started_;
@@ -252,9 +276,40 @@ void ConversionRunner::Core::Run(ConversionJob job)
     }
     // Not running before the completion is raised, so that a sink may start the next job from it.
     qCDebug(lcConvert, "job ends%s", cancel_ ? " (stopped)" : "");
-    std::unique_lock guard(lock_);
-    running_ = false;
-    RaiseLocked(guard, [](ConversionEvents& e) { e.JobCompleted(); }, true);
+    {
+        std::unique_lock guard(lock_);
+        running_ = false;
+        RaiseLocked(guard, [](ConversionEvents& e) { e.JobCompleted(); }, true);
+    }
+    std::lock_guard threadsGuard(threadsLock_);
+    finished_.push_back(std::this_thread::get_id());
+}
+
+void ConversionRunner::Core::JoinThreads(bool onlyFinished)
+{
+    std::vector<std::thread> joining;
+    {
+        std::lock_guard guard(threadsLock_);
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            const std::thread::id id = it->get_id();
+            const auto over = std::find(finished_.begin(), finished_.end(), id);
+            if (id == std::this_thread::get_id() || (onlyFinished && over == finished_.end())) {
+                ++it;
+                continue;
+            }
+            if (over != finished_.end()) finished_.erase(over);
+            joining.push_back(std::move(*it));
+            it = threads_.erase(it);
+        }
+    }
+    std::vector<std::thread::id> joined;
+    for (std::thread& thread : joining) {
+        joined.push_back(thread.get_id());
+        thread.join();
+    }
+    // A thread joined before it noted its end has noted it by now: its id may come back.
+    std::lock_guard guard(threadsLock_);
+    std::erase_if(finished_, [&](std::thread::id id) { return std::find(joined.begin(), joined.end(), id) != joined.end(); });
 }
 
 void ConversionRunner::Core::RunDocument(const JobDocument& job, size_t index)

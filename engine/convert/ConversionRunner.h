@@ -49,7 +49,8 @@ public:
     // Cancels the running job (engines are stopped, partial outputs removed) without waiting.
     void Stop();
     bool Running() const;
-    // Waits until no job runs and its last event has been raised. Not from a sink.
+    // Waits until no job runs, its last event has been raised and its threads have ended (also
+    // in the destructor), so that the program may exit right after. Not from a sink.
     void Wait();
 
 private:

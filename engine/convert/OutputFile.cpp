@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -296,6 +297,36 @@ ConversionStatus OutputFile::CopyIn(const std::string& made)
     return ConversionStatus::Ok();
 }
 
+namespace {
+// Moves what the finished output folder `from` holds into the folder `into` that is there already,
+// each entry over the one of its name: the rest of that folder is the user's, and stays. 0, or
+// the errno of the failure (ENOTDIR or ELOOP: `into` is no folder, or only a link to one).
+int MoveEntriesInto(const std::string& from, const std::string& into)
+{
+    const int target = ::open(into.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (target < 0) return errno;
+    DIR* source = ::opendir(from.c_str());
+    if (!source) {
+        const int why = errno;
+        ::close(target);
+        return why;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(source))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    int why = 0;
+    for (const std::string& name : names) {
+        if (::renameat(::dirfd(source), name.c_str(), target, name.c_str()) != 0) {
+            why = errno;
+            break;
+        }
+    }
+    ::closedir(source);
+    ::close(target);
+    return why;
+}
+}  // namespace
+
 ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
 {
     if (!status_.ok()) return status_;
@@ -305,8 +336,18 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
     std::error_code error;
     if (folder_) ::chmod(temp_.c_str(), UserMode(true));
     if (folder_ && Exists(destination_)) {
-        // A folder cannot be renamed over one that holds files: the two trade places, and the old
-        // one, now under the temporary name, goes once the new one is in place.
+        // A folder of that name: the output's files replace their namesakes in it, and whatever
+        // else the folder holds was not written by us and stays.
+        if (const int why = MoveEntriesInto(temp_, destination_); why != ENOTDIR && why != ELOOP) {
+            if (why != 0)
+                return Failure(kConversionWriteFailed,
+                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(why));
+            committed_ = true;
+            fs::remove_all(temp_, error);  // empty by now
+            return ConversionStatus::Ok();
+        }
+        // Anything else of that name (a file, a link) is replaced as a whole: the two trade
+        // places, and the old one, now under the temporary name, goes once the new one is in place.
         std::string old = temp_;
         if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_EXCHANGE) != 0) {
             if (errno != EINVAL && errno != ENOSYS)

@@ -36,7 +36,8 @@ public:
     // temporary output by our own writer, which fails a short write as its reason ("the disk is
     // full") where the program might not. Outside programs never write beside the user's files.
     ConversionStatus CopyIn(const std::string& made);
-    // Replaces the destination with the finished output; a folder that was there is removed
+    // Replaces the destination with the finished output: in a folder of the name, only the files
+    // of the output's names (the rest is the user's); anything else of the name is removed
     // only once the new one is in its place. An empty file is no output, unless `mayBeEmpty`
     // (a text of a document that holds no text); nor is one that does not read back as its kind
     // (see ReadBackOutput), nor one that filled its disk: those replace nothing.

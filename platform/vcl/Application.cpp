@@ -7,11 +7,32 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QThread>
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
 TApplication* Application = nullptr;
+
+namespace {
+// Every event of the program is delivered here, so this is where an event handler's work begins
+// and where an exception it lets escape ends: it must not unwind through Qt.
+class EventDispatch : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            TApplication::HandleException();
+            return false;
+        }
+    }
+};
+}  // namespace
 
 class TApplicationPrivate {
 public:
@@ -46,7 +67,7 @@ void TApplication::Initialize()
 {
     // The user-interface thread creates the program's components.
     if (!d->comInitialized) d->comInitialized = SUCCEEDED(CoInitialize(nullptr));
-    if (!QApplication::instance()) d->ownQApp = std::make_unique<QApplication>(*d->argc, d->argv);
+    if (!QApplication::instance()) d->ownQApp = std::make_unique<EventDispatch>(*d->argc, d->argv);
     if (!d->title.empty()) QApplication::setApplicationDisplayName(QString::fromStdString(d->title));
 }
 
@@ -101,6 +122,23 @@ void TApplication::ShowException(const std::exception& e)
         if (static_cast<unsigned char>(message.back()) > '.') message += '.';
     }
     MessageBox(message, d->title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::HandleException()
+{
+    // The box is a window: only the interface thread may show it.
+    const bool showable = Application && QCoreApplication::instance() &&
+                          QThread::currentThread() == QCoreApplication::instance()->thread();
+    try {
+        throw;
+    } catch (const Exception& e) {
+        if (!showable) std::terminate();
+        Application->ShowException(e);
+    } catch (...) {
+        // Nothing else is thrown for the user to read: the program is at fault, and the fault
+        // handler reports it (the exception's kind and text) as it reports a signal.
+        std::terminate();
+    }
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags)

@@ -1,6 +1,7 @@
 // TApplication: the program's application object over QApplication. It owns the forms and
 // data modules that CreateForm makes (freed last first when it is destroyed), knows the main
-// form (the first form created), runs the message loop and shows exceptions.
+// form (the first form created), runs the message loop and shows exceptions, those that event
+// handlers let escape included (see HandleException).
 //
 // One exists per process, reachable as `Application` while it lives. The QApplication is made
 // by Initialize unless one exists already (tests make their own); it outlives the forms.
@@ -49,6 +50,11 @@ public:
     // The standard exception display: the message in an error box captioned with the title; a
     // full stop is added when the last character sorts after '.' (letters, digits, '?' ...).
     void ShowException(const std::exception& e);
+    // The end of an exception that an event handler let escape; called in its catch block. The
+    // class library's exceptions are shown as ShowException shows them, and the program goes
+    // on; any other exception is a fault of the program and ends it through std::terminate,
+    // which the crash pack reports.
+    static void HandleException();
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
 
     // The program's arguments after its own path (those the Qt application took out excepted),

@@ -115,6 +115,31 @@ private:
     std::string path_;
 };
 
+// For the object's life, the calling thread goes without root's right to read and enter any file
+// and folder, as an ordinary user has none (nothing changes for an ordinary user).
+class WithoutRootsFileRights {
+public:
+    WithoutRootsFileRights()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutRootsFileRights()
+    {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutRootsFileRights(const WithoutRootsFileRights&) = delete;
+    WithoutRootsFileRights& operator=(const WithoutRootsFileRights&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
 // A file nobody may read (mode 000). Root reads it all the same: for the object's life, the
 // calling thread gives up root's right to read any file, as an ordinary user has none.
 class UnreadableFile {
@@ -122,23 +147,12 @@ public:
     UnreadableFile(const ScratchFolder& folder, const std::string& name) : path_(folder.Write(name))
     {
         chmod(path_.c_str(), 0);
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~UnreadableFile()
-    {
-        if (lowered_) syscall(SYS_capset, &header_, saved_);
     }
     const std::string& Path() const { return path_; }
 
 private:
     std::string path_;
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
+    WithoutRootsFileRights rights_;
 };
 
 }  // namespace datamoduletest

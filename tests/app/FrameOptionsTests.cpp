@@ -380,20 +380,23 @@ public:
             auto* dialog = dynamic_cast<TFormMessageDlg*>(&form);
             if (!dialog) return mrCancel;
             shown_.push_back(dialog->Kind());
+            texts_.push_back(dialog->MessageText());
             const size_t n = shown_.size() - 1;
             return n < answers_.size() ? answers_[n] : mrCancel;
         });
     }
     ~ScriptedDialogs() { TForm::SetModalHandler(previous_); }
     const std::vector<uint8_t>& Shown() const { return shown_; }
+    const std::vector<std::string>& Texts() const { return texts_; }
 
 private:
     std::vector<int> answers_;
     std::vector<uint8_t> shown_;
+    std::vector<std::string> texts_;
     TForm::TModalHandler previous_;
 };
 
-TEST_F(SecurityTest, ValidationAsksAboutMissingAndLongPasswords)
+TEST_F(SecurityTest, ValidationAsksAboutMissingMistypedAndLongPasswords)
 {
     const std::string p32(32, 'p'), p33(33, 'p');
     struct Case {
@@ -403,6 +406,11 @@ TEST_F(SecurityTest, ValidationAsksAboutMissingAndLongPasswords)
         bool result;
         std::vector<uint8_t> shown;
         QLineEdit* focus;  // where the focus went on refusal
+        // The confirmations as typed; null: the same as the password.
+        const char* ownerConfirm = nullptr;
+        const char* userConfirm = nullptr;
+        // What the message must name.
+        const char* names = "";
     };
     const Case cases[] = {
         {false, "", "", {}, true, {}, nullptr},  // the box is clear: anything goes
@@ -414,6 +422,11 @@ TEST_F(SecurityTest, ValidationAsksAboutMissingAndLongPasswords)
         {true, "o", p33, {mrDlgCancel}, false, {mtConfirmation}, frame_.txtUserPass},
         {true, "o", std::string(32, 'e') + "\xC3\xA9", {mrDlgCancel}, false, {mtConfirmation}, frame_.txtUserPass},
         {true, "o", std::string(31, 'e') + "\xC3\xA9", {}, true, {}, nullptr},  // 32 characters, 33 bytes
+        // A confirmation that differs refuses, naming its pair, before any question about length.
+        {true, "own1", "", {mrDlgOk}, false, {mtWarning}, frame_.txtOwnerPassConfirm, "own2", nullptr, "owner password"},
+        {true, "o", "u1", {mrDlgOk}, false, {mtWarning}, frame_.txtUserPassConfirm, nullptr, "u9", "user password"},
+        {true, "o", "", {mrDlgOk}, false, {mtWarning}, frame_.txtUserPassConfirm, nullptr, "u", "user password"},
+        {true, p33, "", {mrDlgOk}, false, {mtWarning}, frame_.txtOwnerPassConfirm, "p", nullptr, "owner password"},
     };
     QWidget window;
     auto* elsewhere = new QLineEdit(&window);
@@ -425,10 +438,15 @@ TEST_F(SecurityTest, ValidationAsksAboutMissingAndLongPasswords)
         frame_.chSecurityEnabled->setChecked(c.enabled);
         frame_.txtOwnerPass->setText(QString::fromStdString(c.owner));
         frame_.txtUserPass->setText(QString::fromStdString(c.user));
+        frame_.txtOwnerPassConfirm->setText(QString::fromStdString(c.ownerConfirm ? c.ownerConfirm : c.owner));
+        frame_.txtUserPassConfirm->setText(QString::fromStdString(c.userConfirm ? c.userConfirm : c.user));
         elsewhere->setFocus();
         ScriptedDialogs dialogs(c.answers);
         EXPECT_EQ(frame_.ValidatePasswords(), c.result) << c.owner << " / " << c.user;
         EXPECT_EQ(dialogs.Shown(), c.shown) << c.owner << " / " << c.user;
+        if (*c.names && !dialogs.Texts().empty()) {
+            EXPECT_NE(dialogs.Texts()[0].find(c.names), std::string::npos) << dialogs.Texts()[0];
+        }
         const QWidget* focused = c.focus ? c.focus : elsewhere;
         EXPECT_EQ(QApplication::focusWidget(), focused) << c.owner << " / " << c.user;
     }

@@ -40,15 +40,30 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000)
     return true;
 }
 
-void Pump(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class MainWindowJob : public ::testing::Test {
 protected:
+    // Counts the runs of the module's timer job that shows a finished job's report (or holds it
+    // while the window asks whether to close).
+    void CountDeferredRuns()
+    {
+        TTimer* timer = module->EventTimer();
+        timer->OnTimer = [this, timer, run = timer->OnTimer](TComponent* sender) {
+            if (timer->Tag() == jobDeferredEvent) ++deferredRuns;
+            run(sender);
+        };
+    }
+    // Runs the loop until the report of the finished job has come due (shown, held or dropped).
+    bool PumpUntilTheReportCameDue(int runsBefore)
+    {
+        return PumpUntil([&] { return deferredRuns > runsBefore; });
+    }
+    // Runs the loop until the module's timer has no job left: a report due has been dealt with.
+    bool PumpUntilNoJobIsDue()
+    {
+        return PumpUntil([&] { return !module->EventTimer()->Enabled(); });
+    }
+    int deferredRuns = 0;
+
     void SetUp() override
     {
         const char* build = std::getenv("VP_BINARY_DIR");
@@ -63,6 +78,7 @@ protected:
         ASSERT_NE(form->Converter(), nullptr);
         form->Show();
         module->EventTimer()->SetEnabled(false);  // the start-up job: nothing to open
+        CountDeferredRuns();
     }
     void TearDown() override
     {
@@ -95,18 +111,36 @@ protected:
 };
 }  // namespace
 
+// Under a file, or under a folder the user may not enter (which cannot even be looked into): the
+// message names the folder and why, and the window stays ready.
 TEST_F(MainWindowJob, AFolderThatCannotBeMadeIsNamedWithWhy)
 {
     AddReady("a.txt");
-    const std::string blocked = scratch.Write("file") + "/out";  // under a file
-    form->SetOutputFolder(blocked);
-    std::vector<datamoduletest::Shown> shown;
-    auto answers = datamoduletest::RecordMessages(shown);
-    form->btnStartConvert_Click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("Can't create destination folder."), std::string::npos) << shown[0].text;
-    EXPECT_NE(shown[0].text.find(blocked + ": "), std::string::npos) << shown[0].text;
-    EXPECT_FALSE(module->HasState(asConverting));
+    const std::string sealed = scratch.Path() + "/sealed";
+    fs::create_directories(sealed);
+    ::chmod(sealed.c_str(), 0);
+    struct Unseal {
+        std::string path;
+        ~Unseal() { ::chmod(path.c_str(), 0700); }  // so that the scratch folder can go
+    } unseal{sealed};
+    const struct {
+        std::string folder;
+        const char* why;
+    } cases[] = {{scratch.Write("file") + "/out", "Not a directory"}, {sealed + "/out", "Permission denied"}};
+    for (const auto& c : cases) {
+        form->SetOutputFolder(c.folder);
+        std::vector<datamoduletest::Shown> shown;
+        auto answers = datamoduletest::RecordMessages(shown);
+        {
+            const datamoduletest::WithoutRootsFileRights asAnOrdinaryUser;
+            form->btnStartConvert_Click();
+        }
+        ASSERT_EQ(shown.size(), 1u) << c.folder;
+        EXPECT_NE(shown[0].text.find("Can't create destination folder."), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.folder + ": " + c.why), std::string::npos) << shown[0].text;
+        EXPECT_FALSE(module->HasState(asConverting));
+        EXPECT_TRUE(form->btnConvert->isEnabled());
+    }
 }
 
 // The job ends before the answer (its report due meanwhile, or not), after it, or the user closes
@@ -125,8 +159,11 @@ TEST_F(MainWindowJob, ClosingDuringAJobClosesOnceTheJobHasEndedWhateverTheOrder)
             asked.push_back(dialog.MessageText());
             if (asked.size() > 1) return static_cast<int>(mrDlgCancel);  // a report
             if (order == endsWhileAsked || order == endsWhileAskedAfterItsReportWasDue) {
+                const int runs = deferredRuns;
                 form->OnConverterComplete();  // as the converter's sink delivers it
-                if (order == endsWhileAskedAfterItsReportWasDue) Pump(800);
+                if (order == endsWhileAskedAfterItsReportWasDue) {
+                    EXPECT_TRUE(PumpUntilTheReportCameDue(runs)) << "the report never came due";
+                }
             }
             return static_cast<int>(mrDlgYes);
         });
@@ -151,8 +188,8 @@ TEST_F(MainWindowJob, ClosingDuringAJobClosesOnceTheJobHasEndedWhateverTheOrder)
         EXPECT_TRUE(PumpUntil([&] { return Closed(); })) << "the window did not close";
         watchdog.stop();
         EXPECT_FALSE(hung) << "closing waited for a job that had already ended";
-        Pump(700);  // no report, neither over the question nor after it
-        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(PumpUntilNoJobIsDue()) << "the report stays due";
+        EXPECT_EQ(asked.size(), 1u) << "a report came, over the question or after it";
     }
 }
 
@@ -164,8 +201,9 @@ TEST_F(MainWindowJob, DecliningToCloseKeepsTheJobAndItsReport)
     auto no = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         shown.push_back(dialog.MessageText());
         if (endWhileAsked && shown.size() == 1) {
+            const int runs = deferredRuns;
             form->OnConverterComplete();
-            Pump(800);  // the report comes due
+            EXPECT_TRUE(PumpUntilTheReportCameDue(runs)) << "the report never came due";
         }
         return static_cast<int>(mrDlgNo);
     });

@@ -1,11 +1,16 @@
 // The whole program under a real X server, run as an ordinary user would (without root's right to
 // write anywhere), with two PDFs from the command line:
 // 1. Convert into a read-only folder: the report names the folder and why, the documents stay as
-//    they were (no error on their tabs, convertible, the preview without a number);
-// 2. Convert again into "~/Converted": the PDFs land in the home folder;
-// 3. As root only: convert to DOCX into a folder on a full disk of its own: the report says the
-//    disk is full, the documents stay as they were, and nothing is left beside the user's files
-//    (no lock of the office); once room is made, the same conversion succeeds;
+//    they were (no error on their tabs, convertible, the preview without a number); then into
+//    folders that cannot be made (under a folder the user may not enter, under a file): each
+//    time the message names the folder and why, and the program goes on;
+// 2. Convert to rich HTML into a folder that holds a folder of the first output's name with a
+//    file of the user's in it: the question is asked, Replace replaces the pages and keeps the
+//    user's file;
+// 3. Convert again into "~/Converted": the PDFs land in the home folder; as root only, then to
+//    DOCX into a folder on a full disk of its own: the report says the disk is full, the documents
+//    stay as they were, and nothing is left beside the user's files (no lock of the office); once
+//    room is made, the same conversion succeeds;
 // 4. Convert again and close the window at once: the job ends while the question is open, its
 //    report comes due, and Yes closes the program promptly.
 // The window, the messages and the question are shot into the screenshot folder.
@@ -17,11 +22,14 @@
 #include "app/frames/FramePreview.h"
 #include "app/frames/PreviewScreenshot.h"
 #include "app/ui/MessageDlg.h"
+#include "platform/skin/SkinButton.h"
+#include "platform/vcl/Timer.h"
 #include "tests/app/EndToEndSupport.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/fixtures/SmallDisk.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,6 +46,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +118,16 @@ int main(int argc, char** argv)
     const std::string locked = fixtures::ScratchDir() + "locked";
     fs::create_directories(locked);
     ::chmod(locked.c_str(), 0555);
+    const std::string sealed = fixtures::ScratchDir() + "sealed";
+    fs::create_directories(sealed);
+    ::chmod(sealed.c_str(), 0);
+    const std::string aFile = fixtures::ScratchDir() + "a-file";
+    std::ofstream(aFile) << "not a folder";
     const std::string home = QDir::homePath().toStdString();
+    // The first output's folder name is taken by a folder with a file of the user's in it.
+    const std::string web = home + "/Web";
+    fs::create_directories(web + "/first");
+    std::ofstream(web + "/first/mynotes.txt") << "mine";
 
     std::vector<std::string> arguments = {first, second, "-cfmt:513"};
     e2e::ProgramApplication application(arguments);
@@ -117,27 +136,43 @@ int main(int argc, char** argv)
     const std::string full = fixtures::ScratchDir() + "full-disk/";
     auto fullDisk = std::make_unique<fixtures::SmallDisk>(full, "1m");
     if (!fullDisk->Mounted()) std::fprintf(stderr, "main-window-output-e2e: not root: no full disk is tried\n");
-    const size_t reportsExpected = fullDisk->Mounted() ? 4 : 2;
+    const size_t reportsExpected = fullDisk->Mounted() ? 7 : 5;
 
-    // 0 waits for the documents, 1 converts into the locked folder, 2 into "~/Converted", 21 into
-    // the full disk and 22 into it once it has room again, 3 closes.
+    // 0 waits for the documents, 1 converts into the locked folder and tries those that cannot be
+    // made, 2 converts to rich HTML, 3 into "~/Converted", 31 into the full disk and 32 into it
+    // once it has room again, 4 closes.
     int step = 0;
     std::vector<std::string> reports;
     std::string question;
+    std::string replaceQuestion;
     bool closedPromptly = false;
     QElapsedTimer sinceYes;
     bool answering = false;  // shooting a message runs the loop: the driver waits meanwhile
+    // Runs of the module's timer job that shows a finished job's report, or holds it while the
+    // window asks whether to close.
+    int deferredRuns = 0;
+    bool countingDeferredRuns = false;
     auto answers = dialogstest::ScriptedAnswers::ForMessages([&](TFormMessageDlg& dialog) {
         const std::string text = dialog.MessageText();
         std::fprintf(stderr, "main-window-output-e2e: message: %s\n", text.c_str());
+        if (step == 2 && replaceQuestion.empty() && text.find("already exists") != std::string::npos) {
+            replaceQuestion = text;
+            answering = true;
+            e2e::SaveWindowShot(dialog.Widget(), shots + "/replace-question.png");
+            answering = false;
+            dialog.Button(1)->Click();  // Replace
+            return 0;
+        }
         if (step == 4 && question.empty()) {
             // The question: answered only once the job has ended and its report came due.
             question = text;
             e2e::SaveWindowShot(dialog.Widget(), shots + "/close-question.png");
+            const int runs = deferredRuns;
             QElapsedTimer waited;
             waited.start();
-            while (AppDataModule->HasState(asConverting) && waited.elapsed() < 120000) Pump(20);
-            Pump(800);
+            while ((AppDataModule->HasState(asConverting) || deferredRuns == runs) && waited.elapsed() < 120000)
+                Pump(20);
+            Check(deferredRuns > runs, "the job's report never came due while the question was open");
             sinceYes.start();
             return mrDlgYes;
         }
@@ -158,6 +193,15 @@ int main(int argc, char** argv)
     });
     watchdog.start(500);
 
+    // A job, and the window closed at once: the job ends while the question is open.
+    auto closeDuringJob = [&] {
+        frmMain->SetOutputFolder(home + "/Again");
+        step = 4;
+        frmMain->btnConvert->click();
+        Check(AppDataModule->HasState(asConverting), "the last job did not start");
+        frmMain->Close();
+    };
+
     int ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -166,6 +210,14 @@ int main(int argc, char** argv)
             std::_Exit(1);
         }
         if (answering || !frmMain || !frmMain->IsWindowVisible()) return;
+        if (!countingDeferredRuns) {
+            TTimer* timer = AppDataModule->EventTimer();
+            timer->OnTimer = [&deferredRuns, timer, run = timer->OnTimer](TComponent* sender) {
+                if (timer->Tag() == jobDeferredEvent) ++deferredRuns;
+                run(sender);
+            };
+            countingDeferredRuns = true;
+        }
         TFrameDocumentPreview* preview = frmMain->FramePreview;
         QWidget* main = frmMain->Widget();
         const bool idle = !AppDataModule->HasState(asConverting) && frmMain->btnConvert->isEnabled();
@@ -190,33 +242,71 @@ int main(int argc, char** argv)
                   "the documents cannot be converted again");
             Check(!preview->Overlay->isVisible() || preview->Overlay->Text().find("Error -") == std::string::npos,
                   "the preview shows a raw number");
-            frmMain->SetOutputFolder("~/Converted");
+            // Folders that cannot be made: the message comes while the button's click runs.
+            const struct {
+                std::string folder;
+                const char* why;
+            } unmade[] = {{sealed + "/out", "Permission denied"}, {aFile + "/out", "Not a directory"}};
+            for (const auto& u : unmade) {
+                const size_t before = reports.size();
+                frmMain->SetOutputFolder(u.folder);
+                frmMain->btnConvert->click();
+                const std::string said = reports.size() == before + 1 ? reports.back() : std::string();
+                Check(said.find("Can't create destination folder.") != std::string::npos &&
+                          said.find(u.folder + ": " + u.why) != std::string::npos,
+                      "the message does not name " + u.folder + " and why: " + said);
+                Check(!AppDataModule->HasState(asConverting) && frmMain->btnConvert->isEnabled(),
+                      "the window is not ready after " + u.folder);
+            }
+            // The HTML button, then "Rich HTML" in the file-type row.
+            frmMain->SelectOutputFormat(70, 0);
+            frmMain->cmbPresetFormat->setCurrentIndex(frmMain->cmbPresetFormat->findData(518));
+            Check(frmMain->CurrentTarget() == 518, "rich HTML is not the target");
+            frmMain->SetOutputFolder(web);
             step = 2;
             frmMain->btnConvert->click();
             return;
         }
         case 2: {
-            if (reports.size() < 2 || !idle) return;
+            if (reports.size() < 4 || !idle) return;
+            e2e::SaveWindowShot(main, shots + "/after-rich-html.png");
+            Check(replaceQuestion.find("\"first\"") != std::string::npos,
+                  "no question about the folder of the same name: " + replaceQuestion);
+            Check(reports[3].find("Convertion complete succesfully!") != std::string::npos,
+                  "the rich HTML conversion did not succeed: " + reports[3]);
+            for (const char* file : {"first/index.html", "first/page-1.png", "first/page-2.png", "second/index.html"})
+                Check(fs::is_regular_file(web + "/" + file), std::string("the rich HTML output lacks ") + file);
+            std::ifstream notes(web + "/first/mynotes.txt");
+            const std::string kept((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+            Check(kept == "mine", "the user's file in the replaced folder is gone or changed");
+            frmMain->SelectOutputFormat(513, 0);
+            frmMain->SetOutputFolder("~/Converted");
+            step = 3;
+            frmMain->btnConvert->click();
+            return;
+        }
+        case 3: {
+            if (reports.size() < 5 || !idle) return;
             e2e::SaveWindowShot(main, shots + "/after-home.png");
-            Check(reports[1].find("Convertion complete succesfully!") != std::string::npos,
-                  "the second conversion did not succeed: " + reports[1]);
+            Check(reports[4].find("Convertion complete succesfully!") != std::string::npos,
+                  "the PDF conversion into the home folder did not succeed: " + reports[4]);
             Check(Pdfs(home + "/Converted").size() == 2, "the PDFs are not in ~/Converted");
             Check(!fs::exists("~"), "a folder named ~ was made");
             if (fullDisk->Mounted()) {
                 fullDisk->Fill();
                 frmMain->SelectOutputFormat(65, 0);
                 frmMain->SetOutputFolder(full);
-                step = 21;
+                step = 31;
                 frmMain->btnConvert->click();
                 return;
             }
-            step = 3;
+            closeDuringJob();
             return;
         }
-        case 21: {
-            if (reports.size() < 3 || !idle) return;
+        case 31: {
+            if (reports.size() < 6 || !idle) return;
             e2e::SaveWindowShot(main, shots + "/after-full-disk.png");
-            const std::string& report = reports[2];
+            const std::string& report = reports[5];
             Check(report.find("the disk is full") != std::string::npos, "the report does not say the disk is full: " + report);
             Check(report.find("the conversion failed") == std::string::npos, "the report blames the conversion");
             for (int i = 0; i < frmMain->Documents().Count(); ++i)
@@ -225,29 +315,21 @@ int main(int argc, char** argv)
                   "the documents cannot be converted again after the disk filled");
             Check(Names(full) == std::vector<std::string>{".fill"}, "something was left beside the user's files");
             fs::remove(full + ".fill");
-            step = 22;
+            step = 32;
             frmMain->btnConvert->click();
             return;
         }
-        case 22: {
-            if (reports.size() < 4 || !idle) return;
-            Check(reports[3].find("Convertion complete succesfully!") != std::string::npos,
-                  "the conversion did not succeed once the disk had room: " + reports[3]);
+        case 32: {
+            if (reports.size() < 7 || !idle) return;
+            Check(reports[6].find("Convertion complete succesfully!") != std::string::npos,
+                  "the conversion did not succeed once the disk had room: " + reports[6]);
             Check(Names(full) == (std::vector<std::string>{"first.docx", "second.docx"}),
                   "the folder does not hold the two documents alone");
             fullDisk.reset();
             frmMain->SelectOutputFormat(513, 0);
-            step = 3;
+            closeDuringJob();
             return;
         }
-        case 3:
-            // A job, and the window closed at once: the job ends while the question is open.
-            frmMain->SetOutputFolder(home + "/Again");
-            step = 4;
-            frmMain->btnConvert->click();
-            Check(AppDataModule->HasState(asConverting), "the last job did not start");
-            frmMain->Close();
-            return;
         default: return;
         }
     });
@@ -263,6 +345,7 @@ int main(int argc, char** argv)
     Check(closedPromptly, "the program did not close after Yes");
     Check(reports.size() == reportsExpected, "a report came after the window was closed, or one is missing");
     ::chmod(locked.c_str(), 0755);
+    ::chmod(sealed.c_str(), 0755);
     std::printf("main-window-output-e2e: %s\n", failures.empty() ? "all steps passed" : "some steps failed");
     return failures.empty() ? 0 : 1;
 }

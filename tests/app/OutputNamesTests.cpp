@@ -248,6 +248,35 @@ TEST_F(NamingJob, ExistingFilesAreReplacedOrRenamedAsAnswered)
     }
 }
 
+// A rich HTML output is a folder named without an extension: a folder or a file of that name in
+// the output folder gets the question a file output gets. For file outputs a folder of the name
+// still does not count.
+TEST_F(NamingJob, AFolderOutputOfAnExistingNameGetsTheQuestionToo)
+{
+    AddDocuments({"letter.docx", "memo.docx", "plain.docx"});
+    std::filesystem::create_directories(root_ / "out" / "letter");
+    AddExisting("memo");
+    std::filesystem::create_directories(root_ / "out" / "plain.pdf");
+    params_.TargetFormat = 518;
+    params_.OutputExtension = "";
+    std::vector<std::string> asked;
+    auto answers = ScriptedAnswers::ForMessages([&](TFormMessageDlg& d) {
+        asked.push_back(d.MessageText());
+        return Answer(d, 0, false);
+    });
+    ASSERT_TRUE(frame_.AssignOutputNames(documents_, params_));
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"letter_001", "memo_001", "plain"}));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find("\"letter\""), std::string::npos) << asked[0];
+
+    params_.TargetFormat = 513;
+    params_.OutputExtension = ".pdf";
+    asked.clear();
+    ASSERT_TRUE(frame_.AssignOutputNames(documents_, params_));
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"letter", "memo", "plain"}));
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(NamingJob, ReplacingNeverLetsTwoDocumentsShareAName)
 {
     AddDocuments({"x.docx", "x.doc"});

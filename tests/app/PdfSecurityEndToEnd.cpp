@@ -1,7 +1,8 @@
 // The whole program under a real X server refuses protected PDF output without an owner
 // password: with "Permisions" ticked, restrictions chosen and the owner password empty, Convert
-// shows the security frame's message and writes nothing; with an owner password the same
-// conversion runs and its PDF asks for it.
+// shows the security frame's message and writes nothing; so it does when the owner password's
+// confirmation differs; with an owner password typed twice the same conversion runs and its PDF
+// asks for it.
 //
 // usage: pdf-security-e2e <binary dir> <screenshot folder>
 #include "app/MainForm.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
             frmMain->SetOutputFolder(output);
             security->chSecurityEnabled->click();
             security->txtUserPass->setText("reader");
+            security->txtUserPassConfirm->setText("reader");
             security->chAllowPrint->setChecked(true);
             security->chAllowCopy->setChecked(true);
             const size_t before = messages.size();
@@ -97,7 +99,16 @@ int main(int argc, char** argv)
         }
         case Refused:
             e2e::SaveWindowShot(frmMain->Widget(), shots + "/permissions-without-owner.png");
+            // Mistyped in its confirmation, the owner password is refused too: the PDF would open
+            // with neither what the user meant nor what they typed twice.
             security->txtOwnerPass->setText("keeper");
+            security->txtOwnerPassConfirm->setText("keepr");
+            frmMain->btnConvert->click();
+            if (messages.size() != 2 || messages.back().find("owner password and its confirmation") == std::string::npos)
+                failure = "a mistyped confirmation was not refused by name";
+            else if (AppDataModule->HasState(asConverting)) failure = "the conversion started with a mistyped confirmation";
+            messages.pop_back();
+            security->txtOwnerPassConfirm->setText("keeper");
             frmMain->btnConvert->click();
             stage = Converting;
             return;

@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CrashHandOff,
                          ::testing::Values(std::make_pair("null", "CrashByNullPointer"),
                                            std::make_pair("abort", "CrashByAbort"),
                                            std::make_pair("qfatal", "the renderer was lost"),
-                                           std::make_pair("thread", "ThrowFromWorker")));
+                                           std::make_pair("thread", "ThrowFromWorker"),
+                                           std::make_pair("handler", "the handler gave up")));
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A small program with the application's fault handler that fails on purpose:
-//   crashing-program <null|abort|qfatal|thread|busy> <report program> <marker file> [run folder]
+//   crashing-program <null|abort|qfatal|thread|handler|busy> <report program> <marker file> [run folder]
 // ("busy": another thread keeps appending to <marker file>.busy, as a conversion writes outputs,
-// when the fault comes)
+// when the fault comes; "handler": an event handler lets an exception escape)
 // It arms the handler with the given report program (and the run's own folder), notes the moment just before the fault in
 // the marker file (monotonic nanoseconds) and then fails the way it was asked to.
 #include "app/ExceptionModule.h"
@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGlobal>
@@ -44,6 +45,8 @@ void NoteMoment(const char* marker)
 [[gnu::noinline]] void CrashByQtFatal() { qFatal("the renderer was lost"); }
 
 [[gnu::noinline]] void ThrowFromWorker() { throw std::runtime_error("worker gave up"); }
+
+[[gnu::noinline]] void ThrowFromHandler() { throw std::runtime_error("the handler gave up"); }
 
 }  // namespace
 
@@ -91,5 +94,15 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "abort") == 0) CrashByAbort();
     if (std::strcmp(argv[1], "qfatal") == 0) CrashByQtFatal();
     if (std::strcmp(argv[1], "thread") == 0) std::thread(ThrowFromWorker).join();
+    if (std::strcmp(argv[1], "handler") == 0) {
+        if (!std::getenv("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        Application->Initialize();
+        QTimer::singleShot(0, [] { ThrowFromHandler(); });
+        // As the program's start-up does, which shows what escapes it and ends with 0.
+        try {
+            Application->Run();
+        } catch (...) {
+        }
+    }
     return 0;
 }

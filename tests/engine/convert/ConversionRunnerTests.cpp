@@ -200,6 +200,45 @@ TEST(ConversionRunner, ASinkMayDestroyTheRunnerFromTheCompletionOrStopItMidway)
     EXPECT_THAT(stopped.Of(8), ElementsAre("800:80040395"));
 }
 
+namespace {
+// Set by a thread-local object of the thread that raised a job's completion, as that thread ends.
+std::atomic<bool> completingThreadGone{false};
+
+// Stands in for what a thread leaves to its very end (Qt's data of the thread, the C library's
+// thread-local objects): it takes its time to go, well after the thread's last event.
+struct SlowToGo {
+    bool armed = false;
+    ~SlowToGo()
+    {
+        if (!armed) return;
+        std::this_thread::sleep_for(300ms);
+        completingThreadGone = true;
+    }
+};
+}  // namespace
+
+// Wait and the runner's end return once the job's threads have ended, not merely after its last
+// event: a program that exits then must not meet one of them still ending.
+TEST(ConversionRunner, WaitAndTheEndOfTheRunnerJoinTheJobsThreads)
+{
+    Recorder events;
+    events.hook = [](const std::string& event) {
+        if (event != "30") return;
+        thread_local SlowToGo note;
+        note.armed = true;
+    };
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "waited for");
+        completingThreadGone = false;
+        auto runner = std::make_unique<engine::ConversionRunner>(events, NothingOpen, NoOffice(), 3);
+        std::string error;
+        ASSERT_TRUE(runner->Start(Job({1, 2, 3}), Scratch(), &error)) << error;
+        if (destroy) runner.reset();
+        else runner->Wait();
+        EXPECT_TRUE(completingThreadGone) << "the thread that raised the completion was still ending";
+    }
+}
+
 // Work folders carry the id of the run that made them: the next run removes those of ended runs.
 TEST(ConversionRunner, WorkFoldersOfEndedRunsAreRemovedAndOursDoNotStay)
 {

@@ -153,21 +153,34 @@ TEST_F(OutputFileTest, ReservedNamesSkipFilesAndPendingOutputs)
     engine::OutputFile release(folder_ + "p-3.jpg");
 }
 
-TEST_F(OutputFileTest, AFolderOutputTakesTheOldOnesPlaceBeforeTheOldOneGoes)
+// A folder output into a folder of its name replaces the files it writes there and nothing else:
+// the folder may hold the user's own files. Anything else of the name (a link to a folder
+// elsewhere, say) is replaced as a whole, and what it led to is left alone.
+TEST_F(OutputFileTest, AFolderOutputReplacesItsOwnFilesInAFolderOfItsNameAndLeavesTheRest)
 {
-    std::filesystem::create_directories(folder_ + "viewer/pages");
-    Write(folder_ + "viewer/old.html", "old");
-    Write(folder_ + "viewer/pages/1.png", "old");
-    {
-        engine::OutputFile output(folder_ + "viewer", true);
+    std::filesystem::create_directories(folder_ + "letter/notes");
+    Write(folder_ + "letter/index.html", "old");
+    Write(folder_ + "letter/page-2.png", "old");
+    Write(folder_ + "letter/mynotes.txt", "mine");
+    Write(folder_ + "letter/notes/kept.txt", "mine");
+    std::filesystem::create_directories(folder_ + "elsewhere");
+    Write(folder_ + "elsewhere/index.html", "the user's");
+    std::filesystem::create_directory_symlink(folder_ + "elsewhere", folder_ + "linked");
+    for (const char* name : {"letter", "linked"}) {
+        engine::OutputFile output(folder_ + name, true);
         ASSERT_TRUE(output.Status().ok());
         Write(output.TempPath() + "/index.html", "new");
-        ASSERT_TRUE(output.Commit().ok());
+        Write(output.TempPath() + "/page-1.png", "new");
+        ASSERT_TRUE(output.Commit().ok()) << name;
     }
-    EXPECT_THAT(Names(), ::testing::ElementsAre("viewer"));
-    std::vector<std::string> inside;
-    for (const auto& e : std::filesystem::directory_iterator(folder_ + "viewer")) inside.push_back(e.path().filename());
-    EXPECT_THAT(inside, ::testing::ElementsAre("index.html"));
+    EXPECT_THAT(Names(), ElementsAre("elsewhere", "letter", "linked"));
+    EXPECT_THAT(NamesIn(folder_ + "letter"), ElementsAre("index.html", "mynotes.txt", "notes", "page-1.png", "page-2.png"));
+    EXPECT_EQ(Read(folder_ + "letter/index.html"), "new");
+    EXPECT_EQ(Read(folder_ + "letter/mynotes.txt"), "mine");
+    EXPECT_EQ(Read(folder_ + "letter/notes/kept.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder_ + "linked"));
+    EXPECT_THAT(NamesIn(folder_ + "linked"), ElementsAre("index.html", "page-1.png"));
+    EXPECT_EQ(Read(folder_ + "elsewhere/index.html"), "the user's");
 }
 
 // A run that ends abruptly leaves its temporary outputs; the next run removes those its journal
@@ -377,7 +390,8 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
         Write(output.TempPath() + "/index.html", "new");
         ASSERT_TRUE(output.Commit().ok());
     }
-    EXPECT_THAT(NamesIn(folder_ + site), ElementsAre("index.html"));
+    EXPECT_THAT(NamesIn(folder_ + site), ElementsAre("index.html", "old.html"));
+    EXPECT_EQ(Read(folder_ + site + "/index.html"), "new");
 
     // A name longer than the file system holds is refused in words when the output takes it.
     {

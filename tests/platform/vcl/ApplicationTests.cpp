@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -253,6 +254,39 @@ TEST_F(ApplicationTest, ShowExceptionUsesTheErrorBoxWithTheTitle)
     app->ShowException(std::runtime_error("plain"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "plain.");
+}
+
+// What an event handler lets escape ends where events are dispatched, never in Qt's loop or in
+// the caller of Run: the class library's exception in its box, and the program goes on.
+TEST_F(ApplicationTest, AClassLibraryExceptionFromAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    app->SetTitle("Title");
+    bool after = false;
+    QTimer::singleShot(0, [] { throw Exception("The folder name is not valid"); });
+    QTimer::singleShot(0, [&] { after = true; });
+    for (int i = 0; i < 100 && !after; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(after) << "the events after the exception were not delivered";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The folder name is not valid.");
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONSTOP);
+}
+
+// Any other exception is a fault of the program: it ends as std::terminate ends it (with the crash
+// pack armed, in a crash report), not silently in the caller of the loop.
+TEST(ApplicationDeathTest, AnyOtherExceptionFromAnEventHandlerEndsTheProgramAsAFault)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TApplication application(argc, argv);
+            application.Initialize();
+            QTimer::singleShot(0, [] {
+                throw std::filesystem::filesystem_error("status", "/root/forbidden/out",
+                                                        std::make_error_code(std::errc::permission_denied));
+            });
+            for (int i = 0; i < 100; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        },
+        "filesystem_error");
 }
 
 TEST_F(ApplicationTest, ExeNameIsTheRunningProgramUnlessSet)
