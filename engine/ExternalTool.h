@@ -11,8 +11,9 @@
 
 namespace engine {
 
-// argv[0] is the program's path. Its output and errors go to `logPath`; the end of them is the
-// reason when it fails.
+// argv[0] is the program's path. Its output and errors go to `logPath`, in the work folder of the
+// document; the end of them is the reason when it fails. The tool's own temporary files go in
+// that folder too, so that they go with it, also those of a tool that was stopped.
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
                          const std::atomic<bool>& cancel,
                          std::chrono::seconds bound = std::chrono::seconds(600));

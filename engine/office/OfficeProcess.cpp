@@ -95,6 +95,7 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     ::mkdir(temp.c_str(), 0700);
     proc::ChildOptions options;
     options.channel = true;
+    options.tempFolder = temp;
     // The worker takes its office process (its whole group) with it when we end.
     options.parentDeathSignal = SIGTERM;
     if (!worker_.Start({settings_.python, settings_.workerScript, "--soffice", settings_.soffice, "--profile",

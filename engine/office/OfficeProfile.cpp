@@ -69,6 +69,7 @@ bool Prepare(const OfficeSettings& settings, const std::string& folder, std::str
     proc::ChildOptions options;
     options.channel = true;
     options.parentDeathSignal = SIGTERM;
+    options.tempFolder = temp;
     const std::string pipe = OfficePipeName("vp_prepare_");
     bool ready = false;
     if (worker.Start({settings.python, settings.workerScript, "--soffice", settings.soffice, "--profile",
