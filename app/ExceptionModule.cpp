@@ -130,9 +130,10 @@ void TQELExceptionModule::Arm()
     const std::string program = win::ProgramPath();
     const std::string programFolder = ExtractFilePath(program);
     crash::HandOff h;
-    // A fresh folder of its own per run: created only at the fault, owner-only, inside the
-    // user's private temporary folder.
-    const std::string temp = win::TempPath().value_or("");
+    // A fresh folder of its own per run: created only at the fault, owner-only, under a name
+    // nobody can guess. It lies beside the runs' folders, not in this run's: the report program
+    // reads it, and the user may send the report, after this run has ended.
+    const std::string temp = win::SystemTempFolder().value_or("");
     if (!temp.empty())
         h.reportFolder = temp + "BugReport-" + std::to_string(::getpid()) + "-" + RandomSuffix() + "/";
     const TReportFileNames names = ReportFileNames(h.reportFolder, product_, version_);

@@ -35,14 +35,14 @@ add_custom_target(vp_program_icon ALL DEPENDS ${icon_outputs})
 
 # Installed programs find the shared libraries in ../lib, the modules theirs beside them.
 set_target_properties(Vellumport Faultcourier vp-crashwriter regsvr PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
-set_target_properties(vp_registry vpcom vp_zip QELOfficeComponents Bookleaf Flowsheet PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(vp_registry vp_process vpcom vp_zip QELOfficeComponents Bookleaf Flowsheet PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 # What the install takes, and nothing else: `make install` builds this alone in a folder of its own.
-add_custom_target(vp_installed DEPENDS Vellumport Faultcourier vp-crashwriter regsvr vp_registry vpcom vp_zip
+add_custom_target(vp_installed DEPENDS Vellumport Faultcourier vp-crashwriter regsvr vp_registry vp_process vpcom vp_zip
   QELOfficeComponents Bookleaf Flowsheet vp_program_icon language-files)
 
 install(TARGETS Vellumport Faultcourier vp-crashwriter regsvr RUNTIME DESTINATION ${VP_INSTALL_BIN})
-install(TARGETS vp_registry vpcom vp_zip LIBRARY DESTINATION ${VP_INSTALL_LIB})
+install(TARGETS vp_registry vp_process vpcom vp_zip LIBRARY DESTINATION ${VP_INSTALL_LIB})
 install(TARGETS QELOfficeComponents Bookleaf Flowsheet LIBRARY DESTINATION ${VP_INSTALL_LIB})
 install(FILES ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/office_worker.py DESTINATION ${VP_INSTALL_LIB})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/About.rtf DESTINATION ${VP_INSTALL_BIN})

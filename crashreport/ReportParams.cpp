@@ -72,7 +72,7 @@ std::string BareFileName(const std::string& path)
 
 bool IsReportFolder(const std::string& folder)
 {
-    const std::optional<std::string> temp = win::TempPath();
+    const std::optional<std::string> temp = win::SystemTempFolder();
     if (!temp || folder.size() <= temp->size() || folder.compare(0, temp->size(), *temp) != 0) return false;
     const std::string name = folder.substr(temp->size());
     if (name.rfind(kReportFolderPrefix, 0) != 0 || name.back() != '/') return false;

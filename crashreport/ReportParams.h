@@ -31,8 +31,8 @@ struct ReportParams {
 std::string FirstArgumentWord(const char* argument);
 
 // True when `folder` (with its trailing '/') is a report folder the fault handler made for this
-// user: a direct child "BugReport-..." of the private temporary folder, a real folder, owned by
-// this user and closed to everyone else.
+// user: a direct child "BugReport-..." of the shared temporary folder (where it outlives the run
+// that failed), a real folder, owned by this user and closed to everyone else.
 bool IsReportFolder(const std::string& folder);
 
 // Decodes the argument to the parameters file's path, loads the file and deletes it. False (the

@@ -60,11 +60,11 @@ ReportServices ReportServices::Desktop()
     return s;
 }
 
-std::string ReportArchiveName(const std::string& tempFolder, const std::string& product, const std::tm& time)
+std::string ReportArchiveName(const std::string& folder, const std::string& product, const std::tm& time)
 {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, " %y%m%d-%H%M%S", &time);
-    return tempFolder + "BugReport (" + product + ") " + stamp + ".zip";
+    return folder + "BugReport (" + product + ") " + stamp + ".zip";
 }
 
 const std::string& GetAttachment(const ReportParams& params, size_t index) { return params.attachments.at(index); }
@@ -91,18 +91,19 @@ bool PackReportFiles(const ReportParams& params, const std::string& archive, con
 
 bool SendBugReport(ReportParams& params, const ReportServices& services, std::string* savedMail)
 {
-    std::string temp;
-    if (!QELUTILS::GetTempPathA(temp)) temp.clear();
     const std::tm now = services.now();
     std::vector<std::string> files;
     bool archiveComplete = true;
-    if (!params.attachments.empty()) {
-        const std::string archive = ReportArchiveName(temp, params.productname, now);
+    if (!params.attachments.empty() && !params.reportFolder.empty()) {
+        // In the report's own folder, which the shared temporary folder holds under a name nobody
+        // can guess: the archive outlives this program, for the mail composer or the user.
+        const std::string archive = ReportArchiveName(params.reportFolder, params.productname, now);
         if (PackReportFiles(params, archive, "", &archiveComplete) && archiveComplete) files.push_back(archive);
     }
     if (archiveComplete) {
         for (const std::string& file : params.attachments) DeleteReportFile(file, params.reportFolder);
-        // The folder the fault handler made for this report, once it is empty.
+        // The folder the fault handler made for this report, once it is empty (it keeps the
+        // archive).
         if (!params.reportFolder.empty()) ::rmdir(params.reportFolder.c_str());
     } else {
         ShowMessageDlg(WithPath(Text("errPackReport", "Couldn't pack the bug report. Its files were kept in %1"),

@@ -26,8 +26,8 @@ struct ReportServices {
     static ReportServices Desktop();
 };
 
-// "<temp>BugReport (<product>)  yymmdd-hhnnss.zip".
-std::string ReportArchiveName(const std::string& tempFolder, const std::string& product, const std::tm& time);
+// "<folder>BugReport (<product>)  yymmdd-hhnnss.zip".
+std::string ReportArchiveName(const std::string& folder, const std::string& product, const std::tm& time);
 
 // Packs the attachments (a PNG only with `hasscreenshot`, missing files skipped) under their
 // bare names. True when at least one file was added; `closed` tells whether the archive was

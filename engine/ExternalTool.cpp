@@ -51,6 +51,8 @@ ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string
     proc::ChildOptions options;
     options.output = options.errors = proc::ChildOptions::Output::File;
     options.outputFile = logPath;
+    const size_t slash = logPath.rfind('/');
+    options.tempFolder = slash == std::string::npos ? std::string(".") : logPath.substr(0, slash);
     options.parentDeathSignal = SIGKILL;  // a tool must not outlive the application
     const proc::RunResult result = proc::Run(argv, options, bound, &cancel);
     if (!result.started) return Failure(kConversionEngineMissing, argv[0] + " cannot be started: " + result.error);

@@ -13,10 +13,11 @@
 
 namespace engine {
 
-// argv[0] is the program's path. Its output and errors go to `logPath`, a file of the folder it
-// writes in; the end of them is the reason when it fails. A program that ended while that
-// folder's disk is full fails as "the disk is full", however it ended: it may have stopped short
-// and said it succeeded all the same.
+// argv[0] is the program's path. Its output and errors go to `logPath`, in the work folder of the
+// document; the end of them is the reason when it fails. The tool's own temporary files go in
+// that folder too, so that they go with it, also those of a tool that was stopped. A program that
+// ended while that folder's disk is full fails as "the disk is full", however it ended: it may
+// have stopped short and said it succeeded all the same.
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
                          const std::atomic<bool>& cancel,
                          std::chrono::seconds bound = std::chrono::seconds(600));

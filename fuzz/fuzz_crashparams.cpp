@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         input.compare(input.size() - bare.size(), bare.size(), bare) != 0)
         Fail("the bare file name is no last element");
 
-    const std::optional<std::string> temp = win::TempPath();
+    const std::optional<std::string> temp = win::SystemTempFolder();
     if (!temp) return 0;
     const std::string folder = *temp + "BugReport-fuzz/";
     if (!win::EnsurePrivateFolder(folder)) return 0;

@@ -6,8 +6,7 @@
 #include "engine/plumbing/EventFiring.h"
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/convert/ConvertLog.h"
-#include "engine/convert/OutputFile.h"
-#include "platform/win/TempFolder.h"
+#include "engine/convert/EndedRuns.h"
 
 #include <QtGlobal>
 
@@ -44,9 +43,9 @@ CQELOfficeUniversalConverter::CQELOfficeUniversalConverter()
                                                  OfficeProcessPool::Shared(),
                                                  std::max(3, OfficeProcessPool::Shared().Size())))
 {
-    // What a run that crashed left half-written beside the user's files goes at this start, not
-    // only once this run writes an output of its own.
-    if (const auto temp = win::TempPath()) ClearPartialOutputsOfEndedRuns(*temp);
+    // What a run that crashed left (half-written beside the user's files too) goes at this start,
+    // not only once this run writes an output of its own.
+    ClearEndedRuns();
 }
 
 CQELOfficeUniversalConverter::~CQELOfficeUniversalConverter()

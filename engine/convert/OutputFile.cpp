@@ -1,9 +1,9 @@
 #include "engine/convert/OutputFile.h"
 
 #include "engine/ExternalTool.h"
+#include "engine/convert/EndedRuns.h"
 #include "engine/convert/OutputReadBack.h"
 #include "platform/files/ReplacingFile.h"
-#include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
 #include <cerrno>
@@ -17,7 +17,6 @@
 #include <set>
 #include <string_view>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -66,7 +65,8 @@ mode_t UserMode(bool folder)
 std::mutex g_reservedLock;
 std::set<std::string> g_reserved;
 
-constexpr const char* kJournalPrefix = "outputs-";
+// The journal of a run, in its private temporary folder.
+constexpr const char* kJournalName = "outputs.journal";
 constexpr const char* kTempPrefix = ".~";
 // Random part of a temporary name, with its dot.
 constexpr size_t kRandomPart = 7;
@@ -81,7 +81,7 @@ bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
 // The journal of this run: temporary output paths, each ended by a NUL (a path holds any other
 // byte); an old output folder set aside comes after '=' and the destination it goes back to.
-// Opened by the first output, after the journals of ended runs are cleared.
+// Opened by the first output, once what ended runs left is cleared.
 class PartialOutputJournal {
 public:
     static PartialOutputJournal& Instance()
@@ -101,16 +101,10 @@ private:
     {
         const auto temp = win::TempPath();
         if (!temp) return;
-        ClearPartialOutputsOfEndedRuns(*temp);
-        path_ = *temp + kJournalPrefix + std::to_string(::getpid()) + ".journal";
-        // Locked while this run lives: a run in another process namespace, to which our id looks
-        // ended, leaves it alone. A sweep that locked it first removes it; a new one is made then.
-        for (int attempt = 0; attempt < 4 && fd_ < 0; ++attempt) {
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-            struct stat info {};
-            if (fd_ >= 0 && (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &info) != 0 || info.st_nlink == 0))
-                ::close(std::exchange(fd_, -1));
-        }
+        ClearEndedRuns();
+        // In the run's own folder, where no other user can have put anything.
+        path_ = *temp + kJournalName;
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
     // A run that ends normally has committed or removed every output it began.
     ~PartialOutputJournal()
@@ -156,47 +150,44 @@ std::string DestinationByName(const std::string& old)
 
 }  // namespace
 
-void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder)
+void ClearPartialOutputsOfEndedRun(const std::string& runFolder)
 {
-    for (const std::string& journal : proc::LeftoversOfEndedProcesses(tempFolder, kJournalPrefix)) {
-        const int lock = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (lock < 0) continue;
-        // Only a journal this user wrote and nobody else could have: in a shared temporary
-        // folder, another user's would name what that user wants removed.
-        struct stat info {};
-        if (::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedByUs(info) || (info.st_mode & 077) != 0 ||
-            ::flock(lock, LOCK_EX | LOCK_NB) != 0) {  // a locked one's run lives, elsewhere
-            ::close(lock);
+    const std::string journal = runFolder + (runFolder.ends_with('/') ? "" : "/") + kJournalName;
+    const int in = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) return;
+    // Only a journal this user wrote and nobody else could have: it names what is removed.
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedByUs(info) || (info.st_mode & 077) != 0) {
+        ::close(in);
+        return;
+    }
+    std::string noted;  // the destination noted for the next old output folder
+    for (const std::string& entry : JournalEntries(in)) {
+        if (!entry.empty() && entry.front() == kDestinationMark) {
+            noted = entry.substr(1);
             continue;
         }
-        std::string noted;  // the destination noted for the next old output folder
-        for (const std::string& entry : JournalEntries(lock)) {
-            if (!entry.empty() && entry.front() == kDestinationMark) {
-                noted = entry.substr(1);
+        const std::string& temp = entry;
+        std::string destination = std::exchange(noted, {});
+        // Only names of our own pattern, and only what is ours: a damaged journal never
+        // reaches the user's files.
+        const std::string folder = FolderOf(temp);
+        struct stat left {};
+        if (temp.empty() || temp.front() != '/' || temp.substr(folder.size()).rfind(kTempPrefix, 0) != 0 ||
+            ::lstat(temp.c_str(), &left) != 0 || !OwnedByUs(left))
+            continue;
+        // An old output folder set aside for its replacement: the run ended before the new
+        // one took its place, so the old one goes back.
+        if (temp.ends_with(kOldSuffix)) {
+            if (destination.empty() || FolderOf(destination) != folder) destination = DestinationByName(temp);
+            if (!destination.empty() && !Exists(destination) && ::rename(temp.c_str(), destination.c_str()) == 0)
                 continue;
-            }
-            const std::string& temp = entry;
-            std::string destination = std::exchange(noted, {});
-            // Only names of our own pattern, and only what is ours: a damaged journal never
-            // reaches the user's files.
-            const std::string folder = FolderOf(temp);
-            struct stat left {};
-            if (temp.empty() || temp.front() != '/' || temp.substr(folder.size()).rfind(kTempPrefix, 0) != 0 ||
-                ::lstat(temp.c_str(), &left) != 0 || !OwnedByUs(left))
-                continue;
-            // An old output folder set aside for its replacement: the run ended before the new
-            // one took its place, so the old one goes back.
-            if (temp.ends_with(kOldSuffix)) {
-                if (destination.empty() || FolderOf(destination) != folder) destination = DestinationByName(temp);
-                if (!destination.empty() && !Exists(destination) && ::rename(temp.c_str(), destination.c_str()) == 0)
-                    continue;
-            }
-            std::error_code error;
-            fs::remove_all(temp, error);  // does not follow links
         }
-        ::unlink(journal.c_str());
-        ::close(lock);
+        std::error_code error;
+        fs::remove_all(temp, error);  // does not follow links
     }
+    ::unlink(journal.c_str());
+    ::close(in);
 }
 
 std::string ReserveFreeName(const std::string& stem, const std::string& ext, int first)

@@ -62,10 +62,10 @@ private:
     ConversionStatus status_;
 };
 
-// Removes the temporary outputs that the journals of ended runs in `tempFolder` name, then the
-// journals. Done by the first output of each run. The folder may be shared: only journals of
-// this user's that no one else may write count, and only what of theirs is this user's goes.
-void ClearPartialOutputsOfEndedRuns(const std::string& tempFolder);
+// Removes the temporary outputs that the journal of an ended run names, then the journal; the
+// run's temporary folder `runFolder` is held by the caller (see EndedRuns.h). Only a journal of
+// this user's that no one else may write counts, and only what of its outputs is this user's goes.
+void ClearPartialOutputsOfEndedRun(const std::string& runFolder);
 
 // The first "<stem>-<n><ext>" from n = `first` that no file has and no pending output of this
 // process has reserved; reserved until the OutputFile of that name is gone. Documents

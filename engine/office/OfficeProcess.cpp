@@ -7,9 +7,11 @@
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,15 @@ long ResidentKb(int pid)
 }
 
 }  // namespace
+
+std::string OfficePipeName(const std::string& start)
+{
+    static std::atomic<long> pipes{0};
+    std::random_device random;
+    char part[24];
+    std::snprintf(part, sizeof part, "%08x%08x", random(), random());
+    return start + std::to_string(::getpid()) + "_" + std::to_string(pipes++) + "_" + part;
+}
 
 OfficeProcess::OfficeProcess(int slot, const OfficeSettings& settings) : slot_(slot), settings_(settings) {}
 
@@ -78,14 +89,13 @@ bool OfficeProcess::EnsureStarted(std::string* error)
         }
     }
     const std::string profile = FileUrl(profileFolder);
-    // Unique in the process, whatever pool the process belongs to.
-    static std::atomic<long> pipes{0};
-    const std::string pipe = kOfficePipePrefix + std::to_string(::getpid()) + "_" + std::to_string(pipes++);
+    const std::string pipe = OfficePipeName(kOfficePipePrefix);
     ++starts_;
     const std::string temp = settings_.profileRoot + "tmp-" + std::to_string(slot_);
     ::mkdir(temp.c_str(), 0700);
     proc::ChildOptions options;
     options.channel = true;
+    options.tempFolder = temp;
     // The worker takes its office process (its whole group) with it when we end.
     options.parentDeathSignal = SIGTERM;
     if (!worker_.Start({settings_.python, settings_.workerScript, "--soffice", settings_.soffice, "--profile",

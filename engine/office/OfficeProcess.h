@@ -17,6 +17,11 @@ namespace engine {
 // The start of the names of our workers' office pipes; this process's id follows.
 constexpr const char* kOfficePipePrefix = "vp_office_";
 
+// A name for an office pipe: `start`, this process's id, a number unique in the process and a
+// random part. The office makes its pipe in /tmp whatever our temporary folder, and every user
+// may create entries there: a name another user could guess might be taken by them first.
+std::string OfficePipeName(const std::string& start);
+
 struct OfficeSettings {
     std::string python = "/usr/bin/python3";
     std::string workerScript;  // office_worker.py

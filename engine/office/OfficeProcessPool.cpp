@@ -5,7 +5,6 @@
 
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
-#include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
 #include <QLoggingCategory>
@@ -74,26 +73,27 @@ constexpr const char* kOfficePipeFolder = "/tmp/";
 
 }  // namespace
 
+std::string OfficeProcessPool::DefaultOffice()
+{
+    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), proc::FindProgram("soffice")})
+        if (IsExecutable(candidate)) return candidate;
+    return {};
+}
+
 OfficeSettings OfficeProcessPool::DefaultSettings()
 {
     OfficeSettings settings;
     settings.workerScript = FindWorkerScript();
-    for (const std::string& candidate : {std::string("/usr/lib/libreoffice/program/soffice"), proc::FindProgram("soffice")})
-        if (IsExecutable(candidate)) {
-            settings.soffice = candidate;
-            break;
-        }
+    settings.soffice = DefaultOffice();
     // The UNO bridge belongs to the system's Python.
     if (!IsExecutable(settings.python)) settings.python = proc::FindProgram("python3");
+    // LibreOffice names the pipe of a worker /tmp/OSL_PIPE_<uid>_<pipe name>, whatever the
+    // temporary folder, and one that was killed leaves it behind.
+    proc::RemoveLeftoverSockets(kOfficePipeFolder, "OSL_PIPE_" + std::to_string(::getuid()) + "_" + kOfficePipePrefix);
     if (auto temp = win::TempPath()) {
-        // One folder per pool ("<prefix><pid>-<pool>"), so two pools of a process never share a profile.
-        RemoveLeftoverProfiles(*temp, OfficeBinaryOf(settings.soffice));
-        // LibreOffice names the pipe of a worker /tmp/OSL_PIPE_<uid>_<pipe name>, whatever the
-        // temporary folder, and one that was killed leaves it behind.
-        proc::RemoveLeftoverSockets(kOfficePipeFolder, "OSL_PIPE_" + std::to_string(::getuid()) + "_" + kOfficePipePrefix);
+        // One folder per pool in the run's own, so two pools of a process never share a profile.
         static std::atomic<int> pools{0};
-        settings.profileRoot = *temp + kOfficeProfilePrefix + std::to_string(::getpid()) + "-" +
-                               std::to_string(pools.fetch_add(1)) + "/";
+        settings.profileRoot = *temp + kOfficeProfilePrefix + std::to_string(pools.fetch_add(1)) + "/";
     }
     settings.profileCache = DefaultProfileCache();
     return settings;
@@ -134,8 +134,6 @@ OfficeProcessPool::OfficeProcessPool(int processes, const OfficeSettings& settin
         struct stat st{};
         ownsProfileRoot_ = ::lstat(settings_.profileRoot.c_str(), &st) != 0;
         if (!win::EnsurePrivateFolder(settings_.profileRoot)) settings_.profileRoot.clear();
-        // Locked for the pool's life: a sweep of another run takes only folders nobody holds.
-        else if (ownsProfileRoot_ && !proc::HoldScratchFolder(settings_.profileRoot)) settings_.profileRoot.clear();
     }
     for (size_t i = 0; i < busy_.size(); ++i)
         processes_.push_back(std::make_unique<OfficeProcess>(static_cast<int>(i), settings_));
@@ -159,7 +157,10 @@ OfficeProcessPool::~OfficeProcessPool()
     }
     for (Background& b : background) b.thread.join();
     for (auto& process : processes_) process->Stop();
-    if (ownsProfileRoot_) proc::RemoveScratchFolder(settings_.profileRoot);
+    if (ownsProfileRoot_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(settings_.profileRoot, ignored);  // does not follow links
+    }
 }
 
 const char* OfficeProcessPool::Missing() const

@@ -34,9 +34,10 @@ public:
     // they are ready when the user has picked the files: yes unless VELLUMPORT_OFFICE_WARM is 0.
     static bool WarmAtStart();
     // Where the defaults come from; empty strings when LibreOffice or the worker is missing.
-    // The profiles go to a folder of this process in the private temporary folder; folders
-    // that processes no longer running left there are removed.
+    // The profiles go to a folder of this pool in the run's private temporary folder.
     static OfficeSettings DefaultSettings();
+    // The LibreOffice program the default settings name; empty when none is installed.
+    static std::string DefaultOffice();
 
     // Lays the document out into a PDF at task.target. Waits for a free process; `cancel`
     // ends the wait and the task early.

@@ -69,7 +69,8 @@ bool Prepare(const OfficeSettings& settings, const std::string& folder, std::str
     proc::ChildOptions options;
     options.channel = true;
     options.parentDeathSignal = SIGTERM;
-    const std::string pipe = "vp_prepare_" + std::to_string(::getpid());
+    options.tempFolder = temp;
+    const std::string pipe = OfficePipeName("vp_prepare_");
     bool ready = false;
     if (worker.Start({settings.python, settings.workerScript, "--soffice", settings.soffice, "--profile",
                       FileUrl(folder), "--pipe", pipe, "--tmp", temp, "--prepare", "1"},

@@ -2,8 +2,6 @@
 
 #include "engine/office/OfficeProfile.h"
 
-#include "platform/process/Leftovers.h"
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -92,27 +90,21 @@ std::string OfficeBinaryOf(const std::string& soffice)
     return launcher;
 }
 
-void RemoveLeftoverProfiles(const std::string& temp, const std::string& officeBinary)
+bool EndOfficesIn(const std::string& folder, const std::string& officeBinary)
 {
-    for (const proc::HeldLeftover& stale : proc::TakeLeftoverFolders(temp, kOfficeProfilePrefix)) {
-        const std::string folder = stale.path() + "/";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        std::vector<int> offices;
-        while (!officeBinary.empty() && !(offices = OfficesUsing(folder, officeBinary)).empty() &&
-               std::chrono::steady_clock::now() < deadline) {
-            for (int handle : offices) {
-                ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
-                ::close(handle);
-            }
-            offices.clear();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (officeBinary.empty()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::vector<int> offices;
+    while (!(offices = OfficesUsing(folder, officeBinary)).empty() && std::chrono::steady_clock::now() < deadline) {
+        for (int handle : offices) {
+            ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
+            ::close(handle);
         }
-        const bool inUse = !offices.empty();
-        for (int handle : offices) ::close(handle);
-        if (inUse) continue;
-        std::error_code ignored;
-        std::filesystem::remove_all(stale.path(), ignored);  // does not follow links below it either
+        offices.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    for (int handle : offices) ::close(handle);
+    return offices.empty();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/crash/FaultHandler.h"
 
+#include "platform/process/OpenFileLimit.h"
+
 #include <boost/stacktrace/safe_dump_to.hpp>
 
 #include <atomic>
@@ -36,6 +38,9 @@ struct ArmedState {
     std::vector<char*> writerArgv;
     std::vector<char*> reportArgv;
     std::vector<char*> restartArgv;
+    // The open-file limit the session gave the program, for the programs started here.
+    bool restoreLimit = false;
+    rlimit fileLimit{};
 };
 
 ArmedState* armed = nullptr;  // replaced only by Install (the old one is kept: a handler may read it)
@@ -257,6 +262,7 @@ pid_t Spawn(char* const* argv)
         if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
             for (int fd = 3; fd < 4096; ++fd) ::close(fd);
         for (int sig : kFatalSignals) ::signal(sig, SIG_DFL);
+        if (armed->restoreLimit) ::setrlimit(RLIMIT_NOFILE, &armed->fileLimit);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -419,6 +425,7 @@ void Install(const HandOff& handOff)
     }
     next->reportArgv = Pointers(next->handOff.reportCommand);
     next->restartArgv = Pointers(next->handOff.restartCommand);
+    next->restoreLimit = proc::SessionOpenFileLimit(&next->fileLimit);
     enabled = false;
     armed = next;  // the previous hand-off is leaked on purpose: a handler may still read it
 

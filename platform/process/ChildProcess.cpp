@@ -1,5 +1,7 @@
 #include "platform/process/ChildProcess.h"
 
+#include "platform/process/OpenFileLimit.h"
+
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sstream>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -18,6 +21,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace proc {
 namespace {
@@ -27,10 +32,14 @@ namespace {
 struct Plan {
     std::string path;
     std::vector<char*> args;
+    std::vector<std::string> environment;  // empty: ours
+    std::vector<char*> envp;
     int fds[3] = {-1, -1, -1};  // what becomes standard input, output and error
     int deathSignal = 0;
     bool detach = false;
     int highestFd = 1024;
+    bool restoreLimit = false;
+    rlimit fileLimit{};
 };
 
 int MoveAbove(int fd, int floor)
@@ -77,7 +86,8 @@ int MoveAbove(int fd, int floor)
     ::fcntl(report, F_SETFD, FD_CLOEXEC);
     if (::syscall(SYS_close_range, 4u, ~0u, 0u) != 0)
         for (int fd = 4; fd <= plan.highestFd; ++fd) ::close(fd);
-    ::execv(plan.path.c_str(), plan.args.data());
+    if (plan.restoreLimit && ::setrlimit(RLIMIT_NOFILE, &plan.fileLimit) != 0) fail();
+    ::execve(plan.path.c_str(), plan.args.data(), plan.envp.empty() ? environ : plan.envp.data());
     fail();
     ::_exit(127);
 }
@@ -173,6 +183,27 @@ int HighestDescriptor()
     return static_cast<int>(limit.rlim_cur);
 }
 
+// The argument list and, when the child's temporary folder is given, an environment of ours
+// with that folder in place of our own.
+void Prepare(Plan& plan, const std::vector<std::string>& argv, const std::string& tempFolder)
+{
+    for (const auto& a : argv) plan.args.push_back(const_cast<char*>(a.c_str()));
+    plan.args.push_back(nullptr);
+    plan.restoreLimit = SessionOpenFileLimit(&plan.fileLimit);
+    plan.highestFd = HighestDescriptor();
+    if (tempFolder.empty()) return;
+    static const std::string kNames[] = {"TMPDIR=", "TEMP=", "TMP="};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        bool replaced = false;
+        for (const std::string& name : kNames) replaced = replaced || variable.starts_with(name);
+        if (!replaced) plan.environment.emplace_back(variable);
+    }
+    for (const std::string& name : kNames) plan.environment.push_back(name + tempFolder);
+    for (std::string& variable : plan.environment) plan.envp.push_back(variable.data());
+    plan.envp.push_back(nullptr);
+}
+
 void CloseFd(int& fd)
 {
     if (fd >= 0) ::close(fd);
@@ -209,10 +240,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const ChildOption
     Plan plan;
     plan.path = FindProgram(argv[0]);
     if (plan.path.empty()) return fail(argv[0] + ": " + std::strerror(ENOENT));
-    for (const auto& a : argv) plan.args.push_back(const_cast<char*>(a.c_str()));
-    plan.args.push_back(nullptr);
+    Prepare(plan, argv, options.tempFolder);
     plan.deathSignal = options.parentDeathSignal;
-    plan.highestFd = HighestDescriptor();
 
     // Descriptors handed to the child; ours are closed again after the fork.
     std::vector<int> handed;
@@ -438,10 +467,9 @@ bool StartDetached(const std::vector<std::string>& argv, std::string* error)
         if (error) *error = argv[0] + ": " + std::strerror(ENOENT);
         return false;
     }
-    for (const auto& a : argv) plan.args.push_back(const_cast<char*>(a.c_str()));
-    plan.args.push_back(nullptr);
+    // It lives on after us: it keeps our temporary folder, the user's.
+    Prepare(plan, argv, {});
     plan.detach = true;
-    plan.highestFd = HighestDescriptor();
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null < 0) {
         if (error) *error = std::strerror(errno);

@@ -1,6 +1,7 @@
 // The one way this program starts another: from an argument list (never through a shell), with
 // only the descriptors asked for (every other one is closed in the child), in a process group of
-// its own that is killed as a whole, and always reaped by the object that started it.
+// its own that is killed as a whole, and always reaped by the object that started it. Every child
+// gets the open-file limit the session gave this program, not the one it raised itself to.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +29,10 @@ struct ChildOptions {
     bool channel = false;
     // When not 0, the child gets this signal when this process ends, however it ends.
     int parentDeathSignal = 0;
+    // When not empty, the child's temporary folder (TMPDIR, TEMP and TMP): a folder of the work
+    // it does for us, so that the temporary files it leaves, stopped or not, go with that work.
+    // Empty: the child keeps ours.
+    std::string tempFolder;
 };
 
 class ChildProcess {

@@ -65,16 +65,10 @@ void Keep(const std::string& folder, int fd)
         at->second = fd;
     }
 }
-}  // namespace
 
-std::string MakeScratchFolder(const std::string& parent, const std::string& prefix)
+// A new folder "<prefix><pid>-XXXXXX" in `base`, with its lock held.
+std::string MakeLocked(const std::string& base, const std::string& prefix)
 {
-    if (parent.empty()) {
-        errno = ENOENT;
-        return {};
-    }
-    const std::string base = WithoutTrailingSlash(parent);
-    SweepOnce(base, prefix);
     // A sweep of another run may have taken the new folder in the instant before its lock was
     // ours (it then removes it): another name is tried.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -96,13 +90,54 @@ std::string MakeScratchFolder(const std::string& parent, const std::string& pref
     return {};
 }
 
-bool HoldScratchFolder(const std::string& folder)
+// The run's temporary folders, by parent. They go at the normal end of the process that made
+// them, after everything made later (whatever used them), and never at the exit of a child
+// forked from it.
+struct RunFolders {
+    std::mutex lock;
+    std::map<std::string, std::string> byParent;
+    const pid_t maker = ::getpid();
+    ~RunFolders();
+};
+
+RunFolders& Runs()
 {
-    const std::string path = WithoutTrailingSlash(folder);
-    const int fd = LockScratchFolder(path);
-    if (fd < 0) return false;
-    Keep(path, fd);
-    return true;
+    static RunFolders runs;
+    return runs;
+}
+}  // namespace
+
+std::string MakeScratchFolder(const std::string& parent, const std::string& prefix)
+{
+    if (parent.empty()) {
+        errno = ENOENT;
+        return {};
+    }
+    const std::string base = WithoutTrailingSlash(parent);
+    SweepOnce(base, prefix);
+    return MakeLocked(base, prefix);
+}
+
+std::string RunFolder(const std::string& parent)
+{
+    if (parent.empty()) {
+        errno = ENOENT;
+        return {};
+    }
+    const std::string base = WithoutTrailingSlash(parent);
+    RunFolders& runs = Runs();
+    std::lock_guard guard(runs.lock);
+    std::string& folder = runs.byParent[base];
+    if (folder.empty()) {
+        folder = MakeLocked(base, kRunFolderPrefix);
+        if (folder.empty()) {
+            const int why = errno;
+            runs.byParent.erase(base);
+            errno = why;
+            return {};
+        }
+    }
+    return folder + "/";
 }
 
 void RemoveScratchFolder(const std::string& folder)
@@ -116,6 +151,12 @@ void RemoveScratchFolder(const std::string& folder)
         ::close(at->second);
         held.byFolder.erase(at);
     }
+}
+
+RunFolders::~RunFolders()
+{
+    if (::getpid() != maker) return;
+    for (const auto& [parent, folder] : byParent) RemoveScratchFolder(folder);
 }
 
 }  // namespace proc

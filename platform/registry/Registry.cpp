@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <pwd.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -161,6 +162,17 @@ LONG CopyName(const std::string& n, char* name, DWORD* nameSize)
 
 bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
+// The home folder the user database names for this user; empty when it names none.
+std::string HomeOfUser()
+{
+    passwd entry {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
 }  // namespace
 
 namespace win {
@@ -172,8 +184,9 @@ std::string HivePath(HKEY root)
     if (root == HKEY_CURRENT_USER) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         if (config && config[0] == '/') return std::string(config) + "/Vellumport";
+        // Never a shared folder such as /tmp, where another user could make the folder first.
         const char* home = std::getenv("HOME");
-        return std::string(home && *home ? home : "/tmp") + "/.config/Vellumport";
+        return (home && *home ? std::string(home) : HomeOfUser()) + "/.config/Vellumport";
     }
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);

@@ -2,6 +2,8 @@
 
 #include "platform/win/LastError.h"
 
+#include "platform/process/ScratchFolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,24 +56,28 @@ bool EnsurePrivateFolder(const std::string& folder, std::string* error) {
     return true;
 }
 
-std::optional<std::string> TempPath() {
+std::optional<std::string> SystemTempFolder() {
     const char* configured = std::getenv("TMPDIR");
-    if (configured && *configured) {
-        // The user's own choice: used as it is, created when missing.
-        const std::string folder = configured;
-        struct stat info {};
-        if (::stat(folder.c_str(), &info) != 0) {
-            if (!EnsurePrivateFolder(folder))
-                return std::nullopt;
-        } else if (!S_ISDIR(info.st_mode)) {
+    const std::string folder = configured && *configured ? configured : "/tmp";
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        // The user's own choice, not there yet: made as theirs alone.
+        if (!EnsurePrivateFolder(folder))
             return std::nullopt;
-        }
-        return withSlash(folder);
-    }
-    const std::string folder = "/tmp/vellumport-" + std::to_string(::geteuid());
-    if (!EnsurePrivateFolder(folder))
+    } else if (!S_ISDIR(info.st_mode)) {
         return std::nullopt;
+    }
     return withSlash(folder);
+}
+
+std::optional<std::string> TempPath() {
+    const auto shared = SystemTempFolder();
+    if (!shared)
+        return std::nullopt;
+    std::string folder = proc::RunFolder(*shared);
+    if (folder.empty())
+        return std::nullopt;
+    return folder;
 }
 
 std::optional<std::string> CreateTempFile(const std::string& folder, const std::string& prefix) {

@@ -1,8 +1,9 @@
-// The temporary folder of this user and the files created in it.
+// The temporary folder of this run and the files created in it.
 //
-// Unlike Windows' per-user %TEMP%, /tmp is shared by every user, so the folder handed out is
-// private: $TMPDIR when it is set, else /tmp/vellumport-<uid>/, created with mode 0700 and refused
-// when it is a symbolic link, not a folder, or owned by another user.
+// Unlike Windows' per-user %TEMP%, /tmp (and often $TMPDIR) is shared by every user, who may
+// plant files, FIFOs and links under any name that can be guessed. So the folder handed out is
+// one of this run's own, made inside the shared one with a random name and mode 0700: nothing
+// of the run lies at a name another user could know beforehand.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -21,9 +22,16 @@ DWORD GetTempPathA(DWORD bufferLength, char* buffer);
 UINT GetTempFileNameA(const char* pathName, const char* prefix, UINT unique, char* tempFileName);
 
 namespace win {
-// The private temporary folder with a trailing '/', created when missing; nullopt when it cannot
-// be made safe.
+// The private temporary folder of this run with a trailing '/' ("<shared>/vp-run-<pid>-XXXXXX/"),
+// made on first use, the same for the program and every module in the process, and removed with
+// everything in it when the program ends normally; the folder of a run that was killed is
+// removed by a later run. nullopt when it cannot be made.
 std::optional<std::string> TempPath();
+
+// The shared temporary folder the runs' folders are made in, with a trailing '/': $TMPDIR when
+// it is set (created with mode 0700 when missing), else /tmp. Only what must outlive the run is
+// made here, and only under a name nobody can guess; nullopt when it is not a folder.
+std::optional<std::string> SystemTempFolder();
 
 // Makes `folder` a private folder of this user: creates it with mode 0700 when missing, narrows
 // the mode of one we own, refuses a symbolic link, a non-folder or a folder of another user.

@@ -2,7 +2,7 @@
 // password-protected document open leaves its private folder with the document's laid-out,
 // unprotected copy; the next start removes it, and nothing of the dead run stays: no folder, no
 // unprotected copy, no office pipe, no office process. The next run converts a document and ends
-// normally: it leaves nothing either (no folder, no journal of its outputs).
+// normally: it leaves nothing either (no folder of its own, no journal of its outputs).
 #include "engine/office/OfficeProcess.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
@@ -65,6 +65,15 @@ std::vector<std::string> Named(const std::string& start)
         }
         if (name.rfind(start, 0) == 0) found.push_back(it->path().string());
     }
+    return found;
+}
+
+// The runs' own temporary folders, but this test's.
+std::vector<std::string> RunFoldersOfOthers()
+{
+    std::vector<std::string> found = Named("vp-run-");
+    const std::string ours = "vp-run-" + std::to_string(::getpid()) + "-";
+    std::erase_if(found, [&](const std::string& path) { return fs::path(path).filename().string().rfind(ours, 0) == 0; });
     return found;
 }
 
@@ -207,7 +216,8 @@ TEST_P(Leftovers, TheNextStartRemovesWhatAKilledRunLeft)
 
     EXPECT_EQ(Named("QELTemp-"), std::vector<std::string>());
     EXPECT_EQ(UnprotectedCopies(), std::vector<std::string>());
-    EXPECT_EQ(Named("outputs-"), std::vector<std::string>());
+    EXPECT_EQ(Named("outputs"), std::vector<std::string>());
+    EXPECT_EQ(RunFoldersOfOthers(), std::vector<std::string>());
     EXPECT_EQ(OfficeTracesOf(run), std::vector<std::string>());
 }
 
@@ -233,5 +243,6 @@ TEST(ClosingDuringAConversion, StopsTheJobAndMarksNothingFailed)
     const int status = WaitFor(run);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the program's output above";
     EXPECT_EQ(Named("QELTemp-"), std::vector<std::string>());
-    EXPECT_EQ(Named("outputs-"), std::vector<std::string>());
+    EXPECT_EQ(Named("outputs"), std::vector<std::string>());
+    EXPECT_EQ(RunFoldersOfOthers(), std::vector<std::string>());
 }

@@ -134,7 +134,10 @@ TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--attach") archive = args[i + 1];
     ASSERT_FALSE(archive.empty());
-    EXPECT_EQ(fs::path(archive).parent_path().string() + "/", scratch_);
+    // In the report's own folder, which outlives the program that failed and the report program.
+    const fs::path reportFolder = fs::path(archive).parent_path();
+    EXPECT_EQ(reportFolder.parent_path().string() + "/", scratch_);
+    EXPECT_EQ(reportFolder.filename().string().rfind("BugReport-", 0), 0u) << archive;
     EXPECT_EQ(fs::path(archive).filename().string().rfind("BugReport (Vellumport 1.0.0.0)  ", 0), 0u) << archive;
 
     const auto entries = fixtures::ReadZip(archive);
@@ -148,9 +151,10 @@ TEST_P(CrashHandOff, ReportProgramMailsTheArchiveOfTheReportFiles)
     EXPECT_EQ(names, (std::vector<std::string>{base + " Dump.dmp", base + " Log.elf", base + " Log.xml"}));
     EXPECT_NE(logText.find(named), std::string::npos) << logText;
 
-    // The parameters file, the report files and their folder are gone; the archive stays.
-    for (const auto& entry : fs::directory_iterator(scratch_))
-        EXPECT_EQ(entry.path().filename().string().rfind("BugReport-", 0), std::string::npos) << entry.path();
+    // The parameters file and the report files are gone; the archive stays in their folder.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(reportFolder)) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{archive});
 }
 
 // Under a display the report holds a picture of the program's red window, taken after the fault.

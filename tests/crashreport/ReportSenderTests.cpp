@@ -30,7 +30,8 @@ protected:
                               Write(folder_ + "BugReport (Prod 1.0) ScreenShot.png", "png")};
         params.hasscreenshot = true;
     }
-    std::string Archive(const std::string& product) const { return temp_ + "BugReport (" + product + ")  240131-235959.zip"; }
+    // In the report's folder: the archive outlives the report program there, for the mail.
+    std::string Archive(const std::string& product) const { return folder_ + "BugReport (" + product + ")  240131-235959.zip"; }
     std::vector<std::string> Entries(const std::string& zip) const
     {
         std::vector<std::string> names;
@@ -70,7 +71,9 @@ TEST_F(ReportSending, SendWithoutScreenshotPacksTheRestAndDeletesEveryReportFile
     const std::string zip = Archive("Prod 1.0");
     EXPECT_EQ(Entries(zip), (std::vector<std::string>{"BugReport (Prod 1.0) Dump.dmp", "BugReport (Prod 1.0) Log.elf"}));
     for (const std::string& file : params.attachments) EXPECT_FALSE(fs::exists(file)) << file;
-    EXPECT_FALSE(fs::exists(folder_));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder_)) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{zip});
     ASSERT_EQ(recorder.mails.size(), 1u);
     EXPECT_EQ(recorder.mails[0].recipients, "a@x.invalid;b@x.invalid");
     EXPECT_EQ(recorder.mails[0].files, std::vector<std::string>{zip});
@@ -131,7 +134,7 @@ TEST_F(ReportSending, FailedMailIsReported)
     ShowReportDialog(params, recorder.Services());
     ASSERT_EQ(shown.size(), 2u);
     // The archive is kept as a mail file to send by hand, named in the message.
-    const std::string mail = temp_ + "BugReport (Prod 1.0)  240131-235959.eml";
+    const std::string mail = folder_ + "BugReport (Prod 1.0)  240131-235959.eml";
     EXPECT_EQ(shown[1], "Couldn't send bug report\n\nThe report was saved as " + mail + " to be sent by hand.");
     std::ifstream in(mail);
     const std::string message((std::istreambuf_iterator<char>(in)), {});

@@ -312,7 +312,8 @@ TEST(Drives, PureTextRulesAndFreeSpace) {
 TEST(TempFiles, PrivateFolderAndNewFiles) {
     std::string folder = "unchanged";
     ASSERT_TRUE(GetTempPathA(folder));
-    EXPECT_EQ(folder, std::string(std::getenv("TMPDIR")) + "/");
+    // The run's own folder inside the system's.
+    EXPECT_EQ(folder.rfind(std::string(std::getenv("TMPDIR")) + "/vp-run-", 0), 0u) << folder;
 
     std::string file;
     ASSERT_TRUE(GetTempFileNameA(file));

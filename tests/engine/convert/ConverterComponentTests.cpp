@@ -11,6 +11,7 @@
 #include "tests/engine/com/ComponentTestSupport.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -83,21 +84,23 @@ protected:
     static void SetUpTestSuite() { RegisterComponents(); }
 };
 
-// The journal of a run that crashed goes when the next run starts, with the half-written output
-// it names, also when that run never converts anything.
-TEST_F(ConverterComponent, ItsCreationClearsWhatACrashedRunsJournalNames)
+// The folder of a run that crashed goes when the next run starts, with the half-written output
+// its journal names, also when that run never converts anything.
+TEST_F(ConverterComponent, ItsCreationClearsWhatACrashedRunLeft)
 {
-    const auto temp = win::TempPath();
+    const auto temp = win::SystemTempFolder();
     ASSERT_TRUE(temp);
     const std::string partial = fixtures::ScratchDir() + ".~report.AB12CD.pdf";
     std::ofstream(partial) << "half";
-    const std::string journal = *temp + "outputs-999999997.journal";
+    std::string run = *temp + proc::kRunFolderPrefix + "999999997-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(run.data()));
+    const std::string journal = run + "/outputs.journal";
     std::ofstream(journal, std::ios::binary) << partial << '\0';
     ::chmod(journal.c_str(), 0600);  // as a run writes it: its user's alone
 
     auto converter = Create<IQELOfficeUniversalConverter>(CLSID_CQELOfficeUniversalConverter);
     ASSERT_TRUE(converter);
-    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_FALSE(std::filesystem::exists(run));
     EXPECT_FALSE(std::filesystem::exists(partial));
 }
 

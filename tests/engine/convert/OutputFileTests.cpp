@@ -2,9 +2,12 @@
 // destination, read back before they replace anything, and cleared after a run that ended
 // abruptly, from that run's own journal only.
 #include "engine/ExternalTool.h"
+#include "engine/convert/EndedRuns.h"
 #include "engine/convert/ImageEncoders.h"
 #include "engine/convert/OutputFile.h"
 #include "engine/convert/PdfFinisher.h"
+#include "platform/process/Leftovers.h"
+#include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 #include "platform/zip/ZipWriter.h"
 #include "tests/engine/fixtures/SmallDisk.h"
@@ -26,7 +29,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +99,18 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // The temporary folder a run of the process `pid` left in `temp`, made as a run makes it.
+    static std::string RunFolder(const std::string& temp, const std::string& pid)
+    {
+        std::filesystem::create_directories(temp);
+        std::string folder = temp + proc::kRunFolderPrefix + pid + "-XXXXXX";
+        if (!::mkdtemp(folder.data())) return {};
+        return folder + "/";
+    }
+    static std::string NameOf(const std::string& folder)
+    {
+        return std::filesystem::path(folder).parent_path().filename();
     }
     // A journal as a run writes it: the user's own, readable by nobody else.
     static void Journal(const std::string& path, const std::vector<std::string>& entries)
@@ -184,58 +198,56 @@ TEST_F(OutputFileTest, AFolderOutputReplacesItsOwnFilesInAFolderOfItsNameAndLeav
 }
 
 // A run that ends abruptly leaves its temporary outputs; the next run removes those its journal
-// names and nothing else.
+// names and nothing else, then the run's folder. A run still going keeps its folder, here or in
+// another process namespace (whose id looks ended here, but which holds its folder's lock).
 TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
 {
     const std::string temp = folder_ + "temp/";
-    std::filesystem::create_directories(temp);
     std::filesystem::create_directories(folder_ + ".~viewer.Q1W2E3");
     Write(folder_ + ".~viewer.Q1W2E3/page-1.png", "partial");
     Write(folder_ + ".~report.AB12CD.pdf", "");
     Write(folder_ + "user.pdf", "the user's");
     Write(folder_ + ".~kept.ZZ99ZZ.pdf", "");
-    auto journal = [&](const std::string& name, const std::vector<std::string>& paths) { Journal(temp + name, paths); };
-    journal("outputs-999999999.journal",
-            {folder_ + ".~viewer.Q1W2E3", folder_ + ".~report.AB12CD.pdf", folder_ + "user.pdf", "relative/.~x"});
-    const std::string living = "outputs-" + std::to_string(::getppid()) + ".journal";  // a run still going
-    journal(living, {folder_ + ".~kept.ZZ99ZZ.pdf"});
-    // A run of another process namespace, whose id looks ended here, holds its journal's lock.
     Write(folder_ + ".~there.EL5EWH.pdf", "");
-    journal("outputs-999999998.journal", {folder_ + ".~there.EL5EWH.pdf"});
-    const int elsewhere = ::open((temp + "outputs-999999998.journal").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(elsewhere, LOCK_EX), 0);
+    const std::string ended = RunFolder(temp, "999999999");
+    Journal(ended + "outputs.journal",
+            {folder_ + ".~viewer.Q1W2E3", folder_ + ".~report.AB12CD.pdf", folder_ + "user.pdf", "relative/.~x"});
+    const std::string living = RunFolder(temp, std::to_string(::getppid()));
+    Journal(living + "outputs.journal", {folder_ + ".~kept.ZZ99ZZ.pdf"});
+    const std::string elsewhere = RunFolder(temp, "999999998");
+    Journal(elsewhere + "outputs.journal", {folder_ + ".~there.EL5EWH.pdf"});
+    const int held = proc::LockScratchFolder(elsewhere);
+    ASSERT_GE(held, 0);
 
-    engine::ClearPartialOutputsOfEndedRuns(temp);
-    ::close(elsewhere);
+    engine::ClearEndedRunsIn(temp, "");
+    ::close(held);
     EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", ".~there.EL5EWH.pdf", "temp", "user.pdf"));
-    std::vector<std::string> journals;
-    for (const auto& e : std::filesystem::directory_iterator(temp)) journals.push_back(e.path().filename());
-    EXPECT_THAT(journals, ::testing::UnorderedElementsAre(living, "outputs-999999998.journal"));
+    EXPECT_THAT(NamesIn(temp), ::testing::UnorderedElementsAre(NameOf(living), NameOf(elsewhere)));
+    EXPECT_THAT(NamesIn(elsewhere), ::testing::UnorderedElementsAre(".lock", "outputs.journal"));
 
     // An old output folder set aside for its replacement comes back when the run ended before the
-    // new one took its place, and goes when the new one is there; the journal whose lock is free
+    // new one took its place, and goes when the new one is there; the folder whose lock is free
     // again is cleared now too.
     std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7.old");
     Write(folder_ + ".~pages.R5T6Y7.old/index.html", "the user's old pages");
     std::filesystem::create_directories(folder_ + ".~pages.R5T6Y7");
     std::filesystem::create_directories(folder_ + "site");
     std::filesystem::create_directories(folder_ + ".~site.U8I9O0.old");
-    journal("outputs-999999997.journal", {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old",
-                                          folder_ + ".~site.U8I9O0.old"});
-    engine::ClearPartialOutputsOfEndedRuns(temp);
+    Journal(RunFolder(temp, "999999997") + "outputs.journal",
+            {folder_ + ".~pages.R5T6Y7", folder_ + ".~pages.R5T6Y7.old", folder_ + ".~site.U8I9O0.old"});
+    engine::ClearEndedRunsIn(temp, "");
     EXPECT_THAT(Names(), ::testing::ElementsAre(".~kept.ZZ99ZZ.pdf", "pages", "site", "temp", "user.pdf"));
     EXPECT_TRUE(std::filesystem::exists(folder_ + "pages/index.html"));
+    EXPECT_THAT(NamesIn(temp), ::testing::ElementsAre(NameOf(living)));
 
-    // This run notes its own temporary outputs as they are made.
+    // This run notes its own temporary outputs as they are made, in its own folder.
     engine::OutputFile output(folder_ + "noted.pdf");
     ASSERT_TRUE(output.Status().ok());
     const auto privateTemp = win::TempPath();
     ASSERT_TRUE(privateTemp);
-    std::ifstream in(*privateTemp + "outputs-" + std::to_string(::getpid()) + ".journal", std::ios::binary);
-    const std::string noted(std::istreambuf_iterator<char>(in), {});
+    const std::string noted = Read(*privateTemp + "outputs.journal");
     EXPECT_NE(noted.find(output.TempPath() + '\0'), std::string::npos);
 }
-
 
 // A full disk: the library that finishes PDFs takes a short write for success, and an engine may
 // stop where the disk ends and report success too. Neither output replaces the earlier file,
@@ -402,42 +414,46 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
     }
 
     // An old folder set aside under a short name goes back to the destination its journal noted.
-    const std::string temp = folder_ + "temp/";
-    std::filesystem::create_directories(temp);
     std::filesystem::remove_all(folder_ + site);
     std::filesystem::create_directories(folder_ + ".~Q1W2E3.old");
     Write(folder_ + ".~Q1W2E3.old/index.html", "the user's old pages");
-    Journal(temp + "outputs-999999995.journal", {folder_ + ".~Q1W2E3", "=" + folder_ + site, folder_ + ".~Q1W2E3.old"});
-    engine::ClearPartialOutputsOfEndedRuns(temp);
+    const std::string run = RunFolder(folder_ + "temp/", "999999995");
+    Journal(run + "outputs.journal", {folder_ + ".~Q1W2E3", "=" + folder_ + site, folder_ + ".~Q1W2E3.old"});
+    engine::ClearPartialOutputsOfEndedRun(run);
     EXPECT_EQ(Read(folder_ + site + "/index.html"), "the user's old pages");
 }
 
-// In a shared temporary folder another user can leave a journal of that user's choosing: only
-// journals that are this user's and private, and leftovers that are this user's, are acted on.
+// Only a journal that is this user's and private is acted on, and only on leftovers that are
+// this user's; a run folder of another user is not this user's to clear.
 TEST_F(OutputFileTest, JournalsAndLeftoversOfOthersAreLeftAlone)
 {
     ASSERT_EQ(::geteuid(), 0u) << "files of another owner are made as root";
     constexpr uid_t kOther = 54321;
     const std::string temp = folder_ + "temp/";
-    std::filesystem::create_directories(temp);
     std::filesystem::create_directories(folder_ + ".~keep");
     Write(folder_ + ".~keep/kept.txt", "another user's");
     ASSERT_EQ(::chown((folder_ + ".~keep").c_str(), kOther, kOther), 0);
-    for (const char* name : {".~theirs.A1B2C3.pdf", ".~planted.D4E5F6.pdf", ".~ours.G7H8I9.pdf"})
+    for (const char* name : {".~theirs.A1B2C3.pdf", ".~planted.D4E5F6.pdf", ".~ours.G7H8I9.pdf", ".~run.J1K2L3.pdf"})
         Write(folder_ + name, "partial");
     ASSERT_EQ(::chown((folder_ + ".~theirs.A1B2C3.pdf").c_str(), kOther, kOther), 0);
 
-    Journal(temp + "outputs-999999994.journal", {folder_ + ".~keep"});  // another user's
-    ASSERT_EQ(::chown((temp + "outputs-999999994.journal").c_str(), kOther, kOther), 0);
-    Journal(temp + "outputs-999999993.journal", {folder_ + ".~planted.D4E5F6.pdf"});  // others may write it
-    ::chmod((temp + "outputs-999999993.journal").c_str(), 0622);
+    const std::string theirs = RunFolder(temp, "999999994");
+    Journal(theirs + "outputs.journal", {folder_ + ".~keep"});  // another user's
+    ASSERT_EQ(::chown((theirs + "outputs.journal").c_str(), kOther, kOther), 0);
+    const std::string open = RunFolder(temp, "999999993");
+    Journal(open + "outputs.journal", {folder_ + ".~planted.D4E5F6.pdf"});  // others may write it
+    ::chmod((open + "outputs.journal").c_str(), 0622);
     // Ours, naming a leftover that is not ours beside one that is.
-    Journal(temp + "outputs-999999992.journal", {folder_ + ".~theirs.A1B2C3.pdf", folder_ + ".~ours.G7H8I9.pdf"});
+    Journal(RunFolder(temp, "999999992") + "outputs.journal",
+            {folder_ + ".~theirs.A1B2C3.pdf", folder_ + ".~ours.G7H8I9.pdf"});
+    const std::string otherUsers = RunFolder(temp, "999999991");
+    Journal(otherUsers + "outputs.journal", {folder_ + ".~run.J1K2L3.pdf"});
+    ASSERT_EQ(::chown(otherUsers.c_str(), kOther, kOther), 0);
 
-    engine::ClearPartialOutputsOfEndedRuns(temp);
-    EXPECT_THAT(Names(), ElementsAre(".~keep", ".~planted.D4E5F6.pdf", ".~theirs.A1B2C3.pdf", "temp"));
+    engine::ClearEndedRunsIn(temp, "");
+    EXPECT_THAT(Names(), ElementsAre(".~keep", ".~planted.D4E5F6.pdf", ".~run.J1K2L3.pdf", ".~theirs.A1B2C3.pdf", "temp"));
     EXPECT_EQ(Read(folder_ + ".~keep/kept.txt"), "another user's");
-    EXPECT_THAT(NamesIn(temp), ElementsAre("outputs-999999993.journal", "outputs-999999994.journal"));
+    EXPECT_THAT(NamesIn(temp), ElementsAre(NameOf(otherUsers)));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "engine/office/OfficeProcessPool.h"
 #include "engine/office/OfficeProfile.h"
 #include "engine/office/ProfileSweep.h"
-#include "platform/process/Leftovers.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/win/TempFolder.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
 
@@ -139,7 +139,7 @@ TEST_F(OfficePool, AKilledOfficeIsReplacedAndTheTaskThatMetItDone)
     const std::string dir = fixtures::ScratchDir();
     ASSERT_TRUE(pool_->Convert(Task(fixtures::WriteDocx("alive.docx", {"alive"}), dir + "alive.pdf")).ok());
     const int starts = pool_->Starts();
-    const std::string ours = "UserInstallation=file://" + dir + "vp-office-" + std::to_string(::getpid()) + "-";
+    const std::string ours = "UserInstallation=file://" + win::TempPath().value_or("?") + kOfficeProfilePrefix;
     int killed = 0;
     for (pid_t pid : ProcessesWithArgument(ours)) killed += ::kill(pid, SIGKILL) == 0;
     ASSERT_GT(killed, 0);
@@ -222,20 +222,12 @@ TEST(OfficePoolStart, TheProfileIsPreparedOnceAndAgainForANewVersion)
     std::filesystem::remove_all(settings.profileCache);
 }
 
-TEST(OfficePoolStart, ProfilesLeftByEndedProcessesAreRemoved)
+// Each pool of this process gets a folder of its own in the run's folder, so two pools never
+// share a profile, and no other user can have put anything there.
+TEST(OfficePoolStart, EachPoolHasAProfileFolderInTheRunsFolder)
 {
-    const std::string stale = fixtures::ScratchDir() + "vp-office-999999999/";
-    const std::string staleOfAPool = fixtures::ScratchDir() + "vp-office-999999998-4/";
-    const std::string foreign = fixtures::ScratchDir() + "vp-office-notes/";
-    std::filesystem::create_directories(stale + "profile-0");
-    std::filesystem::create_directories(staleOfAPool + "profile-0");
-    std::filesystem::create_directories(foreign);
     const OfficeSettings settings = OfficeProcessPool::DefaultSettings();
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_FALSE(std::filesystem::exists(staleOfAPool));
-    EXPECT_TRUE(std::filesystem::exists(foreign));  // not a folder of ours
-    // Each pool of this process gets a folder of its own, so two pools never share a profile.
-    const std::string ours = fixtures::ScratchDir() + "vp-office-" + std::to_string(::getpid()) + "-";
+    const std::string ours = win::TempPath().value_or("?") + kOfficeProfilePrefix;
     EXPECT_EQ(settings.profileRoot.rfind(ours, 0), 0u) << settings.profileRoot;
     EXPECT_NE(OfficeProcessPool::DefaultSettings().profileRoot, settings.profileRoot);
 }
@@ -313,11 +305,10 @@ TEST(OfficePoolHost, KilledDuringABatchFiftyTimesLeavesNoOfficeBehind)
     std::filesystem::remove_all(last);
 }
 
-// The sweep of profile folders that ended runs left: an office process of ours still working in
-// one is ended before the folder goes; a bystander whose arguments merely name the folder, and
-// the script that started it (its process group), live on; a folder whose lock another run holds
-// (one of another process namespace, whose id looks ended here) stays with its office.
-TEST(OfficePoolStart, TheLeftoverSweepEndsOnlyOurOfficesInFoldersNobodyHolds)
+// An office process of ours still working in the folder an ended run left is ended before the
+// folder goes; a bystander whose arguments merely name the folder, the script that started it
+// (its process group), and an office working elsewhere live on.
+TEST(OfficePoolStart, OnlyOurOfficesInAnEndedRunsFolderAreEnded)
 {
     namespace fs = std::filesystem;
     const std::string place = fixtures::ScratchDir() + "sweep/";
@@ -325,19 +316,17 @@ TEST(OfficePoolStart, TheLeftoverSweepEndsOnlyOurOfficesInFoldersNobodyHolds)
     // Stands for the office binary: a shell under the office's name runs as that program.
     const std::string office = place + "program/soffice.bin";
     fs::copy_file("/bin/sh", office, fs::copy_options::overwrite_existing);
-    const std::string stale = place + "vp-office-999999997-0/";
-    const std::string held = place + "vp-office-999999996-0/";
-    fs::create_directories(stale + "profile-0");
-    fs::create_directories(held + "profile-0");
-    const int otherRun = proc::LockScratchFolder(held);
-    ASSERT_GE(otherRun, 0);
+    const std::string stale = place + "vp-run-999999997-Ab12Cd/";
+    const std::string other = place + "vp-run-999999996-Ef34Gh/";
+    fs::create_directories(stale + "vp-office-0/profile-0");
+    fs::create_directories(other + "vp-office-0/profile-0");
 
-    const std::string inStale = "-env:UserInstallation=file://" + stale + "profile-0";
+    const std::string inStale = "-env:UserInstallation=file://" + stale + "vp-office-0/profile-0";
     const char* loop = "while :; do sleep 1; done";
-    proc::ChildProcess leftOffice, heldOffice, script;
+    proc::ChildProcess leftOffice, otherOffice, script;
     std::string error;
     ASSERT_TRUE(leftOffice.Start({office, "-c", loop, "soffice", inStale}, {}, &error)) << error;
-    ASSERT_TRUE(heldOffice.Start({office, "-c", loop, "soffice", "-env:UserInstallation=file://" + held + "profile-0"},
+    ASSERT_TRUE(otherOffice.Start({office, "-c", loop, "soffice", "-env:UserInstallation=file://" + other + "vp-office-0/profile-0"},
                                  {}, &error))
         << error;
     // The script's own arguments do not hold the bystander's name, only the bystander's do.
@@ -360,15 +349,12 @@ TEST(OfficePoolStart, TheLeftoverSweepEndsOnlyOurOfficesInFoldersNobodyHolds)
         return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
     };
 
-    RemoveLeftoverProfiles(place, OfficeBinaryOf(office));
+    EXPECT_TRUE(EndOfficesIn(stale, OfficeBinaryOf(office)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a signal sent would have landed
-    EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(runs(bystanders[0])) << "the bystander was killed";
     EXPECT_TRUE(runs(script.Pid())) << "the script that started the bystander was killed";
-    EXPECT_TRUE(fs::exists(held + "profile-0"));
-    EXPECT_TRUE(runs(heldOffice.Pid())) << "the office of a run that holds its folder was killed";
+    EXPECT_TRUE(runs(otherOffice.Pid())) << "an office working in another folder was killed";
     ASSERT_EQ(leftOffice.Wait(std::chrono::seconds(20)), proc::ChildProcess::WaitStatus::Exited);
     EXPECT_EQ(leftOffice.ExitCode(), -1) << "the office left in an ended run's folder was not ended";
-    ::close(otherRun);
     fs::remove_all(place);
 }

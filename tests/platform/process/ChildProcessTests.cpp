@@ -1,5 +1,6 @@
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
+#include "platform/process/OpenFileLimit.h"
 #include "platform/process/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +296,67 @@ TEST(ScratchFolder, IsPrivateNamedAfterThisRunAndSweepsEndedRunsOnce)
     EXPECT_TRUE(proc::MakeScratchFolder(root + "/missing", "job-").empty());
     EXPECT_TRUE(proc::MakeScratchFolder("", "job-").empty());
     fs::remove_all(root);
+}
+
+// The run's own temporary folder: one per place for the whole process, private, locked while
+// the run lives, and gone with a run that ends normally; a run that is killed leaves it, for a
+// later run to take (its lock is then free).
+TEST(RunFolder, IsOnePerProcessAndGoesWithARunThatEndsNormally)
+{
+    namespace fs = std::filesystem;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a run of its own, started afresh
+    const std::string root = TempPath("runs");
+    fs::create_directories(root);
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(root)) found.push_back(e.path().filename());
+        return found;
+    };
+    const auto run = [&](bool killed) {
+        const std::string folder = proc::RunFolder(root);
+        struct stat info {};
+        const bool ok = !folder.empty() && folder.back() == '/' && proc::RunFolder(root + "/") == folder &&
+                        ::lstat(folder.c_str(), &info) == 0 && (info.st_mode & 07777) == 0700 &&
+                        fs::path(folder).parent_path().parent_path() == fs::path(root) &&
+                        proc::LockScratchFolder(folder) == -1;
+        std::ofstream(folder + "work") << "a run's file";
+        if (killed) ::raise(SIGKILL);
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run(false), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(names().empty());
+
+    EXPECT_EXIT(run(true), ::testing::KilledBySignal(SIGKILL), "");
+    const std::vector<std::string> left = names();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().rfind(proc::kRunFolderPrefix, 0), 0u) << left.front();
+    EXPECT_EQ(proc::TakeLeftoverFolders(root, proc::kRunFolderPrefix).size(), 1u);
+    fs::remove_all(root);
+}
+
+// A child works with the session's limit on open files, not the one this program raised itself
+// to, and with the temporary folder it is given (or ours).
+TEST(ChildProcess, TheChildGetsTheSessionsFileLimitAndItsOwnTemporaryFolder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the limits of a process of its own
+    const auto run = [] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_max <= 256) std::exit(2);
+        limit.rlim_cur = 256;  // what a desktop session gives, say
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        if (!proc::RaiseOpenFileLimit()) std::exit(3);
+        ChildOptions options = Capturing();
+        const std::string script = "echo \"$(ulimit -n) $TMPDIR $TEMP $TMP\"";
+        const proc::RunResult plain = proc::Run({"/bin/sh", "-c", script}, options, 60s);
+        options.tempFolder = "/work/of/a/job";
+        const proc::RunResult given = proc::Run({"/bin/sh", "-c", script}, options, 60s);
+        const auto ours = [](const char* name) { return std::string(std::getenv(name) ? std::getenv(name) : ""); };
+        std::fprintf(stderr, "%s%s", plain.output.c_str(), given.output.c_str());
+        std::exit(plain.output == "256 " + ours("TMPDIR") + " " + ours("TEMP") + " " + ours("TMP") + "\n" &&
+                          given.output == "256 /work/of/a/job /work/of/a/job /work/of/a/job\n"
+                      ? 0
+                      : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }

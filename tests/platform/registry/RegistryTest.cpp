@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <pwd.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -418,6 +419,18 @@ TEST(HivePath, EnvironmentChoosesTheFolders)
     unsetenv("VELLUMPORT_HIVES");
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
     EXPECT_EQ(win::HivePath(HKEY_CURRENT_USER), "/cfg/Vellumport");
+    {
+        // Without a home in the environment, the one the user database names: never /tmp, which
+        // other users share.
+        unsetenv("XDG_CONFIG_HOME");
+        const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        unsetenv("HOME");
+        const passwd* user = getpwuid(geteuid());
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(win::HivePath(HKEY_CURRENT_USER), std::string(user->pw_dir) + "/.config/Vellumport");
+        if (!home.empty()) setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    }
     char exe[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     EXPECT_EQ(win::HivePath(HKEY_CLASSES_ROOT), fs::path(exe).parent_path().string() + "/../hives");

@@ -62,25 +62,33 @@ TEST(PrivateFolder, CreatesNarrowsAndRefusesUnsafeFolders) {
     EXPECT_NE(error.find("another user"), std::string::npos);
 }
 
-TEST(TempPath, UsesTmpdirOrAPrivateFolderAndEndsWithSlash) {
+// The run's temporary folder is a folder of its own inside $TMPDIR (or /tmp), which other users
+// may share: made with a name nobody can guess, owner-only, the same on every call.
+TEST(TempPath, IsAPrivateFolderOfTheRunInsideTmpdir) {
     TestFolder dir;
+    ::chmod(dir.path().c_str(), 01777);  // shared, as /tmp is
+    ScopedEnv env("TMPDIR", dir.path().c_str());
+    EXPECT_EQ(win::SystemTempFolder(), dir.path() + "/");
+    char buffer[MAX_PATH];
+    const DWORD length = GetTempPathA(MAX_PATH, buffer);
+    const std::string folder(buffer, length);
+    const std::string start = dir.path() + "/vp-run-" + std::to_string(::getpid()) + "-";
+    ASSERT_EQ(folder.rfind(start, 0), 0u) << folder;
+    EXPECT_EQ(folder.size(), start.size() + 7);  // six random characters and the '/'
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(win::TempPath(), folder);
+    EXPECT_EQ(GetTempPathA(3, buffer), length + 1);  // too small: the size needed
     {
-        ScopedEnv env("TMPDIR", dir.path().c_str());
-        char buffer[MAX_PATH];
-        const DWORD length = GetTempPathA(MAX_PATH, buffer);
-        EXPECT_EQ(std::string(buffer, length), dir.path() + "/");
-        EXPECT_EQ(GetTempPathA(3, buffer), length + 1);  // too small: the size needed
+        ScopedEnv unset("TMPDIR", nullptr);
+        EXPECT_EQ(win::SystemTempFolder(), "/tmp/");
     }
     {
-        ScopedEnv env("TMPDIR", nullptr);
-        const std::string fallback = "/tmp/vellumport-" + std::to_string(::geteuid());
-        const bool existed = ::access(fallback.c_str(), F_OK) == 0;
-        const auto path = win::TempPath();
-        ASSERT_TRUE(path);
-        EXPECT_EQ(*path, fallback + "/");
-        EXPECT_EQ(modeOf(fallback), 0700u);
-        if (!existed)
-            ::rmdir(fallback.c_str());  // ours to remove; left alone when in use
+        ScopedEnv missing("TMPDIR", (dir / "made").c_str());
+        EXPECT_EQ(win::SystemTempFolder(), dir / "made/");
+        EXPECT_EQ(modeOf(dir / "made"), 0700u);
+        ScopedEnv plain("TMPDIR", dir.file("plain").c_str());
+        EXPECT_EQ(win::SystemTempFolder(), std::nullopt);
+        EXPECT_EQ(win::TempPath(), std::nullopt);
     }
 }
 
