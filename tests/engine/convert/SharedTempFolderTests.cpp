@@ -93,7 +93,7 @@ protected:
         ::setenv("TMPDIR", shared_.c_str(), 1);
         {
             engine::OutputFile output(out_ + "result.txt");
-            std::ofstream(output.TempPath()) << "converted";
+            std::ofstream(output.TempPath()) << "converted\n";  // a text ends with a line end
             if (!output.Commit().ok()) std::_Exit(3);
         }
         engine::OfficeSettings settings = engine::OfficeProcessPool::DefaultSettings();
@@ -142,7 +142,7 @@ TEST_P(SharedTempFolder, ARunUsesNoNameAnotherUserCouldPlant)
     std::ifstream notes(victim_ + "project/profile-0/notes.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "the user's notes");
     std::ifstream result(out_ + "result.txt");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(result), {}), "converted");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(result), {}), "converted\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, SharedTempFolder, ::testing::Values(Plant::Fifo, Plant::WritableFile, Plant::Link),
