@@ -1,5 +1,6 @@
 #include "engine/office/OfficeProcessPool.h"
 
+#include "engine/office/OfficeLog.h"
 #include "engine/office/OfficeProfile.h"
 #include "engine/office/ProfileSweep.h"
 
@@ -7,7 +8,6 @@
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <atomic>
@@ -27,9 +27,6 @@
 
 namespace engine {
 namespace {
-
-// Tracing of the pool's processes and tasks, off unless switched on (vellumport.office.debug).
-Q_LOGGING_CATEGORY(lcOffice, "vellumport.office", QtWarningMsg)
 
 const char* StatusName(OfficeStatus status)
 {
