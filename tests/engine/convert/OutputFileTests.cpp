@@ -29,7 +29,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -254,14 +253,9 @@ TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
 // and the reason says what happened.
 TEST_F(OutputFileTest, AFullDiskFailsTheOutputAndKeepsTheEarlierFile)
 {
+    fixtures::SmallDisk small(folder_ + "small", "300k");
+    if (!small.Mounted()) GTEST_SKIP() << "a small file system is mounted as root";
     const std::string disk = folder_ + "small/";
-    std::filesystem::create_directories(disk);
-    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k"), 0)
-        << "a small file system is mounted (as root): " << std::strerror(errno);
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
     const std::string source = folder_ + "large.pdf";  // larger than the whole small disk
     Write(source, OnePagePdf(Noise(400 * 1024)));
     const std::string earlier = OnePagePdf("0 0 m 100 100 l S");
