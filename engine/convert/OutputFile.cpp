@@ -25,12 +25,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 std::string BaseNameOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');

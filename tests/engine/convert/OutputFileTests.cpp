@@ -421,7 +421,7 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
 // this user's; a run folder of another user is not this user's to clear.
 TEST_F(OutputFileTest, JournalsAndLeftoversOfOthersAreLeftAlone)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "files of another owner are made as root";
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another owner are made as root";
     constexpr uid_t kOther = 54321;
     const std::string temp = folder_ + "temp/";
     std::filesystem::create_directories(folder_ + ".~keep");
