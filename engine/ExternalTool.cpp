@@ -1,5 +1,6 @@
 #include "engine/ExternalTool.h"
 
+#include "platform/files/PathParts.h"
 #include "platform/process/ChildProcess.h"
 
 #include <csignal>
@@ -20,12 +21,6 @@ std::string Tail(const std::string& path)
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     if (text.size() > 300) text = text.substr(text.size() - 300);
     return text;
-}
-
-std::string FolderOfPath(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -63,7 +58,7 @@ ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string
     case proc::ChildProcess::WaitStatus::Exited: break;
     }
     // Whatever the program says of itself, a full disk is the output's failure, not the document's.
-    if (ConversionStatus room = CheckRoomAfterTool(FolderOfPath(logPath)); !room.ok()) return room;
+    if (ConversionStatus room = CheckRoomAfterTool(files::FolderOf(logPath)); !room.ok()) return room;
     if (result.exitCode == 0) return ConversionStatus::Ok();
     return Failure(kConversionEngineFailed, argv[0] + " failed: " + Tail(logPath));
 }

@@ -79,12 +79,13 @@ std::string DefaultSerifFamily()
     return family;
 }
 
-ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, std::string* finished)
+ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, std::string* finished,
+                            const std::string& finisher)
 {
     const ConversionOptions& options = context.job.options;
     *finished = book;
     if (!options.saveCover && !options.embedFonts) return ConversionStatus::Ok();
-    const std::string tool = proc::FindProgram("ebook-convert");
+    const std::string tool = proc::FindProgram(finisher);
     if (tool.empty()) return Failure(kConversionEngineMissing, "calibre's ebook-convert is not installed");
     std::string cover;
     if (options.saveCover) {
@@ -118,7 +119,7 @@ ConversionStatus EpubConverter::Convert(const ConversionContext& context)
     if (!status.ok()) return status;
     context.Progress(800000);
     std::string finished;
-    status = FinishEpub(context, unfinished.destination, &finished);
+    status = FinishEpub(context, unfinished.destination, &finished, finisher_);
     if (status.ok()) status = output.CopyIn(finished);
     if (!status.ok()) return status;
     // calibre wrote the book anew: it is checked as the book it was made of.

@@ -16,18 +16,23 @@
 namespace engine {
 
 // The finished book made of `book` (both ePub files of the work folder): `book` itself when
-// the options ask nothing of it.
-ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, std::string* finished);
+// the options ask nothing of it. `tool` is the program that finishes it, by name or path.
+ConversionStatus FinishEpub(const ConversionContext& context, const std::string& book, std::string* finished,
+                            const std::string& tool = "ebook-convert");
 
 // The ePub target: `maker` writes the book into the work folder by whichever route the source
-// takes, and the finished book goes to the destination.
+// takes, and the finished book goes to the destination. `finisher`: the program FinishEpub runs.
 class EpubConverter final : public TargetConverter {
 public:
-    explicit EpubConverter(std::unique_ptr<TargetConverter> maker) : maker_(std::move(maker)) {}
+    explicit EpubConverter(std::unique_ptr<TargetConverter> maker, std::string finisher = "ebook-convert")
+        : maker_(std::move(maker)), finisher_(std::move(finisher))
+    {
+    }
     ConversionStatus Convert(const ConversionContext& context) override;
 
 private:
     std::unique_ptr<TargetConverter> maker_;
+    std::string finisher_;
 };
 
 // The family fontconfig picks for "serif" here; empty when there is none.

@@ -25,12 +25,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 std::string BaseNameOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -249,8 +243,17 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
     // A writer that ran out of room may have stopped short and still reported success.
     if (RoomLeftBelow(temp_, 1))
         return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: the disk is full");
-    if (folder_) return ConversionStatus::Ok();
     std::error_code error;
+    if (folder_) {
+        // A folder output (a rich HTML page with its pictures): each file reads back as its kind.
+        for (const auto& entry : fs::directory_iterator(temp_, error)) {
+            const std::string path = entry.path().string();
+            if (!entry.is_regular_file(error)) continue;
+            if (ConversionStatus status = ReadBackOutput(path, ExtensionOf(path)); !status.ok()) return status;
+        }
+        if (error) return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be read back: " + error.message());
+        return ConversionStatus::Ok();
+    }
     const auto size = fs::file_size(temp_, error);
     if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
     if (copied_ && size != *copied_)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/ConversionErrors.h"
+#include "platform/files/PathParts.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,8 +72,7 @@ void ClearPartialOutputsOfEndedRun(const std::string& runFolder);
 // process has reserved; reserved until the OutputFile of that name is gone. Documents
 // converted side by side into one folder so never pick the same name.
 std::string ReserveFreeName(const std::string& stem, const std::string& ext, int first);
-// The folder part of a path, with its trailing '/'.
-std::string FolderOf(const std::string& path);
+using files::FolderOf;
 // The file name without folder and without its last extension.
 std::string BaseNameOf(const std::string& path);
 // The last extension of the file name, with its dot; empty when it has none.

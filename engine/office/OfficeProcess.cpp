@@ -1,10 +1,10 @@
 #include "engine/office/OfficeProcess.h"
 
+#include "engine/office/OfficeLog.h"
 #include "engine/office/OfficeProfile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 #include <atomic>
 #include <cstdio>
@@ -18,9 +18,6 @@
 
 namespace engine {
 namespace {
-
-// The tracing of the office processes (vellumport.office.debug), as the pool's.
-Q_LOGGING_CATEGORY(lcOfficeProcess, "vellumport.office", QtWarningMsg)
 
 QJsonObject ParseReply(const std::string& line)
 {
@@ -125,7 +122,7 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     }
     officePid_ = ready.value("office").toInt();
     if (ready.value("bridgeThread").toBool())
-        qCDebug(lcOfficeProcess, "process %d: the office runs no jobs on its main thread; they run on a thread of its bridge",
+        qCDebug(lcOffice, "process %d: the office runs no jobs on its main thread; they run on a thread of its bridge",
                 slot_);
     profileReady_ = true;
     return true;

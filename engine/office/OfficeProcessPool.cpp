@@ -1,13 +1,14 @@
 #include "engine/office/OfficeProcessPool.h"
 
+#include "engine/office/OfficeLog.h"
 #include "engine/office/OfficeProfile.h"
 #include "engine/office/ProfileSweep.h"
 
+#include "platform/files/PathParts.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/process/Leftovers.h"
 #include "platform/win/TempFolder.h"
 
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <atomic>
@@ -27,9 +28,6 @@
 
 namespace engine {
 namespace {
-
-// Tracing of the pool's processes and tasks, off unless switched on (vellumport.office.debug).
-Q_LOGGING_CATEGORY(lcOffice, "vellumport.office", QtWarningMsg)
 
 const char* StatusName(OfficeStatus status)
 {
@@ -51,19 +49,13 @@ bool IsFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string Folder(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 // The worker script sits beside the library or program that holds this code, or in lib/
 // beside bin/.
 std::string FindWorkerScript()
 {
     Dl_info info{};
     if (!::dladdr(reinterpret_cast<const void*>(&FindWorkerScript), &info) || !info.dli_fname) return {};
-    const std::string here = Folder(info.dli_fname);
+    const std::string here = files::FolderOf(info.dli_fname);
     for (const std::string& candidate : {here + "office_worker.py", here + "../lib/office_worker.py"})
         if (IsFile(candidate)) return candidate;
     return {};

@@ -1,5 +1,6 @@
 #include "platform/files/ReplacingFile.h"
 
+#include "platform/files/PathParts.h"
 #include "platform/files/Umask.h"
 
 #include <cerrno>
@@ -11,16 +12,10 @@
 namespace files {
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool FlushFolder(const std::string& path)
 {
     const std::string folder = FolderOf(path);
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot flush a folder
     ::close(fd);
@@ -50,8 +45,7 @@ ReplacingFile::ReplacingFile(std::string target, mode_t mode, std::string patter
         return;
     }
     if (pattern.empty()) {
-        const std::string folder = FolderOf(target_);
-        pattern = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
+        pattern = FolderOf(target_) + "." + target_.substr(target_.rfind('/') + 1) + ".XXXXXX";
         suffixLength = 0;
     }
     fd_ = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);  // mode 0600 while it is written

@@ -1,5 +1,6 @@
 #include "platform/skin/SkinData.h"
 
+#include "platform/files/PathParts.h"
 #include "platform/skin/IniFiles.h"
 #include "platform/skin/SkinControlTypes.h"
 #include "platform/skin/SkinDataControls.h"
@@ -59,11 +60,6 @@ bool IsPackSection(const std::string& name)
            std::any_of(std::begin(PackSections), std::end(PackSections), [&](const char* s) { return name == s; });
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
 }  // namespace
 
 class TspSkinDataPrivate {
@@ -175,7 +171,7 @@ bool TspSkinData::LoadFromFile(const std::string& path)
         d->Notify([](TspSkinAware* o) { o->ChangeSkinData(); });
         return false;
     }
-    LoadFromCustomIniFile(&ini, FolderOf(path));
+    LoadFromCustomIniFile(&ini, files::FolderOf(path));
     return true;
 }
 
@@ -325,7 +321,7 @@ bool TspSkinData::SaveToFile(const std::string& path)
     TMemIniFile ini(path);
     ini.SetText("");
     SaveToCustomIniFile(&ini);
-    const std::string folder = FolderOf(path);
+    const std::string folder = files::FolderOf(path);
     bool ok = true;
     for (const auto& slot : d->pictures) {
         if (!slot.bitmap || !IsPlainFileName(slot.fileName)) continue;

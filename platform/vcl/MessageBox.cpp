@@ -10,7 +10,7 @@
 
 namespace {
 // Where a message goes that no box can show.
-Q_LOGGING_CATEGORY(lcMessageBox, "vellumport.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMessageBox, "vellumport.vcl", QtWarningMsg)
 
 std::mutex handlerMutex;
 vcl::MessageBoxHandler& Handler()

@@ -1,5 +1,5 @@
 // What the options and targets promise about a book's parts, read back by outside tools:
-// calibre's ebook-meta for an ePub's cover, the package's file list and manifest for its fonts,
+// an ePub's manifest for its cover, the package's file list and manifest for its fonts,
 // the web archive's parts for pictures, the bytes of a text for its line ends.
 #include "engine/backends/FormatCodes.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
@@ -30,13 +30,44 @@ std::string Ebook(bool embedFonts, bool saveCover)
            "</EbookOptions></Options>";
 }
 
-// Whether calibre finds a cover; the cover is saved to `picture`.
+// The value of attribute `name` in the start tag `tag`, or "".
+std::string Attribute(const std::string& tag, const std::string& name)
+{
+    std::smatch match;
+    const std::regex attribute("\\s" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    return std::regex_search(tag, match, attribute) ? match[1].str() : std::string();
+}
+
+// Whether the package declares a cover picture (EPUB 3's "cover-image" item, or EPUB 2's
+// <meta name="cover">) and holds it; the picture is saved to `picture`. Read from the package
+// itself: calibre's ebook-meta draws the first page of a book without a cover as one, but only
+// where its renderer may run, which is not as root.
 bool HasCover(const std::string& book, const std::string& picture)
 {
     std::filesystem::remove(picture);
-    Capture({"ebook-meta", book, "--get-cover=" + picture});
-    std::error_code error;
-    return std::filesystem::file_size(picture, error) > 0 && !error;
+    const auto entries = fixtures::ReadZip(book);
+    std::string opfName, opf;
+    for (const auto& [name, bytes] : entries)
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".opf") opfName = name, opf = bytes;
+    const std::regex tag("<(item|meta)\\b[^>]*>");
+    std::string coverId, href;
+    for (auto it = std::sregex_iterator(opf.begin(), opf.end(), tag); it != std::sregex_iterator(); ++it)
+        if ((*it)[1] == "meta" && Attribute(it->str(), "name") == "cover") coverId = Attribute(it->str(), "content");
+    for (auto it = std::sregex_iterator(opf.begin(), opf.end(), tag); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1] != "item") continue;
+        const std::string properties = Attribute(it->str(), "properties");
+        if (properties.find("cover-image") != std::string::npos ||
+            (!coverId.empty() && Attribute(it->str(), "id") == coverId))
+            href = Attribute(it->str(), "href");
+    }
+    if (href.empty()) return false;
+    const std::string path = opfName.substr(0, opfName.rfind('/') + 1) + href;
+    for (const auto& [name, bytes] : entries)
+        if (name == path && !bytes.empty()) {
+            std::ofstream(picture, std::ios::binary) << bytes;
+            return true;
+        }
+    return false;
 }
 
 // The font files of an ePub package and the OPF manifest items of a font type.

@@ -5,6 +5,7 @@
 #include "engine/office/OfficeProcessPool.h"
 #include "tests/engine/convert/ConversionTestSupport.h"
 #include "tests/engine/fixtures/DocumentFixtures.h"
+#include "tests/engine/fixtures/SmallDisk.h"
 #include "tests/engine/fixtures/TestOfficePool.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,6 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -272,14 +272,10 @@ TEST_F(ConversionPdfTest, BilevelDjVuPageStaysNearTheSizeDjVuLibreWrites)
 // full disk, not a damaged file that a later step stumbles on, and no output is left.
 TEST_F(ConversionPdfTest, DjVuPagesOnAFullWorkDiskFailForTheFullDisk)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounts a small file system, as root only can";
     const std::string out = MakeFolder("pdf-djvu-full");
     const std::string work = MakeFolder("pdf-djvu-full-work");
-    ASSERT_EQ(::mount("tmpfs", work.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{work};
+    fixtures::SmallDisk disk(work, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system is mounted as root";
     const std::string source = fixtures::WriteDjVuWithText("full.djvu", {BookPage(24), BookPage(24), BookPage(24)}, 300);
     documents_.Add(1, source);
     std::string error;

@@ -29,7 +29,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +71,16 @@ std::string OnePagePdf(const std::string& content)
 }
 
 // Bytes no compression makes smaller.
+// A page and a picture as a rich HTML output's folder holds them.
+const std::string kNewPage = "<html><body>new</body></html>\n";
+void WritePagePicture(const std::string& path)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    std::string error;
+    engine::WritePng(picture, path, &error);
+}
+
 std::string Noise(size_t size)
 {
     std::mt19937 random(7);
@@ -183,13 +192,13 @@ TEST_F(OutputFileTest, AFolderOutputReplacesItsOwnFilesInAFolderOfItsNameAndLeav
     for (const char* name : {"letter", "linked"}) {
         engine::OutputFile output(folder_ + name, true);
         ASSERT_TRUE(output.Status().ok());
-        Write(output.TempPath() + "/index.html", "new");
-        Write(output.TempPath() + "/page-1.png", "new");
+        Write(output.TempPath() + "/index.html", kNewPage);
+        WritePagePicture(output.TempPath() + "/page-1.png");
         ASSERT_TRUE(output.Commit().ok()) << name;
     }
     EXPECT_THAT(Names(), ElementsAre("elsewhere", "letter", "linked"));
     EXPECT_THAT(NamesIn(folder_ + "letter"), ElementsAre("index.html", "mynotes.txt", "notes", "page-1.png", "page-2.png"));
-    EXPECT_EQ(Read(folder_ + "letter/index.html"), "new");
+    EXPECT_EQ(Read(folder_ + "letter/index.html"), kNewPage);
     EXPECT_EQ(Read(folder_ + "letter/mynotes.txt"), "mine");
     EXPECT_EQ(Read(folder_ + "letter/notes/kept.txt"), "mine");
     EXPECT_FALSE(std::filesystem::is_symlink(folder_ + "linked"));
@@ -254,14 +263,9 @@ TEST_F(OutputFileTest, PartialOutputsOfEndedRunsAreClearedFromTheirJournals)
 // and the reason says what happened.
 TEST_F(OutputFileTest, AFullDiskFailsTheOutputAndKeepsTheEarlierFile)
 {
+    fixtures::SmallDisk small(folder_ + "small", "300k");
+    if (!small.Mounted()) GTEST_SKIP() << "a small file system is mounted as root";
     const std::string disk = folder_ + "small/";
-    std::filesystem::create_directories(disk);
-    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k"), 0)
-        << "a small file system is mounted (as root): " << std::strerror(errno);
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
     const std::string source = folder_ + "large.pdf";  // larger than the whole small disk
     Write(source, OnePagePdf(Noise(400 * 1024)));
     const std::string earlier = OnePagePdf("0 0 m 100 100 l S");
@@ -377,6 +381,17 @@ TEST_F(OutputFileTest, AnOutputThatDoesNotReadBackWholeReplacesNothing)
         EXPECT_TRUE(status.ok()) << status.reason;
         EXPECT_TRUE(Read(destination) == whole) << "the whole file is in place";
     }
+    // A folder output (rich HTML): its page is read back too.
+    const std::string page = "<html><body><p>" + Noise(2000) + "</p></body></html>\n";
+    std::filesystem::create_directories(folder_ + "web/page");
+    Write(folder_ + "web/page/index.html", "the earlier page");
+    for (const std::string& written : {page.substr(0, page.size() / 2), page}) {
+        engine::OutputFile output(folder_ + "web/page", true);
+        Write(output.TempPath() + "/index.html", written);
+        const engine::ConversionStatus status = output.Commit();
+        EXPECT_EQ(status.ok(), written == page) << status.reason;
+        EXPECT_EQ(Read(folder_ + "web/page/index.html"), status.ok() ? page : "the earlier page");
+    }
 }
 
 // A name near the longest a folder takes leaves no room for the temporary name's additions: the
@@ -399,11 +414,11 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
     {
         engine::OutputFile output(folder_ + site, true);
         ASSERT_TRUE(output.Status().ok()) << output.Status().reason;
-        Write(output.TempPath() + "/index.html", "new");
+        Write(output.TempPath() + "/index.html", kNewPage);
         ASSERT_TRUE(output.Commit().ok());
     }
     EXPECT_THAT(NamesIn(folder_ + site), ElementsAre("index.html", "old.html"));
-    EXPECT_EQ(Read(folder_ + site + "/index.html"), "new");
+    EXPECT_EQ(Read(folder_ + site + "/index.html"), kNewPage);
 
     // A name longer than the file system holds is refused in words when the output takes it.
     {
@@ -427,7 +442,7 @@ TEST_F(OutputFileTest, ANameNearTheLongestGetsAShortTemporaryName)
 // this user's; a run folder of another user is not this user's to clear.
 TEST_F(OutputFileTest, JournalsAndLeftoversOfOthersAreLeftAlone)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "files of another owner are made as root";
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another owner are made as root";
     constexpr uid_t kOther = 54321;
     const std::string temp = folder_ + "temp/";
     std::filesystem::create_directories(folder_ + ".~keep");

@@ -143,8 +143,6 @@ TEST(TextCheck, TheFinishedBookIsCheckedToo)
     std::filesystem::create_directories(out + "bin");
     std::ofstream(out + "bin/ebook-convert") << "#!/bin/sh\ncp '" << empty << "' \"$2\"\n";
     std::filesystem::permissions(out + "bin/ebook-convert", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-    setenv("PATH", (out + "bin:" + path).c_str(), 1);
 
     auto document = std::make_shared<engine::OfficeDocument>(&fixtures::TestOfficePool());
     document->SetTempDirectory(fixtures::ScratchDir());
@@ -155,8 +153,8 @@ TEST(TextCheck, TheFinishedBookIsCheckedToo)
     job.options.embedFonts = true;
     std::atomic<bool> cancel{false};
     engine::ConversionContext context{job, document, out, fixtures::TestOfficePool(), cancel, {}};
-    const engine::ConversionStatus status = engine::EpubConverter(std::make_unique<BookWithText>(page)).Convert(context);
-    setenv("PATH", path.c_str(), 1);
+    const engine::ConversionStatus status =
+        engine::EpubConverter(std::make_unique<BookWithText>(page), out + "bin/ebook-convert").Convert(context);
     EXPECT_FALSE(status.ok());
     EXPECT_THAT(status.reason, HasSubstr("almost none of the text"));
     EXPECT_FALSE(std::filesystem::exists(job.destination));

@@ -1,0 +1,7 @@
+#include "engine/office/OfficeLog.h"
+
+namespace engine {
+
+Q_LOGGING_CATEGORY(lcOffice, "vellumport.office", QtWarningMsg)
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "platform/files/PathParts.h"
+
+namespace files {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+}  // namespace files
