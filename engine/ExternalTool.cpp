@@ -2,22 +2,59 @@
 
 #include "platform/process/ChildProcess.h"
 
+#include <cctype>
 #include <csignal>
 #include <fstream>
 
 namespace engine {
 namespace {
 
+// A traceback of Python's (calibre's tools are written in it) ends with the exception's line:
+// the frames above it and the carets under their code are indented.
+constexpr std::string_view kTraceback = "Traceback (most recent call last):";
+constexpr size_t kLongest = 300;
+
+bool SaysSomething(std::string_view line)
+{
+    for (unsigned char c : line)
+        if (std::isalnum(c) || c >= 0x80) return true;
+    return false;
+}
+
 std::string Tail(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    if (text.size() > 300) text = text.substr(text.size() - 300);
-    return text;
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return LastWords(text);
 }
 
 }  // namespace
+
+std::string LastWords(std::string_view log)
+{
+    // The exception of the last traceback, else the last line that says something.
+    const size_t traceback = log.rfind(kTraceback);
+    std::string_view found;
+    size_t end = log.size();
+    while (end > 0) {
+        const size_t start = log.rfind('\n', end - 1);
+        const size_t from = start == std::string_view::npos ? 0 : start + 1;
+        std::string_view line = log.substr(from, end - from);
+        end = start == std::string_view::npos ? 0 : start;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        if (!SaysSomething(line)) continue;
+        const bool indented = line.front() == ' ' || line.front() == '\t';
+        if (traceback != std::string_view::npos && from > traceback && indented) continue;
+        found = line;
+        break;
+    }
+    while (!found.empty() && (found.front() == ' ' || found.front() == '\t')) found.remove_prefix(1);
+    if (found.size() <= kLongest) return std::string(found);
+    // Cut at a character's start, never inside one.
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(found[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(found.substr(0, cut)) + "...";
+}
 
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
                          const std::atomic<bool>& cancel, std::chrono::seconds bound)
