@@ -256,6 +256,8 @@ private:
     // "name: why" for a document that a job to the current target would leave out.
     std::string WhyLeftOut(const TDocumentInfo& document) const;
     std::string UnreadableLine(const std::string& name, const std::string& why) const;
+    // A component's reason in the active language.
+    std::string ReasonText(const std::string& reason) const;
     // Why an office file failed, as it tells it; empty when it does not.
     static std::string LastErrorOf(IQELOfficeFile* file);
     void ReapPreparations();

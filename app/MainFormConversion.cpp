@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/com/DocConverterEvents.h"
+#include "app/com/ReasonText.h"
 #include "app/data/AppDataModule.h"
 #include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"
@@ -159,7 +160,15 @@ std::string TfrmMain::WhyLeftOut(const TDocumentInfo& document) const
     if (document.HasState(dsPreparing) || !document.HasState(dsParsed))
         return name + ": " + Tx("sStillOpening", "is still being opened");
     if (!IsConvertible(document)) return name + ": " + Tx("sNotThisFormat", "cannot be converted to the chosen format");
+    // Left out for an earlier failure of its own: that failure's reason.
+    if (document.HasState(dsConvertFailed) && !document.ConvertErrorText.empty())
+        return name + ": " + ReasonText(document.ConvertErrorText);
     return name + ": " + Tx("sConvertFailedOne", "the conversion failed");
+}
+
+std::string TfrmMain::ReasonText(const std::string& reason) const
+{
+    return AppCOMEvents::ReasonText(reason, siLang ? siLang->LangDispatcher() : nullptr);
 }
 
 std::string TfrmMain::NotConvertedText() const
@@ -398,13 +407,14 @@ void TfrmMain::OnConverterError(LONG code, LONG id, const std::string& reason)
     // A document fails once, however many errors it reports.
     if (failedInJob_.insert(id).second) {
         ++counters_.failed;
-        const std::string why = ofDocument || reason.empty() ? Tx("sConvertFailedOne", "the conversion failed") : reason;
+        const std::string why = reason.empty() ? Tx("sConvertFailedOne", "the conversion failed") : ReasonText(reason);
         jobNotConverted_.push_back(ExtractFileName(document->FileName) + ": " + why);
     }
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_FAILED, static_cast<WPARAM>(id), 4);
     if (ofDocument) {
         document->IncludeState(dsError);
         document->IncludeState(dsConvertFailed);
+        document->ConvertErrorText = reason;
         document->Progress = code;
         NotifyDocState(id, dskConvertFailed, 1);
     } else {

@@ -64,15 +64,16 @@ ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string
     options.outputFile = logPath;
     options.parentDeathSignal = SIGKILL;  // a tool must not outlive the application
     const proc::RunResult result = proc::Run(argv, options, bound, &cancel);
-    if (!result.started) return Failure(kConversionEngineMissing, argv[0] + " cannot be started: " + result.error);
+    if (!result.started)
+        return Failure(kConversionEngineMissing, Reason("%1 cannot be started: %2", {argv[0], result.error}));
     switch (result.status) {
     case proc::ChildProcess::WaitStatus::Cancelled: return Failure(kConversionCancelled, "the job was stopped");
     case proc::ChildProcess::WaitStatus::TimedOut:
-        return Failure(kConversionEngineFailed, argv[0] + " took too long over the document");
+        return Failure(kConversionEngineFailed, Reason("%1 took too long over the document", {argv[0]}));
     case proc::ChildProcess::WaitStatus::Exited: break;
     }
     if (result.exitCode == 0) return ConversionStatus::Ok();
-    return Failure(kConversionEngineFailed, argv[0] + " failed: " + Tail(logPath));
+    return Failure(kConversionEngineFailed, Reason("%1 failed: %2", {argv[0], Tail(logPath)}));
 }
 
 }  // namespace engine

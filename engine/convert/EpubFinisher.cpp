@@ -54,7 +54,9 @@ ConversionStatus WriteSourceCover(const ConversionContext& context, std::string*
         const std::string path = context.workFolder + "source-cover.png";
         std::string why;
         if (page.isNull() || !WritePng(page, path, &why))
-            return Failure(kConversionEngineFailed, "the first page cannot be drawn as the cover " + why);
+            return Failure(kConversionEngineFailed, why.empty() ? Reason("the first page cannot be drawn as the cover")
+                                                                : Reason("the first page cannot be drawn as the cover: %1",
+                                                                         {Because(why)}));
         *cover = path;
     }
     return ConversionStatus::Ok();
@@ -85,7 +87,8 @@ ConversionStatus FinishEpub(const ConversionContext& context, const std::string&
     std::error_code error;
     if (!options.saveCover && !options.embedFonts) {
         fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
-        return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()))
+        return error ? Failure(kConversionWriteFailed,
+                               Reason("the book cannot be written: %1", {Because(WriteFailureReason(error.value()))}))
                      : ConversionStatus::Ok();
     }
     const std::string tool = proc::FindProgram("ebook-convert");
@@ -110,7 +113,8 @@ ConversionStatus FinishEpub(const ConversionContext& context, const std::string&
     ConversionStatus status = RunTool(argv, context.workFolder + "ebook-convert.log", context.cancel);
     if (!status.ok()) return status;
     fs::copy_file(finished, target, fs::copy_options::overwrite_existing, error);
-    return error ? Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()))
+    return error ? Failure(kConversionWriteFailed,
+                           Reason("the book cannot be written: %1", {Because(WriteFailureReason(error.value()))}))
                  : ConversionStatus::Ok();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/convert/ImageEncoders.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -95,7 +97,7 @@ bool WritePng(const QImage& image, const std::string& path, std::string* error)
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        *error = "the PNG cannot be written";
+        *error = Reason("the PNG cannot be written");
         return false;
     }
     png_init_io(png, file);
@@ -156,7 +158,7 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
 {
     auto* tif = static_cast<TIFF*>(tiff_);
     if (!tif) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -176,11 +178,11 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
     for (int y = 0; y < rgb.height(); ++y)
         if (TIFFWriteScanline(tif, const_cast<uchar*>(rgb.constScanLine(y)), static_cast<uint32_t>(y), 0) < 0) {
-            *error = "the TIFF cannot be written";
+            *error = Reason("the TIFF cannot be written");
             return false;
         }
     if (!TIFFWriteDirectory(tif)) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     return true;
@@ -189,14 +191,14 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
 bool TiffWriter::Close(std::string* error)
 {
     if (!tiff_) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     auto* tif = static_cast<TIFF*>(tiff_);
     tiff_ = nullptr;
     const bool flushed = TIFFFlush(tif) == 1;
     TIFFClose(tif);
-    if (!flushed) *error = "the TIFF cannot be written";
+    if (!flushed) *error = Reason("the TIFF cannot be written");
     return flushed;
 }
 

@@ -33,7 +33,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
     if (folder.back() != '/') folder += '/';
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return Failure(kConversionWriteFailed, "the folder " + folder + " cannot be made: " + error.message());
+    if (error)
+        return Failure(kConversionWriteFailed,
+                       Reason("the folder %1 cannot be made: %2", {folder, Because(WriteFailureReason(error.value()))}));
 
     OfficeDocument& document = *context.document;
     const int format = document.Format();
@@ -50,7 +52,7 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();  // the close writes what is left, and may fail
         if (out.fail()) {
-            failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder);
+            failure = Failure(kConversionWriteFailed, Reason("a picture cannot be written in %1", {folder}));
             return false;
         }
         outputs.push_back(std::move(output));
@@ -69,7 +71,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             std::string why;
             if (!output->Status().ok()) return output->Status();
             if (picture.isNull() || !WritePng(picture, output->TempPath(), &why))
-                return Failure(kConversionWriteFailed, "page " + std::to_string(page + 1) + " cannot be written " + why);
+                return Failure(kConversionWriteFailed, why.empty() ? Reason("page %1 cannot be written", {page + 1})
+                                                                   : Reason("page %1 cannot be written: %2",
+                                                                            {page + 1, Because(why)}));
             outputs.push_back(std::move(output));
         }
     } else {

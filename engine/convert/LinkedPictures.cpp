@@ -81,7 +81,9 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
                                  std::to_string(++copied) + canonical.extension().string();
         // The copy keeps the source's mode: it is read by no one the source is not.
         fs::copy_file(canonical, folder / name, fs::copy_options::overwrite_existing, error);
-        if (error) return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + WriteFailureReason(error.value()));
+        if (error)
+            return Failure(kConversionWriteFailed, Reason("the picture %1 cannot be written: %2",
+                                                          {name, Because(WriteFailureReason(error.value()))}));
         result += html.substr(done, match.position(2) - done) + name;
         done = match.position(2) + match.length(2);
     }

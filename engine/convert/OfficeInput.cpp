@@ -37,7 +37,8 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
         const std::string name = "page" + std::to_string(n + 1) + ".png";
         std::string why;
         if (picture.isNull() || !WritePng(picture, folder + name, &why))
-            return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn " + why);
+            return Failure(kConversionEngineFailed, why.empty() ? Reason("page %1 cannot be drawn", {n + 1})
+                                                                : Reason("page %1 cannot be drawn: %2", {n + 1, Because(why)}));
         html += "<p><img src=\"" + name + "\" width=\"" + std::to_string(picture.width()) + "\" height=\"" +
                 std::to_string(picture.height()) + "\" alt=\"page " + std::to_string(n + 1) + "\"></p>\n";
         context.Progress(static_cast<int32_t>(int64_t{400000} * (n + 1) / pages));

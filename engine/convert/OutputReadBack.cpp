@@ -44,7 +44,7 @@ std::string PdfProblem(const std::string& path)
         pdf.setSuppressWarnings(true);
         pdf.setAttemptRecovery(false);
         pdf.processFile(path.c_str());
-        if (QPDFPageDocumentHelper(pdf).getAllPages().empty()) return "the PDF has no page";
+        if (QPDFPageDocumentHelper(pdf).getAllPages().empty()) return Reason("the PDF has no page");
     } catch (const QPDFExc& error) {
         // A protected PDF whose password we were not given: its structure was read up to there.
         if (error.getErrorCode() == qpdf_e_password) return {};
@@ -59,10 +59,10 @@ std::string ZipProblem(const std::string& path)
 {
     zipfile::ZipReader zip(path);
     std::vector<zipfile::ZipEntryInfo> entries;
-    if (!zip.IsOpen() || !zip.List(&entries) || entries.empty()) return "the archive's directory cannot be read";
+    if (!zip.IsOpen() || !zip.List(&entries) || entries.empty()) return Reason("the archive's directory cannot be read");
     for (const zipfile::ZipEntryInfo& entry : entries)
         if (!entry.folder && !zip.Stream(entry, [](const char*, size_t) { return true; }))
-            return "the entry " + entry.name + " is damaged";
+            return Reason("the entry %1 is damaged", {entry.name});
     return {};
 }
 
@@ -84,7 +84,7 @@ struct JpegReadError {
 std::string JpegProblem(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "the JPEG cannot be opened";
+    if (!file) return Reason("the JPEG cannot be opened");
     jpeg_decompress_struct info;
     JpegReadError error;
     info.err = jpeg_std_error(&error.manager);
@@ -99,7 +99,7 @@ std::string JpegProblem(const std::string& path)
     std::string problem;
     std::vector<JSAMPLE> line;  // outside the jump's reach: it is destroyed either way
     if (setjmp(error.jump)) {
-        problem = "the JPEG is damaged";
+        problem = Reason("the JPEG is damaged");
     } else {
         jpeg_create_decompress(&info);
         jpeg_stdio_src(&info, file);
@@ -109,7 +109,7 @@ std::string JpegProblem(const std::string& path)
         JSAMPROW row = line.data();
         while (info.output_scanline < info.output_height && info.err->num_warnings == 0)
             jpeg_read_scanlines(&info, &row, 1);
-        if (info.err->num_warnings != 0) problem = "the JPEG ends before its last line";
+        if (info.err->num_warnings != 0) problem = Reason("the JPEG ends before its last line");
     }
     jpeg_destroy_decompress(&info);
     std::fclose(file);
@@ -130,17 +130,17 @@ std::string GifProblem(const std::string& path)
 std::string TiffProblem(const std::string& path)
 {
     TIFF* tif = TIFFOpen(path.c_str(), "r");
-    if (!tif) return "the TIFF cannot be opened";
+    if (!tif) return Reason("the TIFF cannot be opened");
     std::string problem;
     std::vector<unsigned char> strip;
     while (problem.empty()) {
         strip.resize(static_cast<size_t>(std::max<tmsize_t>(TIFFStripSize(tif), 1)));
         for (uint32_t s = 0; s < TIFFNumberOfStrips(tif) && problem.empty(); ++s)
             if (TIFFReadEncodedStrip(tif, s, strip.data(), static_cast<tmsize_t>(strip.size())) < 0)
-                problem = "a strip of a page is damaged";
+                problem = Reason("a strip of a page is damaged");
         // The chain of pages ends only at a page that says it is the last.
         if (TIFFLastDirectory(tif)) break;
-        if (problem.empty() && !TIFFReadDirectory(tif)) problem = "a page of the TIFF is missing";
+        if (problem.empty() && !TIFFReadDirectory(tif)) problem = Reason("a page of the TIFF is missing");
     }
     TIFFClose(tif);
     return problem;
@@ -162,7 +162,7 @@ ConversionStatus ReadBackOutput(const std::string& path, const std::string& ext)
     else if (kind == ".gif") problem = GifProblem(path);
     else if (kind == ".tif" || kind == ".tiff") problem = TiffProblem(path);
     if (problem.empty()) return ConversionStatus::Ok();
-    return Failure(kConversionWriteFailed, "the output does not read back whole (" + problem + "); it was not kept");
+    return Failure(kConversionWriteFailed, Reason("the output does not read back whole (%1); it was not kept", {Because(problem)}));
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ constexpr double kPictureDpi = 150;
 ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBackend& backend, const std::string& target)
 {
     const int pages = backend.PageCount();
-    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no page");
+    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no pages");
     QPdfWriter writer(QString::fromStdString(target));
     writer.setResolution(static_cast<int>(kPictureDpi));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -35,7 +35,7 @@ ConversionStatus WritePagePictures(const ConversionContext& context, DocumentBac
         const int ownDpi = backend.PictureDpi(page);
         const QImage picture = backend.RenderPage(page, (ownDpi > 0 ? ownDpi : kPictureDpi) / 72.0);
         if (picture.isNull() || size.width <= 0)
-            return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be read");
+            return Failure(kConversionEngineFailed, Reason("page %1 cannot be read", {page + 1}));
         const QPageSize pageSize(QSizeF(size.width, size.height), QPageSize::Point, QString(), QPageSize::ExactMatch);
         writer.setPageSize(pageSize);
         if (page == 0) {

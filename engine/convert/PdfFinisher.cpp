@@ -141,11 +141,12 @@ ConversionStatus WriteChecked(QPDF& pdf, const std::string& target, const std::f
         writer.setOutputPipeline(&output);
         writer.write();
     } catch (const std::exception& error) {
-        return Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") +
-                                                   (output.Error() ? WriteFailureReason(output.Error()) : error.what()));
+        return Failure(kConversionWriteFailed,
+                       Reason("the PDF cannot be written: %1",
+                              {Because(output.Error() ? WriteFailureReason(output.Error()) : error.what())}));
     }
     if (const int error = output.Close())
-        return Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(error));
+        return Failure(kConversionWriteFailed, Reason("the PDF cannot be written: %1", {Because(WriteFailureReason(error))}));
     return ConversionStatus::Ok();
 }
 
@@ -171,7 +172,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
             OverlayPages(pdf, pages, marks, marksPath);
         }
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the PDF cannot be read: %1", {error.what()}));
     }
     return WriteChecked(pdf, target, [&security](QPDFWriter& writer) {
         if (security) {
@@ -199,7 +200,7 @@ ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::strin
         pdf.setSuppressWarnings(true);
         pdf.processFile(source.c_str(), password.c_str());
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the PDF cannot be read: %1", {error.what()}));
     }
     return WriteChecked(pdf, target, [](QPDFWriter& writer) { writer.setPreserveEncryption(false); });
 }

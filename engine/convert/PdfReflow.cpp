@@ -138,7 +138,8 @@ ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::stri
     }
     std::error_code error;
     fs::copy_file(pdf, target, fs::copy_options::overwrite_existing, error);
-    return error ? Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()))
+    return error ? Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1",
+                                                          {Because(WriteFailureReason(error.value()))}))
                  : ConversionStatus::Ok();
 }
 
@@ -224,7 +225,9 @@ ConversionStatus WriteBookFromPdf(const ConversionContext& context, const std::s
     status = RunTool({tool, source, book}, context.workFolder + "ebook-convert.log", context.cancel);
     if (!status.ok()) return status;
     fs::copy_file(book, target, fs::copy_options::overwrite_existing, error);
-    if (error) return Failure(kConversionWriteFailed, "the book cannot be written: " + WriteFailureReason(error.value()));
+    if (error)
+        return Failure(kConversionWriteFailed,
+                       Reason("the book cannot be written: %1", {Because(WriteFailureReason(error.value()))}));
     return ConversionStatus::Ok();
 }
 
