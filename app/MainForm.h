@@ -94,6 +94,7 @@ public:
     std::string JobFolder(int selector) const override;
     void ResetAfterJob() override;
     std::string NotConvertedText() const override;
+    std::string ConvertedText() const override;
     std::string MainText(const std::string& key) const override;
     HWND Handle() const override;
     void NavigatePage(int command) override;
@@ -308,6 +309,8 @@ private:
     std::vector<std::string> jobNotConverted_;
     // The documents of the running or last job that failed, by id.
     std::set<int32_t> failedInJob_;
+    // The names of the documents the running or last job converted, in the order they were done.
+    std::vector<std::string> jobConverted_;
     int32_t jobLeftOut_ = 0;
     // Documents that could not be opened and the user has not been told of yet, "name: why".
     std::vector<std::string> unreadable_;
