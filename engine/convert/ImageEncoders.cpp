@@ -1,5 +1,6 @@
 #include "engine/convert/ImageEncoders.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/ConversionErrors.h"
 #include "engine/backends/MuPdfContext.h"
 
@@ -57,7 +58,7 @@ std::string TiffWriteError()
 {
     const int system = errno;
     const bool ofWrite = system == ENOSPC || system == EDQUOT || system == EFBIG || system == EIO;
-    return WriteError(ofWrite ? system : 0, "the TIFF cannot be written");
+    return WriteError(ofWrite ? system : 0, Reason("the TIFF cannot be written"));
 }
 
 // Compresses `pixels` (Grayscale8 or RGB888) into the destination `attach` sets up on the
@@ -187,7 +188,7 @@ bool WritePng(const QImage& image, const std::string& path, std::string* error)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        *error = WriteError(std::ferror(file) ? system : 0, "the PNG cannot be written");
+        *error = WriteError(std::ferror(file) ? system : 0, Reason("the PNG cannot be written"));
         std::fclose(file);
         return false;
     }
@@ -254,7 +255,7 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
 {
     auto* tif = static_cast<TIFF*>(tiff_);
     if (!tif) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -288,7 +289,7 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
 bool TiffWriter::Close(std::string* error)
 {
     if (!tiff_) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     auto* tif = static_cast<TIFF*>(tiff_);

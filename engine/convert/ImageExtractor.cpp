@@ -34,7 +34,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
     if (folder.back() != '/') folder += '/';
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return Failure(kConversionWriteFailed, "the folder " + folder + " cannot be made: " + error.message());
+    if (error)
+        return Failure(kConversionWriteFailed,
+                       Reason("the folder %1 cannot be made: %2", {folder, Because(WriteFailureReason(error.value()))}));
 
     OfficeDocument& document = *context.document;
     const int format = document.Format();
@@ -61,7 +63,8 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             return false;
         }
         if (!win::WriteFileContents(output->TempPath(), image.bytes.data(), image.bytes.size())) {
-            failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder + ": " + WriteFailureReason(errno));
+            failure = Failure(kConversionWriteFailed, Reason("a picture cannot be written in %1: %2",
+                                                             {folder, Because(WriteFailureReason(errno))}));
             return false;
         }
         // What this program encoded is read back; the document's own bytes are checked for their length.
@@ -84,7 +87,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             std::string why;
             if (!output->Status().ok()) return output->Status();
             if (picture.isNull() || !WritePng(picture, output->TempPath(), &why))
-                return Failure(kConversionWriteFailed, "page " + std::to_string(page + 1) + " cannot be written " + why);
+                return Failure(kConversionWriteFailed, why.empty() ? Reason("page %1 cannot be written", {page + 1})
+                                                                   : Reason("page %1 cannot be written: %2",
+                                                                            {page + 1, Because(why)}));
             outputs.push_back(std::move(output));
         }
     } else {

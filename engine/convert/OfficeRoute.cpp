@@ -33,7 +33,8 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
         // LibreOffice reads the page once its parts are files of their own.
         std::string error;
         task.source = UnpackMht(source, context.workFolder + "mht/", &error);
-        if (task.source.empty()) return Failure(kConversionEngineFailed, "the web archive cannot be read: " + error);
+        if (task.source.empty())
+            return Failure(kConversionEngineFailed, Reason("the web archive cannot be read: %1", {Because(error)}));
         task.filter = "HTML (StarWriter)";
         break;
     }
@@ -63,7 +64,7 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
         return Failure(kConversionWriteFailed, "LibreOffice cannot write the output: " + result.error);
     default: break;
     }
-    return Failure(kConversionEngineFailed, "LibreOffice cannot convert the document: " + result.error);
+    return Failure(kConversionEngineFailed, Reason("LibreOffice cannot convert the document: %1", {Because(result.error)}));
 }
 
 }  // namespace engine

@@ -213,7 +213,7 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
     const std::string dir = FolderOf(destination_);
     struct stat info;
     if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        status_ = Failure(kConversionWriteFailed, "the output folder " + dir + " does not exist");
+        status_ = Failure(kConversionWriteFailed, Reason("the output folder %1 does not exist", {dir}));
         return;
     }
     const std::string ext = folder_ ? std::string() : ExtensionOf(destination_);
@@ -235,7 +235,8 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
         if (made == 0) pattern = file_->TempPath();
     }
     if (made < 0) {
-        status_ = Failure(kConversionWriteFailed, "the output cannot be written in " + dir + ": " + WriteFailureReason(errno));
+        status_ = Failure(kConversionWriteFailed,
+                          Reason("the output cannot be written in %1: %2", {dir, Because(WriteFailureReason(errno))}));
         return;
     }
     temp_ = pattern;
@@ -257,7 +258,8 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
 {
     // A writer that ran out of room may have stopped short and still reported success.
     if (RoomLeftBelow(temp_, 1))
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: the disk is full");
+        return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                      {destination_, Because(WriteFailureReason(ENOSPC))}));
     if (folder_) return ConversionStatus::Ok();
     std::error_code error;
     const auto size = fs::file_size(temp_, error);
@@ -351,20 +353,20 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
         std::string old = temp_;
         if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_EXCHANGE) != 0) {
             if (errno != EINVAL && errno != ENOSYS)
-                return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(errno));
+                return Failure(kConversionWriteFailed, Reason("the old output %1 cannot be replaced: %2",
+                                                              {destination_, Because(WriteFailureReason(errno))}));
             // No exchange on this file system: the old one steps aside, and comes back when the
             // new one cannot take its place.
             old = temp_ + std::string(kOldSuffix);
             PartialOutputJournal::Instance().NoteOld(old, destination_);
             if (::rename(destination_.c_str(), old.c_str()) != 0)
-                return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(errno));
+                return Failure(kConversionWriteFailed, Reason("the old output %1 cannot be replaced: %2",
+                                                              {destination_, Because(WriteFailureReason(errno))}));
             if (::rename(temp_.c_str(), destination_.c_str()) != 0) {
                 const int why = errno;
                 ::rename(old.c_str(), destination_.c_str());
-                return Failure(kConversionWriteFailed,
-                               "the output " + destination_ + " cannot be written: " + WriteFailureReason(why));
+                return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                              {destination_, Because(WriteFailureReason(why))}));
             }
         }
         committed_ = true;
@@ -373,14 +375,14 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
     }
     if (folder_) {
         if (::rename(temp_.c_str(), destination_.c_str()) != 0)
-            return Failure(kConversionWriteFailed,
-                           "the output " + destination_ + " cannot be written: " + WriteFailureReason(errno));
+            return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                          {destination_, Because(WriteFailureReason(errno))}));
         committed_ = true;
         return ConversionStatus::Ok();
     }
     if (!file_->Commit())
-        return Failure(kConversionWriteFailed,
-                       "the output " + destination_ + " cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                      {destination_, Because(WriteFailureReason(errno))}));
     committed_ = true;
     return ConversionStatus::Ok();
 }

@@ -38,7 +38,7 @@ std::string PdfProblem(const std::string& path)
         pdf.setSuppressWarnings(true);
         pdf.setAttemptRecovery(false);
         pdf.processFile(path.c_str());
-        if (QPDFPageDocumentHelper(pdf).getAllPages().empty()) return "the PDF has no page";
+        if (QPDFPageDocumentHelper(pdf).getAllPages().empty()) return Reason("the PDF has no page");
     } catch (const QPDFExc& error) {
         // A protected PDF whose password we were not given: its structure was read up to there.
         if (error.getErrorCode() == qpdf_e_password) return {};
@@ -53,10 +53,10 @@ std::string ZipProblem(const std::string& path)
 {
     zipfile::ZipReader zip(path);
     std::vector<zipfile::ZipEntryInfo> entries;
-    if (!zip.IsOpen() || !zip.List(&entries) || entries.empty()) return "the archive's directory cannot be read";
+    if (!zip.IsOpen() || !zip.List(&entries) || entries.empty()) return Reason("the archive's directory cannot be read");
     for (const zipfile::ZipEntryInfo& entry : entries)
         if (!entry.folder && !zip.Stream(entry, [](const char*, size_t) { return true; }))
-            return "the entry " + entry.name + " is damaged";
+            return Reason("the entry %1 is damaged", {entry.name});
     return {};
 }
 
@@ -248,7 +248,7 @@ ConversionStatus ReadBackOutput(const std::string& path, const std::string& ext)
     else if (kind == ".txt") problem = TextProblem(path);
     else problem = PictureProblem(path, kind).value_or(std::string());
     if (problem.empty()) return ConversionStatus::Ok();
-    return Failure(kConversionWriteFailed, "the output does not read back whole (" + problem + "); it was not kept");
+    return Failure(kConversionWriteFailed, Reason("the output does not read back whole (%1); it was not kept", {Because(problem)}));
 }
 
 }  // namespace engine

@@ -222,7 +222,8 @@ ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::stri
     // A PDF that QPDF cannot rewrite goes to calibre as it is.
     std::error_code error;
     fs::copy_file(pdf, target, fs::copy_options::overwrite_existing, error);
-    return error ? Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()))
+    return error ? Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1",
+                                                          {Because(WriteFailureReason(error.value()))}))
                  : ConversionStatus::Ok();
 }
 
