@@ -127,7 +127,8 @@ std::string WebArchiveProblem(const std::string& path)
     GError* openError = nullptr;
     GMimeStream* stream = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &openError);
     if (!stream) {
-        std::string problem = std::string("the web archive cannot be read: ") + (openError ? openError->message : "");
+        std::string problem = openError ? Reason("the web archive cannot be read: %1", {openError->message})
+                                        : Reason("the web archive cannot be read");
         if (openError) g_error_free(openError);
         return problem;
     }
@@ -138,8 +139,8 @@ std::string WebArchiveProblem(const std::string& path)
     GMimeMessage* message = g_mime_parser_construct_message(parser, options);
     GMimeObject* body = message ? g_mime_message_get_mime_part(message) : nullptr;
     std::string problem;
-    if (!body || !GMIME_IS_MULTIPART(body)) problem = "the web archive holds no parts";
-    else if (cut || !EveryMultipartCloses(body)) problem = "the web archive ends before its closing boundary";
+    if (!body || !GMIME_IS_MULTIPART(body)) problem = Reason("the web archive holds no parts");
+    else if (cut || !EveryMultipartCloses(body)) problem = Reason("the web archive ends before its closing boundary");
     if (message) g_object_unref(message);
     g_object_unref(parser);
     g_mime_parser_options_free(options);

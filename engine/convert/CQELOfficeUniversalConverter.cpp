@@ -105,7 +105,7 @@ HRESULT CQELOfficeUniversalConverter::Start(BSTR task)
     } catch (...) {
         return E_OUTOFMEMORY;
     }
-    qCWarning(lcConvert, "The conversion job was refused: %s", error.c_str());
+    qCWarning(lcConvert, "The conversion job was refused: %s", ReasonInEnglish(error).c_str());
     return E_INVALIDARG;
 }
 

@@ -124,7 +124,7 @@ bool EncodeJpeg(const QImage& image, int quality, std::string* bytes, std::strin
 {
     const QImage pixels = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_RGB888);
     if (pixels.isNull()) {
-        *error = "out of memory";
+        *error = Reason("out of memory");
         return false;
     }
     unsigned char* buffer = nullptr;
@@ -139,7 +139,7 @@ bool EncodeJpeg(const QImage& image, int quality, std::string* bytes, std::strin
 bool EncodeFaxG4(const QImage& image, std::string* bytes, std::string* error)
 {
     if (image.format() != QImage::Format_Mono || image.isNull()) {
-        *error = "the picture is not bilevel";
+        *error = Reason("the picture is not bilevel");
         return false;
     }
     // The encoder reads rows packed without padding, 1 for white; ours are padded to 32 bits
@@ -154,7 +154,7 @@ bool EncodeFaxG4(const QImage& image, std::string* bytes, std::string* error)
     }
     fz_context* ctx = CloneMuPdfContext();
     if (!ctx) {
-        *error = "out of memory";
+        *error = Reason("out of memory");
         return false;
     }
     fz_buffer* encoded = nullptr;

@@ -49,12 +49,12 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
     auto keep = [&](const ExtractedImage& image) {
         ++pictures;
         std::string problem = image.problem;
-        if (problem.empty() && image.bytes.empty()) problem = "it holds no data";
+        if (problem.empty() && image.bytes.empty()) problem = Reason("it holds no data");
         if (problem.empty() && image.stored && image.extension == ".jpg") problem = JpegProblem(image.bytes);
         if (!problem.empty()) {
             if (damaged.ok())
-                damaged = Failure(kConversionEngineFailed, "picture " + std::to_string(pictures) +
-                                                               " of the document is damaged (" + problem + ")");
+                damaged = Failure(kConversionEngineFailed,
+                                  Reason("picture %1 of the document is damaged (%2)", {pictures, Because(problem)}));
             return true;
         }
         auto output = std::make_unique<OutputFile>(names.Next(image.extension));

@@ -50,7 +50,7 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
     result.append(html, done);
     return win::WriteFileContents(page, result.data(), result.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(errno));
+               : Failure(kConversionWriteFailed, Reason("the page cannot be written: %1", {Because(WriteFailureReason(errno))}));
 }
 
 std::vector<std::string> PictureFolders(const ConversionContext& context)

@@ -46,7 +46,8 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
     html += "</body></html>\n";
     *page = folder + "pages.html";
     if (!win::WriteFileContents(*page, html.data(), html.size()))
-        return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be written: %1", {Because(WriteFailureReason(errno))}));
     return ConversionStatus::Ok();
 }
 

@@ -61,7 +61,7 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     switch (result.status) {
     case OfficeStatus::Done: return ConversionStatus::Ok();
     case OfficeStatus::WriteFailed:
-        return Failure(kConversionWriteFailed, "LibreOffice cannot write the output: " + result.error);
+        return Failure(kConversionWriteFailed, Reason("LibreOffice cannot write the output: %1", {result.error}));
     default: break;
     }
     return Failure(kConversionEngineFailed, Reason("LibreOffice cannot convert the document: %1", {Because(result.error)}));

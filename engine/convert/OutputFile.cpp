@@ -265,17 +265,20 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
     const auto size = fs::file_size(temp_, error);
     if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
     if (copied_ && size != *copied_)
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " is not as long as what was copied into it");
+        return Failure(kConversionWriteFailed,
+                       Reason("the output %1 is not as long as what was copied into it", {destination_}));
     return size == 0 || copied_ ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
 }
 
 ConversionStatus OutputFile::CopyIn(const std::string& made)
 {
     if (!status_.ok()) return status_;
-    if (!file_) return Failure(kConversionWriteFailed, "the output " + destination_ + " is a folder");
+    if (!file_) return Failure(kConversionWriteFailed, Reason("the output %1 is a folder", {destination_}));
     const int from = ::open(made.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (from < 0 && errno == ENOENT) return Failure(kConversionEngineFailed, "the engine wrote no output");
-    if (from < 0) return Failure(kConversionWriteFailed, "the temporary folder cannot be read: " + WriteFailureReason(errno));
+    if (from < 0)
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be read: %1", {Because(WriteFailureReason(errno))}));
     std::vector<char> buffer(1 << 20);
     int why = 0;
     bool readFailed = false;
@@ -293,9 +296,12 @@ ConversionStatus OutputFile::CopyIn(const std::string& made)
     ::close(from);
     // The close may report what the writes could not yet (a disk that filled meanwhile).
     if (!file_->CloseDescriptor() && why == 0) why = errno;
-    if (readFailed) return Failure(kConversionWriteFailed, "the temporary folder cannot be read: " + WriteFailureReason(why));
+    if (readFailed)
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be read: %1", {Because(WriteFailureReason(why))}));
     if (why != 0)
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + WriteFailureReason(why));
+        return Failure(kConversionWriteFailed,
+                       Reason("the output %1 cannot be written: %2", {destination_, Because(WriteFailureReason(why))}));
     return ConversionStatus::Ok();
 }
 
@@ -342,8 +348,8 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
         // else the folder holds was not written by us and stays.
         if (const int why = MoveEntriesInto(temp_, destination_); why != ENOTDIR && why != ELOOP) {
             if (why != 0)
-                return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(why));
+                return Failure(kConversionWriteFailed, Reason("the old output %1 cannot be replaced: %2",
+                                                              {destination_, Because(WriteFailureReason(why))}));
             committed_ = true;
             fs::remove_all(temp_, error);  // empty by now
             return ConversionStatus::Ok();

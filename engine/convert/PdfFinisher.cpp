@@ -168,7 +168,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
         pdf.setSuppressWarnings(true);
         pdf.processFile(source.c_str(), password.empty() ? nullptr : password.c_str());
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the PDF cannot be read: %1", {error.what()}));
     }
     return FinishPdf(pdf, watermarks, security, target);
 }

@@ -120,7 +120,8 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
     html += kPageScript;
     html += "</body></html>\n";
     if (!win::WriteFileContents(folder + "index.html", html.data(), html.size()))
-        return Failure(kConversionWriteFailed, "the page viewer cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed,
+                       Reason("the page viewer cannot be written: %1", {Because(WriteFailureReason(errno))}));
     return CommitWithText(context, output);
 }
 
