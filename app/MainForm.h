@@ -94,6 +94,7 @@ public:
     std::string JobFolder(int selector) const override;
     void ResetAfterJob() override;
     std::string NotConvertedText() const override;
+    std::string ConvertedText() const override;
     std::string MainText(const std::string& key) const override;
     HWND Handle() const override;
     void NavigatePage(int command) override;
@@ -256,6 +257,8 @@ private:
     // "name: why" for a document that a job to the current target would leave out.
     std::string WhyLeftOut(const TDocumentInfo& document) const;
     std::string UnreadableLine(const std::string& name, const std::string& why) const;
+    // A component's reason in the active language.
+    std::string ReasonText(const std::string& reason) const;
     // Why an office file failed, as it tells it; empty when it does not.
     static std::string LastErrorOf(IQELOfficeFile* file);
     void ReapPreparations();
@@ -306,6 +309,8 @@ private:
     std::vector<std::string> jobNotConverted_;
     // The documents of the running or last job that failed, by id.
     std::set<int32_t> failedInJob_;
+    // The names of the documents the running or last job converted, in the order they were done.
+    std::vector<std::string> jobConverted_;
     int32_t jobLeftOut_ = 0;
     // Documents that could not be opened and the user has not been told of yet, "name: why".
     std::vector<std::string> unreadable_;

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/com/DocConverterEvents.h"
+#include "app/com/ReasonText.h"
 #include "app/data/AppDataModule.h"
 #include "app/frames/FrameExtractImages.h"
 #include "app/frames/FrameFormatSettings.h"
@@ -104,7 +105,7 @@ bool TfrmMain::CheckBeforeConversion(int selector)
                        mtInformation, mbOK);
         return false;
     }
-    if (AppDataModule && AppDataModule->HasState(asConverting)) {
+    if (AppDataModule && (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asStopped))) {
         ShowMessageDlg(Tx("errStartConvert2", "A conversion is already running."), mtInformation, mbOK);
         return false;
     }
@@ -131,9 +132,14 @@ bool TfrmMain::CheckBeforeConversion(int selector)
             leftOut.push_back(WhyLeftOut(*document));
     }
     if (convertible < count) {
+        // One document left out has a sentence of its own: a count of one agrees in no language.
+        const std::string heading =
+            leftOut.size() == 1
+                ? Tx("warnOneFileNamed", "One of the documents will not be converted:")
+                : QELUTILS::FormatString(Tx("warnSomeFilesNamed", "%1 of the documents will not be converted:"),
+                                         std::to_string(leftOut.size()));
         const std::string question =
-            QELUTILS::FormatString(Tx("warnSomeFilesNamed", "%1 of the documents will not be converted:"),
-                                   std::to_string(leftOut.size())) +
+            heading +
             "\n\n" + ListedLines(leftOut, kListedNames, Tx("sMoreFiles", "... and %1 more")) + "\n\n" +
             Tx("warnConvertOthers", "Convert the others?");
         const int answer = ShowMessageDlgEx(question, mtConfirmation, mbOK | mbCancel, &dialog);
@@ -147,6 +153,7 @@ bool TfrmMain::CheckBeforeConversion(int selector)
         return false;
     counters_ = {convertible, 0, 0};
     failedInJob_.clear();
+    jobConverted_.clear();
     jobLeftOut_ = static_cast<int32_t>(leftOut.size());
     jobNotConverted_ = std::move(leftOut);
     return true;
@@ -159,7 +166,15 @@ std::string TfrmMain::WhyLeftOut(const TDocumentInfo& document) const
     if (document.HasState(dsPreparing) || !document.HasState(dsParsed))
         return name + ": " + Tx("sStillOpening", "is still being opened");
     if (!IsConvertible(document)) return name + ": " + Tx("sNotThisFormat", "cannot be converted to the chosen format");
+    // Left out for an earlier failure of its own: that failure's reason.
+    if (document.HasState(dsConvertFailed) && !document.ConvertErrorText.empty())
+        return name + ": " + ReasonText(document.ConvertErrorText);
     return name + ": " + Tx("sConvertFailedOne", "the conversion failed");
+}
+
+std::string TfrmMain::ReasonText(const std::string& reason) const
+{
+    return AppCOMEvents::ReasonText(reason, siLang ? siLang->LangDispatcher() : nullptr);
 }
 
 std::string TfrmMain::NotConvertedText() const
@@ -168,9 +183,17 @@ std::string TfrmMain::NotConvertedText() const
     return ListedLines(jobNotConverted_, kListedNames, Tx("sMoreFiles", "... and %1 more"));
 }
 
+std::string TfrmMain::ConvertedText() const
+{
+    using namespace MainWindowRules;
+    return ListedLines(jobConverted_, kListedNames, Tx("sMoreFiles", "... and %1 more"));
+}
+
 void TfrmMain::btnStartConvert_Click()
 {
-    if (AppDataModule && (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asExtracting)))
+    // A job stopped by the user runs until the converter has answered for its documents.
+    if (AppDataModule && (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asExtracting) ||
+                          AppDataModule->HasState(asStopped)))
         StopConversion();
     else StartConversion(pcAllDocuments);
 }
@@ -228,7 +251,7 @@ void TfrmMain::FrameExtractImages_btnExtract_Click()
         ShowMessageDlg(Tx("errStartExtract2", "Images are already being extracted."), mtInformation, mbOK);
         return;
     }
-    if (AppDataModule && AppDataModule->HasState(asConverting)) {
+    if (AppDataModule && (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asStopped))) {
         ShowMessageDlg(Tx("errStartExtract1", "A conversion is running. Wait until it ends or stop it first."),
                        mtInformation, mbOK);
         return;
@@ -253,6 +276,7 @@ void TfrmMain::FrameExtractImages_btnExtract_Click()
     if (!StartConverterTask(task)) return;
     counters_ = {extractable, 0, 0};
     failedInJob_.clear();
+    jobConverted_.clear();
     jobNotConverted_.clear();
     jobLeftOut_ = 0;
     if (AppDataModule) AppDataModule->IncludeState(asExtracting);
@@ -291,9 +315,11 @@ void TfrmMain::ConnectConverterEvents()
 
 void TfrmMain::StopConversion()
 {
-    // The handlers go first: a second click, or late events, change nothing.
-    if (m_ConverterEvents) m_ConverterEvents->ClearCallbacks();
+    // A second click changes nothing. The converter's events keep coming until the job's end:
+    // each document still gets its answer (converted before the stop, or stopped), and the end
+    // brings the report, which names both.
     if (AppDataModule) {
+        if (AppDataModule->HasState(asStopped)) return;
         AppDataModule->ExcludeState(asConverting);
         AppDataModule->ExcludeState(3);
         AppDataModule->IncludeState(asStopped);
@@ -302,11 +328,6 @@ void TfrmMain::StopConversion()
         FrameExtractImages->btnExtract->setEnabled(false);
     btnConvert->setEnabled(false);
     if (m_Converter) m_Converter->Stop();
-    // The converter's stop ends its job; the report follows as for a finished one.
-    if (AppDataModule) {
-        AppDataModule->IncludeState(asCompleted);
-        AppDataModule->PostDeferredEvent({evConversionFinished, counters_.inJob, counters_.failed, jobLeftOut_}, 500);
-    }
 }
 
 bool TfrmMain::JobRunning() const
@@ -314,7 +335,7 @@ bool TfrmMain::JobRunning() const
     // From a successful start until the converter reports the job's end or the user stops it.
     return AppDataModule && m_Converter &&
            (AppDataModule->HasState(asConverting) || AppDataModule->HasState(asExtracting)) &&
-           !AppDataModule->HasState(asCompleted);
+           !AppDataModule->HasState(asCompleted) && !AppDataModule->HasState(asStopped);
 }
 
 bool TfrmMain::StopJobBeforeClosing()
@@ -401,13 +422,14 @@ void TfrmMain::OnConverterError(LONG code, LONG id, const std::string& reason)
     // A document fails once, however many errors it reports.
     if (failedInJob_.insert(id).second) {
         ++counters_.failed;
-        const std::string why = ofDocument || reason.empty() ? Tx("sConvertFailedOne", "the conversion failed") : reason;
+        const std::string why = reason.empty() ? Tx("sConvertFailedOne", "the conversion failed") : ReasonText(reason);
         jobNotConverted_.push_back(ExtractFileName(document->FileName) + ": " + why);
     }
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_FAILED, static_cast<WPARAM>(id), 4);
     if (ofDocument) {
         document->IncludeState(dsError);
         document->IncludeState(dsConvertFailed);
+        document->ConvertErrorText = reason;
         document->Progress = code;
         NotifyDocState(id, dskConvertFailed, 1);
     } else {
@@ -426,7 +448,10 @@ void TfrmMain::OnConverterFileComplete(LONG id)
     TDocumentInfo* document = documents_.FindById(id);
     if (!document) return;
     document->ExcludeState(dsOutputStarted);
-    if (!failedInJob_.count(id)) ++counters_.converted;
+    if (!failedInJob_.count(id)) {
+        ++counters_.converted;
+        jobConverted_.push_back(ExtractFileName(document->FileName));
+    }
     if (AppDataModule) AppDataModule->PostToCaller(UM_FILE_COMPLETED, static_cast<WPARAM>(id), 0);
     NotifyDocState(id, dskJobEnded, 0);
     UpdateStatus();

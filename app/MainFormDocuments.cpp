@@ -352,7 +352,7 @@ void TfrmMain::OnPrepareError(int32_t id, int32_t code)
 
 std::string TfrmMain::UnreadableLine(const std::string& name, const std::string& why) const
 {
-    return name + ": " + Tx("sNotOpened", "could not be opened") + (why.empty() ? "" : " (" + why + ")");
+    return name + ": " + Tx("sNotOpened", "could not be opened") + (why.empty() ? "" : " (" + ReasonText(why) + ")");
 }
 
 std::string TfrmMain::LastErrorOf(IQELOfficeFile* file)

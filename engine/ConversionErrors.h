@@ -2,6 +2,8 @@
 // of the components (0x800403xx). The application shows them as "Error <signed decimal>".
 #pragma once
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +28,9 @@ enum ConversionError : int32_t {
     kConversionBadOptions = static_cast<int32_t>(0x80040396u),
 };
 
-// The outcome of one document: code 0 on success, else a code above and why.
+// The outcome of one document: code 0 on success, else a code above and why: a fixed phrase, or
+// a template with its arguments made by Reason() (Externals/ActiveXCtrls/Reason.h), never text
+// glued together, so that the program can show it in the user's language.
 struct ConversionStatus {
     int32_t code = 0;
     std::string reason;
@@ -37,11 +41,12 @@ struct ConversionStatus {
 inline ConversionStatus Failure(int32_t code, std::string reason) { return {code, std::move(reason)}; }
 
 // Why a write failed, in the words of a document's reason: a full disk (or a used-up quota) and a
-// name longer than the file system holds are named as such.
+// name longer than the file system holds are named as such, anything else in the system's words.
+// Given to another reason through Because().
 inline std::string WriteFailureReason(int error)
 {
-    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
-    if (error == ENAMETOOLONG) return "the name is too long";
+    if (error == ENOSPC || error == EDQUOT) return Reason("the disk is full");
+    if (error == ENAMETOOLONG) return Reason("the name is too long");
     return std::strerror(error);
 }
 

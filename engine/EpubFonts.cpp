@@ -1,5 +1,6 @@
 #include "engine/EpubFonts.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "platform/xml/DomDocument.h"
 #include "platform/xml/DomNodeList.h"
 #include "platform/zip/ZipReader.h"
@@ -201,21 +202,21 @@ EpubProtection InspectEpub(const std::string& path, std::string* error)
 {
     zipfile::ZipReader zip(path);
     if (!zip.IsOpen()) {
-        *error = "damaged ePub book";
+        *error = Reason("damaged ePub book");
         return EpubProtection::Protected;
     }
     if (zip.Contains(kRightsFile)) {
-        *error = "the book is protected by DRM";
+        *error = Reason("the book is protected by DRM");
         return EpubProtection::Protected;
     }
     if (!zip.Contains(kEncryptionList)) return EpubProtection::None;
     const EncryptionList list = ReadEncryptionList(zip);
     if (!list.readable) {
-        *error = "the book's encryption list cannot be read";
+        *error = Reason("the book's encryption list cannot be read");
         return EpubProtection::Protected;
     }
     if (!list.fontsOnly) {
-        *error = "the book is protected by DRM";
+        *error = Reason("the book is protected by DRM");
         return EpubProtection::Protected;
     }
     return EpubProtection::FontsOnly;
@@ -225,19 +226,19 @@ bool WriteEpubWithPlainFonts(const std::string& path, const std::string& target,
 {
     zipfile::ZipReader in(path);
     if (!in.IsOpen()) {
-        *error = "damaged ePub book";
+        *error = Reason("damaged ePub book");
         return false;
     }
     const EncryptionList list = ReadEncryptionList(in);
     const Keys keys = KeysOf(ReadIdentifiers(in));
     zipfile::ZipStreamWriter out(target);
     if (!out.IsOpen()) {
-        *error = "cannot write " + target;
+        *error = Reason("cannot write %1", {target});
         return false;
     }
     bool ok = CopyEntries(in, out, list.algorithms, keys);
     if (!out.Close()) ok = false;
-    if (!ok) *error = "the ePub book cannot be copied: it is damaged or the temporary folder is full";
+    if (!ok) *error = Reason("the ePub book cannot be copied: it is damaged or the temporary folder is full");
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/files/PathParts.h"
 #include "platform/process/ChildProcess.h"
 
+#include <cctype>
 #include <csignal>
 #include <fstream>
 #include <sys/statvfs.h>
@@ -14,13 +15,23 @@ namespace {
 // small ext4 and tmpfs disks, with room to spare.
 constexpr unsigned long long kFullDiskMargin = 256 * 1024;
 
+// A traceback of Python's (calibre's tools are written in it) ends with the exception's line:
+// the frames above it and the carets under their code are indented.
+constexpr std::string_view kTraceback = "Traceback (most recent call last):";
+constexpr size_t kLongest = 300;
+
+bool SaysSomething(std::string_view line)
+{
+    for (unsigned char c : line)
+        if (std::isalnum(c) || c >= 0x80) return true;
+    return false;
+}
+
 std::string Tail(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    if (text.size() > 300) text = text.substr(text.size() - 300);
-    return text;
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return LastWords(text);
 }
 
 }  // namespace
@@ -36,8 +47,35 @@ bool RoomLeftBelow(const std::string& path, unsigned long long bytes)
 ConversionStatus CheckRoomAfterTool(const std::string& folder)
 {
     if (RoomLeftBelow(folder, kFullDiskMargin))
-        return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(ENOSPC));
+        return Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1",
+                                                      {Because(WriteFailureReason(ENOSPC))}));
     return ConversionStatus::Ok();
+}
+
+std::string LastWords(std::string_view log)
+{
+    // The exception of the last traceback, else the last line that says something.
+    const size_t traceback = log.rfind(kTraceback);
+    std::string_view found;
+    size_t end = log.size();
+    while (end > 0) {
+        const size_t start = log.rfind('\n', end - 1);
+        const size_t from = start == std::string_view::npos ? 0 : start + 1;
+        std::string_view line = log.substr(from, end - from);
+        end = start == std::string_view::npos ? 0 : start;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        if (!SaysSomething(line)) continue;
+        const bool indented = line.front() == ' ' || line.front() == '\t';
+        if (traceback != std::string_view::npos && from > traceback && indented) continue;
+        found = line;
+        break;
+    }
+    while (!found.empty() && (found.front() == ' ' || found.front() == '\t')) found.remove_prefix(1);
+    if (found.size() <= kLongest) return std::string(found);
+    // Cut at a character's start, never inside one.
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(found[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(found.substr(0, cut)) + "...";
 }
 
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
@@ -50,17 +88,18 @@ ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string
     options.tempFolder = slash == std::string::npos ? std::string(".") : logPath.substr(0, slash);
     options.parentDeathSignal = SIGKILL;  // a tool must not outlive the application
     const proc::RunResult result = proc::Run(argv, options, bound, &cancel);
-    if (!result.started) return Failure(kConversionEngineMissing, argv[0] + " cannot be started: " + result.error);
+    if (!result.started)
+        return Failure(kConversionEngineMissing, Reason("%1 cannot be started: %2", {argv[0], result.error}));
     switch (result.status) {
     case proc::ChildProcess::WaitStatus::Cancelled: return Failure(kConversionCancelled, "the job was stopped");
     case proc::ChildProcess::WaitStatus::TimedOut:
-        return Failure(kConversionEngineFailed, argv[0] + " took too long over the document");
+        return Failure(kConversionEngineFailed, Reason("%1 took too long over the document", {argv[0]}));
     case proc::ChildProcess::WaitStatus::Exited: break;
     }
     // Whatever the program says of itself, a full disk is the output's failure, not the document's.
     if (ConversionStatus room = CheckRoomAfterTool(files::FolderOf(logPath)); !room.ok()) return room;
     if (result.exitCode == 0) return ConversionStatus::Ok();
-    return Failure(kConversionEngineFailed, argv[0] + " failed: " + Tail(logPath));
+    return Failure(kConversionEngineFailed, Reason("%1 failed: %2", {argv[0], Tail(logPath)}));
 }
 
 }  // namespace engine

@@ -9,15 +9,16 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 // argv[0] is the program's path. Its output and errors go to `logPath`, in the work folder of the
-// document; the end of them is the reason when it fails. The tool's own temporary files go in
-// that folder too, so that they go with it, also those of a tool that was stopped. A program that
-// ended while that folder's disk is full fails as "the disk is full", however it ended: it may
-// have stopped short and said it succeeded all the same.
+// document; their last words (LastWords) are the reason when it fails. The tool's own temporary
+// files go in that folder too, so that they go with it, also those of a tool that was stopped. A
+// program that ended while that folder's disk is full fails as "the disk is full", however it
+// ended: it may have stopped short and said it succeeded all the same.
 ConversionStatus RunTool(const std::vector<std::string>& argv, const std::string& logPath,
                          const std::atomic<bool>& cancel,
                          std::chrono::seconds bound = std::chrono::seconds(600));
@@ -31,5 +32,9 @@ bool RoomLeftBelow(const std::string& path, unsigned long long bytes);
 // little room is still free (what the file system keeps for its own records, less than the unit
 // it allocates in), so a nearly full disk counts as full.
 ConversionStatus CheckRoomAfterTool(const std::string& folder);
+
+// What a tool's output says last: the exception line of a Python traceback (not the frames or
+// the carets under their code), else the last line with a letter or digit; at most 300 bytes.
+std::string LastWords(std::string_view log);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/FictionBookRoute.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "platform/zip/ZipStreamWriter.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ bool PackFolder(const std::string& folder, const std::string& target, std::strin
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
     if (ec || files.empty()) {
-        *error = "the imported book is empty";
+        *error = Reason("the imported book is empty");
         return false;
     }
     // The package's type list first, as readers expect.
@@ -44,7 +45,7 @@ bool PackFolder(const std::string& folder, const std::string& target, std::strin
                           [](const fs::path& p) { return p.filename() == "[Content_Types].xml"; });
     zipfile::ZipStreamWriter zip(target);
     if (!zip.IsOpen()) {
-        *error = "cannot write " + target;
+        *error = Reason("cannot write %1", {target});
         return false;
     }
     bool ok = true;
@@ -56,7 +57,7 @@ bool PackFolder(const std::string& folder, const std::string& target, std::strin
         if (!ok) break;
     }
     if (!zip.Close()) ok = false;
-    if (!ok) *error = "cannot pack the imported book";
+    if (!ok) *error = Reason("cannot pack the imported book");
     return ok;
 }
 
@@ -65,7 +66,7 @@ bool ImportFictionBookAsDocx(const std::string& source, const std::string& folde
 {
     const FictionBookImporter import = GetFictionBookImporter();
     if (!import || !import(source, folder, error)) {
-        if (error->empty()) *error = "the FB2 book cannot be imported";
+        if (error->empty()) *error = Reason("the FB2 book cannot be imported");
         return false;
     }
     return PackFolder(folder, target, error);

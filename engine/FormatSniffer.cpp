@@ -1,5 +1,7 @@
 #include "engine/FormatSniffer.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include "engine/CompoundFile.h"
 #include "engine/backends/FormatCodes.h"
 #include "platform/xml/DomDocument.h"
@@ -65,8 +67,8 @@ std::string ExtensionOf(const std::string& path)
 SniffResult SniffZip(const std::string& path)
 {
     zipfile::ZipReader zip(path);
-    if (!zip.IsOpen()) return {0, "damaged ZIP package"};
-    SniffResult result{0, "ZIP package of an unknown kind"};
+    if (!zip.IsOpen()) return {0, Reason("damaged ZIP package")};
+    SniffResult result{0, Reason("ZIP package of an unknown kind")};
     if (auto mimetype = ReadZipEntry(zip, "mimetype")) {
         std::string m = *mimetype;
         while (!m.empty() && std::isspace(static_cast<unsigned char>(m.back()))) m.pop_back();
@@ -100,7 +102,7 @@ SniffResult SniffZip(const std::string& path)
 SniffResult SniffCompound(const std::string& path)
 {
     CompoundFile file;
-    if (!file.Open(path)) return {0, "damaged compound file"};
+    if (!file.Open(path)) return {0, Reason("damaged compound file")};
     if (file.HasStream("WordDocument")) {
         // The file information block's flags: 0x0100 marks an encrypted document.
         const std::string fib = file.ReadStreamStart("WordDocument", 12);
@@ -114,9 +116,9 @@ SniffResult SniffCompound(const std::string& path)
         const std::string ext = ExtensionOf(path);
         if (ext == "pptx" || ext == "ppsx" || ext == "potx" || ext == "pptm") return {FormatPptx, {}, true};
         if (ext == "docx" || ext == "docm" || ext == "dotx" || ext == "doc") return {FormatDocx, {}, true};
-        return {0, "encrypted office package"};
+        return {0, Reason("encrypted office package")};
     }
-    return {0, "compound file of an unknown kind"};
+    return {0, Reason("compound file of an unknown kind")};
 }
 
 // Plain text: UTF-16 with its byte order mark, or bytes without control characters other than
@@ -176,11 +178,11 @@ int SniffLeadingBytes(const std::string& head)
 SniffResult SniffFileFormat(const std::string& path)
 {
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return {0, "the file cannot be found"};
-    if (!S_ISREG(st.st_mode)) return {0, "not a file"};
-    if (st.st_size == 0) return {0, "the file is empty"};
+    if (::stat(path.c_str(), &st) != 0) return {0, Reason("the file cannot be found")};
+    if (!S_ISREG(st.st_mode)) return {0, Reason("not a file")};
+    if (st.st_size == 0) return {0, Reason("the file is empty")};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {0, "the file cannot be read"};
+    if (!in) return {0, Reason("the file cannot be read")};
     std::string head(kHeadSize, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
@@ -188,7 +190,7 @@ SniffResult SniffFileFormat(const std::string& path)
     if (StartsWith(head, "PK\x03\x04")) return SniffZip(path);
     if (StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return SniffCompound(path);
     const int code = SniffLeadingBytes(head);
-    if (code == FormatUnknown) return {0, "unknown file format"};
+    if (code == FormatUnknown) return {0, Reason("unknown file format")};
     return {code, {}};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/MhtUnpacker.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include <gmime/gmime.h>
 
 #include <fcntl.h>
@@ -125,7 +127,8 @@ std::string WebArchiveProblem(const std::string& path)
     GError* openError = nullptr;
     GMimeStream* stream = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &openError);
     if (!stream) {
-        std::string problem = std::string("the web archive cannot be read: ") + (openError ? openError->message : "");
+        std::string problem = openError ? Reason("the web archive cannot be read: %1", {openError->message})
+                                        : Reason("the web archive cannot be read");
         if (openError) g_error_free(openError);
         return problem;
     }
@@ -136,8 +139,8 @@ std::string WebArchiveProblem(const std::string& path)
     GMimeMessage* message = g_mime_parser_construct_message(parser, options);
     GMimeObject* body = message ? g_mime_message_get_mime_part(message) : nullptr;
     std::string problem;
-    if (!body || !GMIME_IS_MULTIPART(body)) problem = "the web archive holds no parts";
-    else if (cut || !EveryMultipartCloses(body)) problem = "the web archive ends before its closing boundary";
+    if (!body || !GMIME_IS_MULTIPART(body)) problem = Reason("the web archive holds no parts");
+    else if (cut || !EveryMultipartCloses(body)) problem = Reason("the web archive ends before its closing boundary");
     if (message) g_object_unref(message);
     g_object_unref(parser);
     g_mime_parser_options_free(options);
@@ -152,7 +155,7 @@ std::string UnpackMht(const std::string& path, const std::string& folder, std::s
     GError* openError = nullptr;
     GMimeStream* stream = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &openError);
     if (!stream) {
-        *error = openError ? openError->message : "the file cannot be read";
+        *error = openError ? openError->message : Reason("the file cannot be read");
         if (openError) g_error_free(openError);
         return {};
     }
@@ -168,11 +171,11 @@ std::string UnpackMht(const std::string& path, const std::string& folder, std::s
     for (size_t i = 0; i < parts.size() && page == parts.size(); ++i)
         if (parts[i].mimeType == "text/html") page = i;
     if (page == parts.size()) {
-        *error = "the web archive holds no page";
+        *error = Reason("the web archive holds no page");
         return {};
     }
     if (::mkdir(folder.c_str(), 0700) != 0) {
-        *error = "cannot create " + folder;
+        *error = Reason("cannot create %1", {folder});
         return {};
     }
     std::string html = parts[page].data;
@@ -180,7 +183,7 @@ std::string UnpackMht(const std::string& path, const std::string& folder, std::s
         if (i == page) continue;
         const std::string name = "part-" + std::to_string(i) + ExtensionOf(parts[i].mimeType);
         if (!WriteAll(folder + name, parts[i].data)) {
-            *error = "cannot write " + folder + name;
+            *error = Reason("cannot write %1", {folder + name});
             return {};
         }
         ReplaceAll(&html, parts[i].location, name);
@@ -189,7 +192,7 @@ std::string UnpackMht(const std::string& path, const std::string& folder, std::s
     if (parts[page].text) html = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" + html;
     const std::string target = folder + "page.html";
     if (!WriteAll(target, html)) {
-        *error = "cannot write " + target;
+        *error = Reason("cannot write %1", {target});
         return {};
     }
     return target;

@@ -79,7 +79,7 @@ struct OfficeDocument::WorkRoot {
         // Named after this process, so that what a run that ended abruptly left is removed later.
         root->path = proc::MakeScratchFolder(base, kWorkPrefix);
         if (root->path.empty()) {
-            *error = "cannot create a folder in " + base + ": " + std::strerror(errno);
+            *error = Reason("cannot create a folder in %1: %2", {base, std::strerror(errno)});
             return nullptr;
         }
         known = root;
@@ -161,7 +161,7 @@ int32_t OfficeDocument::Open(const std::string& given)
         int32_t status = 0;
         if (password.empty()) {
             status = kPasswordRequired;
-            outcome.message = "the document is protected by a password";
+            outcome.message = Reason("the document is protected by a password");
         } else {
             backend = OpenLayout(path, sniffed.format, password, &outcome.message, &status);
         }
@@ -278,7 +278,7 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
     std::string base = tempDirectory_;
     if (base.empty()) base = win::TempPath().value_or("");
     if (base.empty()) {
-        *error = "no temporary folder";
+        *error = Reason("no private temporary folder");
         return {};
     }
     if (base.back() != '/') base += '/';
@@ -286,7 +286,7 @@ std::string OfficeDocument::MakeWorkFolder(std::string* error)
     if (!root) return {};
     std::string folder = root->path + "/XXXXXX";
     if (!::mkdtemp(folder.data())) {  // mode 0700
-        *error = "cannot create a folder in " + root->path + ": " + std::strerror(errno);
+        *error = Reason("cannot create a folder in %1: %2", {root->path, std::strerror(errno)});
         return {};
     }
     workRoot_ = std::move(root);
@@ -329,7 +329,7 @@ std::string OfficeDocument::BookFromMobi(const std::string& path, std::string* e
 {
     const std::string tool = proc::FindProgram("ebook-convert");
     if (tool.empty()) {
-        *error = "calibre's ebook-convert is not installed";
+        *error = Reason("calibre's ebook-convert is not installed");
         return {};
     }
     // The tool knows formats by the names' extensions, whatever the book is called.
@@ -339,12 +339,12 @@ std::string OfficeDocument::BookFromMobi(const std::string& path, std::string* e
     std::error_code ec;
     std::filesystem::copy_file(path, source, ec);
     if (ec) {
-        *error = "the temporary folder cannot be written";
+        *error = Reason("the temporary folder cannot be written");
         return {};
     }
     const ConversionStatus status = RunTool({tool, source, book}, book + ".log", cancel_);
     if (!status.ok()) {
-        *error = "the Mobi book cannot be read: " + status.reason;
+        *error = Reason("the Mobi book cannot be read: %1", {Because(status.reason)});
         return {};
     }
     return PlainFontsCopy(book, error);
@@ -363,7 +363,7 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
         if (book.empty()) return nullptr;
         OpenOutcome outcome;
         std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(book, FormatEpub, "", &outcome);
-        if (!backend) *error = "the book made from the Mobi book cannot be read: " + outcome.message;
+        if (!backend) *error = Reason("the book made from the Mobi book cannot be read: %1", {Because(outcome.message)});
         std::lock_guard guard(lock_);
         if (backend) {
             readable_ = {book, FormatEpub};
@@ -402,14 +402,14 @@ std::shared_ptr<DocumentBackend> OfficeDocument::OpenLayout(const std::string& p
         // LibreOffice does not load a protected document without its right password, and asks
         // nothing: for a document known to be protected, that is the answer.
         if (result.status == OfficeStatus::Failed && SniffFileFormat(path).passwordProtected) {
-            *error = "the document is protected by a password";
+            *error = Reason("the document is protected by a password");
             *status = kPasswordRequired;
         }
         return nullptr;
     }
     OpenOutcome outcome;
     std::shared_ptr<DocumentBackend> backend = MuPdfBackend::Open(task.target, FormatPdf, "", &outcome);
-    if (!backend) *error = "the laid-out document cannot be read: " + outcome.message;
+    if (!backend) *error = Reason("the laid-out document cannot be read: %1", {Because(outcome.message)});
     std::lock_guard guard(lock_);
     if (backend) {
         readable_ = {task.target, FormatPdf};
@@ -448,7 +448,7 @@ void OfficeDocument::Parse(Listener listener)
         // made needs no proof: its pages are read only where they may hold pictures to count,
         // so that a folder of text documents loads no fonts before a page is shown.
         const int found = laidOut && !backend->MayDrawImages(page) ? 0 : backend->CountImages(page);
-        if (found < 0) return Fail(listener, "page " + std::to_string(page + 1) + " cannot be read");
+        if (found < 0) return Fail(listener, Reason("page %1 cannot be read", {page + 1}));
         images += found;
         images_ = images;
         pagesReady_ = page + 1;

@@ -148,7 +148,7 @@ private:
         } else {
             replacement = "picture-" + std::to_string(copied_.size() + 1) + "." + format;
             if (const int failure = file->CopyTo(folder_ + replacement)) {
-                error_ = "the picture " + replacement + " cannot be written: " + WriteFailureReason(failure);
+                error_ = Reason("the picture %1 cannot be written: %2", {replacement, Because(WriteFailureReason(failure))});
                 return std::nullopt;
             }
         }
@@ -171,11 +171,13 @@ ConversionStatus CopyWebPage(const std::string& page, const std::string& folder,
 {
     std::string text;
     if (!win::ReadFileContents(page, text))
-        return Failure(kConversionEngineFailed, "the web page cannot be read: " + std::string(std::strerror(errno)));
+        return Failure(kConversionEngineFailed, Reason("the web page cannot be read: %1", {std::strerror(errno)}));
     std::error_code failed;
     fs::remove_all(folder, failed);  // does not follow links
     fs::create_directories(folder, failed);
-    if (failed) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(failed.value()));
+    if (failed)
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be written: %1", {Because(WriteFailureReason(failed.value()))}));
     const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     vpxml::HtmlPage html;
     // A text that holds no page at all is laid out as the empty page it is.
@@ -189,7 +191,8 @@ ConversionStatus CopyWebPage(const std::string& page, const std::string& folder,
     }
     *copy = dir + fs::path(page).filename().string();
     if (!win::WriteFileContents(*copy, text.data(), text.size()))
-        return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be written: %1", {Because(WriteFailureReason(errno))}));
     return ConversionStatus::Ok();
 }
 

@@ -54,5 +54,6 @@ constexpr DISPID DISPID_QELUC_ONDESTINATIONFILECOMPLETE = 50;
 // OnProcessFile(long progress, long id): the document's progress in millionths.
 constexpr DISPID DISPID_QELUC_ONPROCESSFILE = 60;
 // OnError(long code, long id, BSTR reason): the document was not converted; the reason says why
-// in words (in English, for the user; an older converter may leave it out).
+// in words, an English template with its arguments marked (Reason.h) that the program shows in
+// the user's language (an older converter may leave it out).
 constexpr DISPID DISPID_QELUC_ONERROR = 800;

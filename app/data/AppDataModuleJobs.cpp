@@ -27,14 +27,18 @@ const std::map<std::string, std::string>& EnglishTexts()
         {"errPrint3", "The document does not allow printing."},
         {"errPrint4", "No printer is installed."},
         {"errHelpMissing", "The help cannot be shown: %1 is missing. Please reinstall the program."},
-        {"errPrint5", "Document %1 could not be printed: %2 of its %3 pages were printed."},
+        {"errPrint5", "Document %1 could not be printed (pages printed: %2 of %3)."},
         {"sConvertFinish", "Convertion complete succesfully!"},
         {"sConvertSkip", "The conversion was stopped."},
         {"sExtractFinish", "The images were extracted."},
+        {"sExtractNotDone", "Images not extracted:"},
+        {"sStopConverted", "Converted before the stop:"},
+        {"sStopNoneConverted", "No document was converted before the stop."},
+        {"sNotConverted", "Not converted:"},
         {"sConvertFailed1", "No document could be converted."},
         {"sConvertFailed2", "Some documents could not be converted."},
         {"warnSettingsReset", "The saved settings could not be read and were reset to their defaults:"},
-        {"sConvertCount", "%1 of %2 documents were converted. Not converted:"},
+        {"sConvertCount", "Documents converted: %1 of %2. Not converted:"},
         {"warnOpenNotExist1", "Some file names are invalid."},
         {"warnOpenNotExist2", "Invalid file(s) path or file name(s)"},
         {"warnOpenFormat1", "Some file formats are not supported."},
@@ -178,6 +182,11 @@ void TAppDataModule::ShowConversionReport(const TDeferredEvent& event)
         ExcludeState(asExtracting);
         folder = mainWindow_->JobFolder(pcExtractionFolder);
         message = Text("sExtractFinish");
+        // The documents whose images were not extracted, with why.
+        if (event.B != 0) {
+            const std::string names = mainWindow_->NotConvertedText();
+            if (!names.empty()) message += "\n\n" + Text("sExtractNotDone") + "\n" + names;
+        }
     } else {
         // C: the documents the job left out at its start (they could not be read, say).
         const int32_t total = event.A;
@@ -186,6 +195,11 @@ void TAppDataModule::ShowConversionReport(const TDeferredEvent& event)
         if (HasState(asStopped)) {
             message = Text("sConvertSkip");
             folder = mainWindow_->JobFolder(pcOutputFolder);
+            // What the job converted before the stop, and what it did not.
+            const std::string converted = mainWindow_->ConvertedText();
+            message += "\n\n" + (converted.empty() ? Text("sStopNoneConverted") : Text("sStopConverted") + "\n" + converted);
+            const std::string names = mainWindow_->NotConvertedText();
+            if (!names.empty()) message += "\n\n" + Text("sNotConverted") + "\n" + names;
         } else if (failed == total) {
             message = Text("sConvertFailed1");
         } else {

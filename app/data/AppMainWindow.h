@@ -49,6 +49,9 @@ public:
     // The documents the last job did not convert, one "name: why" line each (the names left
     // out at the start and those that failed), ready for a message; empty when there are none.
     virtual std::string NotConvertedText() const = 0;
+    // The names of the documents the last job converted, one a line, ready for a message; empty
+    // when it converted none.
+    virtual std::string ConvertedText() const = 0;
     // A text of the main window's translation ("btnHelp").
     virtual std::string MainText(const std::string& key) const = 0;
     // The main window's own message target.

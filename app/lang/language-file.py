@@ -6,14 +6,23 @@ form or frame (texts before the first one are shared), and every other line is k
 "\\n", "\\t" and "\\\\" for a line feed, a tab and a backslash; empty lines and lines starting
 with '#' are ignored. English.txt holds every key; the other tables translate each of them.
 
+The scope [Reasons] holds the components' reasons (why a document could not be opened or
+converted): each key is the English template itself, as the sources word it, and so is its English
+text. A reason in the sources is the text of Failure(code, "...") or a phrase in Reason("...").
+
   language-file.py build TABLES_DIR OUTPUT...   writes the language file to each OUTPUT
-  language-file.py check TABLES_DIR             fails when a table lacks a key, has one English
+  language-file.py check TABLES_DIR [SOURCES...]
+                                                fails when a table lacks a key, has one English
                                                 has not, or a text loses a placeholder, an
-                                                accelerator or the end of its English text
+                                                accelerator or the end of its English text; and
+                                                when a reason of the C++ sources under SOURCES has
+                                                no key, or is glued together rather than templated
 """
 import os
 import re
 import sys
+
+REASONS = "Reasons"
 
 # The languages of the program, in the order the language numbers follow.
 LANGUAGES = ["English", "Russian", "German", "French", "Spanish", "Italian",
@@ -81,9 +90,50 @@ def load(folder):
     return tables, problems
 
 
-def check(folder):
+# One C string literal, or several side by side (the compiler joins them).
+LITERALS = r'((?:"(?:[^"\\\n]|\\.)*"\s*)+)'
+REASON_CALL = re.compile(r"\bReason\(\s*" + LITERALS)
+FAILURE_TEXT = re.compile(r"\bFailure\(\s*[^;,()]*(?:\([^()]*\)[^;,()]*)*,\s*" + LITERALS + r"(\)|\+)?")
+
+
+def joined(literals):
+    text = "".join(re.findall(r'"((?:[^"\\\n]|\\.)*)"', literals))
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+
+
+def source_reasons(folders):
+    """(where, template) of every reason the C++ sources word, in order; the template is None
+    for a reason glued together."""
+    found = []
+    for folder in folders:
+        for root, _, files in os.walk(folder):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8") as source:
+                    # Comments may show a call; only code counts.
+                    lines = source.read().split("\n")
+                text = "\n".join("" if line.lstrip().startswith("//") else line for line in lines)
+                matches = [m for pattern in (REASON_CALL, FAILURE_TEXT) for m in pattern.finditer(text)]
+                for match in sorted(matches, key=lambda m: m.start()):
+                    where = f"{os.path.relpath(path, folder)}:{text.count(chr(10), 0, match.start()) + 1}"
+                    glued = match.re is FAILURE_TEXT and match.group(2) == "+"
+                    found.append((where, None if glued else joined(match.group(1))))
+    return found
+
+
+def check(folder, sources=()):
     tables, problems = load(folder)
     english = tables["English"]
+    for (scope, key), text in english.items():
+        if scope == REASONS and text != key:
+            problems.append(f"English: [{REASONS}] {key}: the text of a reason is its key")
+    for where, template in source_reasons(sources):
+        if template is None:
+            problems.append(f"{where}: a reason glued together; give Reason() a template")
+        elif (REASONS, template) not in english:
+            problems.append(f"{where}: the reason \"{template}\" has no key in [{REASONS}]")
     for language in LANGUAGES[1:]:
         table = tables[language]
         for where, text in english.items():
@@ -139,7 +189,7 @@ def build(folder, outputs):
 
 def main(argv):
     if len(argv) >= 3 and argv[1] == "check":
-        problems = check(argv[2])
+        problems = check(argv[2], argv[3:])
         for problem in problems:
             print(problem)
         print(f"{len(problems)} problems in the text tables of {len(LANGUAGES)} languages")

@@ -100,6 +100,9 @@ public:
     // Why the document could not be opened; written by the preparation thread before it sets
     // dsPrepareError, read after that state is seen.
     std::string PrepareErrorText;
+    // Why its last conversion failed, when the document itself was to blame (dsConvertFailed);
+    // written and read on the interface thread.
+    std::string ConvertErrorText;
 
 private:
     int16_t format_ = 0;

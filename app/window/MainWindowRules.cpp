@@ -174,6 +174,7 @@ namespace MainWindowRules {
 
 std::string ListedLines(const std::vector<std::string>& lines, size_t shown, const std::string& moreFormat)
 {
+    if (lines.size() == shown + 1) ++shown;
     std::string text;
     for (size_t i = 0; i < lines.size() && i < shown; ++i) text += (i ? "\n" : "") + lines[i];
     if (lines.size() > shown)

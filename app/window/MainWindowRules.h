@@ -68,7 +68,8 @@ std::string IdleStatus(const std::string& pattern, const std::string& patternPre
                        int32_t preparing, int32_t available);
 
 // Lines naming documents in a message: the first `shown` ones, then one line saying how many
-// more there are (moreFormat takes the number as %1).
+// more there are (moreFormat takes the number as %1). One more is named in place of that line,
+// which so never counts one.
 constexpr size_t kListedNames = 12;
 std::string ListedLines(const std::vector<std::string>& lines, size_t shown, const std::string& moreFormat);
 

@@ -1,5 +1,7 @@
 #include "engine/backends/DjVuBackend.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include <libdjvu/ddjvuapi.h>
 #include <libdjvu/miniexp.h>
 
@@ -105,18 +107,18 @@ std::unique_ptr<DjVuBackend> DjVuBackend::Open(const std::string& path, OpenOutc
     out = {OpenStatus::Failed, {}};
     ddjvu_context_t* ctx = ddjvu_context_create("vellumport");
     if (!ctx) {
-        out.message = "out of memory";
+        out.message = Reason("out of memory");
         return nullptr;
     }
     ddjvu_document_t* doc = ddjvu_document_create_by_filename_utf8(ctx, path.c_str(), 1);
     if (!doc) {
         ddjvu_context_release(ctx);
-        out.message = "the file cannot be opened";
+        out.message = Reason("the file cannot be opened");
         return nullptr;
     }
     std::unique_ptr<DjVuBackend> backend(new DjVuBackend(ctx, doc));
     if (!WaitFor(ctx, [&] { return ddjvu_document_decoding_done(doc); }) || ddjvu_document_decoding_error(doc)) {
-        out.message = "damaged DjVu document";
+        out.message = Reason("damaged DjVu document");
         return nullptr;
     }
     const int pages = ddjvu_document_get_pagenum(doc);
@@ -125,14 +127,14 @@ std::unique_ptr<DjVuBackend> DjVuBackend::Open(const std::string& path, OpenOutc
         ddjvu_status_t status = DDJVU_JOB_NOTSTARTED;
         if (!WaitFor(ctx, [&] { return (status = ddjvu_document_get_pageinfo(doc, i, &info)) >= DDJVU_JOB_OK; }) ||
             status != DDJVU_JOB_OK || info.dpi <= 0) {
-            out.message = "page " + std::to_string(i + 1) + " of the DjVu document is damaged";
+            out.message = Reason("page %1 of the DjVu document is damaged", {i + 1});
             return nullptr;
         }
         backend->sizes_.push_back({info.width * 72.0 / info.dpi, info.height * 72.0 / info.dpi});
         backend->dpi_.push_back(info.dpi);
     }
     if (pages <= 0) {
-        out.message = "the document has no pages";
+        out.message = Reason("the document has no pages");
         return nullptr;
     }
     out.status = OpenStatus::Opened;

@@ -1,5 +1,6 @@
 #include "engine/backends/MuPdfBackend.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/backends/MuPdfContext.h"
 #include "engine/backends/MuPdfFormats.h"
@@ -241,12 +242,12 @@ std::unique_ptr<MuPdfBackend> MuPdfBackend::Open(const std::string& path, int fo
     out = {OpenStatus::Failed, {}};
     const char* magic = MagicOf(formatCode);
     if (!magic) {
-        out.message = "format not read by this engine";
+        out.message = Reason("format not read by this engine");
         return nullptr;
     }
     fz_context* ctx = CloneMuPdfContext();
     if (!ctx) {
-        out.message = "out of memory";
+        out.message = Reason("out of memory");
         return nullptr;
     }
     OpenState state;
@@ -255,11 +256,11 @@ std::unique_ptr<MuPdfBackend> MuPdfBackend::Open(const std::string& path, int fo
     if (error.empty()) {
         if (!state.authenticated) {
             out.status = OpenStatus::PasswordRequired;
-            error = "the document is protected by a password";
+            error = Reason("the document is protected by a password");
         } else if (state.pages <= 0) {
-            error = "the document has no pages";
+            error = Reason("the document has no pages");
         } else if (fz_is_empty_rect(state.firstPage)) {
-            error = "the first page cannot be read";
+            error = Reason("the first page cannot be read");
         }
     }
     if (!error.empty()) {
@@ -484,7 +485,7 @@ WalkStatus MuPdfBackend::ExtractImages(const std::atomic<bool>& cancel,
             ForegroundLock::Background guard(lock_);
             fz_rect bounds{};
             if (const char* failure = RunPageImages(ctx_, doc_, n, CollectImage, &images, &bounds)) {
-                *error = "page " + std::to_string(n + 1) + " cannot be read: " + failure;
+                *error = Reason("page %1 cannot be read: %2", {n + 1, failure});
                 return WalkStatus::Failed;
             }
         }

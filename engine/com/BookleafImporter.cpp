@@ -1,6 +1,7 @@
 #include "engine/com/BookleafImporter.h"
 
 #include "Externals/ActiveXCtrls/IQELOfficeFileTemplate.h"
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/FictionBookRoute.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Runtime.h"
@@ -24,7 +25,7 @@ bool ImportWithBookleaf(const std::string& source, const std::string& folder, st
     ComPtr<IQELOfficeFileTemplate> module;
     if (SUCCEEDED(hr)) hr = unknown.As(module);
     if (FAILED(hr) || !module) {
-        *error = "the FB2 module is not available";
+        *error = Reason("the FB2 module is not available");
         return false;
     }
     BSTR src = vpcom::AllocBStr(source);
@@ -35,7 +36,7 @@ bool ImportWithBookleaf(const std::string& source, const std::string& folder, st
     SysFreeString(dst);
     SysFreeString(options);
     if (hr != S_OK) {
-        *error = "the FB2 book cannot be imported (" + std::to_string(hr) + ")";
+        *error = Reason("the FB2 book cannot be imported (%1)", {hr});
         return false;
     }
     return true;

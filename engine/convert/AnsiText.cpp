@@ -15,7 +15,7 @@ ConversionStatus RecodeAsAnsi(const std::string& path)
     const std::optional<std::string> ansi = EncodeFromUtf8(text, AnsiCharset());
     if (!ansi) return Failure(kConversionBadOptions, "the text cannot be written in the chosen encoding");
     if (win::WriteFileContents(path, ansi->data(), ansi->size())) return ConversionStatus::Ok();
-    return Failure(kConversionWriteFailed, "the text cannot be written: " + WriteFailureReason(errno));
+    return Failure(kConversionWriteFailed, Reason("the text cannot be written: %1", {Because(WriteFailureReason(errno))}));
 }
 
 }  // namespace engine

@@ -104,7 +104,7 @@ HRESULT CQELOfficeUniversalConverter::Start(BSTR task)
     } catch (...) {
         return E_OUTOFMEMORY;
     }
-    qCWarning(lcConvert, "The conversion job was refused: %s", error.c_str());
+    qCWarning(lcConvert, "The conversion job was refused: %s", ReasonInEnglish(error).c_str());
     return E_INVALIDARG;
 }
 
@@ -149,9 +149,11 @@ void CQELOfficeUniversalConverter::DocumentCompleted(int id) { Fire(DISPID_QELUC
 
 void CQELOfficeUniversalConverter::DocumentFailed(int32_t code, int id, const std::string& reason)
 {
-    qCWarning(lcConvert, "Document %d was not converted (0x%08X): %s", id, static_cast<unsigned>(code), reason.c_str());
-    // The reason goes along in words: the program names it to the user (a folder it may not
-    // write, a full disk), which the code alone cannot.
+    qCWarning(lcConvert, "Document %d was not converted (0x%08X): %s", id, static_cast<unsigned>(code),
+              ReasonInEnglish(reason).c_str());
+    // The reason goes along in words, its template marked (Reason.h): the program names it to the
+    // user in the user's language (a folder it may not write, a full disk), which the code alone
+    // cannot.
     vpcom::VariantValue why(std::string_view{reason});
     FireToSinks(*events_, DISPID_QELUC_ONERROR, {LongArg(code), LongArg(id), why.Get()});  // `why` keeps its text
 }

@@ -1,5 +1,7 @@
 #include "engine/convert/ConversionJob.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include "platform/xml/DomDocument.h"
 #include "platform/xml/ElementChildren.h"
 #include "platform/xml/XmlEscape.h"
@@ -202,10 +204,10 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
         if (child.baseName() == "Source") {
             const std::optional<std::string> source = FileName(child.getAttribute("filename"));
             document->source = source.value_or(std::string());
-            if (!source) fault("the Source file name cannot be read");
+            if (!source) fault(Reason("the Source file name cannot be read"));
             *haveId = ReadDecimal(child.getAttribute("id"), &document->id);
             if (!*haveId || !ReadDecimal(child.getAttribute("filetype"), &document->sourceFormat) || document->source.empty())
-                fault("the Source lacks its file name, id or file type");
+                fault(Reason("the Source lacks its file name, id or file type"));
             haveSource = true;
         } else if (child.baseName() == "Destinations") {
             for (const vpxml::DomNode& destination : vpxml::ElementChildren(child)) {
@@ -213,18 +215,18 @@ void ReadDocument(const vpxml::DomNode& element, JobDocument* document, bool* ha
                 if (destination.baseName() != "Destination" || haveDestination) continue;
                 const std::optional<std::string> name = FileName(destination.getAttribute("filename"));
                 document->destination = name.value_or(std::string());
-                if (!name) fault("the Destination file name cannot be read");
+                if (!name) fault(Reason("the Destination file name cannot be read"));
                 if (!ReadDecimal(destination.getAttribute("filetype"), &document->targetFormat) || document->destination.empty())
-                    fault("the Destination lacks its file name or file type");
+                    fault(Reason("the Destination lacks its file name or file type"));
                 for (const vpxml::DomNode& options : vpxml::ElementChildren(destination))
                     if (options.baseName() == "Options") ReadConversionOptions(options, &document->options);
                 haveDestination = true;
             }
         }
     }
-    if (!haveSource || !haveDestination) fault("the Document lacks its Source or Destination");
+    if (!haveSource || !haveDestination) fault(Reason("the Document lacks its Source or Destination"));
     if (document->source.find('\0') != std::string::npos || document->destination.find('\0') != std::string::npos)
-        fault("a file name holds a NUL character");
+        fault(Reason("a file name holds a NUL character"));
 }
 
 }  // namespace

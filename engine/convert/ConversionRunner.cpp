@@ -43,7 +43,7 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error, b
     if (root.empty()) {
         const auto temp = win::TempPath();
         if (!temp) {
-            *error = "no private temporary folder";
+            *error = Reason("no private temporary folder");
             return {};
         }
         root = *temp;
@@ -54,7 +54,7 @@ std::string MakeWorkRoot(const std::string& tempDirectory, std::string* error, b
     if (folder.empty()) {
         const int why = errno;
         if (limited) *limited = why == EMFILE || why == ENFILE;
-        *error = "the temporary folder " + root + " cannot be used: " + std::strerror(why);
+        *error = Reason("the temporary folder %1 cannot be used: %2", {root, std::strerror(why)});
         return {};
     }
     return folder + "/";
@@ -332,7 +332,8 @@ void ConversionRunner::Core::RunDocument(const JobDocument& job, size_t index)
     if (status.ok())
         qCDebug(lcConvert, "document %d is converted", job.id);
     else
-        qCDebug(lcConvert, "document %d: 0x%08X %s", job.id, static_cast<unsigned>(status.code), status.reason.c_str());
+        qCDebug(lcConvert, "document %d: 0x%08X %s", job.id, static_cast<unsigned>(status.code),
+            ReasonInEnglish(status.reason).c_str());
     // A document the job never reached (stopped before) still gets its one answer.
     std::unique_lock guard(lock_);
     progressSum_ += kWhole - progress_[index].done;
@@ -354,21 +355,21 @@ ConversionStatus ConversionRunner::Core::ConvertDocument(const JobDocument& job,
 {
     if (!job.problem.empty())
         return Failure(job.destination.empty() ? kConversionWriteFailed : kConversionNoDocument,
-                       "document " + std::to_string(job.id) + ": " + job.problem);
+                       Reason("document %1: %2", {job.id, Because(job.problem)}));
     std::shared_ptr<OfficeDocument> document = Lookup(job.id);
     if (!document || !document->IsOpen())
-        return Failure(kConversionNoDocument, "document " + std::to_string(job.id) + " is not open");
+        return Failure(kConversionNoDocument, Reason("document %1 is not open", {job.id}));
     if (!TargetAccepts(job.targetFormat, document->Format()))
-        return Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) +
-                                                   " does not take documents of type " + std::to_string(document->Format()));
+        return Failure(kConversionUnsupported, Reason("target %1 does not take documents of type %2",
+                                                      {job.targetFormat, document->Format()}));
     std::unique_ptr<TargetConverter> converter = MakeTargetConverter(job.targetFormat);
-    if (!converter) return Failure(kConversionUnsupported, "target " + std::to_string(job.targetFormat) + " is not made");
+    if (!converter) return Failure(kConversionUnsupported, Reason("target %1 is not made", {job.targetFormat}));
     std::string error;
     const std::string workRoot = WorkRoot(&error);
     if (workRoot.empty()) return Failure(kConversionWriteFailed, error);
     const std::string workFolder = workRoot + "doc-" + std::to_string(index) + "/";
     if (::mkdir(workFolder.c_str(), 0700) != 0)
-        return Failure(kConversionWriteFailed, std::string("the temporary folder cannot be written: ") + std::strerror(errno));
+        return Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1", {std::strerror(errno)}));
     // The work folder goes whatever the converter does, thrown exceptions included.
     struct RemoveAfter {
         const std::string& folder;

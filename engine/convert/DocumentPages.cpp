@@ -41,7 +41,7 @@ OfficeDocument::Readable ReadableSource(const ConversionContext& context, bool s
 ConversionStatus NoReadableSource(const ConversionContext& context)
 {
     if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
-    return Failure(kConversionEngineFailed, "the document cannot be read: " + context.document->LastError());
+    return Failure(kConversionEngineFailed, Reason("the document cannot be read: %1", {Because(context.document->LastError())}));
 }
 
 QImage RenderPageWithWatermarks(const ConversionContext& context, DocumentBackend& backend, int page, double dpi)

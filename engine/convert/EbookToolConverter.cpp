@@ -55,7 +55,8 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
     const bool fb2 = target_ == FormatFb2;
     const std::string tool = proc::FindProgram(fb2 ? "pandoc" : "ebook-convert");
     if (tool.empty())
-        return Failure(kConversionEngineMissing, fb2 ? "pandoc is not installed" : "calibre's ebook-convert is not installed");
+        return Failure(kConversionEngineMissing,
+                       fb2 ? Reason("pandoc is not installed") : Reason("calibre's ebook-convert is not installed"));
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
     if (IsPageDocument(context.document->Format())) {
@@ -82,7 +83,8 @@ ConversionStatus EbookToolConverter::Convert(const ConversionContext& context)
             std::error_code error;
             std::filesystem::copy_file(input.path, named, std::filesystem::copy_options::overwrite_existing, error);
             if (error)
-                return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()));
+                return Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1",
+                                                              {Because(WriteFailureReason(error.value()))}));
         }
         argv = {tool, named, book};
     }

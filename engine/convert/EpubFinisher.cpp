@@ -53,8 +53,8 @@ ConversionStatus WriteSourceCover(const ConversionContext& context, std::string*
         const QImage page = RenderPageWithWatermarks(context, *backend, 0, kCoverDpi);
         const std::string path = context.workFolder + "source-cover.png";
         std::string why;
-        if (page.isNull()) return Failure(kConversionEngineFailed, "the first page cannot be drawn as the cover");
-        if (!WritePng(page, path, &why)) return Failure(kConversionWriteFailed, "the cover cannot be written: " + why);
+        if (page.isNull()) return Failure(kConversionEngineFailed, Reason("the first page cannot be drawn as the cover"));
+        if (!WritePng(page, path, &why)) return Failure(kConversionWriteFailed, Reason("the cover cannot be written: %1", {Because(why)}));
         *cover = path;
     }
     return ConversionStatus::Ok();

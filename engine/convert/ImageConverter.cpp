@@ -40,10 +40,11 @@ ConversionStatus ImageConverter::Convert(const ConversionContext& context)
     std::shared_ptr<DocumentBackend> backend = WaitForPages(context);
     if (!backend) {
         if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
-        return Failure(kConversionEngineFailed, "the document's pages cannot be read: " + context.document->LastError());
+        return Failure(kConversionEngineFailed,
+                       Reason("the document's pages cannot be read: %1", {Because(context.document->LastError())}));
     }
     const int pages = backend->PageCount();
-    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no page");
+    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no pages");
     const ConversionOptions& options = context.job.options;
 
     std::vector<std::unique_ptr<OutputFile>> outputs;
@@ -57,7 +58,7 @@ ConversionStatus ImageConverter::Convert(const ConversionContext& context)
     for (int page = 0; page < pages; ++page) {
         if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
         const QImage picture = RenderPageWithWatermarks(context, *backend, page, kDpi);
-        if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be drawn");
+        if (picture.isNull()) return Failure(kConversionEngineFailed, Reason("page %1 cannot be drawn", {page + 1}));
         std::string error;
         bool written = false;
         if (tiff) {
@@ -72,7 +73,7 @@ ConversionStatus ImageConverter::Convert(const ConversionContext& context)
             else if (target_ == FormatPng) written = WritePng(picture, path, &error);
             else written = WriteGif(picture, path, &error);
         }
-        if (!written) return Failure(kConversionWriteFailed, "page " + std::to_string(page + 1) + ": " + error);
+        if (!written) return Failure(kConversionWriteFailed, Reason("page %1 cannot be written: %2", {page + 1, Because(error)}));
         context.Progress(static_cast<int32_t>(int64_t{950000} * (page + 1) / pages));
     }
     if (tiff) {

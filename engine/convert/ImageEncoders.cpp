@@ -1,5 +1,6 @@
 #include "engine/convert/ImageEncoders.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/ConversionErrors.h"
 #include "engine/backends/MuPdfContext.h"
 
@@ -57,7 +58,7 @@ std::string TiffWriteError()
 {
     const int system = errno;
     const bool ofWrite = system == ENOSPC || system == EDQUOT || system == EFBIG || system == EIO;
-    return WriteError(ofWrite ? system : 0, "the TIFF cannot be written");
+    return WriteError(ofWrite ? system : 0, Reason("the TIFF cannot be written"));
 }
 
 // Compresses `pixels` (Grayscale8 or RGB888) into the destination `attach` sets up on the
@@ -123,7 +124,7 @@ bool EncodeJpeg(const QImage& image, int quality, std::string* bytes, std::strin
 {
     const QImage pixels = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_RGB888);
     if (pixels.isNull()) {
-        *error = "out of memory";
+        *error = Reason("out of memory");
         return false;
     }
     unsigned char* buffer = nullptr;
@@ -138,7 +139,7 @@ bool EncodeJpeg(const QImage& image, int quality, std::string* bytes, std::strin
 bool EncodeFaxG4(const QImage& image, std::string* bytes, std::string* error)
 {
     if (image.format() != QImage::Format_Mono || image.isNull()) {
-        *error = "the picture is not bilevel";
+        *error = Reason("the picture is not bilevel");
         return false;
     }
     // The encoder reads rows packed without padding, 1 for white; ours are padded to 32 bits
@@ -153,7 +154,7 @@ bool EncodeFaxG4(const QImage& image, std::string* bytes, std::string* error)
     }
     fz_context* ctx = CloneMuPdfContext();
     if (!ctx) {
-        *error = "out of memory";
+        *error = Reason("out of memory");
         return false;
     }
     fz_buffer* encoded = nullptr;
@@ -187,7 +188,7 @@ bool WritePng(const QImage& image, const std::string& path, std::string* error)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        *error = WriteError(std::ferror(file) ? system : 0, "the PNG cannot be written");
+        *error = WriteError(std::ferror(file) ? system : 0, Reason("the PNG cannot be written"));
         std::fclose(file);
         return false;
     }
@@ -254,7 +255,7 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
 {
     auto* tif = static_cast<TIFF*>(tiff_);
     if (!tif) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -288,7 +289,7 @@ bool TiffWriter::AddPage(const QImage& image, int dpi, std::string* error)
 bool TiffWriter::Close(std::string* error)
 {
     if (!tiff_) {
-        *error = "the TIFF cannot be written";
+        *error = Reason("the TIFF cannot be written");
         return false;
     }
     auto* tif = static_cast<TIFF*>(tiff_);

@@ -34,7 +34,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
     if (folder.back() != '/') folder += '/';
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return Failure(kConversionWriteFailed, "the folder " + folder + " cannot be made: " + error.message());
+    if (error)
+        return Failure(kConversionWriteFailed,
+                       Reason("the folder %1 cannot be made: %2", {folder, Because(WriteFailureReason(error.value()))}));
 
     OfficeDocument& document = *context.document;
     const int format = document.Format();
@@ -47,12 +49,12 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
     auto keep = [&](const ExtractedImage& image) {
         ++pictures;
         std::string problem = image.problem;
-        if (problem.empty() && image.bytes.empty()) problem = "it holds no data";
+        if (problem.empty() && image.bytes.empty()) problem = Reason("it holds no data");
         if (problem.empty() && image.stored && image.extension == ".jpg") problem = JpegProblem(image.bytes);
         if (!problem.empty()) {
             if (damaged.ok())
-                damaged = Failure(kConversionEngineFailed, "picture " + std::to_string(pictures) +
-                                                               " of the document is damaged (" + problem + ")");
+                damaged = Failure(kConversionEngineFailed,
+                                  Reason("picture %1 of the document is damaged (%2)", {pictures, Because(problem)}));
             return true;
         }
         auto output = std::make_unique<OutputFile>(names.Next(image.extension));
@@ -61,7 +63,8 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             return false;
         }
         if (!win::WriteFileContents(output->TempPath(), image.bytes.data(), image.bytes.size())) {
-            failure = Failure(kConversionWriteFailed, "a picture cannot be written in " + folder + ": " + WriteFailureReason(errno));
+            failure = Failure(kConversionWriteFailed, Reason("a picture cannot be written in %1: %2",
+                                                             {folder, Because(WriteFailureReason(errno))}));
             return false;
         }
         // What this program encoded is read back; the document's own bytes are checked for their length.
@@ -84,7 +87,9 @@ ConversionStatus ImageExtractor::Convert(const ConversionContext& context)
             std::string why;
             if (!output->Status().ok()) return output->Status();
             if (picture.isNull() || !WritePng(picture, output->TempPath(), &why))
-                return Failure(kConversionWriteFailed, "page " + std::to_string(page + 1) + " cannot be written " + why);
+                return Failure(kConversionWriteFailed, why.empty() ? Reason("page %1 cannot be written", {page + 1})
+                                                                   : Reason("page %1 cannot be written: %2",
+                                                                            {page + 1, Because(why)}));
             outputs.push_back(std::move(output));
         }
     } else {

@@ -38,7 +38,8 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
                                      std::to_string(copied.size() + 1) + "." + format;
             // The copy keeps the source's mode: it is read by no one the source is not.
             if (const int failure = picture->CopyTo(folder + name))
-                return Failure(kConversionWriteFailed, "the picture " + name + " cannot be written: " + WriteFailureReason(failure));
+                return Failure(kConversionWriteFailed, Reason("the picture %1 cannot be written: %2",
+                                                              {name, Because(WriteFailureReason(failure))}));
             known = copied.emplace(picture->Identity(), name).first;
         }
         result.append(html, done, value.offset - done);
@@ -49,7 +50,7 @@ ConversionStatus GatherLinkedPictures(const std::string& page, const std::vector
     result.append(html, done);
     return win::WriteFileContents(page, result.data(), result.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(errno));
+               : Failure(kConversionWriteFailed, Reason("the page cannot be written: %1", {Because(WriteFailureReason(errno))}));
 }
 
 std::vector<std::string> PictureFolders(const ConversionContext& context)

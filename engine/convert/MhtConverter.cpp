@@ -96,7 +96,9 @@ ConversionStatus WriteWebArchive(const std::string& page, const std::string& tit
     if (written) return ConversionStatus::Ok();
     // The library says only that a write failed; the system's errno tells a full disk.
     const bool full = why == ENOSPC || why == EDQUOT;
-    return Failure(kConversionWriteFailed, "the web archive cannot be written" + (full ? ": " + WriteFailureReason(why) : std::string()));
+    return Failure(kConversionWriteFailed,
+                   full ? Reason("the web archive cannot be written: %1", {Because(WriteFailureReason(why))})
+                        : Reason("the web archive cannot be written"));
 }
 
 ConversionStatus MhtConverter::Convert(const ConversionContext& context)

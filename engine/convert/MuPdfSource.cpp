@@ -12,17 +12,18 @@ ConversionStatus Opened(const std::string& path, int format, const std::string& 
     if (*backend) return ConversionStatus::Ok();
     if (outcome.status == OpenStatus::PasswordRequired)
         return Failure(kConversionEngineFailed, "the document's password is not known");
-    return Failure(kConversionEngineFailed, "the document cannot be read: " + outcome.message);
+    return Failure(kConversionEngineFailed, Reason("the document cannot be read: %1", {Because(outcome.message)}));
 }
 
-ConversionStatus Walked(WalkStatus walk, const std::string& error, const std::string& failure)
+// `failure`: why, when the walk failed.
+ConversionStatus Walked(WalkStatus walk, const std::string& failure)
 {
     switch (walk) {
     case WalkStatus::Done: return ConversionStatus::Ok();
     case WalkStatus::Cancelled: return Failure(kConversionCancelled, "the job was stopped");
     case WalkStatus::Failed: break;
     }
-    return Failure(kConversionEngineFailed, failure + error);
+    return Failure(kConversionEngineFailed, failure);
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ ConversionStatus WritePdfWithMuPdf(const std::string& path, int format, const st
     ConversionStatus status = Opened(path, format, password, &source);
     if (!status.ok()) return status;
     std::string error;
-    return Walked(source->WritePdf(target, cancel, &error), error, "the pages cannot be written: ");
+    const WalkStatus walk = source->WritePdf(target, cancel, &error);
+    return Walked(walk, Reason("the pages cannot be written: %1", {Because(error)}));
 }
 
 ConversionStatus ExtractImagesWithMuPdf(const std::string& path, int format, const std::string& password,
@@ -49,7 +51,7 @@ ConversionStatus ExtractImagesWithMuPdf(const std::string& path, int format, con
     const WalkStatus walk = source->ExtractImages(
         cancel, [&](const ExtractedImage& image) { return !(refused = !found(image)); }, &error);
     if (refused) return Failure(kConversionWriteFailed, "a picture cannot be written");
-    return Walked(walk, error, "");
+    return Walked(walk, error);
 }
 
 }  // namespace engine

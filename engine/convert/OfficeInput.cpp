@@ -36,9 +36,9 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
         const QImage picture = RenderPageWithWatermarks(context, *backend, n, kPageDpi);
         const std::string name = "page" + std::to_string(n + 1) + ".png";
         std::string why;
-        if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn");
+        if (picture.isNull()) return Failure(kConversionEngineFailed, Reason("page %1 cannot be drawn", {n + 1}));
         if (!WritePng(picture, folder + name, &why))
-            return Failure(kConversionWriteFailed, "page " + std::to_string(n + 1) + " cannot be written: " + why);
+            return Failure(kConversionWriteFailed, Reason("page %1 cannot be written: %2", {n + 1, Because(why)}));
         html += "<p><img src=\"" + name + "\" width=\"" + std::to_string(picture.width()) + "\" height=\"" +
                 std::to_string(picture.height()) + "\" alt=\"page " + std::to_string(n + 1) + "\"></p>\n";
         context.Progress(static_cast<int32_t>(int64_t{400000} * (n + 1) / pages));
@@ -46,7 +46,8 @@ ConversionStatus WritePagePicturesPage(const ConversionContext& context, const s
     html += "</body></html>\n";
     *page = folder + "pages.html";
     if (!win::WriteFileContents(*page, html.data(), html.size()))
-        return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be written: %1", {Because(WriteFailureReason(errno))}));
     return ConversionStatus::Ok();
 }
 

@@ -33,7 +33,8 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
         // LibreOffice reads the page once its parts are files of their own.
         std::string error;
         task.source = UnpackMht(source, context.workFolder + "mht/", &error);
-        if (task.source.empty()) return Failure(kConversionEngineFailed, "the web archive cannot be read: " + error);
+        if (task.source.empty())
+            return Failure(kConversionEngineFailed, Reason("the web archive cannot be read: %1", {Because(error)}));
         task.filter = "HTML (StarWriter)";
         break;
     }
@@ -60,10 +61,10 @@ ConversionStatus RunOffice(const ConversionContext& context, const std::string& 
     switch (result.status) {
     case OfficeStatus::Done: return ConversionStatus::Ok();
     case OfficeStatus::WriteFailed:
-        return Failure(kConversionWriteFailed, "LibreOffice cannot write the output: " + result.error);
+        return Failure(kConversionWriteFailed, Reason("LibreOffice cannot write the output: %1", {result.error}));
     default: break;
     }
-    return Failure(kConversionEngineFailed, "LibreOffice cannot convert the document: " + result.error);
+    return Failure(kConversionEngineFailed, Reason("LibreOffice cannot convert the document: %1", {Because(result.error)}));
 }
 
 }  // namespace engine

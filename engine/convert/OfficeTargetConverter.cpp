@@ -54,7 +54,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
 {
     std::string filter, filterOptions;
     if (!ExportFilterFor(target_, context.job.options, &filter, &filterOptions))
-        return Failure(kConversionUnsupported, "target " + std::to_string(target_) + " is not written by LibreOffice");
+        return Failure(kConversionUnsupported, Reason("target %1 is not written by LibreOffice", {target_}));
     OutputFile output(context.job.destination);
     if (!output.Status().ok()) return output.Status();
     const int format = context.document->Format();
@@ -111,7 +111,9 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
     const std::string folder = context.workFolder + "html/";
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) return Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()));
+    if (error)
+        return Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1",
+                                                      {Because(WriteFailureReason(error.value()))}));
     const std::string name = context.job.destination.substr(FolderOf(context.job.destination).size());
     if (input.format == FormatPdf) {
         // A PDF's text stays text (it can be searched and copied), placed as on the page, over a
@@ -133,7 +135,7 @@ ConversionStatus OfficeTargetConverter::Convert(const ConversionContext& context
         if (!pictures.back()->Status().ok()) return pictures.back()->Status();
         if (status = pictures.back()->CopyIn(entry.path().string()); !status.ok()) return status;
     }
-    if (error) return Failure(kConversionWriteFailed, "the pictures cannot be read: " + error.message());
+    if (error) return Failure(kConversionWriteFailed, Reason("the pictures cannot be read: %1", {error.message()}));
     if (status = CheckKeepsText(context, folder + name); !status.ok()) return status;
     if (status = output.CopyIn(folder + name); !status.ok()) return status;
     for (const auto& picture : pictures)

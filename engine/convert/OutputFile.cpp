@@ -198,7 +198,7 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
     const std::string dir = FolderOf(destination_);
     struct stat info;
     if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        status_ = Failure(kConversionWriteFailed, "the output folder " + dir + " does not exist");
+        status_ = Failure(kConversionWriteFailed, Reason("the output folder %1 does not exist", {dir}));
         return;
     }
     const std::string ext = folder_ ? std::string() : ExtensionOf(destination_);
@@ -220,7 +220,8 @@ OutputFile::OutputFile(std::string destination, bool folder, mode_t widest) : de
         if (made == 0) pattern = file_->TempPath();
     }
     if (made < 0) {
-        status_ = Failure(kConversionWriteFailed, "the output cannot be written in " + dir + ": " + WriteFailureReason(errno));
+        status_ = Failure(kConversionWriteFailed,
+                          Reason("the output cannot be written in %1: %2", {dir, Because(WriteFailureReason(errno))}));
         return;
     }
     temp_ = pattern;
@@ -242,7 +243,8 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
 {
     // A writer that ran out of room may have stopped short and still reported success.
     if (RoomLeftBelow(temp_, 1))
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: the disk is full");
+        return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                      {destination_, Because(WriteFailureReason(ENOSPC))}));
     std::error_code error;
     if (folder_) {
         // A folder output (a rich HTML page with its pictures): each file reads back as its kind.
@@ -251,23 +253,28 @@ ConversionStatus OutputFile::CheckWritten(bool mayBeEmpty) const
             if (!entry.is_regular_file(error)) continue;
             if (ConversionStatus status = ReadBackOutput(path, ExtensionOf(path)); !status.ok()) return status;
         }
-        if (error) return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be read back: " + error.message());
+        if (error)
+            return Failure(kConversionWriteFailed,
+                           Reason("the output %1 cannot be read back: %2", {destination_, error.message()}));
         return ConversionStatus::Ok();
     }
     const auto size = fs::file_size(temp_, error);
     if (error || (size == 0 && !mayBeEmpty)) return Failure(kConversionWriteFailed, "the engine wrote no output");
     if (copied_ && size != *copied_)
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " is not as long as what was copied into it");
+        return Failure(kConversionWriteFailed,
+                       Reason("the output %1 is not as long as what was copied into it", {destination_}));
     return size == 0 || copied_ ? ConversionStatus::Ok() : ReadBackOutput(temp_, ExtensionOf(destination_));
 }
 
 ConversionStatus OutputFile::CopyIn(const std::string& made)
 {
     if (!status_.ok()) return status_;
-    if (!file_) return Failure(kConversionWriteFailed, "the output " + destination_ + " is a folder");
+    if (!file_) return Failure(kConversionWriteFailed, Reason("the output %1 is a folder", {destination_}));
     const int from = ::open(made.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (from < 0 && errno == ENOENT) return Failure(kConversionEngineFailed, "the engine wrote no output");
-    if (from < 0) return Failure(kConversionWriteFailed, "the temporary folder cannot be read: " + WriteFailureReason(errno));
+    if (from < 0)
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be read: %1", {Because(WriteFailureReason(errno))}));
     std::vector<char> buffer(1 << 20);
     int why = 0;
     bool readFailed = false;
@@ -285,9 +292,12 @@ ConversionStatus OutputFile::CopyIn(const std::string& made)
     ::close(from);
     // The close may report what the writes could not yet (a disk that filled meanwhile).
     if (!file_->CloseDescriptor() && why == 0) why = errno;
-    if (readFailed) return Failure(kConversionWriteFailed, "the temporary folder cannot be read: " + WriteFailureReason(why));
+    if (readFailed)
+        return Failure(kConversionWriteFailed,
+                       Reason("the temporary folder cannot be read: %1", {Because(WriteFailureReason(why))}));
     if (why != 0)
-        return Failure(kConversionWriteFailed, "the output " + destination_ + " cannot be written: " + WriteFailureReason(why));
+        return Failure(kConversionWriteFailed,
+                       Reason("the output %1 cannot be written: %2", {destination_, Because(WriteFailureReason(why))}));
     return ConversionStatus::Ok();
 }
 
@@ -334,8 +344,8 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
         // else the folder holds was not written by us and stays.
         if (const int why = MoveEntriesInto(temp_, destination_); why != ENOTDIR && why != ELOOP) {
             if (why != 0)
-                return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(why));
+                return Failure(kConversionWriteFailed, Reason("the old output %1 cannot be replaced: %2",
+                                                              {destination_, Because(WriteFailureReason(why))}));
             committed_ = true;
             fs::remove_all(temp_, error);  // empty by now
             return ConversionStatus::Ok();
@@ -345,20 +355,20 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
         std::string old = temp_;
         if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_EXCHANGE) != 0) {
             if (errno != EINVAL && errno != ENOSYS)
-                return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(errno));
+                return Failure(kConversionWriteFailed, Reason("the old output %1 cannot be replaced: %2",
+                                                              {destination_, Because(WriteFailureReason(errno))}));
             // No exchange on this file system: the old one steps aside, and comes back when the
             // new one cannot take its place.
             old = temp_ + std::string(kOldSuffix);
             PartialOutputJournal::Instance().NoteOld(old, destination_);
             if (::rename(destination_.c_str(), old.c_str()) != 0)
-                return Failure(kConversionWriteFailed,
-                               "the old output " + destination_ + " cannot be replaced: " + WriteFailureReason(errno));
+                return Failure(kConversionWriteFailed, Reason("the old output %1 cannot be replaced: %2",
+                                                              {destination_, Because(WriteFailureReason(errno))}));
             if (::rename(temp_.c_str(), destination_.c_str()) != 0) {
                 const int why = errno;
                 ::rename(old.c_str(), destination_.c_str());
-                return Failure(kConversionWriteFailed,
-                               "the output " + destination_ + " cannot be written: " + WriteFailureReason(why));
+                return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                              {destination_, Because(WriteFailureReason(why))}));
             }
         }
         committed_ = true;
@@ -367,14 +377,14 @@ ConversionStatus OutputFile::Commit(bool mayBeEmpty, const OutputCheck& check)
     }
     if (folder_) {
         if (::rename(temp_.c_str(), destination_.c_str()) != 0)
-            return Failure(kConversionWriteFailed,
-                           "the output " + destination_ + " cannot be written: " + WriteFailureReason(errno));
+            return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                          {destination_, Because(WriteFailureReason(errno))}));
         committed_ = true;
         return ConversionStatus::Ok();
     }
     if (!file_->Commit())
-        return Failure(kConversionWriteFailed,
-                       "the output " + destination_ + " cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed, Reason("the output %1 cannot be written: %2",
+                                                      {destination_, Because(WriteFailureReason(errno))}));
     committed_ = true;
     return ConversionStatus::Ok();
 }

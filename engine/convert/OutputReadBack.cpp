@@ -38,7 +38,7 @@ std::string PdfProblem(const std::string& path)
         pdf.setSuppressWarnings(true);
         pdf.setAttemptRecovery(false);
         pdf.processFile(path.c_str());
-        if (QPDFPageDocumentHelper(pdf).getAllPages().empty()) return "the PDF has no page";
+        if (QPDFPageDocumentHelper(pdf).getAllPages().empty()) return Reason("the PDF has no page");
     } catch (const QPDFExc& error) {
         // A protected PDF whose password we were not given: its structure was read up to there.
         if (error.getErrorCode() == qpdf_e_password) return {};
@@ -53,23 +53,33 @@ std::string ZipProblem(const std::string& path)
 {
     zipfile::ZipReader zip(path);
     std::vector<zipfile::ZipEntryInfo> entries;
-    if (!zip.IsOpen() || !zip.List(&entries) || entries.empty()) return "the archive's directory cannot be read";
+    if (!zip.IsOpen() || !zip.List(&entries) || entries.empty()) return Reason("the archive's directory cannot be read");
     for (const zipfile::ZipEntryInfo& entry : entries)
         if (!entry.folder && !zip.Stream(entry, [](const char*, size_t) { return true; }))
-            return "the entry " + entry.name + " is damaged";
+            return Reason("the entry %1 is damaged", {entry.name});
     return {};
 }
 
-std::string HtmlProblem(const std::string& path)
+// The parser's own words, where it gave some, say what is malformed.
+std::string MarkupProblem(vpxml::MarkupFault fault, const std::string& parserWords)
 {
-    std::string why;
-    return vpxml::IsWholeHtml(path, &why) ? std::string() : why;
+    switch (fault) {
+    case vpxml::MarkupFault::None: return {};
+    case vpxml::MarkupFault::Unreadable: return Reason("the file cannot be read");
+    case vpxml::MarkupFault::Malformed:
+        return parserWords.empty() ? Reason("the XML is malformed") : Reason("the XML is malformed: %1", {parserWords});
+    case vpxml::MarkupFault::Unclosed: return Reason("the page ends before the end tag of its root element");
+    }
+    return {};
 }
+
+std::string HtmlProblem(const std::string& path) { return MarkupProblem(vpxml::HtmlFault(path), {}); }
 
 std::string XmlProblem(const std::string& path)
 {
-    std::string why;
-    return vpxml::IsWholeXml(path, &why) ? std::string() : why;
+    std::string words;
+    const vpxml::MarkupFault fault = vpxml::XmlFault(path, &words);
+    return MarkupProblem(fault, words);
 }
 
 // The document's group opens at its first byte and closes last: every group in between closes
@@ -81,7 +91,7 @@ std::string RtfProblem(const std::string& path)
     constexpr int kEnd = std::char_traits<char>::eof();
     char start[5] = {};
     if (!file.read(start, sizeof start) || std::string_view(start, sizeof start) != "{\\rtf")
-        return "the RTF does not begin as one";
+        return Reason("the RTF does not begin as one");
     uint64_t depth = 1;
     for (int c; (c = in->sbumpc()) != kEnd;) {
         if (c == '{') {
@@ -107,10 +117,10 @@ std::string RtfProblem(const std::string& path)
             if (c != ' ' && c != kEnd) in->sungetc();
             if (word == "bin" && numbered && !negative)
                 for (; number > 0; --number)
-                    if (in->sbumpc() == kEnd) return "the RTF ends inside binary data";
+                    if (in->sbumpc() == kEnd) return Reason("the RTF ends inside binary data");
         }
     }
-    return "the RTF ends with " + std::to_string(depth) + " group(s) still open";
+    return Reason("the RTF ends before its groups close (still open: %1)", {depth});
 }
 
 uint16_t Le16(std::string_view bytes, size_t at)
@@ -138,10 +148,10 @@ uint16_t Be16(std::string_view bytes, size_t at) { return static_cast<uint16_t>(
 std::string WordProblem(const std::string& path)
 {
     CompoundFile file;
-    if (!file.Open(path)) return "the compound file cannot be opened";
+    if (!file.Open(path)) return Reason("the compound file cannot be opened");
     std::string text;
-    if (!file.ReadStream("WordDocument", &text)) return "the text stream is not whole";
-    if (Le16(text, 0) != 0xA5EC) return "the text stream does not begin as a Word document's";
+    if (!file.ReadStream("WordDocument", &text)) return Reason("the text stream is not whole");
+    if (Le16(text, 0) != 0xA5EC) return Reason("the text stream does not begin as a Word document's");
     const uint16_t flags = Le16(text, 0x0A);
     if (flags & 0x0100) return {};  // encrypted: its tables are read with the password only
     // The header's base (32 bytes), then three arrays, each after its count: 16-bit values,
@@ -151,21 +161,21 @@ std::string WordProblem(const std::string& path)
     constexpr size_t kTextLength = 3, kPieceTable = 33;
     if (Le16(text, longs) <= kTextLength || Le16(text, places) <= kPieceTable ||
         places + 2 + 8 * size_t{Le16(text, places)} > text.size())
-        return "the text stream's header is damaged";
+        return Reason("the text stream's header is damaged");
     const uint32_t textLength = Le32(text, longs + 2 + 4 * kTextLength);
     const uint64_t clx = Le32(text, places + 2 + 8 * kPieceTable), clxSize = Le32(text, places + 2 + 8 * kPieceTable + 4);
     std::string table;
-    if (!file.ReadStream(flags & 0x0200 ? "1Table" : "0Table", &table)) return "the table stream is not whole";
-    if (clx + clxSize > table.size()) return "the piece table lies beyond its stream";
+    if (!file.ReadStream(flags & 0x0200 ? "1Table" : "0Table", &table)) return Reason("the table stream is not whole");
+    if (clx + clxSize > table.size()) return Reason("the piece table lies beyond its stream");
     // Runs of properties (0x01, with a 16-bit size) come first, then the piece table (0x02, with a
     // 32-bit size): n + 1 text positions and n pieces of 8 bytes, each with its place in the stream.
     uint64_t at = clx;
     const uint64_t end = clx + clxSize;
     while (at < end && table[at] == 0x01) at += 3 + uint64_t{Le16(table, at + 1)};
-    if (at + 5 > end || table[at] != 0x02) return "the piece table is damaged";
+    if (at + 5 > end || table[at] != 0x02) return Reason("the piece table is damaged");
     const uint64_t size = Le32(table, at + 1);
     at += 5;
-    if (size < 4 || (size - 4) % 12 != 0 || at + size > end) return "the piece table is damaged";
+    if (size < 4 || (size - 4) % 12 != 0 || at + size > end) return Reason("the piece table is damaged");
     const uint64_t pieces = (size - 4) / 12;
     for (uint64_t i = 0; i < pieces; ++i) {
         const uint32_t from = Le32(table, at + 4 * i), to = Le32(table, at + 4 * (i + 1));
@@ -173,11 +183,11 @@ std::string WordProblem(const std::string& path)
         // Bit 30: one byte a character, from half the place; else two, from the place itself.
         const bool narrow = place & 0x40000000u;
         const uint64_t first = narrow ? (place & 0x3FFFFFFFu) / 2 : place & 0x3FFFFFFFu;
-        if (to < from) return "the piece table is damaged";
+        if (to < from) return Reason("the piece table is damaged");
         if (first + uint64_t{to - from} * (narrow ? 1 : 2) > text.size())
-            return "the text stream ends before the text it holds";
+            return Reason("the text stream ends before the text it holds");
     }
-    if (Le32(table, at + 4 * pieces) < textLength) return "the piece table holds less than the document's text";
+    if (Le32(table, at + 4 * pieces) < textLength) return Reason("the piece table holds less than the document's text");
     return {};
 }
 
@@ -187,26 +197,26 @@ std::string MobiProblem(const std::string& path)
 {
     std::error_code error;
     const uint64_t fileSize = std::filesystem::file_size(path, error);
-    if (error) return "the book cannot be read";
+    if (error) return Reason("the book cannot be read");
     std::ifstream in(path, std::ios::binary);
     std::string header(78, '\0');
-    if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return "the book's header is cut short";
-    if (header.compare(60, 8, "BOOKMOBI") != 0) return "the book's header is damaged";
+    if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return Reason("the book's header is cut short");
+    if (header.compare(60, 8, "BOOKMOBI") != 0) return Reason("the book's header is damaged");
     const size_t records = Be16(header, 76);
     std::string list(8 * records, '\0');
     if (records == 0 || !in.read(list.data(), static_cast<std::streamsize>(list.size())))
-        return "the book's table of records is cut short";
+        return Reason("the book's table of records is cut short");
     uint64_t previous = header.size() + list.size();
     for (size_t r = 0; r < records; ++r) {
         const uint64_t start = Be32(list, 8 * r);
-        if (start < previous) return "the book's records are out of order";
-        if (start >= fileSize) return "the book ends before its record " + std::to_string(r);
+        if (start < previous) return Reason("the book's records are out of order");
+        if (start >= fileSize) return Reason("the book ends before its record %1", {r});
         previous = start;
     }
     std::string first(10, '\0');
     in.seekg(static_cast<std::streamoff>(Be32(list, 0)));
-    if (!in.read(first.data(), static_cast<std::streamsize>(first.size()))) return "the book's first record is cut short";
-    if (Be16(first, 8) >= records) return "the book ends before its last text record";
+    if (!in.read(first.data(), static_cast<std::streamsize>(first.size()))) return Reason("the book's first record is cut short");
+    if (Be16(first, 8) >= records) return Reason("the book ends before its last text record");
     return {};
 }
 
@@ -219,13 +229,13 @@ std::string TextProblem(const std::string& path)
     const uint64_t size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
     char start[2] = {}, last[2] = {};
-    if (error || !in.read(start, std::min<uint64_t>(size, 2))) return "the text cannot be read";
+    if (error || !in.read(start, std::min<uint64_t>(size, 2))) return Reason("the text cannot be read");
     const bool utf16 = size >= 2 && start[0] == '\xFF' && start[1] == '\xFE';
     in.seekg(static_cast<std::streamoff>(size - std::min<uint64_t>(size, 2)));
-    if (!in.read(last, std::min<uint64_t>(size, 2))) return "the text cannot be read";
-    if (utf16 && size % 2 != 0) return "the text ends inside a character";
+    if (!in.read(last, std::min<uint64_t>(size, 2))) return Reason("the text cannot be read");
+    if (utf16 && size % 2 != 0) return Reason("the text ends inside a character");
     const bool lineEnd = utf16 ? last[0] == '\n' && last[1] == '\0' : last[size >= 2 ? 1 : 0] == '\n';
-    return lineEnd ? std::string() : "the text ends inside a line";
+    return lineEnd ? std::string() : Reason("the text ends inside a line");
 }
 
 }  // namespace
@@ -248,7 +258,7 @@ ConversionStatus ReadBackOutput(const std::string& path, const std::string& ext)
     else if (kind == ".txt") problem = TextProblem(path);
     else problem = PictureProblem(path, kind).value_or(std::string());
     if (problem.empty()) return ConversionStatus::Ok();
-    return Failure(kConversionWriteFailed, "the output does not read back whole (" + problem + "); it was not kept");
+    return Failure(kConversionWriteFailed, Reason("the output does not read back whole (%1); it was not kept", {Because(problem)}));
 }
 
 }  // namespace engine

@@ -148,11 +148,13 @@ ConversionStatus WriteCheckedPdf(QPDF& pdf, const std::string& target, const std
         writer.setOutputPipeline(&output);
         writer.write();
     } catch (const std::exception& error) {
-        status = Failure(kConversionWriteFailed, std::string("the PDF cannot be written: ") +
-                                                     (output.Error() ? WriteFailureReason(output.Error()) : error.what()));
+        status = Failure(kConversionWriteFailed,
+                         Reason("the PDF cannot be written: %1",
+                                {Because(output.Error() ? WriteFailureReason(output.Error()) : error.what())}));
     }
     const int error = output.Close();
-    if (status.ok() && error) status = Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(error));
+    if (status.ok() && error)
+        status = Failure(kConversionWriteFailed, Reason("the PDF cannot be written: %1", {Because(WriteFailureReason(error))}));
     if (fileError) *fileError = error;
     return status;
 }
@@ -166,7 +168,7 @@ ConversionStatus FinishPdf(const std::string& source, const std::string& passwor
         pdf.setSuppressWarnings(true);
         pdf.processFile(source.c_str(), password.empty() ? nullptr : password.c_str());
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the PDF cannot be read: %1", {error.what()}));
     }
     return FinishPdf(pdf, watermarks, security, target);
 }
@@ -186,7 +188,7 @@ ConversionStatus FinishPdf(QPDF& pdf, const std::vector<Watermark>& watermarks,
             OverlayPages(pdf, pages, marks, marksPdf);
         }
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the PDF cannot be read: %1", {error.what()}));
     }
     return WriteCheckedPdf(pdf, target, [&security](QPDFWriter& writer) {
         if (security) {
@@ -214,7 +216,7 @@ ConversionStatus WriteUnprotectedPdf(const std::string& source, const std::strin
         pdf.setSuppressWarnings(true);
         pdf.processFile(source.c_str(), password.c_str());
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the PDF cannot be read: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the PDF cannot be read: %1", {error.what()}));
     }
     return WriteCheckedPdf(pdf, target, [](QPDFWriter& writer) { writer.setPreserveEncryption(false); });
 }

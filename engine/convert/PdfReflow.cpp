@@ -77,8 +77,7 @@ ConversionStatus CheckEveryPageWritten(const ConversionContext& context, const s
         if (at < html.size() && html[at] == '>' && page >= 1 && page <= expected) found.insert(page);
     }
     if (const size_t pages = found.size(); pages < expected)
-        return Failure(kConversionEngineFailed,
-                       "pdftohtml wrote " + std::to_string(pages) + " of the " + std::to_string(expected) + " pages");
+        return Failure(kConversionEngineFailed, Reason("pdftohtml wrote only some of the pages (%1 of %2)", {pages, expected}));
     if (html.rfind("</html>") == std::string::npos) return Failure(kConversionEngineFailed, "pdftohtml's page ends short");
     return ConversionStatus::Ok();
 }
@@ -112,7 +111,7 @@ ConversionStatus Save(const std::string& page, const std::string& html)
 {
     return win::WriteFileContents(page, html.data(), html.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the page cannot be written: " + WriteFailureReason(errno));
+               : Failure(kConversionWriteFailed, Reason("the page cannot be written: %1", {Because(WriteFailureReason(errno))}));
 }
 
 // Every picture the page links in its own folder, put into the page as data.
@@ -222,7 +221,8 @@ ConversionStatus CopyWithUnseenTextShown(const std::string& pdf, const std::stri
     // A PDF that QPDF cannot rewrite goes to calibre as it is.
     std::error_code error;
     fs::copy_file(pdf, target, fs::copy_options::overwrite_existing, error);
-    return error ? Failure(kConversionWriteFailed, "the temporary folder cannot be written: " + WriteFailureReason(error.value()))
+    return error ? Failure(kConversionWriteFailed, Reason("the temporary folder cannot be written: %1",
+                                                          {Because(WriteFailureReason(error.value()))}))
                  : ConversionStatus::Ok();
 }
 

@@ -94,8 +94,8 @@ public:
             const ssize_t n = ::pread(read_, chunk, std::min(left, sizeof chunk), at);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0)
-                throw std::runtime_error(std::string("the page pictures cannot be read back: ") +
-                                         (n < 0 ? std::strerror(errno) : "their file is short"));
+                throw std::runtime_error(n < 0 ? Reason("the page pictures cannot be read back: %1", {std::strerror(errno)})
+                                               : Reason("the page pictures cannot be read back: their file is short"));
             out->write(chunk, static_cast<size_t>(n));
             at += n;
             left -= static_cast<size_t>(n);
@@ -114,7 +114,7 @@ private:
 ConversionStatus SpoolPicture(DocumentBackend& backend, int page, PictureSpool& spool, Picture* picture)
 {
     const QImage image = backend.RenderPicture(page);
-    if (image.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be read");
+    if (image.isNull()) return Failure(kConversionEngineFailed, Reason("page %1 cannot be read", {page + 1}));
     picture->width = image.width();
     picture->height = image.height();
     std::string bytes, why;
@@ -126,9 +126,10 @@ ConversionStatus SpoolPicture(DocumentBackend& backend, int page, PictureSpool& 
         picture->kind = image.format() == QImage::Format_Grayscale8 ? Picture::Grey : Picture::Colour;
         encoded = EncodeJpeg(image, kJpegQuality, &bytes, &why);
     }
-    if (!encoded) return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be encoded: " + why);
+    if (!encoded) return Failure(kConversionEngineFailed, Reason("page %1 cannot be encoded: %2", {page + 1, Because(why)}));
     if (!spool.Append(bytes, picture))
-        return Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(spool.Error()));
+        return Failure(kConversionWriteFailed,
+                       Reason("the PDF cannot be written: %1", {Because(WriteFailureReason(spool.Error()))}));
     return ConversionStatus::Ok();
 }
 
@@ -179,9 +180,11 @@ ConversionStatus MakePicturePagesPdf(const ConversionContext& context, DocumentB
                                      const std::function<ConversionStatus(QPDF&)>& finish)
 {
     const int pages = backend.PageCount();
-    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no page");
+    if (pages <= 0) return Failure(kConversionEngineFailed, "the document has no pages");
     PictureSpool spool(context.workFolder + "pictures");
-    if (spool.Error()) return Failure(kConversionWriteFailed, "the PDF cannot be written: " + WriteFailureReason(spool.Error()));
+    if (spool.Error())
+        return Failure(kConversionWriteFailed,
+                       Reason("the PDF cannot be written: %1", {Because(WriteFailureReason(spool.Error()))}));
 
     // The pages and their text layers are laid out in memory: they are small, and a writer to a
     // file would not tell a short write.
@@ -198,7 +201,7 @@ ConversionStatus MakePicturePagesPdf(const ConversionContext& context, DocumentB
             if (context.Cancelled()) return Failure(kConversionCancelled, "the job was stopped");
             const PageSize size = backend.PageSizeAt(page);
             if (size.width <= 0 || size.height <= 0)
-                return Failure(kConversionEngineFailed, "page " + std::to_string(page + 1) + " cannot be read");
+                return Failure(kConversionEngineFailed, Reason("page %1 cannot be read", {page + 1}));
             const ConversionStatus spooled = SpoolPicture(backend, page, spool, &pictures[static_cast<size_t>(page)]);
             if (!spooled.ok()) return spooled;
             writer.setPageSize(QPageSize(QSizeF(size.width, size.height), QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -221,7 +224,7 @@ ConversionStatus MakePicturePagesPdf(const ConversionContext& context, DocumentB
         if (laidOut.size() != pictures.size()) return Failure(kConversionEngineFailed, "the pages cannot be laid out");
         for (size_t page = 0; page < laidOut.size(); ++page) PlacePicture(pdf, laidOut[page], pictures[page], spool);
     } catch (const std::exception& error) {
-        return Failure(kConversionEngineFailed, std::string("the pages cannot be laid out: ") + error.what());
+        return Failure(kConversionEngineFailed, Reason("the pages cannot be laid out: %1", {Because(error.what())}));
     }
     return finish(pdf);
 }

@@ -1,5 +1,7 @@
 #include "engine/convert/PictureReadBack.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
+
 #include <QImageReader>
 #include <QString>
 
@@ -34,9 +36,17 @@ constexpr uint64_t kMostBesides = uint64_t{64} << 20;
 
 uint64_t MostFor(uint64_t fileSize) { return kMostBesides + kMostPerByte * fileSize; }
 
-std::string Damaged(const char* kind, const char* detail)
+// The library's own words, where it gave some, say how a picture is damaged.
+std::string PngDamaged(const char* words)
 {
-    return std::string("the ") + kind + " is damaged" + (detail && *detail ? std::string(": ") + detail : std::string());
+    return *words ? Reason("the PNG is damaged: %1", {words}) : Reason("the PNG is damaged");
+}
+
+// Without the library's words, `otherwise` (a reason) says how, if given.
+std::string TiffDamaged(const std::string& words, const char* otherwise = nullptr)
+{
+    if (!words.empty()) return Reason("the TIFF is damaged: %1", {words});
+    return otherwise ? Reason("the TIFF is damaged: %1", {Because(otherwise)}) : Reason("the TIFF is damaged");
 }
 
 // --- PNG ---
@@ -63,14 +73,14 @@ void PngWarning(png_structp, png_const_charp) {}
 std::string PngProblem(const std::string& path, uint64_t fileSize)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "the PNG cannot be opened";
+    if (!file) return Reason("the PNG cannot be opened");
     PngState state;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngError, PngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::string problem;
     std::vector<png_byte> row;  // sized between the two jumps: neither leaves it changed
     if (!info) {
-        problem = "the PNG cannot be read";
+        problem = Reason("the PNG cannot be read");
     } else if (setjmp(state.jump) == 0) {
         png_init_io(png, file);
         png_read_info(png, info);
@@ -79,9 +89,10 @@ std::string PngProblem(const std::string& path, uint64_t fileSize)
         state.rowBytes = png_get_rowbytes(png, info);
         state.height = png_get_image_height(png, info);
     } else {
-        problem = Damaged("PNG", state.message);
+        problem = PngDamaged(state.message);
     }
-    if (problem.empty() && state.rowBytes > MostFor(fileSize)) problem = "the PNG's lines are longer than its file could hold";
+    if (problem.empty() && state.rowBytes > MostFor(fileSize))
+        problem = Reason("the PNG's lines are longer than its file could hold");
     if (problem.empty()) {
         row.resize(state.rowBytes);
         if (setjmp(state.jump) == 0) {
@@ -89,7 +100,7 @@ std::string PngProblem(const std::string& path, uint64_t fileSize)
                 for (png_uint_32 y = 0; y < state.height; ++y) png_read_row(png, row.data(), nullptr);
             png_read_end(png, nullptr);
         } else {
-            problem = Damaged("PNG", state.message);
+            problem = PngDamaged(state.message);
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -131,7 +142,7 @@ std::string ReadJpeg(Attach attach, uint64_t size)
         jpeg_read_header(&info, TRUE);
         jpeg_start_decompress(&info);
     } else {
-        problem = "the JPEG is damaged";
+        problem = Reason("the JPEG is damaged");
     }
     if (problem.empty()) {
         line.resize(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
@@ -139,9 +150,9 @@ std::string ReadJpeg(Attach attach, uint64_t size)
             JSAMPROW row = line.data();
             while (info.output_scanline < info.output_height && info.err->num_warnings == 0)
                 jpeg_read_scanlines(&info, &row, 1);
-            if (info.err->num_warnings != 0) problem = "the JPEG ends before its last line";
+            if (info.err->num_warnings != 0) problem = Reason("the JPEG ends before its last line");
         } else {
-            problem = "the JPEG is damaged";
+            problem = Reason("the JPEG is damaged");
         }
     }
     jpeg_destroy_decompress(&info);
@@ -151,7 +162,7 @@ std::string ReadJpeg(Attach attach, uint64_t size)
 std::string JpegFileProblem(const std::string& path, uint64_t fileSize)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "the JPEG cannot be opened";
+    if (!file) return Reason("the JPEG cannot be opened");
     std::string problem = ReadJpeg([file](j_decompress_ptr info) { jpeg_stdio_src(info, file); }, fileSize);
     std::fclose(file);
     return problem;
@@ -171,33 +182,34 @@ std::string GifProblem(const std::string& path)
 {
     int code = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
-    if (!gif) return GifText(code, "the GIF cannot be opened");
+    if (!gif) return GifText(code, Reason("the GIF cannot be opened"));
     std::string problem;
     std::vector<GifPixelType> line;
     int pictures = 0;
     auto failed = [&](const char* otherwise) { problem = GifText(gif->Error, otherwise); };
     for (GifRecordType type = UNDEFINED_RECORD_TYPE; problem.empty() && type != TERMINATE_RECORD_TYPE;) {
         if (DGifGetRecordType(gif, &type) != GIF_OK) {
-            failed("the GIF ends before its last part");
+            failed(Reason("the GIF ends before its last part"));
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif) != GIF_OK) {
-                failed("a picture of the GIF is damaged");
+                failed(Reason("a picture of the GIF is damaged"));
                 break;
             }
             const int width = std::max(gif->Image.Width, 0), height = std::max(gif->Image.Height, 0);
             line.resize(static_cast<size_t>(width));
             for (int y = 0; y < height && problem.empty() && width > 0; ++y)
-                if (DGifGetLine(gif, line.data(), width) != GIF_OK) failed("a picture of the GIF ends before its last line");
+                if (DGifGetLine(gif, line.data(), width) != GIF_OK)
+                    failed(Reason("a picture of the GIF ends before its last line"));
             ++pictures;
         } else if (type == EXTENSION_RECORD_TYPE) {
             int extension = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &extension, &block) != GIF_OK) failed("the GIF is damaged");
+            if (DGifGetExtension(gif, &extension, &block) != GIF_OK) failed(Reason("the GIF is damaged"));
             while (problem.empty() && block)
-                if (DGifGetExtensionNext(gif, &block) != GIF_OK) failed("the GIF is damaged");
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) failed(Reason("the GIF is damaged"));
         }
     }
-    if (problem.empty() && pictures == 0) problem = "the GIF holds no picture";
+    if (problem.empty() && pictures == 0) problem = Reason("the GIF holds no picture");
     DGifCloseFile(gif, &code);
     return problem;
 }
@@ -222,34 +234,34 @@ std::string TiffProblem(const std::string& path, uint64_t fileSize)
     uint64_t budget = MostFor(fileSize);
     std::string message;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) return "the TIFF cannot be read";
+    if (!options) return Reason("the TIFF cannot be read");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(budget));
     TIFFOpenOptionsSetErrorHandlerExtR(options, TiffMessage, &message);
     TIFFOpenOptionsSetWarningHandlerExtR(options, TiffMessage, nullptr);
     TIFF* tif = TIFFOpenExt(path.c_str(), "r", options);
     TIFFOpenOptionsFree(options);
-    if (!tif) return Damaged("TIFF", message.c_str());
+    if (!tif) return TiffDamaged(message);
     std::string problem;
     std::vector<unsigned char> piece;
     while (problem.empty()) {
         const bool tiled = TIFFIsTiled(tif);
         const uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
         const uint64_t size = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
-        if (size == 0) problem = Damaged("TIFF", message.empty() ? "a page has no size" : message.c_str());
+        if (size == 0) problem = TiffDamaged(message, Reason("a page has no size"));
         for (uint32_t p = 0; p < pieces && problem.empty(); ++p) {
             if (size > budget) {
-                problem = "the TIFF's pages are larger than its file could hold";
+                problem = Reason("the TIFF's pages are larger than its file could hold");
                 break;
             }
             budget -= size;
             piece.resize(static_cast<size_t>(size));
             const tmsize_t read = tiled ? TIFFReadEncodedTile(tif, p, piece.data(), static_cast<tmsize_t>(size))
                                         : TIFFReadEncodedStrip(tif, p, piece.data(), static_cast<tmsize_t>(size));
-            if (read < 0) problem = Damaged("TIFF", message.empty() ? "a piece of a page cannot be read" : message.c_str());
+            if (read < 0) problem = TiffDamaged(message, Reason("a piece of a page cannot be read"));
         }
         // The chain of pages ends only at a page that says it is the last.
         if (!problem.empty() || TIFFLastDirectory(tif)) break;
-        if (!TIFFReadDirectory(tif)) problem = "a page of the TIFF is missing";
+        if (!TIFFReadDirectory(tif)) problem = Reason("a page of the TIFF is missing");
     }
     TIFFClose(tif);
     return problem;
@@ -291,7 +303,7 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) return std::nullopt;
     std::error_code error;
     const uint64_t size = std::filesystem::file_size(path, error);
-    if (error) return "the picture cannot be read: " + error.message();
+    if (error) return Reason("the picture cannot be read: %1", {error.message()});
     std::string read = KindOfContent(path);
     if (read.empty()) read = kind;
     if (read == ".png") return PngProblem(path, size);

@@ -108,8 +108,9 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
         const QImage picture = RenderPageWithWatermarks(context, *backend, n, kDpi);
         const std::string name = "page-" + std::to_string(n + 1) + ".png";
         std::string why;
-        if (picture.isNull()) return Failure(kConversionEngineFailed, "page " + std::to_string(n + 1) + " cannot be drawn");
-        if (!WritePng(picture, folder + name, &why)) return Failure(kConversionWriteFailed, name + ": " + why);
+        if (picture.isNull()) return Failure(kConversionEngineFailed, Reason("page %1 cannot be drawn", {n + 1}));
+        if (!WritePng(picture, folder + name, &why))
+            return Failure(kConversionWriteFailed, Reason("the picture %1 cannot be written: %2", {name, Because(why)}));
         const std::string width = std::to_string(picture.width()), height = std::to_string(picture.height());
         html += "<div class=\"page\" data-width=\"" + width + "\" data-height=\"" + height + "\" style=\"width:" + width +
                 "px;height:" + height + "px;font-size:" + Number(picture.width() / 100.0) + "px\">\n<img src=\"" + name + "\" alt=\"Page " + std::to_string(n + 1) +
@@ -119,7 +120,8 @@ ConversionStatus RichHtmlConverter::Convert(const ConversionContext& context)
     html += kPageScript;
     html += "</body></html>\n";
     if (!win::WriteFileContents(folder + "index.html", html.data(), html.size()))
-        return Failure(kConversionWriteFailed, "the page viewer cannot be written: " + WriteFailureReason(errno));
+        return Failure(kConversionWriteFailed,
+                       Reason("the page viewer cannot be written: %1", {Because(WriteFailureReason(errno))}));
     return CommitWithText(context, output);
 }
 

@@ -363,9 +363,10 @@ ConversionStatus CheckKeepsText(const ConversionContext& context, const std::str
     const std::optional<size_t> written = OutputWords(context, path, needed);
     qCDebug(lcConvert, "document %d: %zu words read, %zu written", context.job.id, *source, written.value_or(size_t{0}));
     if (!written || *written >= needed) return ConversionStatus::Ok();
-    return Failure(kConversionEngineFailed, "the converted document holds almost none of the text of the source (" +
-                                                std::to_string(*written) + " words of " + std::to_string(*source) +
-                                                "); it was not kept");
+    return Failure(kConversionEngineFailed,
+                   Reason("the converted document holds almost none of the text of the source (%1 words of %2); "
+                          "it was not kept",
+                          {*written, *source}));
 }
 
 ConversionStatus CommitWithText(const ConversionContext& context, OutputFile& output, bool mayBeEmpty)

@@ -41,7 +41,7 @@ ConversionStatus MakeLineEndsCrLf(const std::string& path, TextEncoding encoding
     if (fixed == text) return ConversionStatus::Ok();
     return win::WriteFileContents(path, fixed.data(), fixed.size())
                ? ConversionStatus::Ok()
-               : Failure(kConversionWriteFailed, "the text cannot be written: " + WriteFailureReason(errno));
+               : Failure(kConversionWriteFailed, Reason("the text cannot be written: %1", {Because(WriteFailureReason(errno))}));
 }
 
 }  // namespace engine

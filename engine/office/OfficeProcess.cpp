@@ -1,5 +1,6 @@
 #include "engine/office/OfficeProcess.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/office/OfficeLog.h"
 #include "engine/office/OfficeProfile.h"
 
@@ -26,7 +27,7 @@ QJsonObject ParseReply(const std::string& line)
 
 // The worker's answers are short lines; one that runs on and on is a worker gone wrong, and
 // the line reader ends it.
-constexpr const char* kOverlong = "the LibreOffice worker wrote an overlong answer and was stopped";
+constexpr const char* kOverlong = Reason("the LibreOffice worker wrote an overlong answer and was stopped");
 
 // The resident memory of a process in KB; 0 when it cannot be read.
 long ResidentKb(int pid)
@@ -102,20 +103,20 @@ bool OfficeProcess::EnsureStarted(std::string* error)
     // Abort may have come while the worker was being started: it must not outlive it.
     if (aborted_) {
         worker_.Kill();
-        *error = "stopped";
+        *error = Reason("the office was stopped");
         return false;
     }
     std::string line;
     const auto status = worker_.ReadLine(&line, settings_.startBound);
     if (status != proc::ChildProcess::ReadStatus::Line) {
-        *error = status == proc::ChildProcess::ReadStatus::TooLong ? kOverlong : "LibreOffice did not start in time";
+        *error = status == proc::ChildProcess::ReadStatus::TooLong ? kOverlong : Reason("LibreOffice did not start in time");
         worker_.Kill();
         profileReady_ = false;
         return false;
     }
     const QJsonObject ready = ParseReply(line);
     if (!ready.value("ready").toBool()) {
-        *error = "LibreOffice did not start: " + ready.value("error").toString().toStdString();
+        *error = Reason("LibreOffice did not start: %1", {ready.value("error").toString().toStdString()});
         worker_.Kill();
         profileReady_ = false;
         return false;
@@ -163,7 +164,7 @@ OfficeResult OfficeProcess::ConvertOnce(const OfficeTask& task, const std::atomi
     if (!worker_.WriteLine(json.toStdString())) {
         worker_.Kill();
         *lost = true;
-        return {OfficeStatus::Failed, "LibreOffice went away"};
+        return {OfficeStatus::Failed, Reason("LibreOffice went away")};
     }
     ++tasksDone_;
     const auto bound = task.bound.count() > 0 ? task.bound : settings_.taskBound;
@@ -175,14 +176,14 @@ OfficeResult OfficeProcess::ConvertOnce(const OfficeTask& task, const std::atomi
         if (status == proc::ChildProcess::ReadStatus::Closed) {
             worker_.Kill();
             *lost = true;
-            return {OfficeStatus::Failed, "LibreOffice ended while reading the document"};
+            return {OfficeStatus::Failed, Reason("LibreOffice ended while reading the document")};
         }
         if (status == proc::ChildProcess::ReadStatus::TooLong) return {OfficeStatus::Failed, kOverlong};  // ended
         if (status == proc::ChildProcess::ReadStatus::Timeout) {
             // A hung or abandoned task: the process is killed and starts again on next use.
             worker_.Kill();
             if (cancelled()) return {OfficeStatus::Cancelled, "cancelled"};
-            return {OfficeStatus::TimedOut, "LibreOffice took too long over the document"};
+            return {OfficeStatus::TimedOut, Reason("LibreOffice took too long over the document")};
         }
         const QJsonObject reply = ParseReply(line);
         if (static_cast<long>(reply.value("id").toDouble()) != id) continue;  // a late answer

@@ -1,5 +1,6 @@
 #include "engine/office/OfficeProcessPool.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/office/OfficeLog.h"
 #include "engine/office/OfficeProfile.h"
 #include "engine/office/ProfileSweep.h"
@@ -157,9 +158,9 @@ OfficeProcessPool::~OfficeProcessPool()
 
 const char* OfficeProcessPool::Missing() const
 {
-    if (settings_.soffice.empty()) return "LibreOffice is not installed";
-    if (settings_.workerScript.empty()) return "the LibreOffice worker is missing";
-    if (settings_.profileRoot.empty()) return "no private temporary folder";
+    if (settings_.soffice.empty()) return Reason("LibreOffice is not installed");
+    if (settings_.workerScript.empty()) return Reason("the LibreOffice worker is missing");
+    if (settings_.profileRoot.empty()) return Reason("no private temporary folder");
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/office/TextImport.h"
 
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/office/Charsets.h"
 
 #include <uchardet/uchardet.h>
@@ -70,7 +71,7 @@ std::string TextImportOptions(const std::string& path, std::string* error)
     in.seekg(0);
     const Scan scan = in ? ScanText(in) : Scan{};
     if (!scan.read) {
-        *error = "the file cannot be read";
+        *error = Reason("the file cannot be read");
         return {};
     }
     if (scan.utf8) return kUtf8;
@@ -97,7 +98,7 @@ std::string TextImportOptions(const std::string& path, std::string* error)
             if ((!detectedReads || GoesBefore(*charset, *detected)) && reads(charset)) return charset->office;
     }
     if (detectedReads) return detected->office;
-    *error = "the encoding of the text cannot be recognised";
+    *error = Reason("the encoding of the text cannot be recognised");
     return {};
 }
 

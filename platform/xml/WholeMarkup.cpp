@@ -15,12 +15,18 @@
 namespace vpxml {
 namespace {
 
+struct XmlErrors {
+    bool failed = false;
+    std::string first;
+};
+
 void KeepFirstError(void* user, xmlErrorPtr error)
 {
-    auto* why = static_cast<std::string*>(user);
-    if (!why->empty() || !error || error->level < XML_ERR_ERROR) return;
-    *why = error->message ? error->message : "malformed XML";
-    while (!why->empty() && why->back() == '\n') why->pop_back();
+    auto* errors = static_cast<XmlErrors*>(user);
+    if (errors->failed || !error || error->level < XML_ERR_ERROR) return;
+    errors->failed = true;
+    if (error->message) errors->first = error->message;
+    while (!errors->first.empty() && errors->first.back() == '\n') errors->first.pop_back();
 }
 
 struct HtmlEnd {
@@ -36,32 +42,26 @@ void EndElement(void* user, const xmlChar* name)
 
 }  // namespace
 
-bool IsWholeXml(const std::string& path, std::string* why)
+MarkupFault XmlFault(const std::string& path, std::string* parserWords)
 {
-    why->clear();
+    parserWords->clear();
     XmlStreamReader reader;
-    if (!reader.Open(path)) {
-        *why = "the file cannot be read";
-        return false;
-    }
-    xmlTextReaderSetStructuredErrorHandler(reader.Handle(), KeepFirstError, why);
+    if (!reader.Open(path)) return MarkupFault::Unreadable;
+    XmlErrors errors;
+    xmlTextReaderSetStructuredErrorHandler(reader.Handle(), KeepFirstError, &errors);
     int step = 1;
     while ((step = xmlTextReaderRead(reader.Handle())) == 1) {
     }
-    if (step == 0 && why->empty()) return true;
-    if (why->empty()) *why = "malformed XML";
-    return false;
+    if (step == 0 && !errors.failed) return MarkupFault::None;
+    *parserWords = errors.first;
+    return MarkupFault::Malformed;
 }
 
-bool IsWholeHtml(const std::string& path, std::string* why)
+MarkupFault HtmlFault(const std::string& path)
 {
-    why->clear();
     XslTransform::InitLibraries();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *why = "the file cannot be read";
-        return false;
-    }
+    if (fd < 0) return MarkupFault::Unreadable;
     // Only the end of elements is wanted: no tree is built.
     htmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
@@ -86,9 +86,8 @@ bool IsWholeHtml(const std::string& path, std::string* why)
         htmlFreeParserCtxt(parser);
     }
     ::close(fd);
-    if (!read) *why = "the file cannot be read";
-    else if (!end.rootClosed) *why = "the page ends before the end tag of its root element";
-    return why->empty();
+    if (!read) return MarkupFault::Unreadable;
+    return end.rootClosed ? MarkupFault::None : MarkupFault::Unclosed;
 }
 
 }  // namespace vpxml

@@ -6,11 +6,20 @@
 
 namespace vpxml {
 
-// XML well-formed to its end. False with the parser's reason in `why`.
-bool IsWholeXml(const std::string& path, std::string* why);
+// What keeps a markup file from being whole; the caller words it.
+enum class MarkupFault {
+    None,
+    Unreadable,  // the file cannot be read
+    Malformed,   // not well-formed XML
+    Unclosed,    // a page without the end tag of its root element
+};
+
+// XML well-formed to its end. A malformed file's first error in the parser's own words goes to
+// `parserWords` (empty when it gave none).
+MarkupFault XmlFault(const std::string& path, std::string* parserWords);
 
 // An HTML page that reaches the end tag of its root element. HTML parsers close what is left
 // open at the end of a page, so only that explicit end tag tells a whole page from one cut short.
-bool IsWholeHtml(const std::string& path, std::string* why);
+MarkupFault HtmlFault(const std::string& path);
 
 }  // namespace vpxml

@@ -49,6 +49,7 @@ public:
     std::string JobFolder(int selector) const override { return selector == -215 ? "/extracted" : "/converted"; }
     void ResetAfterJob() override { calls.push_back("ResetAfterJob"); }
     std::string NotConvertedText() const override { return notConverted; }
+    std::string ConvertedText() const override { return converted; }
     std::string MainText(const std::string& key) const override { return key == "btnHelp" ? "Help" : ""; }
     HWND Handle() const override { return mainHandle; }
     void NavigatePage(int command) override { calls.push_back("NavigatePage " + std::to_string(command)); }
@@ -72,6 +73,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> added;
     std::string notConverted;
+    std::string converted;
 };
 
 // What a message dialog showed: its text and its buttons' captions.

@@ -571,6 +571,7 @@ TEST(DataModuleJobs, ConversionReportChoosesTextAndButtons)
         const char* title;
         std::vector<int> states;
         int total, failed, leftOut;
+        std::string converted;  // before a stop
         std::string text;
         std::vector<std::string> buttons;
         std::string folder;  // opened by "Open folder"
@@ -578,22 +579,30 @@ TEST(DataModuleJobs, ConversionReportChoosesTextAndButtons)
     const std::vector<std::string> withFolder = {"Open folder", "Cancel"};
     const std::vector<std::string> withHelp = {"OK", "Help"};
     const Case cases[] = {
-        {"all failed", {}, 5, 5, 0,
-         "No document could be converted.\n\n0 of 5 documents were converted. Not converted:\nnames", withHelp, ""},
-        {"some failed", {}, 5, 2, 0,
-         "Some documents could not be converted.\n\n3 of 5 documents were converted. Not converted:\nnames",
+        {"all failed", {}, 5, 5, 0, "",
+         "No document could be converted.\n\nDocuments converted: 0 of 5. Not converted:\nnames", withHelp, ""},
+        {"some failed", {}, 5, 2, 0, "",
+         "Some documents could not be converted.\n\nDocuments converted: 3 of 5. Not converted:\nnames",
          withFolder, "/converted"},
-        {"none failed, some left out", {}, 5, 0, 3,
-         "Some documents could not be converted.\n\n5 of 8 documents were converted. Not converted:\nnames",
+        {"none failed, some left out", {}, 5, 0, 3, "",
+         "Some documents could not be converted.\n\nDocuments converted: 5 of 8. Not converted:\nnames",
          withFolder, "/converted"},
-        {"none failed", {}, 5, 0, 0, "Convertion complete succesfully!", withFolder, "/converted"},
-        {"stopped", {asStopped}, 5, 5, 0, "The conversion was stopped.", withFolder, "/converted"},
-        {"extraction", {asExtracting, asStopped}, 1, 0, 0, "The images were extracted.", withFolder, "/extracted"},
+        {"none failed", {}, 5, 0, 0, "", "Convertion complete succesfully!", withFolder, "/converted"},
+        {"stopped", {asStopped}, 5, 3, 0, "a.txt\nb.txt",
+         "The conversion was stopped.\n\nConverted before the stop:\na.txt\nb.txt\n\nNot converted:\nnames", withFolder,
+         "/converted"},
+        {"stopped before any", {asStopped}, 5, 5, 0, "",
+         "The conversion was stopped.\n\nNo document was converted before the stop.\n\nNot converted:\nnames",
+         withFolder, "/converted"},
+        {"extraction", {asExtracting, asStopped}, 1, 0, 0, "", "The images were extracted.", withFolder, "/extracted"},
+        {"extraction with failures", {asExtracting}, 3, 1, 0, "",
+         "The images were extracted.\n\nImages not extracted:\nnames", withFolder, "/extracted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         RecordingMainWindow window;
         window.notConverted = "names";
+        window.converted = c.converted;
         auto module = MakeModule(window);
         std::vector<std::string> opened;
         module->ShowInFileManager = [&](const std::string& path) { opened.push_back(path); };

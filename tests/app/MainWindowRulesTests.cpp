@@ -103,6 +103,20 @@ TEST(MainWindowRules, StatusTexts)
     EXPECT_EQ(IdleStatus(idle, busy, 4, 2, 1), "Note: 4 file(s) opened, 2 in progress, 1 file(s) available for convetion");
 }
 
+// A list longer than is shown ends in a line counting the rest, which is never one: one more
+// name takes that line's place.
+TEST(MainWindowRules, ListedNamesCountTheRestOnlyWhenMoreThanOneIsLeft)
+{
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+    const struct {
+        size_t lines;
+        std::string text;
+    } cases[] = {{2, "a\nb"}, {3, "a\nb\nc"}, {4, "a\nb\nc\nd"}, {5, "a\nb\nc\n... and 2 more"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ListedLines({names.begin(), names.begin() + static_cast<long>(c.lines)}, 3, "... and %1 more"), c.text)
+            << c.lines;
+}
+
 TEST(MainWindowRules, SelectionWrapsAndFirstSelectsTheFirstTab)
 {
     struct Row {

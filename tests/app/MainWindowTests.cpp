@@ -53,7 +53,7 @@ TEST_F(MainWindow, ADocumentFailsOnceHoweverManyErrorsItReports)
 }
 
 // A failure of the output, a program or the options is not the document's: it stays convertible,
-// shows no error, and the report names why. A failure of the document marks it.
+// shows no error, and the report names why. A failure of the document marks it, and is named too.
 TEST_F(MainWindow, AnOutputFailureLeavesTheDocumentAsItWasAndTheReportNamesWhy)
 {
     const std::string why = "the output cannot be written in /srv/out/: Permission denied";
@@ -66,7 +66,7 @@ TEST_F(MainWindow, AnOutputFailureLeavesTheDocumentAsItWasAndTheReportNamesWhy)
     for (const Case& c : std::vector<Case>{{E_CONVERSION_WRITE_FAILED, false, "a.txt: " + why},
                                            {E_CONVERSION_ENGINE_MISSING, false, "a.txt: " + why},
                                            {E_CONVERSION_BAD_OPTIONS, false, "a.txt: " + why},
-                                           {static_cast<HRESULT>(0x80040393u), true, "a.txt: the conversion failed"}}) {
+                                           {static_cast<HRESULT>(0x80040393u), true, "a.txt: " + why}}) {
         SCOPED_TRACE(c.code);
         form->DeleteDocuments(pcAllDocumentsClosing);
         TDocumentInfo* document = Add("a.txt");

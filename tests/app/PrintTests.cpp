@@ -364,7 +364,7 @@ TEST_F(PrintThread, FailuresAndRefusals)
         } else {
             ASSERT_EQ(told.size(), 1u);
             EXPECT_NE(told.front().find("five.pdf"), std::string::npos) << told.front();
-            EXPECT_NE(told.front().find("2 of its 5"), std::string::npos) << told.front();
+            EXPECT_NE(told.front().find("pages printed: 2 of 5"), std::string::npos) << told.front();
         }
     }
 }

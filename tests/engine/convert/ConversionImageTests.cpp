@@ -1,4 +1,5 @@
 // Image targets: pages rendered, encoded with the asked options, named without overwriting.
+#include "Externals/ActiveXCtrls/Reason.h"
 #include "engine/backends/FormatCodes.h"
 #include "engine/convert/ImageConverter.h"
 #include "engine/convert/ImageEncoders.h"
@@ -261,7 +262,8 @@ TEST_F(ConversionImageTest, ADamagedPictureOfTheDocumentFailsAloneAndTheOthersAr
     ASSERT_TRUE(runner_.Start(job, fixtures::ScratchDir(), &error)) << error;
     runner_.Wait();
     EXPECT_THAT(events_.Stream(), ElementsAre("40:1", "800:80040393:1", "30")) << "the document's failure, not the output's";
-    EXPECT_THAT(events_.ReasonOf(1), ::testing::HasSubstr("picture 1 of the document is damaged"));
+    EXPECT_EQ(ReasonTemplate(events_.ReasonOf(1)), "picture %1 of the document is damaged (%2)");
+    EXPECT_THAT(ReasonInEnglish(events_.ReasonOf(1)), ::testing::HasSubstr("picture 1 of the document is damaged (the JPEG"));
     EXPECT_THAT(ListFolder(out), ElementsAre("two-pictures-1.jpg"));
     EXPECT_TRUE(ReadFile(out + "two-pictures-1.jpg") == jpeg) << "the whole picture, as stored";
 }
