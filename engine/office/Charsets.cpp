@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <iconv.h>
 #include <initializer_list>
 #include <string_view>
@@ -261,60 +262,60 @@ bool DecodesCleanly(std::istream& in, const Charset& charset)
     return !in.bad() && pending.empty() && drain(nullptr, nullptr, true);
 }
 
+namespace {
+
+// Runs all of `text` through `iconv`, into a buffer of `reserve` bytes to begin with. Where the
+// target has no place for a character (EILSEQ), `replace`, when given, says how many bytes of the
+// rest go as one '?'; 0, or no `replace`, fails the whole.
+std::optional<std::string> Recode(Iconv& iconv, const std::string& text, size_t reserve,
+                                  const std::function<size_t(std::string_view rest)>& replace = {})
+{
+    std::string out(reserve, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t left = text.size();
+    size_t used = 0;
+    while (true) {
+        char* to = out.data() + used;
+        size_t room = out.size() - used;
+        const bool done = left == 0 ? iconv.Convert(nullptr, nullptr, &to, &room) : iconv.Convert(&in, &left, &to, &room);
+        const int error = errno;
+        used = static_cast<size_t>(to - out.data());
+        if (done && left == 0) break;
+        if (done) continue;
+        if (error == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // EINVAL: a text cut inside a character.
+        const size_t skip = error == EILSEQ && replace ? replace(std::string_view(in, left)) : 0;
+        if (skip == 0) return std::nullopt;
+        if (used == out.size()) out.resize(out.size() * 2);
+        out[used++] = '?';
+        in += skip;
+        left -= skip;
+    }
+    out.resize(used);
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> DecodeToUtf8(const std::string& bytes, const Charset& charset)
 {
     Iconv decoder("UTF-8", charset.iconv);
     if (!decoder.ok()) return std::nullopt;
-    std::string text(bytes.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    size_t left = bytes.size();
-    size_t used = 0;
-    while (true) {
-        char* out = text.data() + used;
-        size_t room = text.size() - used;
-        const bool done = left == 0 ? decoder.Convert(nullptr, nullptr, &out, &room)
-                                    : decoder.Convert(&in, &left, &out, &room);
-        used = static_cast<size_t>(out - text.data());
-        if (done && left == 0) break;
-        if (done) continue;
-        if (errno != E2BIG) return std::nullopt;
-        text.resize(text.size() * 2);
-    }
-    text.resize(used);
-    return text;
+    return Recode(decoder, bytes, bytes.size() * 2 + 16);
 }
 
 std::optional<std::string> EncodeFromUtf8(const std::string& utf8, const Charset& charset)
 {
     Iconv encoder(charset.iconv, "UTF-8");
     if (!encoder.ok()) return std::nullopt;
-    std::string bytes(utf8.size() + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t left = utf8.size();
-    size_t used = 0;
-    while (true) {
-        char* out = bytes.data() + used;
-        size_t room = bytes.size() - used;
-        const bool done = left == 0 ? encoder.Convert(nullptr, nullptr, &out, &room)
-                                    : encoder.Convert(&in, &left, &out, &room);
-        const int error = errno;
-        used = static_cast<size_t>(out - bytes.data());
-        if (done && left == 0) break;
-        if (done) continue;
-        if (error == E2BIG) {
-            bytes.resize(bytes.size() * 2);
-            continue;
-        }
-        if (error != EILSEQ) return std::nullopt;  // a text cut inside a character
-        const auto [c, length] = Utf8At(std::string_view(in, left));
-        if (length == 0 || QChar::isLetterOrNumber(c)) return std::nullopt;
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        bytes[used++] = '?';
-        in += length;
-        left -= length;
-    }
-    bytes.resize(used);
-    return bytes;
+    // A sign without a place goes as '?'; a letter or digit without one fails the text.
+    return Recode(encoder, utf8, utf8.size() + 16, [](std::string_view rest) -> size_t {
+        const auto [c, length] = Utf8At(rest);
+        return length == 0 || QChar::isLetterOrNumber(c) ? 0 : length;
+    });
 }
 
 }  // namespace engine

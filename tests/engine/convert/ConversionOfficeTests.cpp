@@ -369,6 +369,14 @@ TEST_F(ConversionOfficeTest, AFullDiskFailsTheOutputWithItsReasonAndLeavesNothin
     documents_.Add(1, docx);
     documents_.Add(2, pdf);
     documents_.Add(3, pdf);
+    // Each of the three documents fails as an output written on a full disk.
+    auto ExpectEachFailedForAFullDisk = [this] {
+        for (int id : {1, 2, 3}) {
+            SCOPED_TRACE(id);
+            EXPECT_THAT(events_.Stream(), ::testing::Contains("800:80040394:" + std::to_string(id)));
+            EXPECT_THAT(events_.ReasonOf(id), HasSubstr("the disk is full"));
+        }
+    };
     std::string error;
     ASSERT_TRUE(runner_.Start(TaskXml({{1, docx, engine::FormatDocx, out + "report.docx", engine::FormatDocx},
                                        {2, pdf, engine::FormatPdf, out + "page.jpg", engine::FormatJpeg},
@@ -376,11 +384,7 @@ TEST_F(ConversionOfficeTest, AFullDiskFailsTheOutputWithItsReasonAndLeavesNothin
                               fixtures::ScratchDir(), &error))
         << error;
     runner_.Wait();
-    for (int id : {1, 2, 3}) {
-        SCOPED_TRACE(id);
-        EXPECT_THAT(events_.Stream(), ::testing::Contains("800:80040394:" + std::to_string(id)));
-        EXPECT_THAT(events_.ReasonOf(id), HasSubstr("the disk is full"));
-    }
+    ExpectEachFailedForAFullDisk();
     EXPECT_EQ(ListFolder(out), (std::vector<std::string>{".fill", "report.docx"}));
     EXPECT_EQ(ReadFile(out + "report.docx"), "the earlier file");
     // Told to write there all the same, the office says that it could not write, not that it could
@@ -404,11 +408,7 @@ TEST_F(ConversionOfficeTest, AFullDiskFailsTheOutputWithItsReasonAndLeavesNothin
                               work, &error))
         << error;
     runner_.Wait();
-    for (int id : {1, 2, 3}) {
-        SCOPED_TRACE(id);
-        EXPECT_THAT(events_.Stream(), ::testing::Contains("800:80040394:" + std::to_string(id)));
-        EXPECT_THAT(events_.ReasonOf(id), HasSubstr("the disk is full"));
-    }
+    ExpectEachFailedForAFullDisk();
     EXPECT_THAT(ListFolder(elsewhere), ::testing::IsEmpty());
 }
 

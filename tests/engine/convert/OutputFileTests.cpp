@@ -10,6 +10,7 @@
 #include "platform/process/ScratchFolder.h"
 #include "platform/win/TempFolder.h"
 #include "platform/zip/ZipWriter.h"
+#include "tests/engine/fixtures/PdfObjects.h"
 #include "tests/engine/fixtures/SmallDisk.h"
 
 #include <QImage>
@@ -53,21 +54,7 @@ std::string OnePagePdf(const std::string& content)
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
     };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    return fixtures::PdfOfObjects(objects);
 }
 
 // Bytes no compression makes smaller.
