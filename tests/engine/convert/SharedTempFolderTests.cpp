@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,22 +69,36 @@ protected:
         if (::geteuid() != 0) GTEST_SKIP() << "entries of another user are planted as root";
         const char* temp = std::getenv("TMPDIR");
         const std::string own = temp && *temp ? temp : "/tmp";
-        // The other user must reach the shared folder through ours.
-        struct stat info {};
-        ::stat(own.c_str(), &info);
-        ::chmod(own.c_str(), (info.st_mode & 07777) | 0011);
-        shared_ = own + "/shared/";
+        // The shared folder lies in /tmp itself, which every user reaches whatever the folders
+        // above this test's own may allow. The run, a process of its own started afresh, is told
+        // which folder it is.
+        if (const char* given = std::getenv(kSharedVariable)) {
+            shared_ = given;
+        } else {
+            char made[] = "/tmp/vp-shared-XXXXXX";
+            ASSERT_NE(::mkdtemp(made), nullptr) << std::strerror(errno);
+            shared_ = std::string(made) + "/";
+            ::chmod(shared_.c_str(), 01777);  // as /tmp is
+            ::setenv(kSharedVariable, shared_.c_str(), 1);
+        }
         victim_ = own + "/victim/";
         out_ = own + "/out/";
-        fs::remove_all(shared_);
         fs::remove_all(victim_);
-        fs::create_directories(shared_);
-        ::chmod(shared_.c_str(), 01777);  // as /tmp is
         fs::create_directories(victim_ + "project/profile-0");
         ::chmod((victim_ + "project").c_str(), 0755);
         std::ofstream(victim_ + "project/profile-0/notes.txt") << "the user's notes";
         fs::create_directories(out_);
     }
+
+    void TearDown() override
+    {
+        if (shared_.empty()) return;
+        std::error_code ignored;
+        fs::remove_all(shared_, ignored);
+        ::unsetenv(kSharedVariable);
+    }
+
+    static constexpr const char* kSharedVariable = "VP_TEST_SHARED_TEMP";
 
     // The run: plants the other user's entries for its own process id, then writes an output and
     // has an office process (a stand-in speaking the worker's lines) convert a document.
